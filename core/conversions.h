@@ -1,0 +1,32 @@
+#pragma once
+
+#include "footprint_state.h"
+
+#include <string_view>
+
+namespace ferrolay {
+
+// The leading decimal number of a text: blanks skipped, "." as the decimal
+// point whatever the locale, reading stops at the first character that
+// cannot continue the number; 0 when there is none. A number too large for
+// a double fails the run, naming `what`.
+double entryValue(std::string_view text, std::string_view what);
+
+// Toward minus infinity; stays a double.
+double floorD(double v);
+
+// floor(v + 0.5)
+double wholeMils(double v);
+
+// Nearest whole number, ties to even; outside -32768..32767 fails the run.
+i16 toInt16(double v, std::string_view what);
+
+// 16-bit arithmetic that fails the run on overflow.
+i16 add16(int a, int b, std::string_view what);
+i16 sub16(int a, int b, std::string_view what);
+i16 mul16(int a, int b, std::string_view what);
+
+// Fails the run when v is infinite or not a number.
+double finite(double v, std::string_view what);
+
+} // namespace ferrolay

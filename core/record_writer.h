@@ -1,0 +1,47 @@
+#pragma once
+
+#include "footprint_state.h"
+#include "output.h"
+
+#include <string>
+#include <string_view>
+
+namespace ferrolay {
+
+// Builds the output lines item by item. Integer items are 16-bit, real
+// items doubles; both are written as a sign position, the digits and one
+// trailing space. Every line ends with CR LF.
+class RecordWriter {
+public:
+    explicit RecordWriter(Output& out) : out_(out) {}
+
+    void header();
+    // Pads of 45-degree rows: both sizes `size`.
+    void padElRow(i16 size, std::string_view name, double x, double y);
+    // Grid pads: name is row name then column digits.
+    void padElGrid(double size, std::string_view row, i16 column, double x, double y);
+    void padSq(double sx, double sy, std::string_view name, double x, double y);
+    void line(double width, i16 layer, double x1, double y1, double x2, double y2);
+    void line12(double x1, double y1, double x2, double y2);
+    void line10(double x1, double y1, double x2, double y2);
+    void arc(i16 x, i16 y);
+    void text(std::string_view label, const i16 (&v)[6]);
+
+private:
+    void txt(std::string_view s) { line_.append(s); }
+    void integer(int v);
+    void real(double v);
+    void end();
+
+    Output& out_;
+    std::string line_;
+};
+
+// The item renderings on their own, for tests and other writers.
+std::string integerItem(int v);
+std::string realItem(double v);
+// A real as plain decimal text, 15 significant digits, no trailing zeros,
+// no sign position: "39.37", "200", "-0.5". Always "." as the point.
+std::string plainReal(double v);
+
+} // namespace ferrolay
