@@ -64,10 +64,13 @@ double entryValue(std::string_view text, std::string_view what)
         number.pop_back();
     double v = 0;
     auto r = std::from_chars(number.data(), number.data() + number.size(), v);
-    if (r.ec == std::errc::result_out_of_range && std::fabs(v) >= 1)
-        throw RunError("O valor de " + named(what) + " está fora da faixa dos números reais.");
-    if (r.ec == std::errc::result_out_of_range)
-        return 0; // too small to tell from zero
+    if (r.ec == std::errc::result_out_of_range) {
+        // A whole part that is not all zeros overflowed; otherwise the value underflowed.
+        auto whole = number.substr(0, number.find('.'));
+        if (whole.find_first_of("123456789") != std::string::npos)
+            throw RunError("O valor de " + named(what) + " está fora da faixa dos números reais.");
+        return 0;
+    }
     return v;
 }
 
