@@ -2,9 +2,13 @@
 
 #include "core/footprint_state.h"
 
+#include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 
 namespace ferrolay {
 
@@ -15,6 +19,9 @@ public:
     virtual ~SettingsStore() = default;
     virtual std::string read(const std::string& key, const std::string& fallback) const = 0;
     virtual void write(const std::string& key, const std::string& text) = 0;
+    // Puts what was written where the next start will find it. Both saves
+    // call it, because "Sair" ends the program without unwinding.
+    virtual void sync() {}
 };
 
 class MemoryStore : public SettingsStore {
@@ -37,9 +44,61 @@ struct WindowBounds {
     bool minimized = false;
 };
 
+enum class TextForm {
+    Whole,         // 16-bit, decimal digits
+    Real,          // double, 15 significant digits
+    WindowMeasure, // float twips, 7 significant digits
+    Text,          // unchanged
+};
+
+enum class SaveRule { No, Yes, UnlessMinimized };
+
+using SettingField = std::variant<i16 FootprintState::*, double FootprintState::*,
+                                  std::string FootprintState::*, float WindowBounds::*>;
+
+struct SettingKey {
+    const char* name;
+    TextForm form;
+    const char* fallback; // null: never read, so it needs none
+    bool readAtLoad;
+    bool writtenByUnload;
+    SaveRule writtenBySaveSettings;
+    SettingField field;
+};
+
+// Every key, in the order all three procedures read or write them.
+inline constexpr std::array<SettingKey, 16> kSettingKeys = {{
+    {"MainLeft",   TextForm::WindowMeasure, "1000",       true,  true,  SaveRule::UnlessMinimized, &WindowBounds::left},
+    {"MainTop",    TextForm::WindowMeasure, "1000",       true,  true,  SaveRule::UnlessMinimized, &WindowBounds::top},
+    {"MainWidth",  TextForm::WindowMeasure, nullptr,      false, true,  SaveRule::No,  &WindowBounds::width},
+    {"MainHeight", TextForm::WindowMeasure, nullptr,      false, true,  SaveRule::No,  &WindowBounds::height},
+    {"Unit",       TextForm::Real,          "1",          true,  true,  SaveRule::Yes, &FootprintState::Unit},
+    {"qfp",        TextForm::Whole,         "0",          true,  true,  SaveRule::Yes, &FootprintState::qfp},
+    {"bga",        TextForm::Whole,         "0",          true,  true,  SaveRule::Yes, &FootprintState::bga},
+    {"xbga",       TextForm::Whole,         "0",          true,  true,  SaveRule::Yes, &FootprintState::xbga},
+    {"N",          TextForm::Whole,         "24",         true,  true,  SaveRule::Yes, &FootprintState::N},
+    {"d",          TextForm::Real,          "200",        true,  true,  SaveRule::Yes, &FootprintState::d},
+    {"st",         TextForm::Real,          "50",         true,  true,  SaveRule::Yes, &FootprintState::st},
+    {"angle",      TextForm::Whole,         "0",          true,  true,  SaveRule::Yes, &FootprintState::angle},
+    {"w",          TextForm::Real,          "24",         true,  true,  SaveRule::Yes, &FootprintState::w},
+    {"l",          TextForm::Real,          "80",         true,  true,  SaveRule::Yes, &FootprintState::l},
+    {"swell",      TextForm::Whole,         "6",          true,  true,  SaveRule::Yes, &FootprintState::swell},
+    {"filename",   TextForm::Text,          "C:\\QFP.PCB", true, false, SaveRule::Yes, &FootprintState::filename},
+}};
+
+// Text forms. Readers take the whole text or nothing; numbers always use
+// "." as the point, whatever the locale.
+std::optional<i16> readWhole(std::string_view text);
+std::optional<double> readReal(std::string_view text);
+std::optional<float> readMeasure(std::string_view text);
+std::string wholeText(i16 v);
+std::string realText(double v);
+std::string measureText(float v);
+
 // Load: the window position first ...
 void loadWindowPosition(const SettingsStore& store, WindowBounds& bounds);
-// ... then the twelve working keys into the record.
+// ... then the twelve working keys into the record. A stored text that does
+// not read in its key's form gives that key its default; the load goes on.
 void loadWorkingRecord(const SettingsStore& store, FootprintState& s);
 
 // The "Sair" path: everything including "filename"; the position only when

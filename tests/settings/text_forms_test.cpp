@@ -1,0 +1,193 @@
+#include "test_support.h"
+
+#include <cmath>
+#include <iostream>
+#include <optional>
+
+namespace ferrolay {
+namespace {
+
+struct ReadCase {
+    TextForm form;
+    const char* text;
+    std::optional<double> expected; // none: the text does not read
+};
+
+std::ostream& operator<<(std::ostream& os, const ReadCase& c)
+{
+    return os << '"' << c.text << '"';
+}
+
+class ReadTextForm : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadTextForm, TakesTheWholeTextOrNothing)
+{
+    const ReadCase& c = GetParam();
+    switch (c.form) {
+    case TextForm::Whole: {
+        auto v = readWhole(c.text);
+        ASSERT_EQ(v.has_value(), c.expected.has_value());
+        if (v) {
+            EXPECT_EQ(*v, static_cast<i16>(*c.expected));
+        }
+        break;
+    }
+    case TextForm::Real: {
+        auto v = readReal(c.text);
+        ASSERT_EQ(v.has_value(), c.expected.has_value());
+        if (v) {
+            EXPECT_EQ(*v, *c.expected);
+        }
+        break;
+    }
+    case TextForm::WindowMeasure: {
+        auto v = readMeasure(c.text);
+        ASSERT_EQ(v.has_value(), c.expected.has_value());
+        if (v) {
+            EXPECT_EQ(*v, static_cast<float>(*c.expected));
+        }
+        break;
+    }
+    case TextForm::Text: FAIL();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Whole, ReadTextForm, ::testing::Values(
+    ReadCase{TextForm::Whole, "24", 24},
+    ReadCase{TextForm::Whole, "0", 0},
+    ReadCase{TextForm::Whole, "-12", -12},
+    ReadCase{TextForm::Whole, "32767", 32767},
+    ReadCase{TextForm::Whole, "-32768", -32768},
+    ReadCase{TextForm::Whole, "32768", std::nullopt},
+    ReadCase{TextForm::Whole, "-32769", std::nullopt},
+    ReadCase{TextForm::Whole, "99999999999999999999", std::nullopt},
+    ReadCase{TextForm::Whole, "", std::nullopt},
+    ReadCase{TextForm::Whole, "-", std::nullopt},
+    ReadCase{TextForm::Whole, "abc", std::nullopt},
+    ReadCase{TextForm::Whole, "12abc", std::nullopt},
+    ReadCase{TextForm::Whole, "12.5", std::nullopt},
+    ReadCase{TextForm::Whole, "1e2", std::nullopt},
+    ReadCase{TextForm::Whole, "0x10", std::nullopt},
+    ReadCase{TextForm::Whole, " 12", std::nullopt},
+    ReadCase{TextForm::Whole, "12 ", std::nullopt}));
+
+INSTANTIATE_TEST_SUITE_P(Real, ReadTextForm, ::testing::Values(
+    ReadCase{TextForm::Real, "39.37", 39.37},
+    ReadCase{TextForm::Real, "200", 200},
+    ReadCase{TextForm::Real, "-0.5", -0.5},
+    ReadCase{TextForm::Real, "49.9999", 49.9999},
+    ReadCase{TextForm::Real, "1e3", 1000},
+    ReadCase{TextForm::Real, "1,5", std::nullopt},
+    ReadCase{TextForm::Real, "", std::nullopt},
+    ReadCase{TextForm::Real, "abc", std::nullopt},
+    ReadCase{TextForm::Real, "39.37mm", std::nullopt},
+    ReadCase{TextForm::Real, " 1", std::nullopt},
+    ReadCase{TextForm::Real, "nan", std::nullopt},
+    ReadCase{TextForm::Real, "inf", std::nullopt},
+    ReadCase{TextForm::Real, "1e999", std::nullopt}));
+
+INSTANTIATE_TEST_SUITE_P(WindowMeasure, ReadTextForm, ::testing::Values(
+    ReadCase{TextForm::WindowMeasure, "1000", 1000},
+    ReadCase{TextForm::WindowMeasure, "-300", -300},
+    ReadCase{TextForm::WindowMeasure, "12345.5", 12345.5},
+    ReadCase{TextForm::WindowMeasure, "1e39", std::nullopt}, // beyond single precision
+    ReadCase{TextForm::WindowMeasure, "1,5", std::nullopt},
+    ReadCase{TextForm::WindowMeasure, "", std::nullopt}));
+
+struct MeasureCase {
+    float value;
+    const char* text;
+};
+
+std::ostream& operator<<(std::ostream& os, const MeasureCase& c)
+{
+    return os << c.value << " as " << c.text;
+}
+
+class MeasureText : public ::testing::TestWithParam<MeasureCase> {};
+
+TEST_P(MeasureText, SevenSignificantDigitsPlain)
+{
+    EXPECT_EQ(measureText(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, MeasureText, ::testing::Values(
+    MeasureCase{1000.0f, "1000"},
+    MeasureCase{-300.0f, "-300"},
+    MeasureCase{0.0f, "0"},
+    MeasureCase{-0.0f, "0"},
+    MeasureCase{5400.25f, "5400.25"},
+    MeasureCase{12345.678f, "12345.68"},
+    MeasureCase{12345678.0f, "12345680"},
+    MeasureCase{1.0f / 3.0f, "0.3333333"},
+    MeasureCase{0.1f, "0.1"},
+    MeasureCase{0.00001f, "0.00001"},
+    MeasureCase{1.9999999f, "2"}));
+
+struct LocaleCase {
+    const char* name;
+    bool comma;
+};
+
+std::ostream& operator<<(std::ostream& os, const LocaleCase& c)
+{
+    return os << c.name;
+}
+
+// What the store holds must not depend on the locale the program runs in.
+class UnderLocale : public ::testing::TestWithParam<LocaleCase> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().comma) {
+            locale_.emplace();
+            if (!locale_->cLibraryComma())
+                std::cerr << "note: no C locale with a decimal comma is installed; "
+                             "only the C++ and Qt locales are switched\n";
+        }
+    }
+    void TearDown() override { locale_.reset(); }
+
+    std::optional<test::CommaLocale> locale_;
+};
+
+const std::map<std::string, std::string> kSampleTexts = {
+    {"MainLeft", "-300"}, {"MainTop", "12345.5"}, {"MainWidth", "7200"},
+    {"MainHeight", "5400.25"}, {"Unit", "39.37"}, {"qfp", "1"}, {"bga", "1"},
+    {"xbga", "1"}, {"N", "-12"}, {"d", "196.85"}, {"st", "49.9999"},
+    {"angle", "1"}, {"w", "23.5"}, {"l", "79"}, {"swell", "32767"},
+    {"filename", "/home/ana/Placas Novas/ção, 1.pcb"}};
+
+TEST_P(UnderLocale, WritesTheSameTexts)
+{
+    MemoryStore store;
+    // Together the two saves write every key.
+    SaveSettings(store, test::sampleRecord(), test::sampleBounds());
+    saveOnUnload(store, test::sampleRecord(), test::sampleBounds());
+    EXPECT_EQ(store.values, kSampleTexts);
+}
+
+TEST_P(UnderLocale, ReadsTheSameValues)
+{
+    MemoryStore store;
+    store.values = kSampleTexts;
+    FootprintState s;
+    WindowBounds b;
+    loadWindowPosition(store, b);
+    loadWorkingRecord(store, s);
+    test::expectSamePersisted(s, test::sampleRecord());
+    EXPECT_EQ(b.left, -300.0f);
+    EXPECT_EQ(b.top, 12345.5f);
+
+    // A comma is not a decimal point here, even where the locale says so.
+    store.values["d"] = "1,5";
+    loadWorkingRecord(store, s);
+    EXPECT_EQ(s.d, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, UnderLocale,
+                         ::testing::Values(LocaleCase{"C", false}, LocaleCase{"DecimalComma", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace ferrolay
