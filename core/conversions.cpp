@@ -99,11 +99,9 @@ i16 add16(int a, int b, std::string_view what) { return checked(long(a) + b, wha
 i16 sub16(int a, int b, std::string_view what) { return checked(long(a) - b, what); }
 i16 mul16(int a, int b, std::string_view what) { return checked(long(a) * b, what); }
 
-double finite(double v, std::string_view what)
+void failNotFinite(std::string_view what)
 {
-    if (!std::isfinite(v))
-        throw RunError("O resultado de " + named(what) + " está fora da faixa dos números reais.");
-    return v;
+    throw RunError("O resultado de " + named(what) + " está fora da faixa dos números reais.");
 }
 
 } // namespace ferrolay

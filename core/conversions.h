@@ -2,6 +2,7 @@
 
 #include "footprint_state.h"
 
+#include <cmath>
 #include <string_view>
 
 namespace ferrolay {
@@ -26,7 +27,14 @@ i16 add16(int a, int b, std::string_view what);
 i16 sub16(int a, int b, std::string_view what);
 i16 mul16(int a, int b, std::string_view what);
 
+[[noreturn]] void failNotFinite(std::string_view what);
+
 // Fails the run when v is infinite or not a number.
-double finite(double v, std::string_view what);
+inline double finite(double v, std::string_view what)
+{
+    if (!std::isfinite(v)) [[unlikely]]
+        failNotFinite(what);
+    return v;
+}
 
 } // namespace ferrolay

@@ -132,6 +132,7 @@ void generate(FootprintState& s, const EntryTexts& e, Output& out)
         g.bgaplot(e);
     else
         writeRows(s, g);
+    writer.flush();
     out.commit();
 }
 

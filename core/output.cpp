@@ -14,8 +14,6 @@ namespace ferrolay {
 
 namespace {
 
-constexpr std::size_t kFlushAt = 1 << 16;
-
 // Writes all of `bytes`; returns 0 or the errno of the failure.
 int writeAll(int fd, std::string_view bytes)
 {
@@ -135,26 +133,16 @@ void AtomicFileOutput::open()
         fail(err, "criar");
     }
     ::fchmod(fd_, exists ? (st.st_mode & 07777) : newFileMode());
-    buffer_.reserve(kFlushAt * 2);
 }
 
 void AtomicFileOutput::write(std::string_view bytes)
 {
-    buffer_.append(bytes);
-    if (buffer_.size() >= kFlushAt)
-        flush();
-}
-
-void AtomicFileOutput::flush()
-{
-    if (int err = writeAll(fd_, buffer_))
+    if (int err = writeAll(fd_, bytes))
         fail(err, "gravar");
-    buffer_.clear();
 }
 
 void AtomicFileOutput::commit()
 {
-    flush();
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
@@ -166,18 +154,8 @@ void AtomicFileOutput::commit()
 
 void FdOutput::write(std::string_view bytes)
 {
-    buffer_.append(bytes);
-    if (buffer_.size() >= kFlushAt)
-        flush();
-}
-
-void FdOutput::flush()
-{
-    if (int err = writeAll(fd_, buffer_))
+    if (int err = writeAll(fd_, bytes))
         throw RunError("Não foi possível gravar em " + name_ + ": " + describeErrno(err) + ".");
-    buffer_.clear();
 }
-
-void FdOutput::commit() { flush(); }
 
 } // namespace ferrolay

@@ -7,8 +7,8 @@
 namespace ferrolay {
 
 // Where a run's records go. A run calls open() once it is ready to write,
-// then write() for each line, then commit(); an output that is destroyed
-// without commit() leaves nothing behind.
+// then write() with blocks of whole lines, then commit(); an output that is
+// destroyed without commit() leaves nothing behind.
 class Output {
 public:
     virtual ~Output() = default;
@@ -47,7 +47,6 @@ public:
     void commit() override;
 
 private:
-    void flush();
     [[noreturn]] void fail(int err, const char* action);
     void discard();
 
@@ -55,22 +54,17 @@ private:
     std::string target_; // path_ with a symbolic link resolved
     std::string temp_;
     int fd_ = -1;
-    std::string buffer_;
 };
 
 // Streams to an already open descriptor (standard output); nothing to undo.
 class FdOutput : public Output {
 public:
-    explicit FdOutput(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-    ~FdOutput() override = default;
+    FdOutput(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
     void write(std::string_view bytes) override;
-    void commit() override;
 
 private:
-    void flush();
     int fd_;
     std::string name_;
-    std::string buffer_;
 };
 
 // Portuguese wording of a file error, for messages.

@@ -3,16 +3,44 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace ferrolay {
 
 namespace {
 
+constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                         "8081828384858687888990919293949596979899";
+
+// Decimal digits of v at p; returns the end. Coordinates are short, so
+// this beats a general conversion in the hot loop.
+char* putDigits(char* p, std::uint64_t v)
+{
+    int n = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : v < 10000 ? 4 : 5;
+    for (std::uint64_t t = v / 100000; t > 0; t /= 10)
+        ++n;
+    char* end = p + n;
+    char* q = end;
+    while (v >= 100) {
+        auto i = (v % 100) * 2;
+        v /= 100;
+        *--q = kPairs[i + 1];
+        *--q = kPairs[i];
+    }
+    if (v >= 10) {
+        *--q = kPairs[v * 2 + 1];
+        *--q = kPairs[v * 2];
+    } else {
+        *--q = static_cast<char>('0' + v);
+    }
+    return end;
+}
+
 void appendDigits(std::string& out, std::uint64_t v)
 {
     char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
+    out.append(buf, putDigits(buf, v));
 }
 
 // Magnitude of v as plain decimal text, 15 significant digits.
@@ -91,130 +119,172 @@ std::string realItem(double v)
     return out;
 }
 
+void RecordWriter::txt(std::string_view s)
+{
+    // Names are a few characters long; a plain loop beats a library call.
+    for (char c : s)
+        *end_++ = c;
+}
+
 void RecordWriter::integer(int v)
 {
-    line_ += v < 0 ? '-' : ' ';
-    appendDigits(line_, static_cast<std::uint64_t>(v < 0 ? -static_cast<long>(v) : v));
-    line_ += ' ';
+    *end_++ = v < 0 ? '-' : ' ';
+    end_ = putDigits(end_, static_cast<std::uint64_t>(v < 0 ? -static_cast<long>(v) : v));
+    *end_++ = ' ';
 }
 
 void RecordWriter::real(double v)
 {
-    line_ += v < 0 ? '-' : ' ';
-    appendPlain(line_, v);
-    line_ += ' ';
+    *end_++ = v < 0 ? '-' : ' ';
+    const double m = std::fabs(v);
+    if (m == std::floor(m) && m < 1e15) {
+        end_ = putDigits(end_, static_cast<std::uint64_t>(m));
+    } else {
+        std::string text;
+        appendPlain(text, m);
+        txt(text);
+    }
+    *end_++ = ' ';
+}
+
+// Grid pads repeat one size many times over; keep its rendering.
+void RecordWriter::size(double v)
+{
+    if (v != sizeValue_ || std::signbit(v) != std::signbit(sizeValue_)) {
+        sizeValue_ = v;
+        sizeItem_ = realItem(v);
+    }
+    txt(sizeItem_);
+}
+
+namespace {
+constexpr std::size_t kBlock = 1 << 18;
+// Room for the longest line: six reals of up to 330 characters each.
+constexpr std::size_t kLongestLine = 4096;
+} // namespace
+
+RecordWriter::RecordWriter(Output& out)
+    : out_(out), buf_(new char[kBlock + kLongestLine]), end_(buf_.get())
+{
+}
+
+void RecordWriter::flush()
+{
+    out_.write(std::string_view(buf_.get(), static_cast<std::size_t>(end_ - buf_.get())));
+    end_ = buf_.get();
 }
 
 void RecordWriter::end()
 {
-    line_ += "\r\n";
-    out_.write(line_);
-    line_.clear();
+    *end_++ = '\r';
+    *end_++ = '\n';
+    if (static_cast<std::size_t>(end_ - buf_.get()) >= kBlock)
+        flush();
 }
 
 void RecordWriter::header()
 {
-    txt(";Tango-PCB PLUS V2.11a Series II");
+    lit(";Tango-PCB PLUS V2.11a Series II");
     end();
-    txt("VERSION 1 3 A");
+    lit("VERSION 1 3 A");
     end();
-    txt("BOARD 0 0  4000 4000 0 0");
+    lit("BOARD 0 0  4000 4000 0 0");
     end();
 }
 
 void RecordWriter::padElRow(i16 size, std::string_view name, double x, double y)
 {
-    txt("PAD EL");
+    lit("PAD EL");
     integer(size);
     integer(size);
-    txt("0 TL NP \"");
+    lit("0 TL NP \"");
     txt(name);
-    txt("\"");
+    lit("\"");
     real(x);
     real(y);
-    txt("0 0 0");
+    lit("0 0 0");
     end();
 }
 
 void RecordWriter::padElGrid(double size, std::string_view row, i16 column, double x, double y)
 {
-    txt("PAD EL");
-    real(size);
-    real(size);
-    txt("0 TL NP \"");
+    lit("PAD EL");
+    this->size(size);
+    this->size(size);
+    lit("0 TL NP \"");
     txt(row);
-    appendDigits(line_, static_cast<std::uint64_t>(column < 0 ? -column : column));
-    txt("\"");
+    end_ = putDigits(end_, static_cast<std::uint64_t>(column < 0 ? -column : column));
+    lit("\"");
     real(x);
     real(y);
-    txt("0 0 0");
+    lit("0 0 0");
     end();
 }
 
 void RecordWriter::padSq(double sx, double sy, std::string_view name, double x, double y)
 {
-    txt("PAD SQ");
+    lit("PAD SQ");
     real(sx);
     real(sy);
-    txt("0 TL NP \"");
+    lit("0 TL NP \"");
     txt(name);
-    txt("\"");
+    lit("\"");
     real(x);
     real(y);
-    txt("0 0 0");
+    lit("0 0 0");
     end();
 }
 
 void RecordWriter::line(double width, i16 layer, double x1, double y1, double x2, double y2)
 {
-    txt("LINE");
+    lit("LINE");
     real(width);
     integer(layer);
     real(x1);
     real(y1);
     real(x2);
     real(y2);
-    txt(" 0 0 0");
+    lit(" 0 0 0");
     end();
 }
 
 void RecordWriter::line12(double x1, double y1, double x2, double y2)
 {
-    txt("LINE 12");
+    lit("LINE 12");
     integer(8);
     real(x1);
     real(y1);
     real(x2);
     real(y2);
-    txt("0 0 0");
+    lit("0 0 0");
     end();
 }
 
 void RecordWriter::line10(double x1, double y1, double x2, double y2)
 {
-    txt("LINE 10 8");
+    lit("LINE 10 8");
     real(x1);
     real(y1);
     real(x2);
     real(y2);
-    txt("0 0 0");
+    lit("0 0 0");
     end();
 }
 
 void RecordWriter::arc(i16 x, i16 y)
 {
-    txt("ARC 10 270 360 20 8");
+    lit("ARC 10 270 360 20 8");
     integer(x);
     integer(y);
-    txt("0 0 0");
+    lit("0 0 0");
     end();
 }
 
 void RecordWriter::text(std::string_view label, const i16 (&v)[6])
 {
-    txt("TEXT \"");
+    lit("TEXT \"");
     txt(label);
-    txt("\" 40 0 8 8 ");
+    lit("\" 40 0 8 8 ");
     for (i16 item : v)
         integer(item);
     integer(0);

@@ -3,6 +3,7 @@
 #include "footprint_state.h"
 #include "output.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,10 @@ namespace ferrolay {
 // trailing space. Every line ends with CR LF.
 class RecordWriter {
 public:
-    explicit RecordWriter(Output& out) : out_(out) {}
+    explicit RecordWriter(Output& out);
+
+    // Hands the buffered lines to the output; call before committing it.
+    void flush();
 
     void header();
     // Pads of 45-degree rows: both sizes `size`.
@@ -28,13 +32,25 @@ public:
     void text(std::string_view label, const i16 (&v)[6]);
 
 private:
-    void txt(std::string_view s) { line_.append(s); }
+    void txt(std::string_view s);
+    // Fixed tokens: the size is known at compile time, so the copy is inlined.
+    template <std::size_t Size>
+    void lit(const char (&s)[Size])
+    {
+        __builtin_memcpy(end_, s, Size - 1);
+        end_ += Size - 1;
+    }
     void integer(int v);
     void real(double v);
+    void size(double v);
     void end();
 
     Output& out_;
-    std::string line_;
+    // Lines are built in place here and handed over in large blocks.
+    std::unique_ptr<char[]> buf_;
+    char* end_;
+    double sizeValue_ = 0;
+    std::string sizeItem_ = " 0 ";
 };
 
 // The item renderings on their own, for tests and other writers.

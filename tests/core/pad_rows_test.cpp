@@ -315,6 +315,7 @@ TEST(PutBola, WritesTheMarkerAndMovesThePoint)
     Generator g(s, w);
     i16 x = 1875, y = 2100, dx = 150, dy = 150;
     g.Put_bola(x, y, dx, dy);
+    w.flush();
     EXPECT_EQ(out.text, crlf(R"(ARC 10 270 360 20 8 1875  2100 0 0 0
 TEXT ".REFDES" 40 0 8 8  1906  2111  1902  2107  2070  2155  0  0 
 TEXT ".TYPE" 40 0 8 8  1856  2171  1852  2167  1946  2215  0  0 

@@ -62,6 +62,7 @@ TEST(Records, EveryFormIsWrittenExactly)
     w.line(36, 10, 1715, 2104, 1753, 2142);
     w.padElGrid(25.5, "A", 1, 1950, 2025);
     w.padElRow(-1, "7", -1, -526);
+    w.flush();
     EXPECT_EQ(out.text, crlf(R"(;Tango-PCB PLUS V2.11a Series II
 VERSION 1 3 A
 BOARD 0 0  4000 4000 0 0

@@ -1,0 +1,204 @@
+#include "core/generator.h"
+#include "core/job.h"
+#include "core/output.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace ferrolay;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("ferrolay-cli-" + std::to_string(::getpid()) + "-"
+                                           + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Result gen(const std::vector<std::string>& args)
+    {
+        std::string cmd = quote(FERROLAY_GEN);
+        for (const auto& a : args)
+            cmd += " " + quote(a);
+        cmd += " 2>" + quote((dir / "stderr").string());
+        Result r;
+        FILE* p = ::popen(cmd.c_str(), "r");
+        char buf[65536];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+            r.out.append(buf, n);
+        int st = ::pclose(p);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        r.err = slurp(dir / "stderr");
+        fs::remove(dir / "stderr");
+        return r;
+    }
+
+    static std::string expected(Job j)
+    {
+        FootprintState s = stateFor(j);
+        StringOutput out;
+        generate(s, j.entries, out);
+        return out.text;
+    }
+
+    std::vector<std::string> files() const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(Cli, DefaultsAreTheSettingsDefaults)
+{
+    auto r = gen({"--output", (dir / "soj.pcb").string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(slurp(dir / "soj.pcb"), expected(Job{}));
+}
+
+TEST_F(Cli, OptionsReachTheRun)
+{
+    Job qfp;
+    qfp.family = Family::Qfp;
+    qfp.turned = true;
+    qfp.millimetres = true;
+    qfp.swell = 4;
+    qfp.entries = {"48", "12,5", "2", "0.5", "0.3", std::nullopt};
+    EXPECT_EQ(gen({"--family", "qfp", "--angle=45", "--unit", "mm", "--swell", "4", "--n", "48", "--a",
+                   "12,5", "--b", "2", "--c", "0.5", "--d", "0.3", "--output", "-"})
+                  .out,
+              expected(qfp));
+
+    Job xbga;
+    xbga.family = Family::Xbga;
+    xbga.entries.Text2 = "7";
+    xbga.entries.Text3 = "5";
+    xbga.entries.Text5 = "40";
+    xbga.entries.Text6 = "25.5";
+    auto r = gen({"--family", "xbga", "--nx", "7", "--ny", "5", "--c", "40", "--d", "25.5", "--output", "-"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, expected(xbga));
+}
+
+TEST_F(Cli, StandardOutputAndAFileGetTheSameBytes)
+{
+    Job qfp;
+    qfp.family = Family::Qfp;
+    qfp.entries.Text2 = "8";
+    qfp.entries.Text3 = "300";
+    auto r = gen({"--family", "qfp", "--n", "8", "--a", "300", "--output", "-"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, expected(qfp));
+    EXPECT_EQ(gen({"--family", "qfp", "--n", "8", "--a", "300", "--output", (dir / "q.pcb").string()}).status, 0);
+    EXPECT_EQ(slurp(dir / "q.pcb"), r.out);
+}
+
+struct UsageCase {
+    std::vector<std::string> args;
+    const char* mention;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os)
+{
+    for (const auto& a : c.args)
+        *os << a << ' ';
+}
+
+class CliUsage : public Cli, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(CliUsage, ExitsWith2AndAUsageLine)
+{
+    auto args = GetParam().args;
+    auto r = gen(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(GetParam().mention), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: ferrolay-gen"), std::string::npos) << r.err;
+    EXPECT_TRUE(files().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, CliUsage,
+    ::testing::Values(UsageCase{{"--family", "dip", "--output", "x.pcb"}, "dip"},
+                      UsageCase{{"--unit", "inch", "--output", "x.pcb"}, "inch"},
+                      UsageCase{{"--angle", "90", "--output", "x.pcb"}, "90"},
+                      UsageCase{{"--swell", "6.5", "--output", "x.pcb"}, "6.5"},
+                      UsageCase{{"--swell", "40000", "--output", "x.pcb"}, "40000"},
+                      UsageCase{{"--colour", "red", "--output", "x.pcb"}, "--colour"},
+                      UsageCase{{"--n", "8"}, "--output"},
+                      UsageCase{{"--output"}, "--output"}));
+
+TEST_F(Cli, AFailedRunExitsWith1AndWritesNothing)
+{
+    auto target = dir / "a.pcb";
+    std::ofstream(target) << "keep me";
+    auto r = gen({"--n", "40000", "--output", target.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("No. Pinos"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    EXPECT_EQ(slurp(target), "keep me");
+    EXPECT_EQ(files(), std::vector<std::string>{"a.pcb"});
+
+    // On standard output a failing run prints no partial file either.
+    r = gen({"--a", "70000", "--output", "-"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("marcador"), std::string::npos) << r.err;
+
+    r = gen({"--family", "bga", "--nx", "1001", "--ny", "2", "--output", target.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("1000 colunas e 420 linhas"), std::string::npos) << r.err;
+    EXPECT_EQ(slurp(target), "keep me");
+}
+
+TEST_F(Cli, HelpAndVersion)
+{
+    auto help = gen({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--family soj|qfp|bga|xbga"), std::string::npos);
+    auto version = gen({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with("ferrolay-gen "));
+}
