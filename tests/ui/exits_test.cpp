@@ -1,0 +1,110 @@
+#include "ui_test_support.h"
+
+#include "ui/twips.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace ferrolay::ui::test {
+namespace {
+
+// A store that an earlier session left, and a run that chose a new path.
+struct AfterARun : ::testing::Test {
+    void SetUp() override
+    {
+        w = std::make_unique<LoadedWindow>(std::map<std::string, std::string>{
+            {"MainLeft", "1500"}, {"MainTop", "3000"}, {"MainWidth", "1234"},
+            {"MainHeight", "5678"}, {"filename", "old.PCB"}});
+        w->window->show();
+        w->click("Option4");
+        w->entry("Text2")->setText(QStringLiteral("32"));
+        newPath = dir.filePath(QStringLiteral("new.PCB"));
+        w->dialogs.answer = newPath;
+        w->get<QPushButton>("Command1")->click();
+        ASSERT_TRUE(QFile::exists(newPath));
+    }
+
+    std::string stored(const char* key) const
+    {
+        const auto it = w->store.values.find(key);
+        return it == w->store.values.end() ? "<absent>" : it->second;
+    }
+
+    QTemporaryDir dir;
+    QString newPath;
+    std::unique_ptr<LoadedWindow> w;
+};
+
+TEST_F(AfterARun, SairSavesThePathAndEndsWithoutTheUnloadSave)
+{
+    QSignalSpy ended(w->window.get(), &FrmMain::ended);
+    w->get<QPushButton>("Command2")->click();
+
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(stored("filename"), newPath.toStdString());
+    EXPECT_EQ(stored("N"), "32");
+    EXPECT_EQ(stored("qfp"), "1");
+    EXPECT_EQ(stored("MainLeft"), "1500");
+    EXPECT_EQ(stored("MainTop"), "3000");
+
+    // However the windows then go, the unload save does not follow.
+    w->window->close();
+    EXPECT_EQ(stored("MainWidth"), "1234");
+    EXPECT_EQ(stored("MainHeight"), "5678");
+    EXPECT_EQ(stored("filename"), newPath.toStdString());
+}
+
+// The menu's "Sair" and the window manager's close take the same road.
+class Unload : public AfterARun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Unload, SavesTheRecordAndBoundsButKeepsTheStoredPath)
+{
+    if (GetParam())
+        w->window->findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger();
+    else
+        w->window->close();
+
+    EXPECT_FALSE(w->window->isVisible());
+    EXPECT_EQ(stored("filename"), "old.PCB");
+    EXPECT_EQ(stored("N"), "32");
+    EXPECT_EQ(stored("qfp"), "1");
+    // Not moved: the twips that were read go back.
+    EXPECT_EQ(stored("MainLeft"), "1500");
+    EXPECT_EQ(stored("MainTop"), "3000");
+    EXPECT_EQ(stored("MainWidth"), std::to_string(static_cast<int>(twips(w->window->frameGeometry().width()))));
+    EXPECT_EQ(stored("MainHeight"), std::to_string(static_cast<int>(twips(w->window->frameGeometry().height()))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, Unload, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "menu" : "window_manager"; });
+
+TEST_F(AfterARun, AMovedWindowSavesItsNewPlace)
+{
+    w->window->move(50, 60);
+    w->window->close();
+    EXPECT_EQ(stored("MainLeft"), "750");
+    EXPECT_EQ(stored("MainTop"), "900");
+}
+
+TEST_F(AfterARun, UnloadClosesTheOtherWindows)
+{
+    QWidget other;
+    other.show();
+    w->window->close();
+    EXPECT_FALSE(other.isVisible());
+}
+
+TEST(Help, BothEntriesShowTheAboutBoxOverTheMainWindow)
+{
+    LoadedWindow w;
+    w.window->findChild<QAction*>(QStringLiteral("mnuHelpAbout"))->trigger();
+    w.window->findChild<QAction*>(QStringLiteral("mnuHelpSearchForHelpOn"))->trigger();
+    EXPECT_EQ(w.dialogs.aboutOwners, (std::vector<QWidget*>{w.window.get(), w.window.get()}));
+}
+
+} // namespace
+} // namespace ferrolay::ui::test

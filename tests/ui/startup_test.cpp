@@ -1,0 +1,129 @@
+#include "ui_test_support.h"
+
+#include "ui/frm_splash.h"
+#include "ui/module1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace ferrolay::ui::test {
+namespace {
+
+class ShowCounter : public QObject {
+public:
+    int shows = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+};
+
+TEST(StartUp, SplashWhileTheMainWindowLoadsHiddenThenTheWindowOnce)
+{
+    MemoryStore store;
+    store.values = {{"qfp", "1"}, {"N", "44"}};
+    ScriptedDialogs dialogs;
+    Module1 module(store, dialogs);
+    module.Main();
+
+    QPointer<FrmSplash> splash = module.frmSplash();
+    FrmMain* main = module.frmMain();
+    ASSERT_TRUE(splash);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_FALSE(main->isVisible());
+    // Fully loaded while hidden.
+    EXPECT_EQ(main->state().qfp, 1);
+    EXPECT_EQ(main->findChild<QLineEdit*>(QStringLiteral("Text2"))->text(), "44");
+
+    auto* timer = splash->findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), 1500);
+
+    ShowCounter counter;
+    main->installEventFilter(&counter);
+    // A load that outlasts the splash: the window comes as soon as the
+    // event loop runs again, and only then.
+    QThread::msleep(1600);
+    EXPECT_FALSE(main->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(splash);
+    EXPECT_EQ(counter.shows, 1);
+    main->removeEventFilter(&counter);
+    main->hide();
+}
+
+// Runs the program's event loop until one of its exits ends it.
+int runUntilExit(Module1& module, const std::function<void(FrmMain&)>& leave)
+{
+    QTimer::singleShot(0, [&] {
+        if (FrmSplash* s = module.frmSplash())
+            s->Timer1_Timer();
+        leave(*module.frmMain());
+    });
+    // A safety net only: an exit that failed to end the loop fails here.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(20000);
+    return QApplication::exec();
+}
+
+TEST(StartUp, SairEndsTheProgramAtOnceWithTheSavedPath)
+{
+    MemoryStore store;
+    store.values = {{"MainWidth", "1234"}, {"filename", "old.PCB"}};
+    ScriptedDialogs dialogs;
+    Module1 module(store, dialogs);
+    module.Main();
+
+    const int rc = runUntilExit(module, [&](FrmMain& main) {
+        dialogs.answer = QDir::temp().filePath(QStringLiteral("ferrolay-startup-test.PCB"));
+        main.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        main.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    });
+    QFile::remove(*dialogs.answer);
+
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(store.values["filename"], dialogs.answer->toStdString());
+    EXPECT_EQ(store.values["MainWidth"], "1234");
+}
+
+TEST(StartUp, SairFromTheMenuEndsTheProgramAndKeepsTheStoredPath)
+{
+    MemoryStore store;
+    store.values = {{"MainWidth", "1234"}, {"filename", "old.PCB"}};
+    ScriptedDialogs dialogs;
+    Module1 module(store, dialogs);
+    module.Main();
+
+    const int rc = runUntilExit(module, [&](FrmMain& main) {
+        dialogs.answer = QDir::temp().filePath(QStringLiteral("ferrolay-startup-test.PCB"));
+        main.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        main.findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger();
+    });
+    QFile::remove(*dialogs.answer);
+
+    EXPECT_EQ(rc, 0);
+    EXPECT_FALSE(module.frmMain()->isVisible());
+    EXPECT_EQ(store.values["filename"], "old.PCB");
+    const int width = module.frmMain()->frameGeometry().width();
+    EXPECT_EQ(store.values["MainWidth"], std::to_string(width * 15));
+}
+
+} // namespace
+} // namespace ferrolay::ui::test

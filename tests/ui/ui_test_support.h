@@ -1,0 +1,88 @@
+#pragma once
+
+#include "ui/dialogs.h"
+#include "ui/frm_main.h"
+
+#include "settings/settings_store.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ferrolay::ui::test {
+
+// Answers every box at once, as told, and remembers what was asked.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Box {
+        QString title;
+        QString text;
+        bool error = false;
+        qint64 fileSizeThen = -1; // size of the output file when the box came up
+    };
+
+    std::optional<QString> answer; // nothing: the user cancels
+    std::vector<QString> presets;
+    std::vector<Box> boxes;
+    std::vector<QWidget*> aboutOwners;
+
+    std::optional<QString> saveFileName(QWidget*, const QString& preset) override
+    {
+        presets.push_back(preset);
+        return answer;
+    }
+    void message(QWidget*, const QString& title, const QString& text) override
+    {
+        boxes.push_back({title, text, false, answer ? QFile(*answer).size() : -1});
+    }
+    void error(QWidget*, const QString& title, const QString& text) override
+    {
+        boxes.push_back({title, text, true, -1});
+    }
+    void about(QWidget* owner) override { aboutOwners.push_back(owner); }
+};
+
+using Settings = std::map<std::string, std::string>;
+
+// A main window on an in-memory store, loaded as at start.
+struct LoadedWindow {
+    explicit LoadedWindow(Settings settings = {})
+    {
+        store.values = std::move(settings);
+        window = std::make_unique<FrmMain>(store, dialogs);
+        window->load();
+    }
+
+    template <class W>
+    W* get(const char* name) const
+    {
+        return window->findChild<W*>(QString::fromLatin1(name));
+    }
+    QLineEdit* entry(const char* name) const { return get<QLineEdit>(name); }
+    QString text(const char* name) const { return get<QLineEdit>(name)->text(); }
+    QString caption(const char* name) const { return get<QLabel>(name)->text(); }
+    void click(const char* name) const { get<QRadioButton>(name)->click(); }
+
+    // The family drawing the user sees: the topmost picture box not hidden.
+    QString seenPicture() const
+    {
+        for (const char* name : {"Picture4", "Picture3", "Picture2", "Picture1"})
+            if (!get<QWidget>(name)->isHidden())
+                return QString::fromLatin1(name);
+        return {};
+    }
+
+    MemoryStore store;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<FrmMain> window;
+};
+
+} // namespace ferrolay::ui::test

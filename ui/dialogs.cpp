@@ -1,0 +1,59 @@
+#include "dialogs.h"
+
+#include "frm_about.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace ferrolay::ui {
+
+std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* owner, const QString& preset)
+{
+    auto dialog = std::make_unique<QFileDialog>(owner, QStringLiteral("Arquivo de Saída Formato .PCB"));
+    dialog->setObjectName(QStringLiteral("CommonDialog1"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog->setDefaultSuffix(QStringLiteral("PCB"));
+    const QStringList filters{QStringLiteral("Formato Tango-PCB  (*.pcb)"),
+                              QStringLiteral("Bloco Tango-PCB  (*.blk)")};
+    dialog->setNameFilters(filters);
+    dialog->selectNameFilter(dialog->nameFilters().constFirst());
+    // QFileDialog collapses the double spaces of the filter names; the
+    // dialog picks filters by position, so the names can be put back.
+    if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        for (int i = 0; i < filters.size() && i < types->count(); ++i)
+            types->setItemText(i, filters[i]);
+    }
+    dialog->selectFile(preset);
+    return dialog;
+}
+
+std::optional<QString> QtDialogs::saveFileName(QWidget* owner, const QString& preset)
+{
+    auto dialog = makeSaveDialog(owner, preset);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog->selectedFiles().constFirst();
+}
+
+void QtDialogs::message(QWidget* owner, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+void QtDialogs::error(QWidget* owner, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+void QtDialogs::about(QWidget* owner)
+{
+    FrmAbout box(owner);
+    box.exec();
+}
+
+} // namespace ferrolay::ui

@@ -1,0 +1,331 @@
+#include "drawings.h"
+
+#include "fonts.h"
+
+#include <QIcon>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <cmath>
+
+namespace ferrolay::ui {
+
+namespace {
+
+const QColor kGround(192, 192, 192);
+
+class Sketch {
+public:
+    explicit Sketch(QPainter& p) : p_(p)
+    {
+        p_.setRenderHint(QPainter::Antialiasing);
+        QFont f = arialFont();
+        f.setPixelSize(11);
+        f.setBold(true);
+        p_.setFont(f);
+    }
+
+    void pad(double cx, double cy, double w, double h)
+    {
+        p_.setPen(QPen(Qt::black, 1));
+        p_.setBrush(Qt::white);
+        p_.drawRect(QRectF(cx - w / 2, cy - h / 2, w, h));
+    }
+
+    void ball(double cx, double cy, double r)
+    {
+        p_.setPen(QPen(Qt::black, 1));
+        p_.setBrush(Qt::white);
+        p_.drawEllipse(QPointF(cx, cy), r, r);
+    }
+
+    void thin(QPointF a, QPointF b)
+    {
+        p_.setPen(QPen(Qt::black, 0.6));
+        p_.drawLine(a, b);
+    }
+
+    // A dimension between a and b. Wide spans carry their arrows inside;
+    // narrow ones get them from outside, pointing in.
+    void dimension(QPointF a, QPointF b)
+    {
+        const QPointF d = b - a;
+        const double len = std::hypot(d.x(), d.y());
+        const QPointF u = d / len;
+        p_.setPen(QPen(Qt::black, 1));
+        if (len >= 14) {
+            p_.drawLine(a, b);
+            arrow(a, -u);
+            arrow(b, u);
+        } else {
+            p_.drawLine(a - u * 8, b + u * 8);
+            arrow(a, u);
+            arrow(b, -u);
+        }
+    }
+
+    void text(double cx, double cy, const QString& s)
+    {
+        p_.setPen(Qt::black);
+        p_.drawText(QRectF(cx - 14, cy - 7, 28, 14), Qt::AlignCenter, s);
+    }
+
+private:
+    // Tip at `tip`, pointing along `u`.
+    void arrow(QPointF tip, QPointF u)
+    {
+        const QPointF n(-u.y(), u.x());
+        const QPolygonF head{tip, tip - u * 5 + n * 2, tip - u * 5 - n * 2};
+        p_.setPen(Qt::NoPen);
+        p_.setBrush(Qt::black);
+        p_.drawPolygon(head);
+    }
+
+    QPainter& p_;
+};
+
+// Two facing rows of horizontal pads; QFP adds the rows above and below.
+void padRows(Sketch& k, bool fourRows)
+{
+    const int perRow = fourRows ? 5 : 7;
+    const double pitch = 12;
+    const double first = 84 - pitch * (perRow - 1) / 2;
+    const double last = first + pitch * (perRow - 1);
+    const double length = 24; // B
+    const double width = 7;   // D
+    const double left = 40;
+    const double right = 149;
+
+    for (int i = 0; i < perRow; ++i) {
+        k.pad(left, first + i * pitch, length, width);
+        k.pad(right, first + i * pitch, length, width);
+    }
+    if (fourRows) {
+        for (int i = 0; i < 5; ++i) {
+            const double x = 94.5 + (i - 2) * pitch;
+            k.pad(x, 34, width, length);
+            k.pad(x, 134, width, length);
+        }
+    }
+
+    // A, centre to centre of the side rows, below everything.
+    const double below = last + width / 2 + 2;
+    k.thin({left, below}, {left, 158});
+    k.thin({right, below}, {right, 158});
+    k.dimension({left, 155}, {right, 155});
+    k.text(94.5, 162, QStringLiteral("A"));
+
+    // B, across the first pad of the left row.
+    const double top = first - width / 2;
+    k.thin({left - length / 2, top - 2}, {left - length / 2, top - 11});
+    k.thin({left + length / 2, top - 2}, {left + length / 2, top - 11});
+    k.dimension({left - length / 2, top - 8}, {left + length / 2, top - 8});
+    k.text(left, top - 17, QStringLiteral("B"));
+
+    // C, between the first two pads of the right row.
+    const double outer = right + length / 2;
+    k.thin({outer + 2, first}, {outer + 15, first});
+    k.thin({outer + 2, first + pitch}, {outer + 15, first + pitch});
+    k.dimension({outer + 12, first}, {outer + 12, first + pitch});
+    k.text(outer + 22, first + pitch / 2, QStringLiteral("C"));
+
+    // D, the width of the last pad of the left row.
+    const double edge = left - length / 2;
+    k.thin({edge - 2, last - width / 2}, {edge - 15, last - width / 2});
+    k.thin({edge - 2, last + width / 2}, {edge - 15, last + width / 2});
+    k.dimension({edge - 11, last - width / 2}, {edge - 11, last + width / 2});
+    k.text(edge - 20, last + 11, QStringLiteral("D"));
+}
+
+// Four columns by five rows; the checkerboard shifts rows 2 and 4.
+void grid(Sketch& k, bool checkerboard)
+{
+    const double pitch = 24;
+    const double r = 7.5;
+    const double x0 = checkerboard ? 52 : 58;
+    const double y0 = 24;
+    auto x = [&](int col, int row) {
+        return x0 + col * pitch + ((checkerboard && row % 2 == 1) ? pitch / 2 : 0);
+    };
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 4; ++col)
+            k.ball(x(col, row), y0 + row * pitch, r);
+
+    const double bottom = y0 + 4 * pitch;
+    const double lastRowRight = x(3, 4);
+    const double rightmost = x(3, checkerboard ? 1 : 0) + r;
+
+    // Nx under the columns.
+    k.thin({x0, bottom + r + 2}, {x0, bottom + 27});
+    k.thin({lastRowRight, bottom + r + 2}, {lastRowRight, bottom + 27});
+    k.dimension({x0, bottom + 24}, {lastRowRight, bottom + 24});
+    k.text((x0 + lastRowRight) / 2, bottom + 36, QStringLiteral("Nx"));
+
+    // Ny beside the rows.
+    const double side = x0 - r - 2;
+    k.thin({side, y0}, {side - 22, y0});
+    k.thin({side, bottom}, {side - 22, bottom});
+    k.dimension({side - 18, y0}, {side - 18, bottom});
+    k.text(side - 30, (y0 + bottom) / 2, QStringLiteral("Ny"));
+
+    // C between the first two rows, at the right.
+    k.thin({rightmost + 2, y0}, {rightmost + 20, y0});
+    k.thin({rightmost + 2, y0 + pitch}, {rightmost + 20, y0 + pitch});
+    k.dimension({rightmost + 16, y0}, {rightmost + 16, y0 + pitch});
+    k.text(rightmost + 27, y0 + pitch / 2, QStringLiteral("C"));
+
+    // D across the last ball of the first row.
+    const double bx = x(3, 0);
+    k.thin({bx - r, y0 - 2}, {bx - r, y0 - 19});
+    k.thin({bx + r, y0 - 2}, {bx + r, y0 - 19});
+    k.dimension({bx - r, y0 - 16}, {bx + r, y0 - 16});
+    k.text(bx + r + 18, y0 - 16, QStringLiteral("D"));
+}
+
+} // namespace
+
+void paintDrawing(QPainter& p, Drawing which, const QSizeF& size)
+{
+    p.save();
+    p.fillRect(QRectF(QPointF(0, 0), size), kGround);
+    p.scale(size.width() / kDrawingDesign.width(), size.height() / kDrawingDesign.height());
+    Sketch k(p);
+    switch (which) {
+    case Drawing::Qfp: padRows(k, true); break;
+    case Drawing::Soj: padRows(k, false); break;
+    case Drawing::Bga: grid(k, false); break;
+    case Drawing::Xbga: grid(k, true); break;
+    }
+    p.restore();
+}
+
+QImage renderDrawing(Drawing which, QSize size, qreal devicePixelRatio)
+{
+    QImage image(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    QPainter p(&image);
+    paintDrawing(p, which, size);
+    return image;
+}
+
+DrawingBox::DrawingBox(Drawing which, QWidget* parent) : QWidget(parent), which_(which) {}
+
+void DrawingBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    paintDrawing(p, which_, size());
+}
+
+namespace {
+
+void chip(QPainter& p, const QRectF& body, int leadsPerSide, bool fourSides)
+{
+    const QColor lead(200, 200, 205);
+    const QColor foot(235, 235, 240);
+    const double along = fourSides ? std::min(body.width(), body.height()) : body.width();
+    const double pitch = along / (leadsPerSide + 1);
+    const double leadW = pitch * 0.45;
+    const double reach = along * 0.16;
+    p.setPen(QPen(QColor(90, 90, 95), 0.5));
+
+    // A gull-wing lead seen from above: the shoulder leaving the body and
+    // the lighter foot lying on its land.
+    auto leadAt = [&](QPointF root, QPointF out) {
+        const QPointF n(-out.y(), out.x());
+        auto quad = [&](double from, double to, const QColor& c) {
+            const QPointF a = root + out * (reach * from);
+            const QPointF b = root + out * (reach * to);
+            p.setBrush(c);
+            p.drawPolygon(QPolygonF{a + n * leadW / 2, b + n * leadW / 2, b - n * leadW / 2,
+                                    a - n * leadW / 2});
+        };
+        quad(0, 0.5, lead);
+        quad(0.5, 1.0, foot);
+    };
+    for (int i = 1; i <= leadsPerSide; ++i) {
+        const double t = pitch * i;
+        leadAt({body.left() + t, body.top()}, {0, -1});
+        leadAt({body.left() + t, body.bottom()}, {0, 1});
+        if (fourSides) {
+            leadAt({body.left(), body.top() + t}, {-1, 0});
+            leadAt({body.right(), body.top() + t}, {1, 0});
+        }
+    }
+    p.setPen(QPen(QColor(20, 20, 20), 0.5));
+    p.setBrush(QColor(40, 40, 45));
+    p.drawRoundedRect(body, along * 0.03, along * 0.03);
+    p.setBrush(QColor(90, 90, 95));
+    const double dot = along * 0.08;
+    p.drawEllipse(QPointF(body.left() + dot * 1.6, body.top() + dot * 1.6), dot / 2, dot / 2);
+}
+
+} // namespace
+
+void paintLogo(QPainter& p, const QSizeF& size)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size.width() / 124.0, size.height() / 170.0);
+    const QRectF board(2, 2, 120, 166);
+    p.setPen(QPen(QColor(10, 60, 30), 1));
+    p.setBrush(QColor(25, 110, 60));
+    p.drawRoundedRect(board, 5, 5);
+
+    p.setPen(QPen(QColor(200, 160, 80), 1.6));
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 5; ++i) {
+        const double x = 22 + i * 20;
+        p.drawLine(QPointF(x, 78), QPointF(x, 100));
+        p.drawLine(QPointF(x, 100), QPointF(x - 8, 108));
+    }
+    p.drawLine(QPointF(10, 30), QPointF(20, 30));
+    p.drawLine(QPointF(104, 60), QPointF(114, 60));
+    p.setBrush(QColor(200, 160, 80));
+    for (QPointF via : {QPointF(14, 108), QPointF(54, 108), QPointF(94, 108), QPointF(108, 150)})
+        p.drawEllipse(via, 2.5, 2.5);
+
+    chip(p, QRectF(32, 18, 60, 60), 7, true);
+    chip(p, QRectF(26, 122, 72, 26), 6, false);
+    p.restore();
+}
+
+void paintChipIcon(QPainter& p, const QRectF& r)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(r.topLeft());
+    p.scale(r.width() / 32.0, r.height() / 32.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(25, 110, 60));
+    p.drawRoundedRect(QRectF(0, 0, 32, 32), 4, 4);
+    chip(p, QRectF(8, 8, 16, 16), 4, true);
+    p.restore();
+}
+
+QIcon appIcon()
+{
+    QIcon icon;
+    for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pm(side, side);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        paintChipIcon(p, QRectF(0, 0, side, side));
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+PaintedBox::PaintedBox(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {}
+
+void PaintedBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (kind_ == Logo)
+        paintLogo(p, size());
+    else
+        paintChipIcon(p, rect());
+}
+
+} // namespace ferrolay::ui

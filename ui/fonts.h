@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QFont>
+
+namespace ferrolay::ui {
+
+// Arial, or a face with its metrics: the captions were fitted to it.
+QFont arialFont();
+
+// The captions of the main window and the about box, sized so that each
+// fits the place it was designed for.
+QFont windowFont();
+
+} // namespace ferrolay::ui

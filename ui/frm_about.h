@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace ferrolay::ui {
+
+class FrmAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmAbout(QWidget* owner);
+
+    static const QString kDescription;
+
+private:
+    QLabel* lblTitle = nullptr;
+    QPushButton* cmdOK = nullptr;
+};
+
+} // namespace ferrolay::ui

@@ -1,0 +1,508 @@
+#include "frm_main.h"
+
+#include "dialogs.h"
+#include "drawings.h"
+#include "fonts.h"
+#include "twips.h"
+
+#include "core/generator.h"
+#include "core/record_writer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace ferrolay::ui {
+
+namespace {
+
+const QString kSwellCaption = QStringLiteral("Swell Masc. Solda");
+
+// Option7 lies over the end of Option6; a slightly narrower gap between
+// button and caption keeps "0 graus" clear of it.
+class OptionStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override
+    {
+        if (m == PM_RadioButtonLabelSpacing)
+            return std::min(4, QProxyStyle::pixelMetric(m, o, w));
+        return QProxyStyle::pixelMetric(m, o, w);
+    }
+};
+
+template <class W>
+W* place(QWidget* parent, const char* name, const QRect& r)
+{
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(r);
+    return w;
+}
+
+QRadioButton* option(QWidget* parent, const char* name, const QRect& r, const QString& caption,
+                     const QString& tip)
+{
+    auto* o = place<QRadioButton>(parent, name, r);
+    o->setText(caption);
+    o->setToolTip(tip);
+    return o;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QRect& r, const QString& caption)
+{
+    auto* l = place<QLabel>(parent, name, r);
+    l->setText(caption);
+    return l;
+}
+
+QLineEdit* entry(QWidget* parent, const char* name, const QRect& r, const QString& text)
+{
+    auto* e = place<QLineEdit>(parent, name, r);
+    e->setText(text);
+    return e;
+}
+
+DrawingBox* picture(QWidget* parent, const char* name, Drawing which)
+{
+    auto* p = new DrawingBox(which, parent);
+    p->setObjectName(QString::fromLatin1(name));
+    p->setGeometry(twipRect(3240, 480, 2292, 2040));
+    return p;
+}
+
+QString qs(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+std::string displayText(double mils, double unit)
+{
+    return plainReal(std::floor((mils * 1000 + 0.5) / unit) / 1000);
+}
+
+
+FrmMain::FrmMain(SettingsStore& store, Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      store_(store), dialogs_(dialogs)
+{
+    build();
+}
+
+void FrmMain::build()
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Ferrolay     © os autores do Ferrolay"));
+    setWindowIcon(appIcon());
+    setFont(windowFont());
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(px(5700), px(5544 - 264));
+    setCentralWidget(client);
+
+    Frame1 = place<QGroupBox>(client, "Frame1", twipRect(0, 0, 2652, 612));
+    Frame1->setTitle(QStringLiteral("Dimensões:"));
+    Option1 = option(Frame1, "Option1", twipRect(240, 240, 612, 252), QStringLiteral("mils"),
+                     QStringLiteral("milésimos de polegada"));
+    Option2 = option(Frame1, "Option2", twipRect(1200, 240, 852, 252), QStringLiteral("mm"),
+                     QStringLiteral("milímetros"));
+
+    Frame3 = place<QGroupBox>(client, "Frame3", twipRect(2760, 0, 2892, 612));
+    Frame3->setTitle(QStringLiteral("Orientação: "));
+    Option6 = option(Frame3, "Option6", twipRect(240, 240, 972, 252), QStringLiteral("0 graus"),
+                     QStringLiteral("Alinhamento ortogonal "));
+    Option7 = option(Frame3, "Option7", twipRect(1080, 240, 972, 252), QStringLiteral("45 graus"),
+                     QStringLiteral("alinhamento a 45 graus"));
+
+    Frame2 = place<QGroupBox>(client, "Frame2", twipRect(0, 600, 5652, 3732));
+    Frame2->setTitle(QStringLiteral("Formato:"));
+    Option4 = option(Frame2, "Option4", twipRect(240, 240, 852, 252), QStringLiteral("QFP"),
+                     QStringLiteral("Quad Flat Package"));
+    Option3 = option(Frame2, "Option3", twipRect(240, 480, 852, 252), QStringLiteral("SOJ"),
+                     QStringLiteral("Small Outline"));
+    Option5 = option(Frame2, "Option5", twipRect(1440, 240, 852, 252), QStringLiteral("BGA"),
+                     QStringLiteral("Ball Grid Array, Pin Grid Array"));
+    Option8 = option(Frame2, "Option8", twipRect(1440, 480, 972, 252), QStringLiteral("XBGA"),
+                     QStringLiteral("Ball Grid Array, Pin Grid Array em \"X\""));
+
+    Label5 = label(Frame2, "Label5", twipRect(360, 1200, 1452, 252), QStringLiteral("No. Pinos"));
+    Text2 = entry(Frame2, "Text2", twipRect(1920, 1200, 972, 288), QStringLiteral("24"));
+    Label1 = label(Frame2, "Label1", twipRect(360, 1560, 1452, 252), QStringLiteral("Distância  A"));
+    Text3 = entry(Frame2, "Text3", twipRect(1920, 1560, 972, 288), QStringLiteral("0"));
+    Label2 = label(Frame2, "Label2", twipRect(360, 1920, 1452, 252), QStringLiteral("Comprimento  B"));
+    Text4 = entry(Frame2, "Text4", twipRect(1920, 1920, 972, 288), QStringLiteral("0"));
+    Label3 = label(Frame2, "Label3", twipRect(360, 2280, 1452, 252), QStringLiteral("Passo  C"));
+    Text5 = entry(Frame2, "Text5", twipRect(1920, 2280, 972, 288), QStringLiteral("0"));
+    Label4 = label(Frame2, "Label4", twipRect(360, 2640, 1332, 252), QStringLiteral("Largura  D"));
+    Text6 = entry(Frame2, "Text6", twipRect(1920, 2640, 972, 288), QStringLiteral("0"));
+    Label6 = label(Frame2, "Label6", twipRect(240, 3120, 1452, 252), QStringLiteral(" "));
+    Text7 = entry(Frame2, "Text7", twipRect(1920, 3120, 972, 288), QStringLiteral("6"));
+    Text7->hide();
+
+    // Created bottom first: a later sibling lies above an earlier one, and
+    // the drawing seen is the topmost one shown.
+    Picture1 = picture(Frame2, "Picture1", Drawing::Qfp);
+    Picture2 = picture(Frame2, "Picture2", Drawing::Soj);
+    Picture3 = picture(Frame2, "Picture3", Drawing::Bga);
+    Picture4 = picture(Frame2, "Picture4", Drawing::Xbga);
+    Picture3->hide();
+    Picture4->hide();
+
+    Command1 = place<QPushButton>(client, "Command1", twipRect(120, 4440, 2412, 372));
+    Command1->setText(QStringLiteral("Cria Arquivo  .PCB"));
+    Command2 = place<QPushButton>(client, "Command2", twipRect(4800, 4440, 852, 372));
+    Command2->setText(QStringLiteral("Sair"));
+    Command1->setAutoDefault(false);
+    Command2->setAutoDefault(false);
+
+    auto* optionStyle = new OptionStyle;
+    optionStyle->setParent(this);
+    for (QRadioButton* o : {Option1, Option2, Option3, Option4, Option5, Option6, Option7, Option8})
+        o->setStyle(optionStyle);
+
+    Option1->setChecked(true);
+    Option6->setChecked(true);
+    Option4->setChecked(true);
+
+    connect(Option1, &QRadioButton::clicked, this, &FrmMain::Option1_Click);
+    connect(Option2, &QRadioButton::clicked, this, &FrmMain::Option2_Click);
+    connect(Option3, &QRadioButton::clicked, this, &FrmMain::Option3_Click);
+    connect(Option4, &QRadioButton::clicked, this, &FrmMain::Option4_Click);
+    connect(Option5, &QRadioButton::clicked, this, &FrmMain::Option5_Click);
+    connect(Option6, &QRadioButton::clicked, this, &FrmMain::Option6_Click);
+    connect(Option7, &QRadioButton::clicked, this, &FrmMain::Option7_Click);
+    connect(Option8, &QRadioButton::clicked, this, &FrmMain::Option8_Click);
+    connect(Command1, &QPushButton::clicked, this, &FrmMain::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &FrmMain::Command2_Click);
+
+    buildMenus();
+    buildStatusBar();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void FrmMain::buildMenus()
+{
+    auto action = [this](QMenu* menu, const char* name, const QString& text) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    auto separator = [](QMenu* menu, const char* name) {
+        menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Arquivo"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    connect(action(file, "mnuFileSave", QStringLiteral("&Gera Arquivo .PCB")), &QAction::triggered,
+            this, &FrmMain::mnuFileSave_Click);
+    separator(file, "mnuFileBar5");
+    connect(action(file, "mnuFileExit", QStringLiteral("Sai&r")), &QAction::triggered, this,
+            &FrmMain::mnuFileExit_Click);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("A&juda"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    connect(action(help, "mnuHelpSearchForHelpOn", QStringLiteral("&Ajuda...")),
+            &QAction::triggered, this, &FrmMain::mnuHelpSearchForHelpOn_Click);
+    separator(help, "mnuHelpBar0");
+    connect(action(help, "mnuHelpAbout", QStringLiteral("&Sobre...")), &QAction::triggered, this,
+            &FrmMain::mnuHelpAbout_Click);
+}
+
+void FrmMain::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("sbStatusBar"));
+    bar->setFixedHeight(px(264));
+    bar->setSizeGripEnabled(false);
+    auto* status = new QLabel(QStringLiteral("Status"), bar);
+    status->setObjectName(QStringLiteral("sbStatus"));
+    datePanel_ = new QLabel(bar);
+    datePanel_->setObjectName(QStringLiteral("sbDate"));
+    timePanel_ = new QLabel(bar);
+    timePanel_->setObjectName(QStringLiteral("sbTime"));
+    bar->addWidget(status, 1);
+    bar->addPermanentWidget(datePanel_);
+    bar->addPermanentWidget(timePanel_);
+
+    clock_ = new QTimer(this);
+    clock_->setObjectName(QStringLiteral("clock"));
+    clock_->setInterval(1000);
+    connect(clock_, &QTimer::timeout, this, &FrmMain::tick);
+    clock_->start();
+    tick();
+}
+
+void FrmMain::tick()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale;
+    datePanel_->setText(locale.toString(now.date(), QLocale::ShortFormat));
+    timePanel_->setText(locale.toString(now.time(), QLocale::ShortFormat));
+}
+
+void FrmMain::load()
+{
+    loadWindowPosition(store_, loaded_);
+    move(px(loaded_.left), px(loaded_.top));
+    loadedPos_ = pos();
+
+    fillRowLetters(s_);
+    loadWorkingRecord(store_, s_);
+    s_.xc = 2000;
+    s_.yc = 2000;
+
+    Picture2->hide();
+
+    // Each test sees the flags as the handlers before it left them; flags
+    // other than 0 and 1 can fail them all and leave the window as built.
+    if (s_.bga == 1 && s_.xbga == 1)
+        Option8_Click();
+    if (s_.bga == 0) {
+        if (s_.qfp == 0)
+            Option3_Click();
+        if (s_.bga == 0 && s_.qfp == 1)
+            Option4_Click();
+    }
+    if (s_.bga == 1 && s_.xbga == 0)
+        Option5_Click();
+
+    if (s_.Unit == 1)
+        Option1_Click();
+    else
+        Option2_Click();
+
+    if (s_.angle == 1)
+        Option7_Click();
+    else
+        Option6_Click();
+
+    Text2->setText(QString::number(s_.N));
+    Text3->setText(qs(displayText(s_.d, s_.Unit)));
+    Text4->setText(qs(displayText(s_.l, s_.Unit)));
+    Text5->setText(qs(displayText(s_.st, s_.Unit)));
+    Text6->setText(qs(displayText(s_.w, s_.Unit)));
+}
+
+WindowBounds FrmMain::bounds() const
+{
+    WindowBounds b;
+    b.minimized = isMinimized();
+    const QRect frame = frameGeometry();
+    if (pos() == loadedPos_) {
+        b.left = loaded_.left;
+        b.top = loaded_.top;
+    } else {
+        b.left = static_cast<float>(twips(frame.x()));
+        b.top = static_cast<float>(twips(frame.y()));
+    }
+    b.width = static_cast<float>(twips(frame.width()));
+    b.height = static_cast<float>(twips(frame.height()));
+    return b;
+}
+
+void FrmMain::fillSwellBox()
+{
+    Text7->setText(qs(displayText(s_.swell, s_.Unit)));
+}
+
+void FrmMain::swellRule()
+{
+    const bool shown = s_.angle == 1;
+    Label6->setText(shown ? kSwellCaption : QString());
+    Text7->setVisible(shown);
+}
+
+void FrmMain::padRowLabels()
+{
+    Label5->setText(QStringLiteral("No. Pinos"));
+    Label1->setText(QStringLiteral("Dimensão  A"));
+    Label2->setText(QStringLiteral("Comprimento  B"));
+    swellRule();
+    Text4->show();
+}
+
+void FrmMain::gridLabels()
+{
+    Label5->setText(QStringLiteral("No. Colunas Nx"));
+    Label1->setText(QStringLiteral("No. Linhas  Ny"));
+    Label2->setText(QString());
+    Label6->setText(QString());
+    Text4->hide();
+    Text7->hide();
+}
+
+void FrmMain::Option1_Click()
+{
+    Option1->setChecked(true);
+    s_.Unit = 1;
+    fillSwellBox();
+}
+
+void FrmMain::Option2_Click()
+{
+    Option2->setChecked(true);
+    s_.Unit = kMilsPerMm;
+    fillSwellBox();
+}
+
+void FrmMain::Option3_Click()
+{
+    Option3->setChecked(true);
+    Picture2->show();
+    Picture3->hide();
+    Picture4->hide();
+    padRowLabels();
+    s_.qfp = 0;
+    s_.bga = 0;
+    s_.xbga = 0;
+}
+
+void FrmMain::Option4_Click()
+{
+    Option4->setChecked(true);
+    Picture2->hide();
+    Picture3->hide();
+    Picture4->hide();
+    padRowLabels();
+    s_.qfp = 1;
+    s_.bga = 0;
+    s_.xbga = 0;
+}
+
+void FrmMain::Option5_Click()
+{
+    Option5->setChecked(true);
+    Picture3->show();
+    Picture4->hide();
+    gridLabels();
+    s_.bga = 1;
+    s_.qfp = 0;
+    s_.xbga = 0;
+}
+
+void FrmMain::Option8_Click()
+{
+    Option8->setChecked(true);
+    Picture4->show();
+    gridLabels();
+    s_.qfp = 0;
+    s_.bga = 1;
+    s_.xbga = 1;
+}
+
+void FrmMain::Option6_Click()
+{
+    Option6->setChecked(true);
+    s_.angle = 0;
+    Label6->setText(QString());
+    Text7->hide();
+}
+
+void FrmMain::Option7_Click()
+{
+    Option7->setChecked(true);
+    s_.angle = 1;
+    const bool rows = s_.bga == 0;
+    Label6->setText(rows ? kSwellCaption : QString());
+    Text7->setVisible(rows);
+}
+
+void FrmMain::Command1_Click()
+{
+    generationRun();
+}
+
+void FrmMain::mnuFileSave_Click()
+{
+    generationRun();
+}
+
+void FrmMain::generationRun()
+{
+    const std::optional<QString> chosen = dialogs_.saveFileName(this, qs(s_.filename));
+    if (!chosen)
+        return;
+    s_.filename = chosen->toStdString();
+
+    EntryTexts e;
+    e.Text2 = Text2->text().toStdString();
+    e.Text3 = Text3->text().toStdString();
+    e.Text4 = Text4->text().toStdString();
+    e.Text5 = Text5->text().toStdString();
+    e.Text6 = Text6->text().toStdString();
+    // What the swell box shows is what a 45-degree run uses.
+    e.Text7 = Text7->text().toStdString();
+
+    try {
+        generateFile(s_, e);
+    } catch (const std::exception& err) {
+        dialogs_.error(this, QString::fromLatin1(kAppTitle),
+                       QStringLiteral("O arquivo %1 não foi gerado.\n\n%2")
+                           .arg(*chosen, QString::fromStdString(err.what())));
+        return;
+    }
+    dialogs_.message(this, QString::fromLatin1(kAppTitle),
+                     QStringLiteral("Arquivo ") + *chosen + QStringLiteral(" Gerado com Sucesso."));
+}
+
+void FrmMain::Command2_Click()
+{
+    SaveSettings(store_, s_, bounds());
+    ended_ = true;
+    emit ended();
+}
+
+void FrmMain::mnuFileExit_Click()
+{
+    close();
+}
+
+void FrmMain::mnuHelpSearchForHelpOn_Click()
+{
+    // The program ships no help file, so help is the about box.
+    dialogs_.about(this);
+}
+
+void FrmMain::mnuHelpAbout_Click()
+{
+    dialogs_.about(this);
+}
+
+void FrmMain::closeEvent(QCloseEvent* event)
+{
+    // The window manager's close (Alt+F4) takes the same road as "Sair"
+    // in the menu; after the "Sair" button nothing more is saved.
+    if (!ended_)
+        unload();
+    event->accept();
+}
+
+void FrmMain::unload()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        if (w != this && w->isVisible())
+            w->close();
+    saveOnUnload(store_, s_, bounds());
+}
+
+} // namespace ferrolay::ui

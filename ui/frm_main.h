@@ -1,0 +1,123 @@
+#pragma once
+
+#include "core/footprint_state.h"
+#include "settings/settings_store.h"
+
+#include <QMainWindow>
+
+#include <string>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace ferrolay::ui {
+
+// The program's title: the about box's title and the title of its message
+// boxes.
+inline constexpr const char* kAppTitle = "Ferrolay";
+
+class Dialogs;
+class DrawingBox;
+
+// A dimension held in mils as an entry shows it in the entry unit: rounded
+// half up to a thousandth of the unit before the division, so millimetres
+// are in effect cut to three decimals (24 mils -> "0.609"). Always ".".
+std::string displayText(double mils, double unit);
+
+class FrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    FrmMain(SettingsStore& store, Dialogs& dialogs, QWidget* parent = nullptr);
+
+    // Restores the record and sets every control from it; the window stays
+    // hidden.
+    void load();
+
+    FootprintState& state() { return s_; }
+    const FootprintState& state() const { return s_; }
+    WindowBounds bounds() const;
+
+    void Option1_Click();
+    void Option2_Click();
+    void Option3_Click();
+    void Option4_Click();
+    void Option5_Click();
+    void Option6_Click();
+    void Option7_Click();
+    void Option8_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void mnuFileSave_Click();
+    void mnuFileExit_Click();
+    void mnuHelpSearchForHelpOn_Click();
+    void mnuHelpAbout_Click();
+
+signals:
+    // "Sair": the settings are saved and the program must end at once,
+    // without the unload save.
+    void ended();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build();
+    void buildMenus();
+    void buildStatusBar();
+    void generationRun();
+    void swellRule();
+    void padRowLabels();
+    void gridLabels();
+    void fillSwellBox();
+    void unload();
+    void tick();
+
+    SettingsStore& store_;
+    Dialogs& dialogs_;
+    FootprintState s_;
+    bool ended_ = false;
+
+    // The position as loaded, so a window that was not moved writes back
+    // the very twips it read instead of a value rounded through pixels.
+    WindowBounds loaded_;
+    QPoint loadedPos_;
+
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QRadioButton* Option3 = nullptr;
+    QRadioButton* Option4 = nullptr;
+    QRadioButton* Option5 = nullptr;
+    QRadioButton* Option6 = nullptr;
+    QRadioButton* Option7 = nullptr;
+    QRadioButton* Option8 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QLineEdit* Text3 = nullptr;
+    QLineEdit* Text4 = nullptr;
+    QLineEdit* Text5 = nullptr;
+    QLineEdit* Text6 = nullptr;
+    QLineEdit* Text7 = nullptr;
+    DrawingBox* Picture1 = nullptr;
+    DrawingBox* Picture2 = nullptr;
+    DrawingBox* Picture3 = nullptr;
+    DrawingBox* Picture4 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QLabel* datePanel_ = nullptr;
+    QLabel* timePanel_ = nullptr;
+    QTimer* clock_ = nullptr;
+};
+
+} // namespace ferrolay::ui

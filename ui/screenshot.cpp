@@ -1,0 +1,80 @@
+// Pictures of every window, made by the program itself: the main window in
+// each family, the splash and the about box. Run with
+// QT_QPA_PLATFORM=offscreen where there is no display.
+
+#include "dialogs.h"
+#include "drawings.h"
+#include "frm_about.h"
+#include "frm_main.h"
+#include "frm_splash.h"
+
+#include "settings/settings_store.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+using namespace ferrolay;
+
+bool save(QWidget& w, const QDir& dir, const QString& name)
+{
+    w.show();
+    QApplication::processEvents();
+    const QString path = dir.filePath(name);
+    if (!w.grab().save(path)) {
+        std::fprintf(stderr, "ferrolay-screenshot: não foi possível gravar %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    w.hide();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(ui::kAppTitle));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs"));
+    if (!dir.exists()) {
+        std::fprintf(stderr, "ferrolay-screenshot: a pasta %s não existe\n", qPrintable(dir.path()));
+        return 1;
+    }
+    ui::QtDialogs dialogs;
+
+    struct Shot {
+        const char* file;
+        std::map<std::string, std::string> settings;
+    };
+    const Shot shots[] = {
+        {"screenshot.png", {{"qfp", "1"}, {"angle", "1"}, {"N", "44"}, {"d", "500"}, {"st", "31.5"}}},
+        {"window-soj.png", {}},
+        {"window-qfp-mm.png", {{"qfp", "1"}, {"Unit", "39.37"}}},
+        {"window-bga.png", {{"bga", "1"}, {"N", "12"}, {"d", "8"}, {"angle", "1"}}},
+        {"window-xbga.png", {{"bga", "1"}, {"xbga", "1"}, {"N", "12"}, {"d", "8"}}},
+    };
+    bool ok = true;
+    for (const Shot& shot : shots) {
+        MemoryStore store;
+        store.values = shot.settings;
+        ui::FrmMain window(store, dialogs);
+        window.load();
+        ok = save(window, dir, QString::fromLatin1(shot.file)) && ok;
+    }
+
+    auto* splash = new ui::FrmSplash;
+    ok = save(*splash, dir, QStringLiteral("splash.png")) && ok;
+    delete splash;
+
+    ui::FrmAbout about(nullptr);
+    ok = save(about, dir, QStringLiteral("about.png")) && ok;
+    return ok ? 0 : 1;
+}
