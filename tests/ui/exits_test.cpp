@@ -82,6 +82,25 @@ TEST_P(Unload, SavesTheRecordAndBoundsButKeepsTheStoredPath)
 INSTANTIATE_TEST_SUITE_P(Paths, Unload, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "menu" : "window_manager"; });
 
+TEST_F(AfterARun, SairWhileMinimizedKeepsTheStoredPosition)
+{
+    w->window->showMinimized();
+    ASSERT_TRUE(w->window->isMinimized());
+    w->get<QPushButton>("Command2")->click();
+    EXPECT_EQ(stored("MainLeft"), "1500");
+    EXPECT_EQ(stored("MainTop"), "3000");
+    EXPECT_EQ(stored("N"), "32");
+    EXPECT_EQ(stored("filename"), newPath.toStdString());
+}
+
+TEST_F(AfterARun, TheMenuExitWhileMinimizedWritesNothing)
+{
+    const auto before = w->store.values;
+    w->window->showMinimized();
+    w->window->findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger();
+    EXPECT_EQ(w->store.values, before);
+}
+
 TEST_F(AfterARun, AMovedWindowSavesItsNewPlace)
 {
     w->window->move(50, 60);

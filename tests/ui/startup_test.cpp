@@ -2,11 +2,13 @@
 
 #include "ui/frm_splash.h"
 #include "ui/module1.h"
+#include "ui/twips.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -65,6 +67,26 @@ TEST(StartUp, SplashWhileTheMainWindowLoadsHiddenThenTheWindowOnce)
     EXPECT_EQ(counter.shows, 1);
     main->removeEventFilter(&counter);
     main->hide();
+}
+
+TEST(Splash, CarriesNameWindowsAndVersionWithoutATitleBar)
+{
+    FrmSplash splash;
+    auto text = [&](const char* name) {
+        const auto* l = splash.findChild<QLabel*>(QString::fromLatin1(name));
+        return l ? l->text() : QStringLiteral("<missing>");
+    };
+    EXPECT_EQ(text("lblProductName"), "Ferrolay");
+    EXPECT_EQ(text("lblPlatform"), "for Windows");
+    EXPECT_EQ(text("lblVersion"), "Ver. 2.1");
+    EXPECT_NE(splash.findChild<QWidget*>(QStringLiteral("picLogo")), nullptr);
+    EXPECT_EQ(splash.size(), QSize(px(7476), px(4728)));
+    EXPECT_EQ(splash.windowType(), Qt::SplashScreen);
+    EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+    // Its closing must not end the program before the main window shows.
+    EXPECT_FALSE(splash.testAttribute(Qt::WA_QuitOnClose));
+    for (QLabel* l : splash.findChildren<QLabel*>())
+        EXPECT_LE(l->sizeHint().width(), l->width()) << l->objectName().toStdString();
 }
 
 // Runs the program's event loop until one of its exits ends it.
