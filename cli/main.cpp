@@ -1,10 +1,13 @@
 // ferrolay-gen: writes one footprint file from the command line, on the
 // same core as the window.
 
+#include "core/design_warnings.h"
+#include "core/drawing.h"
 #include "core/generator.h"
 #include "core/job.h"
 #include "core/output.h"
 #include "core/run_error.h"
+#include "core/svg.h"
 
 #include <charconv>
 #include <cstdio>
@@ -21,7 +24,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: ferrolay-gen [--family soj|qfp|bga|xbga] [--unit mils|mm] [--angle 0|45]\n"
     "                    [--n TEXT] [--a TEXT] [--b TEXT] [--c TEXT] [--d TEXT]\n"
-    "                    [--nx TEXT] [--ny TEXT] [--swell N] --output PATH|-\n";
+    "                    [--nx TEXT] [--ny TEXT] [--swell N] [--output PATH|-] [--svg PATH]\n"
+    "                    (at least one of --output and --svg)\n";
 
 constexpr const char* kHelp =
     "Writes the land pattern of one surface-mount part as a Tango-PCB PLUS ASCII file.\n"
@@ -37,11 +41,13 @@ constexpr const char* kHelp =
     "  --nx TEXT, --ny TEXT       the same as --n and --a\n"
     "  --swell N                  solder-mask swell in whole mils (default 6)\n"
     "  --output PATH|-            the file to write, or - for standard output\n"
+    "  --svg PATH                 also (or only) write the picture of the footprint as SVG,\n"
+    "                             and print its design warnings to standard error\n"
     "  --help, --version\n"
     "\n"
     "TEXT is read as the window reads its boxes: the leading number, \".\" as the\n"
     "decimal point (so \"12,5\" is 12). Exit status: 0 written, 1 the run failed\n"
-    "(nothing is written), 2 usage error.\n";
+    "(nothing is written), 2 usage error. Design warnings never change the status.\n";
 
 struct UsageError {
     std::string message;
@@ -50,6 +56,7 @@ struct UsageError {
 struct Options {
     Job job;
     std::optional<std::string> output;
+    std::optional<std::string> svg;
 };
 
 std::optional<short> wholeNumber(std::string_view text)
@@ -115,13 +122,50 @@ Options parse(int argc, char** argv)
             e.Text6 = take();
         } else if (name == "--output" || name == "-o") {
             o.output = take();
+        } else if (name == "--svg") {
+            o.svg = take();
         } else {
             throw UsageError{"unknown option '" + std::string(arg) + "'"};
         }
     }
-    if (!o.output)
-        throw UsageError{"--output is required"};
+    if (!o.output && !o.svg)
+        throw UsageError{"--output or --svg is required"};
+    if (o.svg && o.svg == o.output)
+        throw UsageError{"--svg and --output name the same file"};
     return o;
+}
+
+// The drawing of a run that went to memory; proves the run succeeds.
+Drawing draw(const Job& job, std::optional<RowSplit>& split)
+{
+    FootprintState s = stateFor(job);
+    DrawingOutput out;
+    generate(s, job.entries, out);
+    split = rowSplitOf(s);
+    return std::move(out.drawing);
+}
+
+// Writes the file and the picture; neither appears unless both are ready.
+void writeBoth(const Options& o)
+{
+    std::optional<RowSplit> split;
+    const Drawing d = draw(o.job, split);
+    for (const std::string& w : designWarnings(d, split))
+        std::cerr << "ferrolay-gen: aviso: " << w << '\n';
+
+    AtomicFileOutput svg(*o.svg);
+    svg.open();
+    writeSvg(d, svg);
+    if (o.output && *o.output == "-") {
+        FootprintState s = stateFor(o.job);
+        FdOutput out(STDOUT_FILENO, "saída padrão");
+        generate(s, o.job.entries, out);
+    } else if (o.output) {
+        FootprintState s = stateFor(o.job);
+        s.filename = *o.output;
+        generateFile(s, o.job.entries);
+    }
+    svg.commit();
 }
 
 void writeToStdout(const Job& job)
@@ -159,7 +203,9 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        if (*options.output == "-") {
+        if (options.svg) {
+            writeBoth(options);
+        } else if (*options.output == "-") {
             writeToStdout(options.job);
         } else {
             FootprintState s = stateFor(options.job);

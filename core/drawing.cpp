@@ -1,0 +1,467 @@
+#include "drawing.h"
+
+#include "record_writer.h"
+#include "run_error.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace ferrolay {
+
+void Box::add(double x, double y)
+{
+    x0 = std::min(x0, x);
+    y0 = std::min(y0, y);
+    x1 = std::max(x1, x);
+    y1 = std::max(y1, y);
+}
+
+void Box::add(const Box& b)
+{
+    if (b.empty())
+        return;
+    add(b.x0, b.y0);
+    add(b.x1, b.y1);
+}
+
+Box Pad::extent() const
+{
+    const double hx = std::fabs(sx) / 2, hy = std::fabs(sy) / 2;
+    return {x - hx, y - hy, x + hx, y + hy};
+}
+
+int Line::layer() const
+{
+    switch (kind) {
+    case LineKind::Copper:
+        return 0;
+    case LineKind::Mask:
+        return 10;
+    default:
+        return 8;
+    }
+}
+
+Box Line::extent() const
+{
+    const double r = std::fabs(width) / 2;
+    return {std::min(x1, x2) - r, std::min(y1, y2) - r, std::max(x1, x2) + r,
+            std::max(y1, y2) + r};
+}
+
+Box Marker::extent() const
+{
+    const double r = kRadius + kWidth / 2;
+    return {x - r, y - r, x + r, y + r};
+}
+
+Box Label::frame() const
+{
+    return {static_cast<double>(std::min(v[2], v[4])), static_cast<double>(std::min(v[3], v[5])),
+            static_cast<double>(std::max(v[2], v[4])), static_cast<double>(std::max(v[3], v[5]))};
+}
+
+Box Drawing::extent() const
+{
+    Box b;
+    for (const Pad& p : pads)
+        b.add(p.extent());
+    for (const Line& l : lines)
+        b.add(l.extent());
+    for (const Marker& m : markers)
+        b.add(m.extent());
+    for (const Label& t : labels)
+        b.add(t.frame());
+    return b;
+}
+
+namespace {
+
+constexpr std::string_view kHeader[3] = {";Tango-PCB PLUS V2.11a Series II", "VERSION 1 3 A",
+                                         "BOARD 0 0  4000 4000 0 0"};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isRowLetter(char c)
+{
+    return c >= 'A' && c <= 'Y' && !std::strchr("IOQSX", c);
+}
+
+// Walks one line item by item; every mismatch names the line, the column
+// and what the record form wants there.
+class Cursor {
+public:
+    Cursor(std::string_view text, long lineNo) : s_(text), lineNo_(lineNo) {}
+
+    [[noreturn]] void fail(std::string_view expected) const
+    {
+        std::string found;
+        if (p_ >= s_.size()) {
+            found = "o fim da linha";
+        } else {
+            std::string_view rest = s_.substr(p_, 24);
+            found = "\"" + std::string(rest) + (p_ + rest.size() < s_.size() ? "...\"" : "\"");
+        }
+        throw RunError("Linha " + std::to_string(lineNo_) + ", coluna " + std::to_string(p_ + 1)
+                       + ": esperado " + std::string(expected) + ", encontrado " + found + ".");
+    }
+
+    void lit(std::string_view t)
+    {
+        if (s_.substr(p_, t.size()) != t)
+            fail("\"" + std::string(t) + "\"");
+        p_ += t.size();
+    }
+
+    // A real item: sign position, digits with an optional fraction, a space.
+    double real(const char* what)
+    {
+        const std::size_t start = p_;
+        const bool negative = at() == '-';
+        if (at() != ' ' && !negative)
+            fail(what);
+        ++p_;
+        const std::size_t digits = p_;
+        std::uint64_t whole = 0;
+        while (p_ < s_.size() && isDigit(s_[p_]) && p_ - digits < 18)
+            whole = whole * 10 + static_cast<unsigned>(s_[p_++] - '0');
+        double v;
+        if (p_ == digits) {
+            p_ = start;
+            fail(what);
+        }
+        if (at() == ' ') {
+            v = static_cast<double>(whole);
+        } else {
+            // Long or fractional numbers: rare, so the library does them.
+            while (p_ < s_.size() && (isDigit(s_[p_]) || s_[p_] == '.'))
+                ++p_;
+            auto r = std::from_chars(s_.data() + digits, s_.data() + p_, v);
+            if (r.ec != std::errc() || r.ptr != s_.data() + p_ || s_[p_ - 1] == '.' || at() != ' ') {
+                p_ = start;
+                fail(what);
+            }
+        }
+        ++p_;
+        return negative ? -v : v;
+    }
+
+    // An integer item: the same frame, whole, within 16 bits.
+    int integer(const char* what)
+    {
+        const std::size_t start = p_;
+        const double v = real(what);
+        if (v != std::floor(v) || v < -32768 || v > 32767 || s_.substr(start, p_ - start).find('.') != std::string_view::npos) {
+            p_ = start;
+            fail(std::string(what) + " inteiro de 16 bits");
+        }
+        return static_cast<int>(v);
+    }
+
+    std::string_view quoted(const char* what)
+    {
+        lit("\"");
+        const std::size_t start = p_;
+        const std::size_t end = s_.find('"', p_);
+        if (end == std::string_view::npos)
+            fail(std::string(what) + " terminado por aspas");
+        p_ = end + 1;
+        return s_.substr(start, end - start);
+    }
+
+    void end()
+    {
+        if (p_ != s_.size())
+            fail("o fim da linha");
+    }
+
+    std::size_t pos() const { return p_; }
+    void seek(std::size_t p) { p_ = p; }
+
+private:
+    char at() const { return p_ < s_.size() ? s_[p_] : '\0'; }
+
+    std::string_view s_;
+    std::size_t p_ = 0;
+    long lineNo_;
+};
+
+void setName(Pad& pad, std::string_view name)
+{
+    std::memcpy(pad.nameChars, name.data(), name.size());
+    pad.nameLength = static_cast<std::uint8_t>(name.size());
+}
+
+bool allDigits(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), isDigit);
+}
+
+// Grid names: one or two row letters, then the column without leading zero.
+bool gridName(std::string_view s)
+{
+    std::size_t letters = 0;
+    while (letters < s.size() && isRowLetter(s[letters]))
+        ++letters;
+    const std::string_view column = s.substr(letters);
+    return (letters == 1 || letters == 2) && allDigits(column) && column.front() != '0';
+}
+
+} // namespace
+
+DrawingReader::DrawingReader() = default;
+DrawingReader::~DrawingReader() = default;
+
+void DrawingReader::feed(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const char* nl = static_cast<const char*>(std::memchr(bytes.data(), '\n', bytes.size()));
+        if (!nl) {
+            pending_.append(bytes);
+            return;
+        }
+        std::string_view part = bytes.substr(0, static_cast<std::size_t>(nl - bytes.data()));
+        bytes.remove_prefix(part.size() + 1);
+        if (pending_.empty()) {
+            line(part);
+        } else {
+            pending_.append(part);
+            std::string whole = std::move(pending_);
+            pending_.clear();
+            line(whole);
+        }
+    }
+}
+
+void DrawingReader::line(std::string_view text)
+{
+    ++lineNo_;
+    Cursor c(text, lineNo_);
+    if (text.empty() || text.back() != '\r') {
+        c.seek(text.size());
+        c.fail("CR LF no fim da linha");
+    }
+    text.remove_suffix(1);
+    c = Cursor(text, lineNo_);
+
+    if (lineNo_ <= 3) {
+        if (text != kHeader[lineNo_ - 1])
+            c.fail("a linha de cabeçalho \"" + std::string(kHeader[lineNo_ - 1]) + "\"");
+        return;
+    }
+
+    auto startsWith = [&](std::string_view p) { return text.substr(0, p.size()) == p; };
+
+    if (startsWith("PAD SQ") || startsWith("PAD EL")) {
+        Pad pad;
+        const bool square = text[4] == 'S';
+        c.lit(square ? "PAD SQ" : "PAD EL");
+        const std::size_t sizes = c.pos();
+        pad.sx = c.real("o tamanho em x");
+        pad.sy = c.real("o tamanho em y");
+        c.lit("0 TL NP ");
+        const std::size_t namePos = c.pos();
+        std::string_view name = c.quoted("o nome do pad");
+        if (name.size() > Pad::kMaxName) {
+            c.seek(namePos);
+            c.fail("um nome de pad de até " + std::to_string(Pad::kMaxName) + " caracteres");
+        }
+        setName(pad, name);
+        pad.x = c.real("a coordenada x do centro");
+        pad.y = c.real("a coordenada y do centro");
+        c.lit("0 0 0");
+        c.end();
+        if (square) {
+            if (!allDigits(name)) {
+                c.seek(namePos);
+                c.fail("um número de pino entre aspas");
+            }
+        } else if (allDigits(name)) {
+            pad.form = PadForm::RoundRow;
+            // The row form writes its sizes as 16-bit integers.
+            Cursor again(text, lineNo_);
+            again.seek(sizes);
+            again.integer("o tamanho");
+            again.integer("o tamanho");
+        } else if (gridName(name)) {
+            pad.form = PadForm::RoundGrid;
+        } else {
+            c.seek(namePos);
+            c.fail("um número de pino ou um nome de grade como \"A1\"");
+        }
+        if (!square && pad.sx != pad.sy) {
+            c.seek(sizes);
+            c.fail("dois tamanhos iguais num pad redondo");
+        }
+        d_.pads.push_back(pad);
+        d_.order.push_back(RecordKind::Pad);
+        return;
+    }
+
+    if (startsWith("LINE")) {
+        Line l;
+        if (startsWith("LINE 12 ")) {
+            c.lit("LINE 12");
+            const std::size_t at = c.pos();
+            if (c.integer("a camada") != 8) {
+                c.seek(at);
+                c.fail("a camada 8");
+            }
+            l.kind = LineKind::Tick;
+            l.width = 12;
+        } else if (startsWith("LINE 10 8")) {
+            c.lit("LINE 10 8");
+            l.kind = LineKind::Outline;
+            l.width = 10;
+        } else {
+            c.lit("LINE");
+            l.width = c.real("a largura");
+            const std::size_t at = c.pos();
+            const int layer = c.integer("a camada");
+            if (layer != 0 && layer != 10) {
+                c.seek(at);
+                c.fail("a camada 0 (cobre) ou 10 (máscara)");
+            }
+            l.kind = layer == 0 ? LineKind::Copper : LineKind::Mask;
+            if (!d_.pads.empty())
+                l.pad = static_cast<std::uint32_t>(d_.pads.size() - 1);
+        }
+        l.x1 = c.real("a coordenada x1");
+        l.y1 = c.real("a coordenada y1");
+        l.x2 = c.real("a coordenada x2");
+        l.y2 = c.real("a coordenada y2");
+        c.lit(l.kind == LineKind::Copper || l.kind == LineKind::Mask ? " 0 0 0" : "0 0 0");
+        c.end();
+        d_.lines.push_back(l);
+        d_.order.push_back(RecordKind::Line);
+        return;
+    }
+
+    if (startsWith("ARC")) {
+        Marker m;
+        c.lit("ARC 10 270 360 20 8");
+        m.x = c.integer("a coordenada x");
+        m.y = c.integer("a coordenada y");
+        c.lit("0 0 0");
+        c.end();
+        d_.markers.push_back(m);
+        d_.order.push_back(RecordKind::Marker);
+        return;
+    }
+
+    if (startsWith("TEXT")) {
+        Label t;
+        c.lit("TEXT ");
+        const std::size_t at = c.pos();
+        std::string_view label = c.quoted("o rótulo");
+        if (label != ".REFDES" && label != ".TYPE") {
+            c.seek(at);
+            c.fail("o rótulo \".REFDES\" ou \".TYPE\"");
+        }
+        t.text = label;
+        c.lit(" 40 0 8 8 ");
+        for (int& v : t.v)
+            v = c.integer("uma coordenada");
+        for (int i = 0; i < 2; ++i) {
+            const std::size_t z = c.pos();
+            if (c.integer("o número 0") != 0) {
+                c.seek(z);
+                c.fail("o número 0");
+            }
+        }
+        c.end();
+        d_.labels.push_back(std::move(t));
+        d_.order.push_back(RecordKind::Label);
+        return;
+    }
+
+    c.fail("um registro PAD SQ, PAD EL, LINE, LINE 12, LINE 10 8, ARC ou TEXT");
+}
+
+Drawing DrawingReader::finish()
+{
+    if (!pending_.empty()) {
+        Cursor c(pending_, lineNo_ + 1);
+        c.seek(pending_.size());
+        c.fail("CR LF no fim da linha");
+    }
+    if (lineNo_ < 3) {
+        Cursor c("", lineNo_ + 1);
+        c.fail("a linha de cabeçalho \"" + std::string(kHeader[lineNo_]) + "\"");
+    }
+    Drawing out = std::move(d_);
+    d_ = Drawing{};
+    lineNo_ = 0;
+    return out;
+}
+
+Drawing readDrawing(std::string_view file)
+{
+    DrawingReader r;
+    r.feed(file);
+    return r.finish();
+}
+
+void DrawingOutput::open()
+{
+    reader_ = std::make_unique<DrawingReader>();
+    drawing = Drawing{};
+}
+
+void DrawingOutput::write(std::string_view bytes) { reader_->feed(bytes); }
+
+void DrawingOutput::commit() { drawing = reader_->finish(); }
+
+void writeDrawing(const Drawing& d, Output& out)
+{
+    RecordWriter w(out);
+    w.header();
+    std::size_t pad = 0, line = 0, marker = 0, label = 0;
+    for (RecordKind k : d.order) {
+        switch (k) {
+        case RecordKind::Pad: {
+            const Pad& p = d.pads[pad++];
+            const std::string_view name = p.name();
+            if (p.form == PadForm::Square) {
+                w.padSq(p.sx, p.sy, name, p.x, p.y);
+            } else if (p.form == PadForm::RoundRow) {
+                w.padElRow(static_cast<i16>(p.sx), name, p.x, p.y);
+            } else {
+                const std::size_t digits = name.find_first_of("0123456789");
+                int column = 0;
+                std::from_chars(name.data() + digits, name.data() + name.size(), column);
+                w.padElGrid(p.sx, name.substr(0, digits), static_cast<i16>(column), p.x, p.y);
+            }
+            break;
+        }
+        case RecordKind::Line: {
+            const Line& l = d.lines[line++];
+            if (l.kind == LineKind::Tick)
+                w.line12(l.x1, l.y1, l.x2, l.y2);
+            else if (l.kind == LineKind::Outline)
+                w.line10(l.x1, l.y1, l.x2, l.y2);
+            else
+                w.line(l.width, static_cast<i16>(l.layer()), l.x1, l.y1, l.x2, l.y2);
+            break;
+        }
+        case RecordKind::Marker: {
+            const Marker& m = d.markers[marker++];
+            w.arc(static_cast<i16>(m.x), static_cast<i16>(m.y));
+            break;
+        }
+        case RecordKind::Label: {
+            const Label& t = d.labels[label++];
+            const i16 v[6] = {static_cast<i16>(t.v[0]), static_cast<i16>(t.v[1]),
+                              static_cast<i16>(t.v[2]), static_cast<i16>(t.v[3]),
+                              static_cast<i16>(t.v[4]), static_cast<i16>(t.v[5])};
+            w.text(t.text, v);
+            break;
+        }
+        }
+    }
+    w.flush();
+}
+
+} // namespace ferrolay
