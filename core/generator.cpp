@@ -171,8 +171,20 @@ void Generator::Padplot()
         const double py = s.Y[s.pin];
         const i16 number = add16(s.pin, s.pinbase, "pin + pinbase");
         name = num(number);
-        const bool tick = number % 10 == 0;
-        const bool marker = s.pin == 1 && s.pinbase == 0;
+        // Outward across the row, from reach + 30 to reach + 50.
+        auto tick = [&](double reach) {
+            if (number % 10 == 0)
+                w_.line12(std::floor(px + (reach + 30) * s.uy), std::floor(py - (reach + 30) * s.ux),
+                          std::floor(px + (reach + 50) * s.uy), std::floor(py - (reach + 50) * s.ux));
+        };
+        auto marker = [&](double outX, double outY) {
+            if (s.pin != 1 || s.pinbase != 0)
+                return;
+            i16 x = toInt16(std::floor(s.X[1] + outX * s.uy), kMarker);
+            i16 y = toInt16(std::floor(s.Y[1] - outY * s.ux), kMarker);
+            i16 dx = 0, dy = 0;
+            Put_bola(x, y, dx, dy);
+        };
         if (s.angle == 1) {
             const double ext = s.ext;
             const double x1 = std::floor(px - s.ux * ext), y1 = std::floor(py + s.uy * ext);
@@ -180,30 +192,16 @@ void Generator::Padplot()
             w_.padElRow(s.wround, name, std::floor(px), std::floor(py));
             w_.line(s.w, 0, x1, y1, x2, y2);
             w_.line(mul16(2, s.swell, "2 × swell") + s.w, 10, x1, y1, x2, y2);
-            if (tick)
-                w_.line12(std::floor(px + (ext + 30) * s.uy), std::floor(py - (ext + 30) * s.ux),
-                          std::floor(px + (ext + 50) * s.uy), std::floor(py - (ext + 50) * s.ux));
-            if (marker) {
-                i16 x = toInt16(std::floor(s.X[1] + (ext + 30) * s.uy), kMarker);
-                i16 y = toInt16(std::floor(s.Y[1] - (ext + 60) * s.ux), kMarker);
-                i16 dx = 0, dy = 0;
-                Put_bola(x, y, dx, dy);
-            }
+            tick(ext);
+            marker(ext + 30, ext + 60);
         } else {
             const double h = s.l / 2;
             if (s.ux != 0)
                 w_.padSq(s.w, s.l, name, std::floor(px), std::floor(py));
             else
                 w_.padSq(s.l, s.w, name, std::floor(px), std::floor(py));
-            if (tick)
-                w_.line12(std::floor(px + (h + 30) * s.uy), std::floor(py - (h + 30) * s.ux),
-                          std::floor(px + (h + 50) * s.uy), std::floor(py - (h + 50) * s.ux));
-            if (marker) {
-                i16 x = toInt16(std::floor(s.X[1] + (h + 50) * s.uy), kMarker);
-                i16 y = toInt16(std::floor(s.Y[1] - (h + 50) * s.ux), kMarker);
-                i16 dx = 0, dy = 0;
-                Put_bola(x, y, dx, dy);
-            }
+            tick(h);
+            marker(h + 50, h + 50);
         }
     }
     // An empty row has no pins to draw an outline along.
