@@ -15,6 +15,9 @@ ensure_packages() {
 
 # What the build needs, for the window and the tests alike.
 BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev qt6-base-dev fonts-dejavu-core)
+# What the test script adds: a comma-decimal locale for the locale tests,
+# clang with its libFuzzer and sanitizer runtimes for the fuzz target.
+TEST_PACKAGES=(locales clang-14 libclang-rt-14-dev)
 
 configure_and_build() {
     local dir=$1
