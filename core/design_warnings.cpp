@@ -97,138 +97,187 @@ double gap(const Shape& p, const Shape& q)
     return segmentSegment(p.a, p.b, q.a, q.b) - p.r - q.r;
 }
 
-struct Copper {
-    std::vector<Shape> shapes;
-    std::vector<std::uint32_t> first; // shapes of pad i: first[i] .. first[i + 1]
-    std::vector<Box> boxes;
+// Each pad's copper: the pad and the copper lines written after it.
+class Copper {
+public:
+    explicit Copper(const Drawing& d) : d_(d)
+    {
+        const std::size_t n = d.pads.size();
+        for (std::size_t k = 0; k < d.lines.size(); ++k)
+            if (d.lines[k].kind == LineKind::Copper && d.lines[k].pad < n) {
+                if (first_.empty())
+                    first_.assign(n + 1, 0);
+                ++first_[d.lines[k].pad + 1];
+            }
+        if (first_.empty())
+            return;
+        for (std::size_t i = 1; i <= n; ++i)
+            first_[i] += first_[i - 1];
+        lines_.resize(first_[n]);
+        std::vector<std::uint32_t> fill(first_.begin(), first_.end() - 1);
+        for (std::size_t k = 0; k < d.lines.size(); ++k)
+            if (d.lines[k].kind == LineKind::Copper && d.lines[k].pad < n)
+                lines_[fill[d.lines[k].pad]++] = static_cast<std::uint32_t>(k);
+    }
+
+    Box box(std::size_t i) const
+    {
+        Box b = d_.pads[i].extent();
+        if (!first_.empty())
+            for (auto k = first_[i]; k < first_[i + 1]; ++k)
+                b.add(d_.lines[lines_[k]].extent());
+        return b;
+    }
+
+    double gapBetween(std::size_t i, std::size_t j) const
+    {
+        double best = gap(pad(i), pad(j));
+        if (first_.empty())
+            return best;
+        for (auto a = first_[i]; a <= first_[i + 1]; ++a) {
+            const Shape p = a < first_[i + 1] ? line(lines_[a]) : pad(i);
+            for (auto b = first_[j]; b < first_[j + 1]; ++b)
+                best = std::min(best, gap(p, line(lines_[b])));
+            if (a < first_[i + 1])
+                best = std::min(best, gap(p, pad(j)));
+        }
+        return best;
+    }
+
+private:
+    Shape pad(std::size_t i) const
+    {
+        const Pad& p = d_.pads[i];
+        return {!p.round(), p.extent(), {p.x, p.y}, {p.x, p.y}, std::fabs(p.sx) / 2};
+    }
+    Shape line(std::uint32_t k) const
+    {
+        const Line& l = d_.lines[k];
+        return {false, {}, {l.x1, l.y1}, {l.x2, l.y2}, std::fabs(l.width) / 2};
+    }
+
+    const Drawing& d_;
+    std::vector<std::uint32_t> first_; // lines of pad i: first_[i] .. first_[i + 1]
+    std::vector<std::uint32_t> lines_;
 };
 
-Copper copperOf(const Drawing& d)
-{
-    const std::size_t n = d.pads.size();
-    std::vector<std::uint32_t> lineCount(n + 1, 0);
-    for (const Line& l : d.lines)
-        if (l.kind == LineKind::Copper && l.pad < n)
-            ++lineCount[l.pad];
-    Copper c;
-    c.first.resize(n + 1);
-    std::uint32_t at = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        c.first[i] = at;
-        at += 1 + lineCount[i];
-    }
-    c.first[n] = at;
-    c.shapes.resize(at);
-    c.boxes.resize(n);
-    std::vector<std::uint32_t> fill(c.first.begin(), c.first.end() - 1);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Pad& p = d.pads[i];
-        Shape s{};
-        s.rect = !p.round();
-        s.box = p.extent();
-        s.a = s.b = {p.x, p.y};
-        s.r = std::fabs(p.sx) / 2;
-        c.shapes[fill[i]++] = s;
-        c.boxes[i] = s.box;
-    }
-    for (const Line& l : d.lines) {
-        if (l.kind != LineKind::Copper || l.pad >= n)
-            continue;
-        Shape s{};
-        s.a = {l.x1, l.y1};
-        s.b = {l.x2, l.y2};
-        s.r = std::fabs(l.width) / 2;
-        c.shapes[fill[l.pad]++] = s;
-        c.boxes[l.pad].add(l.extent());
-    }
-    return c;
-}
-
-double padGap(const Copper& c, std::size_t i, std::size_t j)
-{
-    double best = INFINITY;
-    for (auto a = c.first[i]; a < c.first[i + 1]; ++a)
-        for (auto b = c.first[j]; b < c.first[j + 1]; ++b)
-            best = std::min(best, gap(c.shapes[a], c.shapes[b]));
-    return best;
-}
-
-// The first pair in file order whose copper touches or overlaps, found
-// through a grid of cells at least one pad wide, so that only neighbours
-// are compared.
+// The first pair in file order whose copper touches or overlaps. Pads sit
+// in cells at least one pad wide by their centres, so only the pads of the
+// 3 x 3 cells around a pad can reach it.
 std::optional<std::string> contact(const Drawing& d)
 {
     const std::size_t n = d.pads.size();
     if (n < 2)
         return std::nullopt;
-    const Copper c = copperOf(d);
+    const Copper c(d);
     Box all;
     double cell = 0;
-    for (const Box& b : c.boxes) {
-        all.add(b);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Box b = c.box(i);
+        all.add(d.pads[i].x, d.pads[i].y);
         cell = std::max({cell, b.x1 - b.x0, b.y1 - b.y0});
     }
     const double spanX = all.x1 - all.x0, spanY = all.y1 - all.y0;
-    if (!std::isfinite(spanX) || !std::isfinite(spanY))
+    if (!std::isfinite(spanX) || !std::isfinite(spanY) || !std::isfinite(cell))
         return std::nullopt;
-    cell = std::max(cell, 1.0);
+    cell = std::max(cell, 1.0) * (1 + 1e-9);
     // Keep the table near the pad count, whatever the spread.
-    const double limit = 4.0 * static_cast<double>(n) + 1024;
-    while ((spanX / cell + 2) * (spanY / cell + 2) > limit)
-        cell *= 2;
-    const auto cols = static_cast<std::size_t>(spanX / cell) + 2;
-    const auto rows = static_cast<std::size_t>(spanY / cell) + 2;
-    auto cellRange = [&](const Box& b, std::size_t& cx0, std::size_t& cy0, std::size_t& cx1,
-                         std::size_t& cy1) {
-        cx0 = static_cast<std::size_t>(std::max(0.0, (b.x0 - kEps - all.x0) / cell));
-        cy0 = static_cast<std::size_t>(std::max(0.0, (b.y0 - kEps - all.y0) / cell));
-        cx1 = std::min(cols - 1, static_cast<std::size_t>((b.x1 + kEps - all.x0) / cell));
-        cy1 = std::min(rows - 1, static_cast<std::size_t>((b.y1 + kEps - all.y0) / cell));
+    const double limit = 2.0 * static_cast<double>(n) + 1024;
+    while ((spanX / cell + 1) * (spanY / cell + 1) > limit)
+        cell *= 1.5;
+    const auto cols = static_cast<std::size_t>(spanX / cell) + 1;
+    const auto rows = static_cast<std::size_t>(spanY / cell) + 1;
+    auto cellOf = [&](std::size_t i, std::size_t& cx, std::size_t& cy) {
+        cx = std::min(cols - 1, static_cast<std::size_t>((d.pads[i].x - all.x0) / cell));
+        cy = std::min(rows - 1, static_cast<std::size_t>((d.pads[i].y - all.y0) / cell));
     };
 
-    // Cells as one table: start[k] .. start[k + 1] index `members`.
+    // Cells as one table: start[k] .. start[k + 1] index `members`, which
+    // keep their boxes so that a neighbourhood is read in one sweep.
+    struct Member {
+        Box box;
+        std::uint32_t pad;
+    };
     std::vector<std::uint32_t> start(cols * rows + 1, 0);
-    for (const Box& b : c.boxes) {
-        std::size_t x0, y0, x1, y1;
-        cellRange(b, x0, y0, x1, y1);
-        for (auto y = y0; y <= y1; ++y)
-            for (auto x = x0; x <= x1; ++x)
-                ++start[y * cols + x + 1];
+    std::vector<std::uint32_t> home(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t x, y;
+        cellOf(i, x, y);
+        home[i] = static_cast<std::uint32_t>(y * cols + x);
+        ++start[home[i] + 1];
     }
     for (std::size_t k = 1; k < start.size(); ++k)
         start[k] += start[k - 1];
-    std::vector<std::uint32_t> members(start.back());
-    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-    for (std::size_t i = 0; i < n; ++i) {
-        std::size_t x0, y0, x1, y1;
-        cellRange(c.boxes[i], x0, y0, x1, y1);
-        for (auto y = y0; y <= y1; ++y)
-            for (auto x = x0; x <= x1; ++x)
-                members[next[y * cols + x]++] = static_cast<std::uint32_t>(i);
+    std::vector<Member> members(n);
+    {
+        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+        for (std::size_t i = 0; i < n; ++i)
+            members[next[home[i]]++] = {c.box(i), static_cast<std::uint32_t>(i)};
     }
 
-    for (std::size_t i = 0; i < n; ++i) {
-        Box bi = c.boxes[i];
+    // Pad i against the later pads around it: the nearest in file order
+    // that touches or overlaps, or n.
+    std::size_t work = 0;
+    auto firstPartner = [&](std::size_t i, Box bi, std::size_t cell, std::size_t limit,
+                            double& gapOut) {
         bi = {bi.x0 - kEps, bi.y0 - kEps, bi.x1 + kEps, bi.y1 + kEps};
-        std::size_t x0, y0, x1, y1;
-        cellRange(c.boxes[i], x0, y0, x1, y1);
-        std::size_t bestJ = n;
-        double bestGap = 0;
-        for (auto y = y0; y <= y1; ++y)
-            for (auto x = x0; x <= x1; ++x)
-                for (auto k = start[y * cols + x]; k < start[y * cols + x + 1]; ++k) {
-                    const std::size_t j = members[k];
-                    if (j <= i || j >= bestJ || !bi.intersects(c.boxes[j]))
-                        continue;
-                    const double g = padGap(c, i, j);
-                    if (g <= kEps) {
-                        bestJ = j;
-                        bestGap = g;
-                    }
+        const std::size_t cx = cell % cols, cy = cell / cols;
+        const std::size_t x0 = cx > 0 ? cx - 1 : 0, x1 = std::min(cols - 1, cx + 1);
+        std::size_t best = limit;
+        for (std::size_t y = cy > 0 ? cy - 1 : 0; y <= std::min(rows - 1, cy + 1); ++y) {
+            const std::size_t row = y * cols;
+            // The three cells of a row are adjacent in the table.
+            for (auto k = start[row + x0]; k < start[row + x1 + 1]; ++k) {
+                const Member& m = members[k];
+                if (m.pad <= i || m.pad >= best)
+                    continue;
+                ++work;
+                if (!bi.intersects(m.box))
+                    continue;
+                const double g = c.gapBetween(i, m.pad);
+                if (g <= kEps) {
+                    best = m.pad;
+                    gapOut = g;
                 }
-        if (bestJ < n)
-            return "Pads " + std::string(d.pads[i].name()) + " e " + std::string(d.pads[bestJ].name())
-                   + (bestGap < -kEps ? " se sobrepõem" : " se tocam");
+            }
+        }
+        return best;
+    };
+    auto report = [&](std::size_t i, std::size_t j, double g) {
+        return "Pads " + std::string(d.pads[i].name()) + " e " + std::string(d.pads[j].name())
+               + (g < -kEps ? " se sobrepõem" : " se tocam");
+    };
+
+    // Cell by cell the table is read in one sweep; a pair once found rules
+    // out every later pad. Crowded cells (pads much larger than the pitch)
+    // would make that slow, so past a budget the search goes in file order,
+    // where such a footprint meets its first pair at once.
+    const std::size_t budget = 32 * n + 4096;
+    std::size_t bestI = n, bestJ = n;
+    double bestGap = 0;
+    bool crowded = false;
+    for (std::size_t cell = 0; cell + 1 < start.size() && !crowded; ++cell) {
+        for (auto k = start[cell]; k < start[cell + 1]; ++k) {
+            const std::size_t i = members[k].pad;
+            if (i >= bestI)
+                continue;
+            double g = 0;
+            const std::size_t j = firstPartner(i, members[k].box, cell, n, g);
+            if (j < n) {
+                bestI = i;
+                bestJ = j;
+                bestGap = g;
+            }
+        }
+        crowded = work > budget;
+    }
+    if (!crowded)
+        return bestI < n ? std::optional(report(bestI, bestJ, bestGap)) : std::nullopt;
+    for (std::size_t i = 0; i < n; ++i) {
+        double g = 0;
+        const std::size_t j = firstPartner(i, c.box(i), home[i], n, g);
+        if (j < n)
+            return report(i, j, g);
     }
     return std::nullopt;
 }
