@@ -302,7 +302,10 @@ void DrawingReader::line(std::string_view text)
 
     if (startsWith("LINE")) {
         Line l;
-        if (startsWith("LINE 12 ")) {
+        // A tick or outline keyword is followed by one space; the width item
+        // of a LINE record by two (its own and the layer's sign position).
+        const bool keyword = text.size() > 8 && text[8] != ' ';
+        if (startsWith("LINE 12 ") && keyword) {
             c.lit("LINE 12");
             const std::size_t at = c.pos();
             if (c.integer("a camada") != 8) {
@@ -311,7 +314,7 @@ void DrawingReader::line(std::string_view text)
             }
             l.kind = LineKind::Tick;
             l.width = 12;
-        } else if (startsWith("LINE 10 8")) {
+        } else if (startsWith("LINE 10 ") && keyword) {
             c.lit("LINE 10 8");
             l.kind = LineKind::Outline;
             l.width = 10;
