@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"--swell", "6.5", "--output", "x.pcb"}, "6.5"},
                       UsageCase{{"--swell", "40000", "--output", "x.pcb"}, "40000"},
                       UsageCase{{"--colour", "red", "--output", "x.pcb"}, "--colour"},
-                      UsageCase{{"--n", "8"}, "--output"},
+                      UsageCase{{"--n", "8"}, "--output or --svg"},
                       UsageCase{{"--output"}, "--output"}));
 
 TEST_F(Cli, AFailedRunExitsWith1AndWritesNothing)
@@ -202,3 +202,56 @@ TEST_F(Cli, HelpAndVersion)
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.starts_with("ferrolay-gen "));
 }
+
+TEST_F(Cli, SvgAloneOrBesideTheFile)
+{
+    auto r = gen({"--family", "bga", "--nx", "3", "--ny", "2", "--d", "25.5", "--svg", (dir / "b.svg").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(files(), std::vector<std::string>{"b.svg"});
+    const std::string svg = slurp(dir / "b.svg");
+    EXPECT_TRUE(svg.starts_with("<?xml"));
+    EXPECT_NE(svg.find("r=\"12.75\""), std::string::npos);
+
+    // With --output the file is byte for byte what it is without --svg.
+    Job qfp;
+    qfp.family = Family::Qfp;
+    qfp.turned = true;
+    qfp.entries.Text2 = "48";
+    r = gen({"--family", "qfp", "--angle", "45", "--n", "48", "--output", (dir / "q.pcb").string(), "--svg",
+             (dir / "q.svg").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(dir / "q.pcb"), expected(qfp));
+    EXPECT_NE(slurp(dir / "q.svg").find("id=\"mascara\""), std::string::npos);
+
+    r = gen({"--n", "8", "--output", "-", "--svg", (dir / "s.svg").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    Job soj;
+    soj.entries.Text2 = "8";
+    EXPECT_EQ(r.out, expected(soj));
+}
+
+TEST_F(Cli, SvgRunsPrintWarningsButSucceed)
+{
+    auto r = gen({"--c", "20", "--svg", (dir / "w.svg").string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "ferrolay-gen: aviso: Pads 1 e 2 se sobrepõem\n");
+}
+
+TEST_F(Cli, AFailedSvgRunLeavesNeitherFile)
+{
+    auto r = gen({"--n", "40000", "--output", (dir / "a.pcb").string(), "--svg", (dir / "a.svg").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("No. Pinos"), std::string::npos) << r.err;
+    EXPECT_TRUE(files().empty());
+
+    // An SVG that cannot be written keeps the footprint file from appearing too.
+    r = gen({"--output", (dir / "b.pcb").string(), "--svg", (dir / "missing" / "b.svg").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("missing"), std::string::npos) << r.err;
+    EXPECT_TRUE(files().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SvgErrors, CliUsage,
+                         ::testing::Values(UsageCase{{"--svg"}, "--svg"},
+                                           UsageCase{{"--output", "x", "--svg", "x"}, "same file"}));
