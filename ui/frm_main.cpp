@@ -5,6 +5,8 @@
 #include "fonts.h"
 #include "twips.h"
 
+#include "ui/preview/preview_window.h"
+
 #include "core/generator.h"
 #include "core/record_writer.h"
 
@@ -194,6 +196,12 @@ void FrmMain::build()
     connect(Command1, &QPushButton::clicked, this, &FrmMain::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &FrmMain::Command2_Click);
 
+    // After the handlers above, so the preview sees the record they left.
+    for (QRadioButton* o : {Option1, Option2, Option3, Option4, Option5, Option6, Option7, Option8})
+        connect(o, &QRadioButton::clicked, this, &FrmMain::refreshPreview);
+    for (QLineEdit* t : {Text2, Text3, Text4, Text5, Text6, Text7})
+        connect(t, &QLineEdit::textChanged, this, &FrmMain::refreshPreview);
+
     buildMenus();
     buildStatusBar();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -214,6 +222,8 @@ void FrmMain::buildMenus()
     file->setObjectName(QStringLiteral("mnuFile"));
     connect(action(file, "mnuFileSave", QStringLiteral("&Gera Arquivo .PCB")), &QAction::triggered,
             this, &FrmMain::mnuFileSave_Click);
+    connect(action(file, "mnuFilePreview", QStringLiteral("&Visualizar...")), &QAction::triggered,
+            this, &FrmMain::mnuFilePreview_Click);
     separator(file, "mnuFileBar5");
     connect(action(file, "mnuFileExit", QStringLiteral("Sai&r")), &QAction::triggered, this,
             &FrmMain::mnuFileExit_Click);
@@ -443,17 +453,8 @@ void FrmMain::generationRun()
         return;
     s_.filename = chosen->toStdString();
 
-    EntryTexts e;
-    e.Text2 = Text2->text().toStdString();
-    e.Text3 = Text3->text().toStdString();
-    e.Text4 = Text4->text().toStdString();
-    e.Text5 = Text5->text().toStdString();
-    e.Text6 = Text6->text().toStdString();
-    // What the swell box shows is what a 45-degree run uses.
-    e.Text7 = Text7->text().toStdString();
-
     try {
-        generateFile(s_, e);
+        generateFile(s_, entryTexts());
     } catch (const std::exception& err) {
         dialogs_.error(this, QString::fromLatin1(kAppTitle),
                        QStringLiteral("O arquivo %1 não foi gerado.\n\n%2")
@@ -462,6 +463,32 @@ void FrmMain::generationRun()
     }
     dialogs_.message(this, QString::fromLatin1(kAppTitle),
                      QStringLiteral("Arquivo ") + *chosen + QStringLiteral(" Gerado com Sucesso."));
+}
+
+EntryTexts FrmMain::entryTexts() const
+{
+    EntryTexts e;
+    e.Text2 = Text2->text().toStdString();
+    e.Text3 = Text3->text().toStdString();
+    e.Text4 = Text4->text().toStdString();
+    e.Text5 = Text5->text().toStdString();
+    e.Text6 = Text6->text().toStdString();
+    // What the swell box shows is what a 45-degree run uses.
+    e.Text7 = Text7->text().toStdString();
+    return e;
+}
+
+void FrmMain::mnuFilePreview_Click()
+{
+    if (!preview_)
+        preview_ = new PreviewWindow(this);
+    preview_->showFor(s_, entryTexts());
+}
+
+void FrmMain::refreshPreview()
+{
+    if (preview_ && preview_->isVisible())
+        preview_->setFootprint(s_, entryTexts());
 }
 
 void FrmMain::Command2_Click()

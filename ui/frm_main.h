@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/footprint_state.h"
+#include "core/generator.h"
 #include "settings/settings_store.h"
 
 #include <QMainWindow>
@@ -22,6 +23,7 @@ inline constexpr const char* kAppTitle = "Ferrolay";
 
 class Dialogs;
 class DrawingBox;
+class PreviewWindow;
 
 // A dimension held in mils as an entry shows it in the entry unit: rounded
 // half up to a thousandth of the unit before the division, so millimetres
@@ -40,6 +42,8 @@ public:
     FootprintState& state() { return s_; }
     const FootprintState& state() const { return s_; }
     WindowBounds bounds() const;
+    // The boxes as a run reads them.
+    EntryTexts entryTexts() const;
 
     void Option1_Click();
     void Option2_Click();
@@ -52,6 +56,7 @@ public:
     void Command1_Click();
     void Command2_Click();
     void mnuFileSave_Click();
+    void mnuFilePreview_Click();
     void mnuFileExit_Click();
     void mnuHelpSearchForHelpOn_Click();
     void mnuHelpAbout_Click();
@@ -75,6 +80,7 @@ private:
     void fillSwellBox();
     void unload();
     void tick();
+    void refreshPreview();
 
     SettingsStore& store_;
     Dialogs& dialogs_;
@@ -118,6 +124,7 @@ private:
     QLabel* datePanel_ = nullptr;
     QLabel* timePanel_ = nullptr;
     QTimer* clock_ = nullptr;
+    PreviewWindow* preview_ = nullptr;
 };
 
 } // namespace ferrolay::ui

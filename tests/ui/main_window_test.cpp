@@ -379,7 +379,8 @@ TEST(MainWindowLook, MenusCarryTheirEntriesAccessKeysAndSeparators)
         return out;
     };
     EXPECT_EQ(entries(menus[0]),
-              QStringList({"mnuFileSave=&Gera Arquivo .PCB", "mnuFileBar5=-", "mnuFileExit=Sai&r"}));
+              QStringList({"mnuFileSave=&Gera Arquivo .PCB", "mnuFilePreview=&Visualizar...", "mnuFileBar5=-",
+                           "mnuFileExit=Sai&r"}));
     EXPECT_EQ(entries(menus[1]), QStringList({"mnuHelpSearchForHelpOn=&Ajuda...", "mnuHelpBar0=-",
                                               "mnuHelpAbout=&Sobre..."}));
 }

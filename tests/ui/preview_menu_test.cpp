@@ -1,0 +1,75 @@
+#include "ui_test_support.h"
+
+#include "ui/preview/preview_window.h"
+
+#include <QAction>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+using namespace ferrolay;
+using namespace ferrolay::ui;
+using namespace ferrolay::ui::test;
+
+namespace {
+
+PreviewWindow* openPreview(LoadedWindow& w)
+{
+    w.window->show();
+    w.get<QAction>("mnuFilePreview")->trigger();
+    return w.window->findChild<PreviewWindow*>();
+}
+
+std::size_t pads(PreviewWindow* p)
+{
+    return p->view()->drawing() ? p->view()->drawing()->pads.size() : 0;
+}
+
+} // namespace
+
+TEST(PreviewMenu, OpensBesideTheWindowAndFollowsEntriesAndOptions)
+{
+    LoadedWindow w;
+    PreviewWindow* preview = openPreview(w);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_FALSE(preview->isModal());
+    EXPECT_EQ(pads(preview), 24u);
+
+    w.entry("Text2")->setText(QStringLiteral("48"));
+    EXPECT_EQ(pads(preview), 48u);
+
+    w.click("Option4"); // QFP: four rows of 12
+    EXPECT_EQ(pads(preview), 48u);
+    w.click("Option5"); // BGA: 48 columns by 200 rows is over no limit
+    EXPECT_EQ(pads(preview), 48u * 200);
+    w.entry("Text3")->setText(QStringLiteral("2"));
+    EXPECT_EQ(pads(preview), 96u);
+
+    w.entry("Text3")->setText(QStringLiteral("999"));
+    EXPECT_TRUE(preview->showsFailure());
+    EXPECT_TRUE(preview->failureText().contains(QStringLiteral("420 linhas"))) << preview->failureText().toStdString();
+}
+
+TEST(PreviewMenu, LeavesTheRecordOfTheLastRunAlone)
+{
+    LoadedWindow w;
+    const FootprintState before = w.window->state();
+    PreviewWindow* preview = openPreview(w);
+    w.entry("Text2")->setText(QStringLiteral("40"));
+    w.click("Option7"); // 45 degrees: the option itself changes angle
+    ASSERT_GT(pads(preview), 0u);
+    const FootprintState& after = w.window->state();
+    EXPECT_EQ(after.N, before.N);
+    EXPECT_EQ(after.d, before.d);
+    EXPECT_EQ(after.npr, before.npr);
+    EXPECT_EQ(after.pinbase, before.pinbase);
+    EXPECT_EQ(after.X, before.X);
+    EXPECT_EQ(after.angle, 1);
+
+    // Leaving through the menu closes it with the main window and saves the
+    // record, not what the preview computed.
+    w.get<QAction>("mnuFileExit")->trigger();
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_EQ(w.store.values.at("N"), "24");
+}
