@@ -12,18 +12,6 @@ using namespace ferrolay::test;
 
 namespace {
 
-std::vector<std::string> padNames(const std::string& file)
-{
-    std::vector<std::string> out;
-    static const std::regex pad(R"re(^PAD EL.*?"([^"]*)")re");
-    for (const auto& l : lines(file)) {
-        std::smatch m;
-        if (std::regex_search(l, m, pad))
-            out.push_back(m[1]);
-    }
-    return out;
-}
-
 std::string grid(Family f, bool turned, const char* nx, const char* ny, const char* c = "50",
                  const char* d = "20", bool mm = false)
 {

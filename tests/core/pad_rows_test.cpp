@@ -13,18 +13,6 @@ using namespace ferrolay::test;
 
 namespace {
 
-std::vector<std::string> padNames(const std::string& file)
-{
-    std::vector<std::string> names;
-    static const std::regex pad(R"re(^PAD (?:SQ|EL).*?"([^"]*)")re");
-    for (const auto& l : lines(file)) {
-        std::smatch m;
-        if (std::regex_search(l, m, pad))
-            names.push_back(m[1]);
-    }
-    return names;
-}
-
 std::vector<std::string> names(int from, int to)
 {
     std::vector<std::string> out;

@@ -4,6 +4,7 @@
 #include "core/job.h"
 #include "core/output.h"
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,19 @@ inline std::vector<std::string> lines(const std::string& file)
             end = file.size();
         out.push_back(file.substr(start, end - start));
         start = end + 2;
+    }
+    return out;
+}
+
+// The names between the quotes of the pad records, in file order.
+inline std::vector<std::string> padNames(const std::string& file)
+{
+    std::vector<std::string> out;
+    static const std::regex pad(R"re(^PAD (?:SQ|EL).*?"([^"]*)")re");
+    for (const auto& l : lines(file)) {
+        std::smatch m;
+        if (std::regex_search(l, m, pad))
+            out.push_back(m[1]);
     }
     return out;
 }
