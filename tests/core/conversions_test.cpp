@@ -1,4 +1,5 @@
 #include "core/conversions.h"
+#include "core/record_writer.h"
 #include "core/run_error.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, EntryValue,
                                            EntryCase{"-", 0}, EntryCase{".", 0},
                                            EntryCase{"0.6", 0.6}));
 
-TEST(EntryValue, IgnoresTheLocaleDecimalSeparator)
+TEST(Numbers, IgnoreTheLocaleDecimalSeparator)
 {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     std::string saved = old ? old : "C";
@@ -42,6 +43,8 @@ TEST(EntryValue, IgnoresTheLocaleDecimalSeparator)
         GTEST_SKIP() << "no locale with a decimal comma is installed";
     EXPECT_DOUBLE_EQ(entryValue("1.27", "C"), 1.27);
     EXPECT_DOUBLE_EQ(entryValue("1,27", "C"), 1);
+    EXPECT_EQ(realItem(25.5), " 25.5 ");
+    EXPECT_EQ(plainReal(0.6 * 39.37), "23.622");
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
