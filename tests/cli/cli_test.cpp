@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/files.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,8 @@
 
 using namespace ferrolay;
 namespace fs = std::filesystem;
+using ferrolay::test::shellQuote;
+using ferrolay::test::slurp;
 
 namespace {
 
@@ -22,39 +26,20 @@ struct Result {
     std::string err;
 };
 
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("ferrolay-cli-" + std::to_string(::getpid()) + "-"
-                                           + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = ferrolay::test::freshTestFolder("ferrolay-cli-");
     }
     void TearDown() override { fs::remove_all(dir); }
 
     Result gen(const std::vector<std::string>& args)
     {
-        std::string cmd = quote(FERROLAY_GEN);
+        std::string cmd = shellQuote(FERROLAY_GEN);
         for (const auto& a : args)
-            cmd += " " + quote(a);
-        cmd += " 2>" + quote((dir / "stderr").string());
+            cmd += " " + shellQuote(a);
+        cmd += " 2>" + shellQuote((dir / "stderr").string());
         Result r;
         FILE* p = ::popen(cmd.c_str(), "r");
         char buf[65536];

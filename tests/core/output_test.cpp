@@ -3,6 +3,8 @@
 
 #include "test_support.h"
 
+#include "common/files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,22 +23,12 @@ class FileOutput : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("ferrolay-out-" + std::to_string(::getpid()) + "-"
-                                           + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = freshTestFolder("ferrolay-out-");
     }
     void TearDown() override
     {
         fs::permissions(dir, fs::perms::owner_all);
         fs::remove_all(dir);
-    }
-    static std::string slurp(const fs::path& p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
     }
     std::vector<std::string> entriesOf(const fs::path& d) const
     {

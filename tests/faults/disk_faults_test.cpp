@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/files.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -27,27 +29,13 @@
 
 using namespace ferrolay;
 namespace fs = std::filesystem;
+using ferrolay::test::shellQuote;
+using ferrolay::test::slurp;
 
 namespace {
 
 constexpr uid_t kNobody = 65534;
 constexpr const char* kOld = "the old file\r\n";
-
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 // A 100 x 100 grid: about 400 kB, far more than the small disks below.
 Job bigJob()
@@ -240,10 +228,10 @@ Outcome runGen(const fs::path& target, bool nobody, const fs::path& errFile,
                const std::vector<std::string>& args = kBigJobArgs)
 {
     std::string cmd = nobody ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-    cmd += quote(FERROLAY_GEN);
+    cmd += shellQuote(FERROLAY_GEN);
     for (const auto& a : args)
-        cmd += " " + quote(a);
-    cmd += " --output " + quote(target.string()) + " 2>" + quote(errFile.string());
+        cmd += " " + shellQuote(a);
+    cmd += " --output " + shellQuote(target.string()) + " 2>" + shellQuote(errFile.string());
     int st = std::system(cmd.c_str());
     Outcome o{WIFEXITED(st) ? WEXITSTATUS(st) : -1, slurp(errFile)};
     fs::remove(errFile);
