@@ -60,31 +60,10 @@ TEST_P(HandEdited, ABadKeyTakesItsDefaultAndTheRestLoad)
     edited.replace(line, QStringLiteral("\\1") + QString::fromUtf8(GetParam().line));
     writeFile(edited.toUtf8());
 
-    FootprintState defaults;
-    WindowBounds defaultBounds;
-    loadWindowPosition(MemoryStore{}, defaultBounds);
-    loadWorkingRecord(MemoryStore{}, defaults);
-    FootprintState expected = test::sampleRecord();
-    WindowBounds expectedBounds = test::sampleBounds();
-    for (const SettingKey& k : kSettingKeys) {
-        if (std::string(k.name) != GetParam().key)
-            continue;
-        std::visit(
-            [&](auto member) {
-                if constexpr (std::is_same_v<decltype(member), float WindowBounds::*>)
-                    expectedBounds.*member = defaultBounds.*member;
-                else
-                    expected.*member = defaults.*member;
-            },
-            k.field);
-    }
-
     FootprintState s;
     WindowBounds b;
     load(s, b);
-    test::expectSamePersisted(s, expected);
-    EXPECT_EQ(b.left, expectedBounds.left);
-    EXPECT_EQ(b.top, expectedBounds.top);
+    test::expectLoaded(s, b, test::sampleWithDefaultFor(GetParam().key));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, HandEdited, ::testing::Values(

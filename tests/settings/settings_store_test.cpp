@@ -186,33 +186,11 @@ TEST_P(BadStoredText, TakesTheDefaultAndTheLoadGoesOn)
     SaveSettings(store, test::sampleRecord(), test::sampleBounds());
     store.values[GetParam().key] = GetParam().text;
 
-    FootprintState defaults;
-    WindowBounds defaultBounds;
-    loadWindowPosition(MemoryStore{}, defaultBounds);
-    loadWorkingRecord(MemoryStore{}, defaults);
-
-    FootprintState expected = test::sampleRecord();
-    WindowBounds expectedBounds = test::sampleBounds();
-    for (const SettingKey& k : kSettingKeys) {
-        if (std::string(k.name) != GetParam().key)
-            continue;
-        std::visit(
-            [&](auto member) {
-                if constexpr (std::is_same_v<decltype(member), float WindowBounds::*>)
-                    expectedBounds.*member = defaultBounds.*member;
-                else
-                    expected.*member = defaults.*member;
-            },
-            k.field);
-    }
-
     FootprintState s;
     WindowBounds b;
     loadWindowPosition(store, b);
     loadWorkingRecord(store, s);
-    test::expectSamePersisted(s, expected);
-    EXPECT_EQ(b.left, expectedBounds.left);
-    EXPECT_EQ(b.top, expectedBounds.top);
+    test::expectLoaded(s, b, test::sampleWithDefaultFor(GetParam().key));
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, BadStoredText, ::testing::Values(

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <locale>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace ferrolay::test {
@@ -70,6 +71,42 @@ inline FootprintState sampleRecord()
 inline WindowBounds sampleBounds()
 {
     return WindowBounds{-300, 12345.5f, 7200, 5400.25f, false};
+}
+
+// What a load of the sample record gives when the text of `key` is bad:
+// that key's default, every other key as saved.
+struct Loaded {
+    FootprintState record;
+    WindowBounds bounds;
+};
+
+inline Loaded sampleWithDefaultFor(const std::string& key)
+{
+    FootprintState defaults;
+    WindowBounds defaultBounds;
+    loadWindowPosition(MemoryStore{}, defaultBounds);
+    loadWorkingRecord(MemoryStore{}, defaults);
+    Loaded expected{sampleRecord(), sampleBounds()};
+    for (const SettingKey& k : kSettingKeys) {
+        if (k.name != key)
+            continue;
+        std::visit(
+            [&](auto member) {
+                if constexpr (std::is_same_v<decltype(member), float WindowBounds::*>)
+                    expected.bounds.*member = defaultBounds.*member;
+                else
+                    expected.record.*member = defaults.*member;
+            },
+            k.field);
+    }
+    return expected;
+}
+
+inline void expectLoaded(const FootprintState& s, const WindowBounds& b, const Loaded& expected)
+{
+    expectSamePersisted(s, expected.record);
+    EXPECT_EQ(b.left, expected.bounds.left);
+    EXPECT_EQ(b.top, expected.bounds.top);
 }
 
 struct CommaNumpunct : std::numpunct<char> {
