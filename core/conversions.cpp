@@ -86,18 +86,7 @@ i16 toInt16(double v, std::string_view what)
     return static_cast<i16>(r);
 }
 
-namespace {
-i16 checked(long v, std::string_view what)
-{
-    if (v < -32768 || v > 32767)
-        overflow16(static_cast<double>(v), what);
-    return static_cast<i16>(v);
-}
-} // namespace
-
-i16 add16(int a, int b, std::string_view what) { return checked(long(a) + b, what); }
-i16 sub16(int a, int b, std::string_view what) { return checked(long(a) - b, what); }
-i16 mul16(int a, int b, std::string_view what) { return checked(long(a) * b, what); }
+void failOverflow16(long v, std::string_view what) { overflow16(static_cast<double>(v), what); }
 
 void failNotFinite(std::string_view what)
 {

@@ -17,6 +17,26 @@ constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252
 // this beats a general conversion in the hot loop.
 char* putDigits(char* p, std::uint64_t v)
 {
+    // Board coordinates have at most four digits.
+    if (v < 10000) {
+        const auto hi = static_cast<unsigned>(v / 100), lo = static_cast<unsigned>(v % 100);
+        if (hi == 0) {
+            if (lo < 10) {
+                *p++ = static_cast<char>('0' + lo);
+                return p;
+            }
+        } else {
+            if (hi < 10) {
+                *p++ = static_cast<char>('0' + hi);
+            } else {
+                *p++ = kPairs[hi * 2];
+                *p++ = kPairs[hi * 2 + 1];
+            }
+        }
+        *p++ = kPairs[lo * 2];
+        *p++ = kPairs[lo * 2 + 1];
+        return p;
+    }
     int n = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : v < 10000 ? 4 : 5;
     for (std::uint64_t t = v / 100000; t > 0; t /= 10)
         ++n;
@@ -137,8 +157,9 @@ void RecordWriter::real(double v)
 {
     *end_++ = v < 0 ? '-' : ' ';
     const double m = std::fabs(v);
-    if (m == std::floor(m) && m < 1e15) {
-        end_ = putDigits(end_, static_cast<std::uint64_t>(m));
+    const auto whole = m < 1e15 ? static_cast<std::uint64_t>(m) : 0;
+    if (m < 1e15 && static_cast<double>(whole) == m) {
+        end_ = putDigits(end_, whole);
     } else {
         std::string text;
         appendPlain(text, m);
@@ -150,11 +171,19 @@ void RecordWriter::real(double v)
 // Grid pads repeat one size many times over; keep its rendering.
 void RecordWriter::size(double v)
 {
-    if (v != sizeValue_ || std::signbit(v) != std::signbit(sizeValue_)) {
+    if (v != sizeValue_ || std::signbit(v) != std::signbit(sizeValue_)) [[unlikely]] {
         sizeValue_ = v;
-        sizeItem_ = realItem(v);
+        const std::string item = realItem(v);
+        sizeLength_ = item.size();
+        std::memcpy(sizeItem_, item.data(), sizeLength_);
     }
-    txt(sizeItem_);
+    if (sizeLength_ <= 16) {
+        // The buffer always has room past the line, so a fixed copy is safe.
+        __builtin_memcpy(end_, sizeItem_, 16);
+        end_ += sizeLength_;
+    } else {
+        txt(std::string_view(sizeItem_, sizeLength_));
+    }
 }
 
 namespace {

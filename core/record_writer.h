@@ -50,7 +50,8 @@ private:
     std::unique_ptr<char[]> buf_;
     char* end_;
     double sizeValue_ = 0;
-    std::string sizeItem_ = " 0 ";
+    char sizeItem_[400] = " 0 ";
+    std::size_t sizeLength_ = 3;
 };
 
 // The item renderings on their own, for tests and other writers.
