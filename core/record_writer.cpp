@@ -221,6 +221,16 @@ void RecordWriter::header()
     end();
 }
 
+// Every pad record ends alike: the closing quote, the centre, the fixed tail.
+void RecordWriter::padEnd(double x, double y)
+{
+    lit("\"");
+    real(x);
+    real(y);
+    lit("0 0 0");
+    end();
+}
+
 void RecordWriter::padElRow(i16 size, std::string_view name, double x, double y)
 {
     lit("PAD EL");
@@ -228,11 +238,7 @@ void RecordWriter::padElRow(i16 size, std::string_view name, double x, double y)
     integer(size);
     lit("0 TL NP \"");
     txt(name);
-    lit("\"");
-    real(x);
-    real(y);
-    lit("0 0 0");
-    end();
+    padEnd(x, y);
 }
 
 void RecordWriter::padElGrid(double size, std::string_view row, i16 column, double x, double y)
@@ -243,11 +249,7 @@ void RecordWriter::padElGrid(double size, std::string_view row, i16 column, doub
     lit("0 TL NP \"");
     txt(row);
     end_ = putDigits(end_, static_cast<std::uint64_t>(column < 0 ? -column : column));
-    lit("\"");
-    real(x);
-    real(y);
-    lit("0 0 0");
-    end();
+    padEnd(x, y);
 }
 
 void RecordWriter::padSq(double sx, double sy, std::string_view name, double x, double y)
@@ -257,11 +259,7 @@ void RecordWriter::padSq(double sx, double sy, std::string_view name, double x, 
     real(sy);
     lit("0 TL NP \"");
     txt(name);
-    lit("\"");
-    real(x);
-    real(y);
-    lit("0 0 0");
-    end();
+    padEnd(x, y);
 }
 
 void RecordWriter::line(double width, i16 layer, double x1, double y1, double x2, double y2)

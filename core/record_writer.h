@@ -43,6 +43,7 @@ private:
     void integer(int v);
     void real(double v);
     void size(double v);
+    void padEnd(double x, double y);
     void end();
 
     Output& out_;
