@@ -26,3 +26,66 @@ configure_and_build() {
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     cmake --build "$dir" -j"$(nproc)"
 }
+
+# Adds Debian's bookworm-backports suite with the URIs and keyring of the
+# configured bookworm source, so no host is written down here.
+ensure_backports() {
+    local list=/etc/apt/sources.list.d/ferrolay-backports.sources
+    [ -f "$list" ] && return 0
+    local uris="" keyring=""
+    local f
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] || continue
+        # The first deb822 stanza whose suites include plain "bookworm".
+        read -r uris keyring < <(awk '
+            BEGIN { RS = ""; FS = "\n" }
+            {
+                u = ""; k = ""; s = 0
+                for (i = 1; i <= NF; i++) {
+                    if ($i ~ /^URIs:/) { u = $i; sub(/^URIs:[ \t]*/, "", u) }
+                    if ($i ~ /^Signed-By:/) { k = $i; sub(/^Signed-By:[ \t]*/, "", k) }
+                    if ($i ~ /^Suites:/ && $i ~ /[ \t]bookworm([ \t]|$)/) s = 1
+                }
+                if (s && u != "") { print u, k; exit }
+            }' "$f")
+        [ -n "$uris" ] && break
+    done
+    if [ -z "$uris" ] && [ -f /etc/apt/sources.list ]; then
+        uris=$(awk '$1 == "deb" && $0 ~ /[ \t]bookworm[ \t]/ {
+                    for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }' /etc/apt/sources.list)
+    fi
+    if [ -z "$uris" ]; then
+        echo "No configured Debian bookworm source to take the backports suite from." >&2
+        return 1
+    fi
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    {
+        echo "Types: deb"
+        echo "URIs: $uris"
+        echo "Suites: bookworm-backports"
+        echo "Components: main"
+        [ -n "$keyring" ] && echo "Signed-By: $keyring"
+    } | $sudo tee "$list" >/dev/null
+    $sudo apt-get update -qq
+}
+
+# KiCad 9 reads our footprint files in the tests. Stable's KiCad 6 has no
+# kicad-cli, so what counts is the version kicad-cli reports.
+ensure_kicad() {
+    local v
+    v=$(kicad-cli version 2>/dev/null | head -n 1 || true)
+    if [ -n "$v" ] && [ "${v%%.*}" -ge 9 ] 2>/dev/null; then
+        return 0
+    fi
+    ensure_backports
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    echo "Installing KiCad from bookworm-backports"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq -t bookworm-backports --no-install-recommends kicad
+    v=$(kicad-cli version 2>/dev/null | head -n 1 || true)
+    if [ -z "$v" ] || ! [ "${v%%.*}" -ge 9 ] 2>/dev/null; then
+        echo "kicad-cli 9 or later is needed; found '${v:-none}'." >&2
+        return 1
+    fi
+}
