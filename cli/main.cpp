@@ -3,7 +3,7 @@
 
 #include "core/design_warnings.h"
 #include "core/drawing.h"
-#include "core/generator.h"
+#include "core/run.h"
 #include "core/job.h"
 #include "core/output.h"
 #include "core/run_error.h"

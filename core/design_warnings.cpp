@@ -1,5 +1,7 @@
 #include "design_warnings.h"
 
+#include "board.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,7 +17,6 @@ std::optional<RowSplit> rowSplitOf(const FootprintState& s)
 
 namespace {
 
-constexpr double kBoard = 4000;
 // Coordinates are whole mils and sizes short decimals; this absorbs the
 // rounding of the square roots in the distances.
 constexpr double kEps = 1e-6;
@@ -282,7 +283,7 @@ std::optional<std::string> contact(const Drawing& d)
     return std::nullopt;
 }
 
-bool offBoard(const Box& b) { return b.x0 < 0 || b.y0 < 0 || b.x1 > kBoard || b.y1 > kBoard; }
+bool offBoard(const Box& b) { return b.x0 < 0 || b.y0 < 0 || b.x1 > kBoardSize || b.y1 > kBoardSize; }
 
 std::string count(std::size_t n, const char* one, const char* many)
 {

@@ -1,5 +1,8 @@
 #include "generator.h"
 
+#include "board.h"
+#include "run.h"
+
 #include "conversions.h"
 #include "run_error.h"
 

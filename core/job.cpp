@@ -1,5 +1,7 @@
 #include "job.h"
 
+#include "board.h"
+
 namespace ferrolay {
 
 FootprintState stateFor(const Job& job)
@@ -12,8 +14,8 @@ FootprintState stateFor(const Job& job)
     s.Unit = job.millimetres ? kMilsPerMm : 1;
     s.angle = job.turned;
     s.swell = job.swell;
-    s.xc = 2000;
-    s.yc = 2000;
+    s.xc = kBoardCentre;
+    s.yc = kBoardCentre;
     return s;
 }
 

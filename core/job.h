@@ -1,7 +1,7 @@
 #pragma once
 
 #include "footprint_state.h"
-#include "generator.h"
+#include "entry_texts.h"
 
 #include <optional>
 #include <string_view>
@@ -16,7 +16,7 @@ struct Job {
     Family family = Family::Soj;
     bool millimetres = false;
     bool turned = false; // 45 degrees
-    i16 swell = 6;
+    i16 swell = kDefaultSwell;
     EntryTexts entries;
 };
 

@@ -1,5 +1,7 @@
 #include "picture.h"
 
+#include "board.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,7 +27,6 @@ LayerPaint paintOf(Layer layer)
 
 namespace {
 
-constexpr double kBoard = 4000;
 // Below this many device pixels an element is drawn as a dot.
 constexpr double kDotPixels = 1.5;
 constexpr double kAdvance = 0.6;
@@ -127,7 +128,7 @@ Box fitBox(const Drawing& d)
 {
     Box b = d.extent();
     if (b.empty())
-        return {0, 0, kBoard, kBoard};
+        return {0, 0, kBoardSize, kBoardSize};
     const double margin = std::max({b.x1 - b.x0, b.y1 - b.y0, 100.0}) * 0.08;
     return {b.x0 - margin, b.y0 - margin, b.x1 + margin, b.y1 + margin};
 }
@@ -137,7 +138,7 @@ void drawPicture(const Drawing& d, Canvas& c)
     Painter p{d, c};
 
     c.beginLayer(Layer::Board);
-    const Box board{0, 0, kBoard, kBoard};
+    const Box board{0, 0, kBoardSize, kBoardSize};
     c.rect(board);
     c.frame(board, 10);
     c.endLayer();

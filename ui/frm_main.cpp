@@ -7,7 +7,8 @@
 
 #include "ui/preview/preview_window.h"
 
-#include "core/generator.h"
+#include "core/board.h"
+#include "core/run.h"
 #include "core/record_writer.h"
 
 #include <QAction>
@@ -277,8 +278,8 @@ void FrmMain::load()
 
     fillRowLetters(s_);
     loadWorkingRecord(store_, s_);
-    s_.xc = 2000;
-    s_.yc = 2000;
+    s_.xc = kBoardCentre;
+    s_.yc = kBoardCentre;
 
     Picture2->hide();
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/footprint_state.h"
-#include "core/generator.h"
+#include "core/entry_texts.h"
 #include "settings/settings_store.h"
 
 #include <QMainWindow>

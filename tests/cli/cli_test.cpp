@@ -1,4 +1,4 @@
-#include "core/generator.h"
+#include "core/run.h"
 #include "core/job.h"
 #include "core/output.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/generator.h"
+#include "core/run.h"
 #include "core/job.h"
 #include "core/output.h"
 

@@ -2,7 +2,7 @@
 // failing run exits 1 (or throws RunError) naming the path and the cause,
 // leaves no temporary file and leaves an existing target as it was.
 
-#include "core/generator.h"
+#include "core/run.h"
 #include "core/job.h"
 #include "core/output.h"
 #include "core/run_error.h"

@@ -1,6 +1,6 @@
 #include "test_support.h"
 
-#include "core/generator.h"
+#include "core/run.h"
 #include "core/output.h"
 
 #include <algorithm>

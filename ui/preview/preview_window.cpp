@@ -1,5 +1,7 @@
 #include "preview_window.h"
 
+#include "core/run.h"
+
 #include "painter_canvas.h"
 
 #include <QLabel>
@@ -51,7 +53,7 @@ void PreviewView::setDrawing(std::shared_ptr<const Drawing> d)
 void PreviewView::fit()
 {
     fitting_ = true;
-    const Box b = drawing_ ? fitBox(*drawing_) : Box{0, 0, 4000, 4000};
+    const Box b = drawing_ ? fitBox(*drawing_) : Box{0, 0, kBoardSize, kBoardSize};
     const double w = std::max(b.x1 - b.x0, 1.0), h = std::max(b.y1 - b.y0, 1.0);
     ppm_ = std::clamp(std::min(width() / w, height() / h), kMinPixelsPerMil, kMaxPixelsPerMil);
     centre_ = {(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};

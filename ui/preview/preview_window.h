@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/board.h"
 #include "core/design_warnings.h"
 #include "core/drawing.h"
-#include "core/generator.h"
+#include "core/entry_texts.h"
 
 #include <QWidget>
 
@@ -48,7 +49,7 @@ protected:
 private:
     std::shared_ptr<const Drawing> drawing_;
     double ppm_ = 0.1;
-    QPointF centre_{2000, 2000};
+    QPointF centre_{kBoardCentre, kBoardCentre};
     bool fitting_ = true;
     bool dragging_ = false;
     QPointF last_;
