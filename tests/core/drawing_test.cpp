@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Named{"NegativeSizes", job(Family::Soj, true, entries("4", "200", "0", "50", "0"))},
                       Named{"MaskOfWidth10", job(Family::Soj, true, entries("24", "200", "80", "50", "-2"))},
                       Named{"RowsPastAY", job(Family::Bga, false, entries("2", "45", "0", "50", "20"))}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Drawing, HoldsWhatTheRecordsSay)
 {
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                 kHead + "ARC 10 270 360 20 8 1725  1810 0 0 0\nARC 10 270 360 20 8 1725  1810 0 0 0\n"
                         "PAD SQ 24  80 0 TL NP \"1\" 1725  x1900 0 0 0\n",
                 "Linha 6", "coordenada y"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Drawing, ABadLineDeepInARealFileIsNamed)
 {

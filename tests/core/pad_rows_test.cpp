@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MarkerOffTheRange", Family::Soj, false, entries("24", "70000", "80", "50", "24"), "marcador"},
         FailureCase{"DimensionBeyondDoubles", Family::Qfp, false,
                     entries("8", std::string(400, '9'), "80", "50", "24"), "Dimensão  A"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(PadRows, DivisionByZeroFromAStoredFlag)
 {

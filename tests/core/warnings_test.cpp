@@ -76,4 +76,4 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AllThree", job(Family::Qfp, false, entries("10", "4000", "80", "20", "24")),
              {"Pads 1 e 2 se sobrepõem", "Partes do footprint", "No. Pinos 10"}},
         Case{"OddGridIsCentred", job(Family::Bga, false, entries("5", "3", "0", "50", "20")), {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });

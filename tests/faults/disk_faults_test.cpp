@@ -291,7 +291,7 @@ TEST_P(DiskFault, CoreFileOutputThrowsAndChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DiskFault, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 std::string expectedBytes(const Job& j)
 {

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, Exit, ::testing::Values(
     ExitCase{"Unload", false, false,
              concat({"MainLeft", "MainTop", "MainWidth", "MainHeight"}, kWorkingKeys)},
     ExitCase{"UnloadMinimized", false, true, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(RoundTrip, SaveThenLoadGivesBackTheRecord)
 {

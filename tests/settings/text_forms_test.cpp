@@ -187,7 +187,7 @@ TEST_P(UnderLocale, ReadsTheSameValues)
 
 INSTANTIATE_TEST_SUITE_P(Locales, UnderLocale,
                          ::testing::Values(LocaleCase{"C", false}, LocaleCase{"DecimalComma", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace ferrolay

@@ -80,7 +80,7 @@ TEST_P(Unload, SavesTheRecordAndBoundsButKeepsTheStoredPath)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Unload, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "menu" : "window_manager"; });
+                         [](const auto& test) { return test.param ? "menu" : "window_manager"; });
 
 TEST_F(AfterARun, SairWhileMinimizedKeepsTheStoredPosition)
 {

@@ -92,9 +92,9 @@ const Footprint kFootprints[] = {
 INSTANTIATE_TEST_SUITE_P(
     Families, SameAsBatchTool,
     ::testing::Combine(::testing::ValuesIn(kFootprints), ::testing::Values(Trigger::Button, Trigger::Menu)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name)
-               + (std::get<1>(info.param) == Trigger::Button ? "_button" : "_menu");
+    [](const auto& test) {
+        return std::string(std::get<0>(test.param).name)
+               + (std::get<1>(test.param) == Trigger::Button ? "_button" : "_menu");
     });
 
 TEST(GenerationRun, WritesTheKnownQfpFileAndThenReportsIt)
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Failure{"pin_count_beyond_16_bits", {}, "Text2", "40000", false},
                       Failure{"row_longer_than_1000_pins", {{"qfp", "1"}}, "Text2", "8000", false},
                       Failure{"swell_beyond_16_bits", {{"angle", "1"}}, "Text7", "99999", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct Swell {
     const char* name;
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Swell{"zero", "1", "0", 0}, Swell{"text", "1", "x", 0},
                       Swell{"millimetres", "39.37", "0.254", 10},
                       Swell{"millimetres_as_shown", "39.37", "0.152", 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace ferrolay::ui::test

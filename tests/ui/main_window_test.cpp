@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
         Control{"Picture4", nullptr, "", {3240, 480, 2292, 2040}},
         Control{"Command1", "Cria Arquivo  .PCB", "", {120, 4440, 2412, 372}},
         Control{"Command2", "Sair", "", {4800, 4440, 852, 372}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(MainWindowLook, AsBuiltQfpIsOnAndOnlyTheQfpDrawingIsSeen)
 {
