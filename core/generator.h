@@ -12,6 +12,8 @@ class Generator {
 public:
     Generator(FootprintState& s, RecordWriter& w) : s_(s), w_(w) {}
 
+    // The two or four rows of a pad-row footprint, each through Padplot.
+    void padRows();
     void xypcalc();
     void Padplot();
     void Put_bola(i16& x, i16& y, i16& dx, i16& dy);
