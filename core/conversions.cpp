@@ -1,6 +1,6 @@
 #include "conversions.h"
 
-#include "record_writer.h"
+#include "number_text.h"
 #include "run_error.h"
 
 #include <charconv>

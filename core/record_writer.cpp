@@ -1,125 +1,13 @@
 #include "record_writer.h"
 
+#include "number_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 namespace ferrolay {
-
-namespace {
-
-constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                         "8081828384858687888990919293949596979899";
-
-// Decimal digits of v at p; returns the end. Coordinates are short, so
-// this beats a general conversion in the hot loop.
-char* putDigits(char* p, std::uint64_t v)
-{
-    // Board coordinates have at most four digits.
-    if (v < 10000) {
-        const auto hi = static_cast<unsigned>(v / 100), lo = static_cast<unsigned>(v % 100);
-        if (hi == 0) {
-            if (lo < 10) {
-                *p++ = static_cast<char>('0' + lo);
-                return p;
-            }
-        } else {
-            if (hi < 10) {
-                *p++ = static_cast<char>('0' + hi);
-            } else {
-                *p++ = kPairs[hi * 2];
-                *p++ = kPairs[hi * 2 + 1];
-            }
-        }
-        *p++ = kPairs[lo * 2];
-        *p++ = kPairs[lo * 2 + 1];
-        return p;
-    }
-    int n = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : v < 10000 ? 4 : 5;
-    for (std::uint64_t t = v / 100000; t > 0; t /= 10)
-        ++n;
-    char* end = p + n;
-    char* q = end;
-    while (v >= 100) {
-        auto i = (v % 100) * 2;
-        v /= 100;
-        *--q = kPairs[i + 1];
-        *--q = kPairs[i];
-    }
-    if (v >= 10) {
-        *--q = kPairs[v * 2 + 1];
-        *--q = kPairs[v * 2];
-    } else {
-        *--q = static_cast<char>('0' + v);
-    }
-    return end;
-}
-
-void appendDigits(std::string& out, std::uint64_t v)
-{
-    char buf[24];
-    out.append(buf, putDigits(buf, v));
-}
-
-// Magnitude of v as plain decimal text, 15 significant digits.
-void appendPlain(std::string& out, double v)
-{
-    v = std::fabs(v);
-    if (v == 0) {
-        out += '0';
-        return;
-    }
-    if (!std::isfinite(v)) {
-        out += std::isnan(v) ? "nan" : "inf";
-        return;
-    }
-    if (v == std::floor(v) && v < 1e15) {
-        appendDigits(out, static_cast<std::uint64_t>(v));
-        return;
-    }
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
-    std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
-    auto epos = sci.find('e');
-    std::string digits;
-    digits += sci[0];
-    digits.append(sci.substr(2, epos - 2));
-    int exp = 0;
-    std::string_view es = sci.substr(epos + 1);
-    if (es.front() == '+')
-        es.remove_prefix(1);
-    std::from_chars(es.data(), es.data() + es.size(), exp);
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-    if (exp >= 0) {
-        auto whole = static_cast<std::size_t>(exp) + 1;
-        if (digits.size() <= whole) {
-            out += digits;
-            out.append(whole - digits.size(), '0');
-        } else {
-            out.append(digits, 0, whole);
-            out += '.';
-            out.append(digits, whole);
-        }
-    } else {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-exp - 1), '0');
-        out += digits;
-    }
-}
-
-} // namespace
-
-std::string plainReal(double v)
-{
-    std::string out;
-    if (v < 0)
-        out += '-';
-    appendPlain(out, v);
-    return out;
-}
 
 std::string integerItem(int v)
 {

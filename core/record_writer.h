@@ -58,8 +58,5 @@ private:
 // The item renderings on their own, for tests and other writers.
 std::string integerItem(int v);
 std::string realItem(double v);
-// A real as plain decimal text, 15 significant digits, no trailing zeros,
-// no sign position: "39.37", "200", "-0.5". Always "." as the point.
-std::string plainReal(double v);
 
 } // namespace ferrolay

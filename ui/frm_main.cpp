@@ -9,7 +9,7 @@
 
 #include "core/board.h"
 #include "core/run.h"
-#include "core/record_writer.h"
+#include "core/number_text.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,5 @@
 #include "core/conversions.h"
+#include "core/number_text.h"
 #include "core/record_writer.h"
 #include "core/run_error.h"
 

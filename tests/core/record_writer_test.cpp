@@ -39,14 +39,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RealCase{0.0000001, " 0.0000001 "}, RealCase{1e15, " 1000000000000000 "},
                       RealCase{1.5e20, " 150000000000000000000 "}, RealCase{-526, "-526 "}));
 
-TEST(PlainReal, HasNoSignPositionAndUsesAPoint)
-{
-    EXPECT_EQ(plainReal(39.37), "39.37");
-    EXPECT_EQ(plainReal(200), "200");
-    EXPECT_EQ(plainReal(-0.5), "-0.5");
-    EXPECT_EQ(plainReal(196.85), "196.85");
-}
-
 TEST(Records, EveryFormIsWrittenExactly)
 {
     StringOutput out;

@@ -1,0 +1,70 @@
+#include "number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace ferrolay {
+
+void appendDigits(std::string& out, std::uint64_t v)
+{
+    char buf[24];
+    out.append(buf, putDigits(buf, v));
+}
+
+void appendPlain(std::string& out, double v)
+{
+    v = std::fabs(v);
+    if (v == 0) {
+        out += '0';
+        return;
+    }
+    if (!std::isfinite(v)) {
+        out += std::isnan(v) ? "nan" : "inf";
+        return;
+    }
+    if (v == std::floor(v) && v < 1e15) {
+        appendDigits(out, static_cast<std::uint64_t>(v));
+        return;
+    }
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
+    auto epos = sci.find('e');
+    std::string digits;
+    digits += sci[0];
+    digits.append(sci.substr(2, epos - 2));
+    int exp = 0;
+    std::string_view es = sci.substr(epos + 1);
+    if (es.front() == '+')
+        es.remove_prefix(1);
+    std::from_chars(es.data(), es.data() + es.size(), exp);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    if (exp >= 0) {
+        auto whole = static_cast<std::size_t>(exp) + 1;
+        if (digits.size() <= whole) {
+            out += digits;
+            out.append(whole - digits.size(), '0');
+        } else {
+            out.append(digits, 0, whole);
+            out += '.';
+            out.append(digits, whole);
+        }
+    } else {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exp - 1), '0');
+        out += digits;
+    }
+}
+
+std::string plainReal(double v)
+{
+    std::string out;
+    if (v < 0)
+        out += '-';
+    appendPlain(out, v);
+    return out;
+}
+
+} // namespace ferrolay
