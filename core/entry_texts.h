@@ -12,6 +12,8 @@ inline constexpr const char* kDefaultLengthB = "80";
 inline constexpr const char* kDefaultPitchC = "50";
 inline constexpr const char* kDefaultWidthD = "24";
 inline constexpr int kDefaultSwell = 6; // whole mils
+inline constexpr const char* kDefaultSwellText = "6";
+static_assert(kDefaultSwellText[0] - '0' == kDefaultSwell && kDefaultSwellText[1] == 0);
 
 // The raw texts of the entry boxes a run reads, named after the boxes.
 // Each is read by the entry rule: its leading number, in the window's unit.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/entry_texts.h"
 #include "core/footprint_state.h"
 
 #include <array>
@@ -76,13 +77,13 @@ inline constexpr std::array<SettingKey, 16> kSettingKeys = {{
     {"qfp",        TextForm::Whole,         "0",          true,  true,  SaveRule::Yes, &FootprintState::qfp},
     {"bga",        TextForm::Whole,         "0",          true,  true,  SaveRule::Yes, &FootprintState::bga},
     {"xbga",       TextForm::Whole,         "0",          true,  true,  SaveRule::Yes, &FootprintState::xbga},
-    {"N",          TextForm::Whole,         "24",         true,  true,  SaveRule::Yes, &FootprintState::N},
-    {"d",          TextForm::Real,          "200",        true,  true,  SaveRule::Yes, &FootprintState::d},
-    {"st",         TextForm::Real,          "50",         true,  true,  SaveRule::Yes, &FootprintState::st},
+    {"N",          TextForm::Whole,         kDefaultPins,       true,  true,  SaveRule::Yes, &FootprintState::N},
+    {"d",          TextForm::Real,          kDefaultDimensionA, true,  true,  SaveRule::Yes, &FootprintState::d},
+    {"st",         TextForm::Real,          kDefaultPitchC,     true,  true,  SaveRule::Yes, &FootprintState::st},
     {"angle",      TextForm::Whole,         "0",          true,  true,  SaveRule::Yes, &FootprintState::angle},
-    {"w",          TextForm::Real,          "24",         true,  true,  SaveRule::Yes, &FootprintState::w},
-    {"l",          TextForm::Real,          "80",         true,  true,  SaveRule::Yes, &FootprintState::l},
-    {"swell",      TextForm::Whole,         "6",          true,  true,  SaveRule::Yes, &FootprintState::swell},
+    {"w",          TextForm::Real,          kDefaultWidthD,     true,  true,  SaveRule::Yes, &FootprintState::w},
+    {"l",          TextForm::Real,          kDefaultLengthB,    true,  true,  SaveRule::Yes, &FootprintState::l},
+    {"swell",      TextForm::Whole,         kDefaultSwellText,  true,  true,  SaveRule::Yes, &FootprintState::swell},
     {"filename",   TextForm::Text,          "C:\\QFP.PCB", true, false, SaveRule::Yes, &FootprintState::filename},
 }};
 
