@@ -1,11 +1,14 @@
-#include "core/run.h"
+#include "cli/ferrolay_gen.h"
+#include "cli/gen_options.h"
 #include "core/job.h"
 #include "core/output.h"
+#include "core/run.h"
 
 #include <gtest/gtest.h>
 
 #include "common/files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,13 +31,23 @@ struct Result {
 
 class Cli : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = ferrolay::test::freshTestFolder("ferrolay-cli-");
-    }
+    void SetUp() override { dir = ferrolay::test::freshTestFolder("ferrolay-cli-"); }
     void TearDown() override { fs::remove_all(dir); }
 
-    Result gen(const std::vector<std::string>& args)
+    // In process, as the binary's main calls it.
+    static Result gen(const std::vector<std::string>& args)
+    {
+        StringOutput out;
+        std::ostringstream err;
+        Result r;
+        r.status = cli::runFerrolayGen(args, out, err);
+        r.out = out.text;
+        r.err = err.str();
+        return r;
+    }
+
+    // Through the real binary, for what only a process shows.
+    Result binary(const std::vector<std::string>& args)
     {
         std::string cmd = shellQuote(FERROLAY_GEN);
         for (const auto& a : args)
@@ -70,14 +83,16 @@ protected:
         return out;
     }
 
+    std::string at(const char* name) const { return (dir / name).string(); }
+
     fs::path dir;
 };
 
 } // namespace
 
-TEST_F(Cli, DefaultsAreTheSettingsDefaults)
+TEST_F(Cli, NoOptionsWriteTheDefaultFootprint)
 {
-    auto r = gen({"--output", (dir / "soj.pcb").string()});
+    auto r = gen({"--output", at("soj.pcb")});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
@@ -92,8 +107,8 @@ TEST_F(Cli, OptionsReachTheRun)
     qfp.millimetres = true;
     qfp.swell = 4;
     qfp.entries = {"48", "12,5", "2", "0.5", "0.3", std::nullopt};
-    EXPECT_EQ(gen({"--family", "qfp", "--angle=45", "--unit", "mm", "--swell", "4", "--n", "48", "--a",
-                   "12,5", "--b", "2", "--c", "0.5", "--d", "0.3", "--output", "-"})
+    EXPECT_EQ(gen({"--family", "qfp", "--angle=45", "--unit", "mm", "--swell", "4", "--n", "48",
+                   "--a", "12,5", "--b", "2", "--c", "0.5", "--d", "0.3", "--output", "-"})
                   .out,
               expected(qfp));
 
@@ -103,22 +118,37 @@ TEST_F(Cli, OptionsReachTheRun)
     xbga.entries.Text3 = "5";
     xbga.entries.Text5 = "40";
     xbga.entries.Text6 = "25.5";
-    auto r = gen({"--family", "xbga", "--nx", "7", "--ny", "5", "--c", "40", "--d", "25.5", "--output", "-"});
+    auto r = gen({"--family", "xbga", "--nx", "7", "--ny", "5", "--c", "40", "--d", "25.5",
+                  "--output", "-"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, expected(xbga));
 }
 
-TEST_F(Cli, StandardOutputAndAFileGetTheSameBytes)
+TEST_F(Cli, TheBinaryWritesTheSameBytesToStandardOutputAndToAFile)
 {
     Job qfp;
     qfp.family = Family::Qfp;
     qfp.entries.Text2 = "8";
     qfp.entries.Text3 = "300";
-    auto r = gen({"--family", "qfp", "--n", "8", "--a", "300", "--output", "-"});
+    auto r = binary({"--family", "qfp", "--n", "8", "--a", "300", "--output", "-"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, expected(qfp));
-    EXPECT_EQ(gen({"--family", "qfp", "--n", "8", "--a", "300", "--output", (dir / "q.pcb").string()}).status, 0);
+    EXPECT_EQ(binary({"--family", "qfp", "--n", "8", "--a", "300", "--output", at("q.pcb")}).status,
+              0);
     EXPECT_EQ(slurp(dir / "q.pcb"), r.out);
+}
+
+TEST_F(Cli, TheBinaryExitsWithEachStatus)
+{
+    EXPECT_EQ(binary({"--version"}).status, 0);
+    auto usage = binary({"--colour", "red"});
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_TRUE(usage.err.starts_with("ferrolay-gen: opção desconhecida '--colour'\nuso: "))
+        << usage.err;
+    auto failed = binary({"--n", "40000", "--output", "-"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_NE(failed.err.find("No. Pinos"), std::string::npos) << failed.err;
 }
 
 struct UsageCase {
@@ -137,23 +167,31 @@ class CliUsage : public Cli, public ::testing::WithParamInterface<UsageCase> {};
 TEST_P(CliUsage, ExitsWith2AndAUsageLine)
 {
     auto args = GetParam().args;
+    for (auto& a : args)
+        if (a == "x.pcb")
+            a = at("x.pcb");
     auto r = gen(args);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find(GetParam().mention), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("usage: ferrolay-gen"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("uso: ferrolay-gen"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
     EXPECT_TRUE(files().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, CliUsage,
-    ::testing::Values(UsageCase{{"--family", "dip", "--output", "x.pcb"}, "dip"},
-                      UsageCase{{"--unit", "inch", "--output", "x.pcb"}, "inch"},
-                      UsageCase{{"--angle", "90", "--output", "x.pcb"}, "90"},
-                      UsageCase{{"--swell", "6.5", "--output", "x.pcb"}, "6.5"},
-                      UsageCase{{"--swell", "40000", "--output", "x.pcb"}, "40000"},
-                      UsageCase{{"--colour", "red", "--output", "x.pcb"}, "--colour"},
-                      UsageCase{{"--n", "8"}, "--output or --svg"},
-                      UsageCase{{"--output"}, "--output"}));
+    ::testing::Values(UsageCase{{"--family", "dip", "--output", "x.pcb"},
+                                "família desconhecida 'dip'"},
+                      UsageCase{{"--unit", "inch", "--output", "x.pcb"}, "'inch'"},
+                      UsageCase{{"--angle", "90", "--output", "x.pcb"}, "'90'"},
+                      UsageCase{{"--swell", "6.5", "--output", "x.pcb"}, "'6.5'"},
+                      UsageCase{{"--swell", "40000", "--output", "x.pcb"}, "'40000'"},
+                      UsageCase{{"--colour", "red", "--output", "x.pcb"}, "'--colour'"},
+                      UsageCase{{"--help=yes"}, "--help não leva valor"},
+                      UsageCase{{"--n", "8"}, "--output ou --svg"},
+                      UsageCase{{"--output"}, "--output precisa de um valor"},
+                      UsageCase{{"--svg"}, "--svg precisa de um valor"},
+                      UsageCase{{"--output", "x.pcb", "--svg", "x.pcb"}, "mesmo arquivo"}));
 
 TEST_F(Cli, AFailedRunExitsWith1AndWritesNothing)
 {
@@ -178,19 +216,41 @@ TEST_F(Cli, AFailedRunExitsWith1AndWritesNothing)
     EXPECT_EQ(slurp(target), "keep me");
 }
 
-TEST_F(Cli, HelpAndVersion)
+TEST_F(Cli, HelpListsEveryOptionWithItsDefault)
 {
     auto help = gen({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("--family soj|qfp|bga|xbga"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+    for (const char* line : {"  --family soj|qfp|bga|xbga",
+                             "(padrão: soj)",
+                             "  --unit mils|mm",
+                             "(padrão: mils)",
+                             "  --angle 0|45",
+                             "  --n, --nx TEXTO",
+                             "(padrão: 24)",
+                             "  --a, --ny TEXTO",
+                             "(padrão: 200)",
+                             "  --b TEXTO",
+                             "(padrão: 80)",
+                             "  --c TEXTO",
+                             "(padrão: 50)",
+                             "  --d TEXTO",
+                             "  --swell N",
+                             "(padrão: 6)",
+                             "  --output, -o CAMINHO|-",
+                             "  --svg CAMINHO",
+                             "  --help, -h",
+                             "  --version"})
+        EXPECT_NE(help.out.find(line), std::string::npos) << line;
     auto version = gen({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(version.out.starts_with("ferrolay-gen "));
+    EXPECT_TRUE(version.out.starts_with("ferrolay-gen ")) << version.out;
 }
 
 TEST_F(Cli, SvgAloneOrBesideTheFile)
 {
-    auto r = gen({"--family", "bga", "--nx", "3", "--ny", "2", "--d", "25.5", "--svg", (dir / "b.svg").string()});
+    auto r
+        = gen({"--family", "bga", "--nx", "3", "--ny", "2", "--d", "25.5", "--svg", at("b.svg")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(files(), std::vector<std::string>{"b.svg"});
@@ -203,13 +263,13 @@ TEST_F(Cli, SvgAloneOrBesideTheFile)
     qfp.family = Family::Qfp;
     qfp.turned = true;
     qfp.entries.Text2 = "48";
-    r = gen({"--family", "qfp", "--angle", "45", "--n", "48", "--output", (dir / "q.pcb").string(), "--svg",
-             (dir / "q.svg").string()});
+    r = gen({"--family", "qfp", "--angle", "45", "--n", "48", "--output", at("q.pcb"), "--svg",
+             at("q.svg")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(slurp(dir / "q.pcb"), expected(qfp));
     EXPECT_NE(slurp(dir / "q.svg").find("id=\"mascara\""), std::string::npos);
 
-    r = gen({"--n", "8", "--output", "-", "--svg", (dir / "s.svg").string()});
+    r = gen({"--n", "8", "--output", "-", "--svg", at("s.svg")});
     EXPECT_EQ(r.status, 0) << r.err;
     Job soj;
     soj.entries.Text2 = "8";
@@ -218,25 +278,21 @@ TEST_F(Cli, SvgAloneOrBesideTheFile)
 
 TEST_F(Cli, SvgRunsPrintWarningsButSucceed)
 {
-    auto r = gen({"--c", "20", "--svg", (dir / "w.svg").string()});
+    auto r = gen({"--c", "20", "--svg", at("w.svg")});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "ferrolay-gen: aviso: Pads 1 e 2 se sobrepõem\n");
 }
 
 TEST_F(Cli, AFailedSvgRunLeavesNeitherFile)
 {
-    auto r = gen({"--n", "40000", "--output", (dir / "a.pcb").string(), "--svg", (dir / "a.svg").string()});
+    auto r = gen({"--n", "40000", "--output", at("a.pcb"), "--svg", at("a.svg")});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("No. Pinos"), std::string::npos) << r.err;
     EXPECT_TRUE(files().empty());
 
     // An SVG that cannot be written keeps the footprint file from appearing too.
-    r = gen({"--output", (dir / "b.pcb").string(), "--svg", (dir / "missing" / "b.svg").string()});
+    r = gen({"--output", at("b.pcb"), "--svg", (dir / "missing" / "b.svg").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("missing"), std::string::npos) << r.err;
     EXPECT_TRUE(files().empty());
 }
-
-INSTANTIATE_TEST_SUITE_P(SvgErrors, CliUsage,
-                         ::testing::Values(UsageCase{{"--svg"}, "--svg"},
-                                           UsageCase{{"--output", "x", "--svg", "x"}, "same file"}));

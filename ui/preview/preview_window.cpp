@@ -1,6 +1,6 @@
 #include "preview_window.h"
 
-#include "core/run.h"
+#include "core/drawn_footprint.h"
 
 #include "painter_canvas.h"
 
@@ -26,12 +26,10 @@ constexpr double kMaxPixelsPerMil = 200;
 
 Preview previewOf(const FootprintState& state, const EntryTexts& entries)
 {
-    FootprintState copy = state;
-    DrawingOutput out;
-    generate(copy, entries, out);
+    DrawnFootprint d = drawFootprint(state, entries);
     Preview p;
-    p.warnings = designWarnings(out.drawing, rowSplitOf(copy));
-    p.drawing = std::make_shared<const Drawing>(std::move(out.drawing));
+    p.warnings = std::move(d.warnings);
+    p.drawing = std::make_shared<const Drawing>(std::move(d.drawing));
     return p;
 }
 

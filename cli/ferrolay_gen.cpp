@@ -1,0 +1,82 @@
+#include "ferrolay_gen.h"
+
+#include "gen_options.h"
+
+#include "core/drawn_footprint.h"
+#include "core/run.h"
+#include "core/run_error.h"
+#include "core/svg.h"
+
+namespace ferrolay::cli {
+
+namespace {
+
+constexpr const char* kProgram = "ferrolay-gen: ";
+
+bool toStandardOutput(const std::optional<std::string>& path) { return path && *path == "-"; }
+
+void writeTango(const GenRequest& r, Output& out)
+{
+    FootprintState s = stateFor(r.job);
+    generate(s, r.job.entries, out);
+}
+
+// Standard output cannot be taken back, so a run bound for it is proven
+// first; so is the picture's run, which also yields the warnings. Neither
+// file appears unless both are ready: the picture is committed last.
+void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
+{
+    std::optional<AtomicFileOutput> svg;
+    if (r.svg) {
+        const DrawnFootprint drawn = drawFootprint(stateFor(r.job), r.job.entries);
+        for (const std::string& w : drawn.warnings)
+            err << kProgram << "aviso: " << w << '\n';
+        svg.emplace(*r.svg);
+        svg->open();
+        writeSvg(drawn.drawing, *svg);
+    } else if (toStandardOutput(r.output)) {
+        DiscardOutput trial;
+        writeTango(r, trial);
+    }
+    if (toStandardOutput(r.output)) {
+        writeTango(r, standardOutput);
+    } else if (r.output) {
+        FootprintState s = stateFor(r.job);
+        s.filename = *r.output;
+        generateFile(s, r.job.entries);
+    }
+    if (svg)
+        svg->commit();
+}
+
+} // namespace
+
+int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream& err)
+{
+    GenRequest request;
+    try {
+        request = parseArguments(args);
+        if (request.svg && request.svg == request.output)
+            throw UsageError{"--svg e --output indicam o mesmo arquivo"};
+    } catch (const UsageError& e) {
+        err << kProgram << e.message << '\n' << usageText();
+        return 2;
+    }
+    try {
+        if (request.help) {
+            out.write(helpText());
+        } else if (request.version) {
+            out.write("ferrolay-gen " FERROLAY_VERSION "\n");
+        } else {
+            writeFiles(request, out, err);
+        }
+        out.commit();
+    } catch (const std::exception& e) {
+        // RunError, and the file errors the outputs report the same way.
+        err << kProgram << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace ferrolay::cli

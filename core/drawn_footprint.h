@@ -1,0 +1,27 @@
+#pragma once
+
+#include "design_warnings.h"
+#include "drawing.h"
+#include "entry_texts.h"
+#include "footprint_state.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ferrolay {
+
+// A run into memory, read back as a drawing, with what a designer should be
+// told about it. The batch tool and the preview both look at a footprint
+// this way.
+struct DrawnFootprint {
+    Drawing drawing;
+    std::optional<RowSplit> split;
+    std::vector<std::string> warnings;
+};
+
+// Runs on a copy of `state`, so the caller's record is untouched. Throws
+// RunError when the run fails.
+DrawnFootprint drawFootprint(const FootprintState& state, const EntryTexts& entries);
+
+} // namespace ferrolay
