@@ -27,7 +27,4 @@ struct PrintOutcome {
 PrintOutcome printCheckPage(QWidget* owner, const FootprintState& state, const EntryTexts& entries,
                             PrintDialog& dialog);
 
-// The window's title for the failure box of the entry.
-inline constexpr const char* kPrintFailedTitle = "Imprime 1:1";
-
 } // namespace ferrolay::ui
