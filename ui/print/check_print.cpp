@@ -1,0 +1,122 @@
+#include "check_print.h"
+
+#include "page_render.h"
+
+#include "core/check_page.h"
+#include "core/output.h"
+#include "core/run_error.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QPageSize>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace ferrolay::ui {
+
+namespace {
+
+PrintOutcome failed(const QString& cause)
+{
+    return {PrintOutcome::Status::Failed,
+            QStringLiteral("A página 1:1 não foi impressa.\n\n") + cause};
+}
+
+// The paper chosen in the dialog, turned upright.
+PaperSize paperOf(const QPrinter& printer)
+{
+    const QPageSize size = printer.pageLayout().pageSize();
+    if (size.id() == QPageSize::A4)
+        return a4Paper();
+    if (size.id() == QPageSize::Letter)
+        return letterPaper();
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    return {size.name().toStdString(), std::min(mm.width(), mm.height()),
+            std::max(mm.width(), mm.height())};
+}
+
+// The page names the Tango file only when that file holds exactly what the
+// page shows; an older file under the same name would mislead.
+std::optional<std::string> matchingFile(const std::string& path, const std::string& text)
+{
+    if (path.empty())
+        return std::nullopt;
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly) || f.size() != static_cast<qint64>(text.size()))
+        return std::nullopt;
+    if (f.readAll().toStdString() != text)
+        return std::nullopt;
+    return path;
+}
+
+// Qt's printer writes its PDF straight to the file; it is drawn into a
+// private folder and then moved in whole, like every other file.
+void printToPdfFile(const CheckPage& page, QPrinter& printer)
+{
+    const QString target = printer.outputFileName();
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        throw RunError("Não foi possível criar uma pasta temporária para o PDF.");
+    const QString draft = dir.filePath(QStringLiteral("pagina.pdf"));
+    printer.setOutputFileName(draft);
+    printCheckPageOn(page, printer);
+    printer.setOutputFileName(target);
+    QFile f(draft);
+    if (!f.open(QIODevice::ReadOnly))
+        throw RunError("O PDF da página não pôde ser lido de volta.");
+    const QByteArray bytes = f.readAll();
+    AtomicFileOutput out(target.toStdString());
+    out.open();
+    out.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    out.commit();
+}
+
+} // namespace
+
+PrintOutcome printCheckPage(QWidget* owner, const FootprintState& state, const EntryTexts& entries,
+                            PrintDialog& dialog)
+{
+    PageContent content;
+    PageOptions options;
+    try {
+        // A run that fails has nothing to print: say so before any dialog.
+        StringOutput text;
+        content = pageContentFor(state, entries, &text);
+        options.tangoFile = matchingFile(state.filename, text.text);
+    } catch (const std::exception& e) {
+        return failed(QString::fromStdString(e.what()));
+    }
+    options.date = dateText(std::chrono::system_clock::now());
+
+    QPrinter printer(QPrinter::HighResolution);
+    const PaperSize start = paperFor();
+    printer.setPageSize(QPageSize(QSizeF(start.width, start.height), QPageSize::Millimeter));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setFullPage(true);
+    printer.setDocName(QStringLiteral("Ferrolay 1:1"));
+    if (!dialog.choose(owner, printer))
+        return {PrintOutcome::Status::Cancelled, {}};
+
+    try {
+        options.paper = paperOf(printer);
+        const CheckPage page = layOutCheckPage(std::move(content), options);
+        if (printer.outputFormat() == QPrinter::PdfFormat) {
+            if (printer.outputFileName().isEmpty())
+                throw RunError("Nenhum arquivo PDF foi escolhido.");
+            printToPdfFile(page, printer);
+            return {PrintOutcome::Status::Printed,
+                    QStringLiteral("Página 1:1 gravada em ") + printer.outputFileName()
+                        + QStringLiteral(".")};
+        }
+        printCheckPageOn(page, printer);
+        return {PrintOutcome::Status::Printed,
+                QStringLiteral("Página 1:1 enviada para a impressora ") + printer.printerName()
+                    + QStringLiteral(".")};
+    } catch (const std::exception& e) {
+        return failed(QString::fromStdString(e.what()));
+    }
+}
+
+} // namespace ferrolay::ui

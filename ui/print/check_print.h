@@ -1,0 +1,30 @@
+#pragma once
+
+#include "print_dialog.h"
+
+#include "core/entry_texts.h"
+#include "core/footprint_state.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace ferrolay::ui {
+
+struct PrintOutcome {
+    enum class Status { Printed, Cancelled, Failed };
+    Status status = Status::Cancelled;
+    // For the user: where the page went, or why it did not.
+    QString message;
+};
+
+// "&Imprime 1:1...": the check print of what a run of these entries would
+// write, through the print dialog, onto the printer or the PDF file chosen
+// there. `state` is copied, never changed. The paper starts as the locale's
+// and may be changed in the dialog; the page is laid out for the paper
+// chosen and refused, never shrunk, when the footprint does not fit it. A
+// PDF file is written whole or not at all.
+PrintOutcome printCheckPage(QWidget* owner, const FootprintState& state, const EntryTexts& entries,
+                            PrintDialog& dialog);
+
+} // namespace ferrolay::ui
