@@ -7,6 +7,12 @@
 #include "core/run_error.h"
 #include "core/svg.h"
 
+#ifdef FERROLAY_WITH_PDF
+#include "ui/print/page_render.h"
+#endif
+
+#include <chrono>
+
 namespace ferrolay::cli {
 
 namespace {
@@ -26,6 +32,27 @@ void writeTango(const GenRequest& r, Output& out)
 // file appears unless both are ready: the picture is committed last.
 void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
 {
+    // The page is laid out and rendered before anything is opened, so a
+    // footprint too big for the paper writes nothing at all.
+    std::optional<std::string> pdfBytes;
+    if (r.pdf) {
+#ifdef FERROLAY_WITH_PDF
+        PageOptions page;
+        page.paper = r.paper ? *r.paper : ui::paperFor();
+        page.date = dateText(std::chrono::system_clock::now());
+        if (r.output && !toStandardOutput(r.output))
+            page.tangoFile = *r.output;
+        pdfBytes = ui::checkPagePdf(checkPageFor(stateFor(r.job), r.job.entries, page));
+#else
+        throw RunError("Esta versão do ferrolay-gen foi feita sem Qt e não grava PDF.");
+#endif
+    }
+    std::optional<AtomicFileOutput> pdf;
+    if (pdfBytes) {
+        pdf.emplace(*r.pdf);
+        pdf->open();
+        pdf->write(*pdfBytes);
+    }
     std::optional<AtomicFileOutput> svg;
     if (r.svg) {
         const DrawnFootprint drawn = drawFootprint(stateFor(r.job), r.job.entries);
@@ -47,6 +74,8 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
     }
     if (svg)
         svg->commit();
+    if (pdf)
+        pdf->commit();
 }
 
 } // namespace
@@ -56,8 +85,9 @@ int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream&
     GenRequest request;
     try {
         request = parseArguments(args);
-        if (request.svg && request.svg == request.output)
-            throw UsageError{"--svg e --output indicam o mesmo arquivo"};
+        if ((request.svg && request.svg == request.output)
+            || (request.pdf && (request.pdf == request.output || request.pdf == request.svg)))
+            throw UsageError{"duas saídas indicam o mesmo arquivo"};
     } catch (const UsageError& e) {
         err << kProgram << e.message << '\n' << usageText();
         return 2;

@@ -44,6 +44,13 @@ void setAngle(GenRequest& r, std::string_view v)
     r.job.turned = v == "45";
 }
 
+void setPaper(GenRequest& r, std::string_view v)
+{
+    r.paper = paperNamed(v);
+    if (!r.paper)
+        throw UsageError{"papel desconhecido " + quoted(v) + " (a4 ou letter)"};
+}
+
 void setSwell(GenRequest& r, std::string_view v)
 {
     auto n = wholeNumber(v);
@@ -54,7 +61,7 @@ void setSwell(GenRequest& r, std::string_view v)
 }
 
 // clang-format off
-constexpr std::array<GenOption, 13> kOptions = {{
+constexpr std::array<GenOption, 15> kOptions = {{
     {"--family", nullptr, "soj|qfp|bga|xbga", "família do encapsulamento", "soj", setFamily},
     {"--unit", nullptr, "mils|mm", "unidade das dimensões A a D", "mils", setUnit},
     {"--angle", nullptr, "0|45", "orientação em graus", "0", setAngle},
@@ -74,6 +81,9 @@ constexpr std::array<GenOption, 13> kOptions = {{
      [](GenRequest& r, std::string_view v) { r.output = v; }},
     {"--svg", nullptr, "CAMINHO", "grava também (ou só) o desenho do footprint em SVG", nullptr,
      [](GenRequest& r, std::string_view v) { r.svg = v; }},
+    {"--pdf", nullptr, "CAMINHO", "grava também a folha de conferência 1:1 em PDF", nullptr,
+     [](GenRequest& r, std::string_view v) { r.pdf = v; }},
+    {"--paper", nullptr, "a4|letter", "papel da folha 1:1", "o do idioma do sistema", setPaper},
     {"--help", "-h", nullptr, "mostra esta ajuda", nullptr,
      [](GenRequest& r, std::string_view) { r.help = true; }},
     {"--version", nullptr, nullptr, "mostra a versão", nullptr,
@@ -130,8 +140,8 @@ GenRequest parseArguments(std::span<const std::string> args)
     }
     if (r.help || r.version)
         return r;
-    if (!r.output && !r.svg)
-        throw UsageError{"indique --output ou --svg"};
+    if (!r.output && !r.svg && !r.pdf)
+        throw UsageError{"indique --output, --svg ou --pdf"};
     return r;
 }
 
@@ -149,7 +159,7 @@ std::string usageText()
         s += item;
         column += item.size();
     }
-    return s + "\n       (ao menos uma de --output e --svg)\n";
+    return s + "\n       (ao menos uma de --output, --svg e --pdf)\n";
 }
 
 std::string helpText()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/check_page.h"
 #include "core/job.h"
 
 #include <optional>
@@ -12,6 +13,8 @@ struct GenRequest {
     Job job;
     std::optional<std::string> output; // Tango file, or "-" for standard output
     std::optional<std::string> svg;
+    std::optional<std::string> pdf; // the 1:1 check page
+    std::optional<PaperSize> paper; // none: the locale's
     bool help = false;
     bool version = false;
 };

@@ -188,10 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"--swell", "40000", "--output", "x.pcb"}, "'40000'"},
                       UsageCase{{"--colour", "red", "--output", "x.pcb"}, "'--colour'"},
                       UsageCase{{"--help=yes"}, "--help não leva valor"},
-                      UsageCase{{"--n", "8"}, "--output ou --svg"},
+                      UsageCase{{"--n", "8"}, "--output, --svg ou --pdf"},
                       UsageCase{{"--output"}, "--output precisa de um valor"},
                       UsageCase{{"--svg"}, "--svg precisa de um valor"},
-                      UsageCase{{"--output", "x.pcb", "--svg", "x.pcb"}, "mesmo arquivo"}));
+                      UsageCase{{"--output", "x.pcb", "--svg", "x.pcb"}, "mesmo arquivo"},
+                      UsageCase{{"--paper", "a3", "--pdf", "x.pdf"}, "papel desconhecido 'a3'"},
+                      UsageCase{{"--pdf", "x.pcb", "--output", "x.pcb"}, "mesmo arquivo"}));
 
 TEST_F(Cli, AFailedRunExitsWith1AndWritesNothing)
 {
@@ -295,4 +297,25 @@ TEST_F(Cli, AFailedSvgRunLeavesNeitherFile)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("missing"), std::string::npos) << r.err;
     EXPECT_TRUE(files().empty());
+}
+
+TEST_F(Cli, PdfBesideTheFileWithoutADisplay)
+{
+    // The binary, with no display and no platform chosen, as a batch job runs.
+    auto r = binary({"--family", "bga", "--nx", "3", "--ny", "2", "--c", "200", "--d", "100",
+                     "--paper", "letter", "--output", at("b.PCB"), "--pdf", at("b.pdf")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(files(), (std::vector<std::string>{"b.PCB", "b.pdf"}));
+    EXPECT_TRUE(slurp(dir / "b.pdf").starts_with("%PDF-")) << slurp(dir / "b.pdf").substr(0, 20);
+}
+
+TEST_F(Cli, APageTooBigForThePaperWritesNothing)
+{
+    std::ofstream(dir / "big.pdf") << "keep me";
+    auto r = gen({"--family", "qfp", "--n", "400", "--a", "9000", "--output", at("big.PCB"),
+                  "--svg", at("big.svg"), "--pdf", at("big.pdf")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("não cabe na folha"), std::string::npos) << r.err;
+    EXPECT_EQ(files(), std::vector<std::string>{"big.pdf"});
+    EXPECT_EQ(slurp(dir / "big.pdf"), "keep me");
 }
