@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 using namespace ferrolay;
 
@@ -24,7 +25,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: ferrolay-gen [--family soj|qfp|bga|xbga] [--unit mils|mm] [--angle 0|45]\n"
     "                    [--n TEXT] [--a TEXT] [--b TEXT] [--c TEXT] [--d TEXT]\n"
-    "                    [--nx TEXT] [--ny TEXT] [--swell N] [--output PATH|-] [--svg PATH]\n"
+    "                    [--nx TEXT] [--ny TEXT] [--swell N] [--output PATH|-] [--svg PATH|-]\n"
     "                    (at least one of --output and --svg)\n";
 
 constexpr const char* kHelp =
@@ -41,7 +42,7 @@ constexpr const char* kHelp =
     "  --nx TEXT, --ny TEXT       the same as --n and --a\n"
     "  --swell N                  solder-mask swell in whole mils (default 6)\n"
     "  --output PATH|-            the file to write, or - for standard output\n"
-    "  --svg PATH                 also (or only) write the picture of the footprint as SVG,\n"
+    "  --svg PATH|-               also (or only) write the picture of the footprint as SVG,\n"
     "                             and print its design warnings to standard error\n"
     "  --help, --version\n"
     "\n"
@@ -130,8 +131,6 @@ Options parse(int argc, char** argv)
     }
     if (!o.output && !o.svg)
         throw UsageError{"--output or --svg is required"};
-    if (o.svg && o.svg == o.output)
-        throw UsageError{"--svg and --output name the same file"};
     return o;
 }
 
@@ -145,39 +144,29 @@ Drawing draw(const Job& job, std::optional<RowSplit>& split)
     return std::move(out.drawing);
 }
 
-// Writes the file and the picture; neither appears unless both are ready.
-void writeBoth(const Options& o)
+// Writes the file and the picture together: neither is replaced unless
+// both are ready, and never both into one file.
+void writeAll(const Options& o)
 {
-    std::optional<RowSplit> split;
-    const Drawing d = draw(o.job, split);
-    for (const std::string& w : designWarnings(d, split))
-        std::cerr << "ferrolay-gen: aviso: " << w << '\n';
-
-    AtomicFileOutput svg(*o.svg);
-    svg.open();
-    writeSvg(d, svg);
-    if (o.output && *o.output == "-") {
-        FootprintState s = stateFor(o.job);
-        FdOutput out(STDOUT_FILENO, "saída padrão");
-        generate(s, o.job.entries, out);
-    } else if (o.output) {
-        FootprintState s = stateFor(o.job);
-        s.filename = *o.output;
-        generateFile(s, o.job.entries);
+    std::optional<Drawing> d;
+    if (o.svg) {
+        std::optional<RowSplit> split;
+        d = draw(o.job, split);
+        for (const std::string& w : designWarnings(*d, split))
+            std::cerr << "ferrolay-gen: aviso: " << w << '\n';
     }
-    svg.commit();
-}
-
-void writeToStdout(const Job& job)
-{
-    // Standard output cannot be taken back: prove the run succeeds first.
-    FootprintState trial = stateFor(job);
-    DiscardOutput discard;
-    generate(trial, job.entries, discard);
-
-    FootprintState s = stateFor(job);
-    FdOutput out(STDOUT_FILENO, "saída padrão");
-    generate(s, job.entries, out);
+    std::vector<PlannedOutput> planned;
+    if (o.output)
+        planned.push_back({*o.output, "o arquivo .PCB", [&](Output& out) {
+                               FootprintState s = stateFor(o.job);
+                               generate(s, o.job.entries, out);
+                           }});
+    if (o.svg)
+        planned.push_back({*o.svg, "a figura SVG", [&](Output& out) {
+                               out.open();
+                               writeSvg(*d, out);
+                           }});
+    writeOutputs(planned);
 }
 
 } // namespace
@@ -203,15 +192,10 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        if (options.svg) {
-            writeBoth(options);
-        } else if (*options.output == "-") {
-            writeToStdout(options.job);
-        } else {
-            FootprintState s = stateFor(options.job);
-            s.filename = *options.output;
-            generateFile(s, options.job.entries);
-        }
+        writeAll(options);
+    } catch (const OutputConflict& e) {
+        std::cerr << "ferrolay-gen: " << e.what() << '\n' << kUsage;
+        return 2;
     } catch (const RunError& e) {
         std::cerr << "ferrolay-gen: " << e.what() << '\n';
         return 1;

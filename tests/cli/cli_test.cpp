@@ -239,4 +239,4 @@ TEST_F(Cli, AFailedSvgRunLeavesNeitherFile)
 
 INSTANTIATE_TEST_SUITE_P(SvgErrors, CliUsage,
                          ::testing::Values(UsageCase{{"--svg"}, "--svg"},
-                                           UsageCase{{"--output", "x", "--svg", "x"}, "same file"}));
+                                           UsageCase{{"--output", "x", "--svg", "x"}, "mesmo arquivo"}));

@@ -343,7 +343,7 @@ TEST_F(AtomicFileOutputFault, DiskFullMidFileRemovesTheTemporary)
         GTEST_SKIP() << *why;
     AtomicFileOutput out(s.target.string());
     out.open();
-    EXPECT_EQ(snapshot(s.target.parent_path()).size(), 2u); // the target and the temporary
+    EXPECT_EQ(snapshot(s.target.parent_path()).size(), 1u); // the temporary has no name yet
     const std::string block(16 * 1024, 'x');
     std::string message;
     try {
