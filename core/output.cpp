@@ -112,19 +112,15 @@ extern "C" void removeTemporariesAndDie(int sig)
     ::raise(sig);
 }
 
+// Looked at before every temporary, so a handler that someone reset since
+// is put back; one that the program chose itself is left alone.
 void installSignalCleanup()
 {
-    static std::atomic<bool> installed{false};
-    if (installed.exchange(true))
-        return;
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction old {};
         if (::sigaction(sig, nullptr, &old) != 0)
             continue;
-        // A program (or nohup) that chose its own handling keeps it.
-        if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler != SIG_DFL)
-            continue;
-        if ((old.sa_flags & SA_SIGINFO) && old.sa_sigaction != nullptr)
+        if ((old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL)
             continue;
         struct sigaction sa {};
         sa.sa_handler = removeTemporariesAndDie;
