@@ -12,6 +12,8 @@
 #endif
 
 #include <chrono>
+#include <memory>
+#include <vector>
 
 namespace ferrolay::cli {
 
@@ -21,20 +23,27 @@ constexpr const char* kProgram = "ferrolay-gen: ";
 
 bool toStandardOutput(const std::optional<std::string>& path) { return path && *path == "-"; }
 
-void writeTango(const GenRequest& r, Output& out)
-{
-    FootprintState s = stateFor(r.job);
-    generate(s, r.job.entries, out);
-}
-
-// Standard output cannot be taken back, so a run bound for it is proven
-// first; so is the picture's run, which also yields the warnings. Neither
-// file appears unless both are ready: the picture is committed last.
+// Every output is prepared completely before any is committed, and never
+// two into one file; the picture's run also yields the warnings.
 void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
 {
-    // The page is laid out and rendered before anything is opened, so a
-    // footprint too big for the paper writes nothing at all.
-    std::optional<std::string> pdfBytes;
+    std::optional<DrawnFootprint> drawn;
+    if (r.svg) {
+        drawn = drawFootprint(stateFor(r.job), r.job.entries);
+        for (const std::string& w : drawn->warnings)
+            err << kProgram << "aviso: " << w << '\n';
+    }
+    std::vector<PlannedOutput> planned;
+    if (r.output)
+        planned.push_back({*r.output, "o arquivo .PCB", [&](Output& out) {
+                               FootprintState s = stateFor(r.job);
+                               generate(s, r.job.entries, out);
+                           }});
+    if (r.svg)
+        planned.push_back({*r.svg, "a figura SVG", [&](Output& out) {
+                               out.open();
+                               writeSvg(drawn->drawing, out);
+                           }});
     if (r.pdf) {
 #ifdef FERROLAY_WITH_PDF
         PageOptions page;
@@ -42,40 +51,19 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
         page.date = dateText(std::chrono::system_clock::now());
         if (r.output && !toStandardOutput(r.output))
             page.tangoFile = *r.output;
-        pdfBytes = ui::checkPagePdf(checkPageFor(stateFor(r.job), r.job.entries, page));
+        // Laid out and rendered once, before anything is opened: a footprint
+        // too big for the paper writes nothing at all.
+        auto bytes = std::make_shared<const std::string>(
+            ui::checkPagePdf(checkPageFor(stateFor(r.job), r.job.entries, page)));
+        planned.push_back({*r.pdf, "a folha 1:1 em PDF", [bytes](Output& out) {
+                               out.open();
+                               out.write(*bytes);
+                           }});
 #else
         throw RunError("Esta versão do ferrolay-gen foi feita sem Qt e não grava PDF.");
 #endif
     }
-    std::optional<AtomicFileOutput> pdf;
-    if (pdfBytes) {
-        pdf.emplace(*r.pdf);
-        pdf->open();
-        pdf->write(*pdfBytes);
-    }
-    std::optional<AtomicFileOutput> svg;
-    if (r.svg) {
-        const DrawnFootprint drawn = drawFootprint(stateFor(r.job), r.job.entries);
-        for (const std::string& w : drawn.warnings)
-            err << kProgram << "aviso: " << w << '\n';
-        svg.emplace(*r.svg);
-        svg->open();
-        writeSvg(drawn.drawing, *svg);
-    } else if (toStandardOutput(r.output)) {
-        DiscardOutput trial;
-        writeTango(r, trial);
-    }
-    if (toStandardOutput(r.output)) {
-        writeTango(r, standardOutput);
-    } else if (r.output) {
-        FootprintState s = stateFor(r.job);
-        s.filename = *r.output;
-        generateFile(s, r.job.entries);
-    }
-    if (svg)
-        svg->commit();
-    if (pdf)
-        pdf->commit();
+    writeOutputs(planned, &standardOutput);
 }
 
 } // namespace
@@ -85,9 +73,6 @@ int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream&
     GenRequest request;
     try {
         request = parseArguments(args);
-        if ((request.svg && request.svg == request.output)
-            || (request.pdf && (request.pdf == request.output || request.pdf == request.svg)))
-            throw UsageError{"duas saídas indicam o mesmo arquivo"};
     } catch (const UsageError& e) {
         err << kProgram << e.message << '\n' << usageText();
         return 2;
@@ -101,6 +86,9 @@ int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream&
             writeFiles(request, out, err);
         }
         out.commit();
+    } catch (const OutputConflict& e) {
+        err << kProgram << e.what() << '\n' << usageText();
+        return 2;
     } catch (const std::exception& e) {
         // RunError, and the file errors the outputs report the same way.
         err << kProgram << e.what() << '\n';

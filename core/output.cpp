@@ -2,12 +2,16 @@
 
 #include "run_error.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace ferrolay {
@@ -29,6 +33,22 @@ int writeAll(int fd, std::string_view bytes)
     return 0;
 }
 
+int pwriteAll(int fd, std::string_view bytes)
+{
+    off_t at = 0;
+    while (!bytes.empty()) {
+        ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        at += n;
+    }
+    return 0;
+}
+
 std::string folderOf(const std::string& path)
 {
     auto slash = path.find_last_of('/');
@@ -45,11 +65,132 @@ std::string baseOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-mode_t newFileMode()
+// File systems whose "files" are kernel settings and reports: writing one
+// in place would change the running system, and a rename there never works.
+bool isPseudoFileSystem(long type)
 {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    switch (static_cast<unsigned long>(type)) {
+    case 0x9fa0:     // proc
+    case 0x62656572: // sysfs
+    case 0x64626720: // debugfs
+    case 0x74726163: // tracefs
+    case 0x73636673: // securityfs
+    case 0x27e0eb:   // cgroup
+    case 0x63677270: // cgroup2
+    case 0xcafe4a11: // bpf
+    case 0x6165676c: // pstore
+    case 0xde5e81e4: // efivarfs
+    case 0x62656570: // configfs
+    case 0x65735543: // fusectl
+    case 0xf97cff8c: // selinuxfs
+    case 0x42494e4d: // binfmt_misc
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Hidden temporaries that a signal must not leave behind. The handler reads
+// only these plain slots and calls only async-signal-safe functions.
+struct TempSlot {
+    volatile sig_atomic_t used;
+    int dirFd;
+    char name[32];
+};
+constexpr int kTempSlots = 16;
+TempSlot gTempSlots[kTempSlots];
+
+extern "C" void removeTemporariesAndDie(int sig)
+{
+    const int saved = errno;
+    for (TempSlot& slot : gTempSlots)
+        if (slot.used)
+            ::unlinkat(slot.dirFd, slot.name, 0);
+    errno = saved;
+    // SA_RESETHAND put the default action back: the signal ends the program
+    // as it would have without us once this handler returns.
+    ::raise(sig);
+}
+
+// Looked at before every temporary, so a handler that someone reset since
+// is put back; one that the program chose itself is left alone.
+void installSignalCleanup()
+{
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        if (::sigaction(sig, nullptr, &old) != 0)
+            continue;
+        if ((old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL)
+            continue;
+        struct sigaction sa {};
+        sa.sa_handler = removeTemporariesAndDie;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESETHAND;
+        ::sigaction(sig, &sa, nullptr);
+    }
+}
+
+int registerTemporary(int dirFd, const std::string& name)
+{
+    installSignalCleanup();
+    for (int i = 0; i < kTempSlots; ++i) {
+        TempSlot& slot = gTempSlots[i];
+        if (slot.used)
+            continue;
+        slot.dirFd = dirFd;
+        std::memcpy(slot.name, name.c_str(), name.size() + 1);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        slot.used = 1;
+        return i;
+    }
+    return -1; // more outputs open at once than slots: saved, but not on a signal
+}
+
+void unregisterTemporary(int& slot)
+{
+    if (slot >= 0)
+        gTempSlots[slot].used = 0;
+    slot = -1;
+}
+
+// Short and fixed in length, so it fits wherever the target's name does.
+std::string temporaryName()
+{
+    static constexpr char kChars[]
+        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::string name = ".ferrolay-";
+    for (int i = 0; i < 6; ++i)
+        name += kChars[random() % (sizeof kChars - 1)];
+    return name;
+}
+
+// Test hooks, inert unless their variable is set: a signal raised once a
+// number of bytes was written, to interrupt a run provably mid-file; and
+// no O_TMPFILE, as on a vfat stick.
+struct TestHooks {
+    int signal = 0;
+    unsigned long long afterBytes = 0;
+    bool noTmpfile = false;
+};
+
+TestHooks readTestHooks()
+{
+    TestHooks h;
+    if (const char* v = std::getenv("FERROLAY_TEST_HOOK_SIGNAL_AFTER_BYTES")) {
+        // "SIGNAL:BYTES"
+        char* end = nullptr;
+        h.signal = static_cast<int>(std::strtol(v, &end, 10));
+        if (end && *end == ':')
+            h.afterBytes = std::strtoull(end + 1, nullptr, 10);
+    }
+    h.noTmpfile = std::getenv("FERROLAY_TEST_HOOK_NO_TMPFILE") != nullptr;
+    return h;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 } // namespace
@@ -77,12 +218,42 @@ std::string describeErrno(int err)
         return "erro de entrada e saída no disco";
     case EPIPE:
         return "a saída foi fechada";
+    case EBADF:
+        return "a saída não está aberta";
+    case ELOOP:
+        return "há um laço de ligações simbólicas";
+    case ENXIO:
+        return "não há dispositivo ou programa do outro lado";
+    case ETXTBSY:
+        return "o arquivo é um programa em execução";
+    case EFBIG:
+        return "o arquivo ficaria grande demais";
+    case EAGAIN:
+        return "a saída não aceita dados agora";
+    case EINVAL:
+        return "a saída não aceita esta gravação";
+    case EBUSY:
+        return "o arquivo está em uso pelo sistema";
+    case EXDEV:
+        return "o arquivo está em outro disco";
+    case EMLINK:
+        return "há ligações demais para o arquivo";
+    case ENODEV:
+        return "o dispositivo não existe";
+    case EOPNOTSUPP:
+        return "o sistema de arquivos não permite esta operação";
     default:
-        return std::strerror(err);
+        return "erro do sistema número " + std::to_string(err);
     }
 }
 
-AtomicFileOutput::AtomicFileOutput(std::string path) : path_(std::move(path)) {}
+AtomicFileOutput::AtomicFileOutput(std::string path) : path_(std::move(path))
+{
+    const TestHooks h = readTestHooks();
+    hookSignal_ = h.signal;
+    hookAfterBytes_ = h.afterBytes;
+    hookNoTmpfile_ = h.noTmpfile;
+}
 
 AtomicFileOutput::~AtomicFileOutput() { discard(); }
 
@@ -92,70 +263,445 @@ void AtomicFileOutput::discard()
         ::close(fd_);
         fd_ = -1;
     }
-    if (!temp_.empty()) {
-        ::unlink(temp_.c_str());
-        temp_.clear();
+    if (!tempName_.empty()) {
+        ::unlinkat(dirFd_, tempName_.c_str(), 0);
+        tempName_.clear();
     }
+    unregisterTemporary(tempSlot_);
+    if (dirFd_ >= 0) {
+        ::close(dirFd_);
+        dirFd_ = -1;
+    }
+    pending_.clear();
+    pending_.shrink_to_fit();
 }
 
-void AtomicFileOutput::fail(int err, const char* action)
+void AtomicFileOutput::fail(int err, const char* action) { refuse(describeErrno(err), action); }
+
+void AtomicFileOutput::refuse(const std::string& cause, const char* action)
 {
     discard();
     throw RunError(std::string("Não foi possível ") + action + " o arquivo \"" + path_
-                   + "\": " + describeErrno(err) + ".");
+                   + "\": " + cause + ".");
 }
 
 void AtomicFileOutput::open()
 {
     if (path_.empty())
         throw RunError("Nenhum arquivo de saída foi indicado.");
-    target_ = path_;
     struct stat st {};
-    bool exists = ::lstat(path_.c_str(), &st) == 0;
-    if (exists && S_ISLNK(st.st_mode)) {
-        // Write through the link, as truncating the file in place would.
-        if (char* real = ::realpath(path_.c_str(), nullptr)) {
-            target_ = real;
-            std::free(real);
-        }
-        exists = ::stat(target_.c_str(), &st) == 0;
+    if (path_.back() == '/') {
+        if (::stat(path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            fail(EISDIR, "criar");
+        refuse("o caminho termina em \"/\", mas não é uma pasta", "criar");
     }
-    if (exists && S_ISDIR(st.st_mode))
-        fail(EISDIR, "criar");
-    if (target_.back() == '/')
-        fail(EISDIR, "criar");
 
-    temp_ = folderOf(target_) + "/." + baseOf(target_) + ".XXXXXX";
-    fd_ = ::mkstemp(temp_.data());
-    if (fd_ < 0) {
-        int err = errno;
-        temp_.clear();
-        fail(err, "criar");
+    // Follow links one by one, as the kernel would, so that a dangling one
+    // creates its target and a shared folder's rule is kept.
+    target_ = path_;
+    bool exists = false;
+    for (int hops = 0;; ++hops) {
+        if (::lstat(target_.c_str(), &st) != 0) {
+            if (errno != ENOENT)
+                fail(errno, "criar");
+            break; // a new file, or the target of a dangling link
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            exists = true;
+            break;
+        }
+        if (hops >= 40)
+            fail(ELOOP, "criar");
+        struct stat folder {};
+        const std::string linkFolder = folderOf(target_);
+        if (::stat(linkFolder.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX)
+            && (folder.st_mode & S_IWOTH) && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid)
+            refuse(
+                "a ligação simbólica é de outro usuário, numa pasta compartilhada; o sistema não a "
+                "seguiria");
+        std::string text(PATH_MAX, '\0');
+        ssize_t n = ::readlink(target_.c_str(), text.data(), text.size());
+        if (n < 0)
+            fail(errno, "criar");
+        text.resize(static_cast<std::size_t>(n));
+        target_ = text.starts_with('/') ? text : linkFolder + "/" + text;
     }
-    ::fchmod(fd_, exists ? (st.st_mode & 07777) : newFileMode());
+
+    const std::string folder = folderOf(target_);
+    const std::string base = baseOf(target_);
+    dirFd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd_ < 0 && errno == EACCES)
+        dirFd_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd_ < 0)
+        fail(errno, "criar");
+
+    struct statfs fsInfo {};
+    if (exists) {
+        if (S_ISDIR(st.st_mode))
+            fail(EISDIR, "criar");
+        if (S_ISBLK(st.st_mode))
+            refuse("não é um arquivo comum, é um dispositivo de blocos");
+        if (S_ISSOCK(st.st_mode))
+            refuse("o caminho é um socket, não um arquivo");
+        if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
+            // As a shell redirection would; a FIFO nobody reads fails now
+            // instead of waiting for a reader forever.
+            method_ = Method::Direct;
+            fd_ = ::openat(dirFd_, base.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+            if (fd_ < 0 && errno == ENXIO && S_ISFIFO(st.st_mode))
+                refuse("nenhum programa está lendo o FIFO");
+            if (fd_ < 0)
+                fail(errno, "gravar");
+            ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+            return;
+        }
+        if (!S_ISREG(st.st_mode))
+            refuse("não é um arquivo comum");
+        if (::statfs(target_.c_str(), &fsInfo) == 0 && isPseudoFileSystem(fsInfo.f_type))
+            refuse("não é um arquivo comum, é uma configuração do sistema");
+        // Refused as an in-place write would be: a rename would get round
+        // the file's own permissions.
+        if (::faccessat(dirFd_, base.c_str(), W_OK, AT_EACCESS) != 0)
+            fail(errno, "gravar");
+        const bool folderWritable = ::faccessat(dirFd_, ".", W_OK | X_OK, AT_EACCESS) == 0;
+        if (st.st_nlink > 1 || !folderWritable) {
+            method_ = Method::InPlace;
+            fd_ = ::openat(dirFd_, base.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            if (fd_ < 0)
+                fail(errno, "gravar");
+            return;
+        }
+    } else if (::fstatfs(dirFd_, &fsInfo) == 0 && isPseudoFileSystem(fsInfo.f_type)) {
+        refuse("a pasta é do sistema, não de arquivos comuns", "criar");
+    }
+    method_ = Method::Replace;
+    openTemporary(exists, st);
+}
+
+void AtomicFileOutput::openTemporary(bool exists, const struct stat& st)
+{
+    // An existing file's mode is set once its owner is; until then only we
+    // may read the temporary.
+    const mode_t mode = exists ? 0600 : 0666;
+    if (!hookNoTmpfile_) {
+        fd_ = ::openat(dirFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (fd_ >= 0) {
+            // Naming it at commit goes through /proc; without it, use a name now.
+            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+            if (::faccessat(AT_FDCWD, self.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0) {
+                nameless_ = true;
+            } else {
+                ::close(fd_);
+                fd_ = -1;
+            }
+        }
+    }
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        std::string name = temporaryName();
+        tempSlot_ = registerTemporary(dirFd_, name);
+        fd_ = ::openat(dirFd_, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+        if (fd_ >= 0) {
+            tempName_ = std::move(name);
+            break;
+        }
+        const int err = errno;
+        unregisterTemporary(tempSlot_);
+        if (err != EEXIST || attempt > 100)
+            fail(err, "criar");
+    }
+    if (!exists)
+        return;
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+        if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
+            // A new file would change hands: write the old one instead.
+            ::close(fd_);
+            fd_ = -1;
+            if (!tempName_.empty())
+                ::unlinkat(dirFd_, tempName_.c_str(), 0);
+            tempName_.clear();
+            unregisterTemporary(tempSlot_);
+            nameless_ = false;
+            method_ = Method::InPlace;
+            fd_ = ::openat(dirFd_, baseOf(target_).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            if (fd_ < 0)
+                fail(errno, "gravar");
+            return;
+        }
+    }
+    ::fchmod(fd_, st.st_mode & 07777);
 }
 
 void AtomicFileOutput::write(std::string_view bytes)
 {
-    if (int err = writeAll(fd_, bytes))
-        fail(err, "gravar");
+    if (fd_ < 0)
+        throw RunError("O arquivo \"" + path_ + "\" não foi aberto para gravação.");
+    if (method_ == Method::Replace) {
+        if (int err = writeAll(fd_, bytes))
+            fail(err, "gravar");
+    } else {
+        pending_.append(bytes);
+    }
+    const unsigned long long before = written_;
+    written_ += bytes.size();
+    if (hookSignal_ > 0 && before < hookAfterBytes_ && written_ >= hookAfterBytes_)
+        ::raise(hookSignal_);
 }
 
 void AtomicFileOutput::commit()
 {
-    int fd = fd_;
+    if (fd_ < 0)
+        throw RunError("O arquivo \"" + path_ + "\" não foi aberto para gravação.");
+    switch (method_) {
+    case Method::Replace:
+        commitReplace();
+        break;
+    case Method::InPlace:
+        commitInPlace();
+        break;
+    case Method::Direct:
+        commitDirect();
+        break;
+    }
+    discard();
+}
+
+void AtomicFileOutput::commitReplace()
+{
+    // On disk before it takes the name, so a crash never leaves an empty file.
+    if (::fsync(fd_) != 0)
+        fail(errno, "gravar");
+    if (nameless_) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        for (int attempt = 0;; ++attempt) {
+            std::string name = temporaryName();
+            tempSlot_ = registerTemporary(dirFd_, name);
+            if (::linkat(AT_FDCWD, self.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                tempName_ = std::move(name);
+                break;
+            }
+            const int err = errno;
+            unregisterTemporary(tempSlot_);
+            if (err != EEXIST || attempt > 100)
+                fail(err, "criar");
+        }
+    }
+    const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
         fail(errno, "gravar");
-    if (::rename(temp_.c_str(), target_.c_str()) != 0)
+    if (::renameat(dirFd_, tempName_.c_str(), dirFd_, baseOf(target_).c_str()) != 0)
         fail(errno, "criar");
-    temp_.clear();
+    tempName_.clear();
+    unregisterTemporary(tempSlot_);
+    // The rename itself is durable only once the folder is flushed. A folder
+    // opened without read permission cannot be flushed; nothing better exists.
+    if (::fsync(dirFd_) != 0 && errno == EIO)
+        refuse("o arquivo foi substituído, mas o disco não confirmou a gravação (erro de entrada e "
+               "saída)");
+}
+
+void AtomicFileOutput::commitInPlace()
+{
+    const off_t size = static_cast<off_t>(pending_.size());
+    // Find a full disk before an old byte is touched.
+    if (size > 0 && ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP
+        && errno != ENOSYS)
+        fail(errno, "gravar");
+    int err = pwriteAll(fd_, pending_);
+    if (err == 0 && ::ftruncate(fd_, size) != 0)
+        err = errno;
+    if (err == 0 && ::fsync(fd_) != 0)
+        err = errno;
+    if (err != 0)
+        refuse(describeErrno(err) + " (o arquivo, gravado no lugar, pode ter ficado incompleto)");
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        fail(errno, "gravar");
+}
+
+void AtomicFileOutput::commitDirect()
+{
+    if (int err = writeAll(fd_, pending_))
+        fail(err, "gravar");
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        fail(errno, "gravar");
 }
 
 void FdOutput::write(std::string_view bytes)
 {
     if (int err = writeAll(fd_, bytes))
-        throw RunError("Não foi possível gravar em " + name_ + ": " + describeErrno(err) + ".");
+        throw RunError("Não foi possível gravar na " + name_ + ": " + describeErrno(err) + ".");
+}
+
+namespace {
+
+// Hands a planned output's bytes on and keeps its commit for later.
+class DeferredCommit : public Output {
+public:
+    explicit DeferredCommit(Output& target) : target_(target) {}
+    void open() override
+    {
+        if (!opened_)
+            target_.open();
+        opened_ = true;
+    }
+    void write(std::string_view bytes) override
+    {
+        open();
+        target_.write(bytes);
+    }
+    void commit() override { open(); }
+
+private:
+    Output& target_;
+    bool opened_ = false;
+};
+
+// What a target is, for telling whether two of them are the same file.
+struct TargetIdentity {
+    bool standardOutput = false;
+    bool exists = false;
+    bool device = false;
+    struct stat st {};
+    std::string resolved; // for a file that does not exist yet
+};
+
+std::string resolvedNewPath(std::string path)
+{
+    struct stat st {};
+    for (int hops = 0; hops < 40 && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+         ++hops) {
+        std::string text(PATH_MAX, '\0');
+        ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
+        if (n < 0)
+            break;
+        text.resize(static_cast<std::size_t>(n));
+        path = text.starts_with('/') ? text : folderOf(path) + "/" + text;
+    }
+    if (char* real = ::realpath(folderOf(path).c_str(), nullptr)) {
+        std::string folder = real;
+        std::free(real);
+        return (folder == "/" ? "" : folder) + "/" + baseOf(path);
+    }
+    return path;
+}
+
+TargetIdentity identify(const std::string& path)
+{
+    TargetIdentity id;
+    struct stat out {};
+    const bool haveStdout = ::fstat(STDOUT_FILENO, &out) == 0;
+    if (path == "-") {
+        id.standardOutput = true;
+        return id;
+    }
+    if (::stat(path.c_str(), &id.st) == 0) {
+        id.exists = true;
+        id.standardOutput = haveStdout && sameFile(id.st, out);
+        id.device = S_ISCHR(id.st.st_mode) && !id.standardOutput;
+        return id;
+    }
+    id.resolved = resolvedNewPath(path);
+    return id;
+}
+
+std::string sentence(std::string text)
+{
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
+std::string named(const PlannedOutput& o) { return o.label + " (\"" + o.path + "\")"; }
+
+std::string listOf(const std::vector<std::string>& items)
+{
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == items.size() ? " e " : ", ") + items[i];
+    return out;
+}
+
+void checkDistinct(const std::vector<PlannedOutput>& outputs)
+{
+    std::vector<TargetIdentity> ids;
+    for (const PlannedOutput& o : outputs)
+        ids.push_back(identify(o.path));
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            const TargetIdentity& a = ids[j];
+            const TargetIdentity& b = ids[i];
+            const std::string both = sentence(outputs[j].label) + " e " + outputs[i].label;
+            if (a.standardOutput && b.standardOutput)
+                throw OutputConflict(both + " iriam ambos para a saída padrão.");
+            const bool same = a.exists && b.exists ? sameFile(a.st, b.st) && !a.device
+                : !a.exists && !b.exists && !a.standardOutput && !b.standardOutput
+                ? a.resolved == b.resolved
+                : false;
+            if (same)
+                throw OutputConflict(both + " seriam gravados no mesmo arquivo (\""
+                                     + outputs[j].path + "\" e \"" + outputs[i].path
+                                     + "\"); um apagaria o outro.");
+        }
+    }
+}
+
+} // namespace
+
+void writeOutputs(const std::vector<PlannedOutput>& outputs, Output* standardOutput)
+{
+    checkDistinct(outputs);
+
+    // Prepare: every file complete in its temporary (or in memory), and
+    // every standard-output run proved, before anything is committed.
+    std::vector<std::unique_ptr<AtomicFileOutput>> files(outputs.size());
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        if (outputs[i].path == "-") {
+            DiscardOutput trial;
+            DeferredCommit deferred(trial);
+            outputs[i].write(deferred);
+            continue;
+        }
+        files[i] = std::make_unique<AtomicFileOutput>(outputs[i].path);
+        DeferredCommit deferred(*files[i]);
+        outputs[i].write(deferred);
+        deferred.open();
+    }
+
+    // Commit files first: standard output is the one that cannot wait.
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        if (files[i])
+            order.push_back(i);
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        if (!files[i])
+            order.push_back(i);
+
+    std::vector<std::string> written;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::size_t i = order[k];
+        try {
+            if (files[i]) {
+                files[i]->commit();
+            } else {
+                FdOutput processOutput(STDOUT_FILENO, "saída padrão");
+                DeferredCommit deferred(standardOutput ? *standardOutput : processOutput);
+                outputs[i].write(deferred);
+            }
+        } catch (const RunError& e) {
+            if (written.empty())
+                throw;
+            std::vector<std::string> missing;
+            for (std::size_t m = k; m < order.size(); ++m)
+                missing.push_back(named(outputs[order[m]]));
+            throw RunError(std::string(e.what()) + " Já gravado: " + listOf(written)
+                           + ". Não gravado: " + listOf(missing) + ".");
+        }
+        written.push_back(named(outputs[i]));
+    }
 }
 
 } // namespace ferrolay

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "run_error.h"
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <vector>
 
 namespace ferrolay {
 
@@ -32,9 +37,14 @@ public:
     std::size_t size = 0;
 };
 
-// Writes to a temporary file beside `path` and renames it over `path` on
-// commit, so a failed run never leaves a partial file and an existing file
-// keeps its content until the new one is complete.
+// Saves to a path as a careful editor does. A regular file is written to a
+// nameless (or hidden) temporary beside it, flushed, and renamed over it, so
+// a failed or interrupted run leaves the old file as it was. Where a rename
+// would change what the user owns (more than one hard link, a folder the
+// user may not write, an owner that cannot be kept) the file is rewritten in
+// place once the whole content is ready. Character devices and FIFOs with a
+// reader are written directly; anything else that is not a regular file is
+// refused. open() finds every refusal before a byte is written.
 class AtomicFileOutput : public Output {
 public:
     explicit AtomicFileOutput(std::string path);
@@ -46,14 +56,33 @@ public:
     void write(std::string_view bytes) override;
     void commit() override;
 
+    enum class Method { Replace, InPlace, Direct };
+    // How open() chose to save; meaningful after open().
+    Method method() const { return method_; }
+
 private:
     [[noreturn]] void fail(int err, const char* action);
+    [[noreturn]] void refuse(const std::string& cause, const char* action = "gravar");
     void discard();
+    void openTemporary(bool exists, const struct stat& st);
+    void commitReplace();
+    void commitInPlace();
+    void commitDirect();
 
     std::string path_;
-    std::string target_; // path_ with a symbolic link resolved
-    std::string temp_;
+    std::string target_; // the file that is written, links followed
+    Method method_ = Method::Replace;
+    int dirFd_ = -1; // the target's folder
     int fd_ = -1;
+    int tempSlot_ = -1;    // registered for removal on a signal
+    std::string tempName_; // a name in the folder; empty while nameless
+    bool nameless_ = false;
+    std::string pending_; // the content, for in-place and direct writes
+    unsigned long long written_ = 0;
+    // Test hooks, read from the environment; see output.cpp.
+    int hookSignal_ = 0;
+    unsigned long long hookAfterBytes_ = 0;
+    bool hookNoTmpfile_ = false;
 };
 
 // Streams to an already open descriptor (standard output); nothing to undo.
@@ -66,6 +95,28 @@ private:
     int fd_;
     std::string name_;
 };
+
+// One file of a run that writes several: `path` ("-" for standard output),
+// how messages name it, and the code that writes its bytes into an Output
+// (open(), write(), and commit() if it likes: the real commit comes later).
+struct PlannedOutput {
+    std::string path;
+    std::string label; // "o arquivo .PCB", "a figura SVG"
+    std::function<void(Output&)> write;
+};
+
+// Two outputs of one run would land in the same file (or both on standard
+// output): a mistake in the request, not a failure of the run.
+class OutputConflict : public RunError {
+public:
+    using RunError::RunError;
+};
+
+// Checks that no two outputs are the same file (OutputConflict), prepares
+// every one completely, then commits them all. Throws RunError when any
+// fails; a failure after some commits names what was written and what not.
+// Outputs to "-" go to `standardOutput`, or to the process's own when null.
+void writeOutputs(const std::vector<PlannedOutput>& outputs, Output* standardOutput = nullptr);
 
 // Portuguese wording of a file error, for messages.
 std::string describeErrno(int err);

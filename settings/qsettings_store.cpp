@@ -1,30 +1,99 @@
 #include "settings/settings_store.h"
 
+#include "core/output.h"
+#include "core/run_error.h"
+
+#include <QDir>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <QVariant>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ferrolay {
 
 namespace {
 
+// Where QSettings keeps the per-user store of this application on Unix.
+QString userStoreFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Ferrolay/Ferrolay.conf");
+}
+
+// Why the file cannot be read as a store, or nothing. A FIFO or a device
+// would block QSettings for ever, so nothing but a regular file is opened.
+std::string unreadableCause(const std::string& file)
+{
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        return errno == ENOENT ? std::string() : describeErrno(errno);
+    if (S_ISDIR(st.st_mode))
+        return describeErrno(EISDIR);
+    if (!S_ISREG(st.st_mode))
+        return "não é um arquivo comum";
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return describeErrno(errno);
+    ::close(fd);
+    return {};
+}
+
 class QSettingsStore : public SettingsStore {
 public:
-    QSettingsStore() : settings_(QSettings::UserScope, "Ferrolay", "Ferrolay") {}
-    explicit QSettingsStore(const QString& iniFile) : settings_(iniFile, QSettings::IniFormat) {}
+    explicit QSettingsStore(const QString& iniFile) : file_(iniFile.toStdString())
+    {
+        if (const std::string cause = unreadableCause(file_); !cause.empty()) {
+            readProblem_ = "As configurações de \"" + file_ + "\" não puderam ser lidas: " + cause
+                + ". Serão usados os valores padrão.";
+            // Not opened at all: a save must not replace what is there.
+            if (cause == "não é um arquivo comum")
+                return;
+        }
+        settings_.emplace(iniFile, QSettings::IniFormat);
+        settings_->setFallbacksEnabled(false);
+        if (readProblem_.empty() && settings_->status() != QSettings::NoError)
+            readProblem_ = "As configurações de \"" + file_
+                + "\" não puderam ser lidas. Serão usados os valores padrão.";
+    }
 
     std::string read(const std::string& key, const std::string& fallback) const override
     {
-        const QVariant v = settings_.value(path(key));
+        if (!settings_) {
+            const auto it = unsaved_.find(key);
+            return it == unsaved_.end() ? fallback : it->second;
+        }
+        const QVariant v = settings_->value(path(key));
         return v.isValid() ? v.toString().toStdString() : fallback;
     }
 
     void write(const std::string& key, const std::string& text) override
     {
-        settings_.setValue(path(key), QString::fromStdString(text));
+        if (!settings_)
+            unsaved_[key] = text;
+        else
+            settings_->setValue(path(key), QString::fromStdString(text));
     }
 
-    void sync() override { settings_.sync(); }
+    void sync() override
+    {
+        saveProblem_.clear();
+        if (!settings_) {
+            saveProblem_ = failedSave("não é um arquivo comum");
+            return;
+        }
+        settings_->sync();
+        if (settings_->status() != QSettings::NoError)
+            saveProblem_ = failedSave(saveCause());
+    }
+
+    std::string readProblem() const override { return readProblem_; }
+    std::string saveProblem() const override { return saveProblem_; }
 
 private:
     static QString path(const std::string& key)
@@ -32,16 +101,46 @@ private:
         return QStringLiteral("Settings/") + QString::fromStdString(key);
     }
 
-    QSettings settings_;
+    std::string failedSave(const std::string& cause) const
+    {
+        return "As configurações não puderam ser gravadas em \"" + file_ + "\": " + cause + ".";
+    }
+
+    // QSettings keeps the errno to itself: try the same save once more the
+    // way our own files are saved, which names the cause, and write nothing.
+    std::string saveCause() const
+    {
+        QDir().mkpath(QString::fromStdString(file_.substr(0, file_.find_last_of('/') + 1)));
+        try {
+            AtomicFileOutput probe(file_);
+            probe.open();
+        } catch (const RunError& e) {
+            const std::string m = e.what();
+            const auto colon = m.rfind("\": ");
+            if (colon != std::string::npos) {
+                std::string cause = m.substr(colon + 3);
+                if (!cause.empty() && cause.back() == '.')
+                    cause.pop_back();
+                return cause;
+            }
+            return m;
+        }
+        return "o arquivo não pôde ser gravado";
+    }
+
+    std::string file_;
+    std::optional<QSettings> settings_;
+    std::map<std::string, std::string> unsaved_;
+    std::string readProblem_;
+    std::string saveProblem_;
 };
 
 } // namespace
 
 std::unique_ptr<SettingsStore> makeQSettingsStore(const std::string& iniFile)
 {
-    if (iniFile.empty())
-        return std::make_unique<QSettingsStore>();
-    return std::make_unique<QSettingsStore>(QString::fromStdString(iniFile));
+    return std::make_unique<QSettingsStore>(iniFile.empty() ? userStoreFile()
+                                                            : QString::fromStdString(iniFile));
 }
 
 } // namespace ferrolay

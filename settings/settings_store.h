@@ -23,6 +23,11 @@ public:
     // Puts what was written where the next start will find it. Both saves
     // call it, because "Sair" ends the program without unwinding.
     virtual void sync() {}
+    // Why the store could not be read at start (the defaults stand in), or
+    // nothing; a message for the user naming the file and the cause.
+    virtual std::string readProblem() const { return {}; }
+    // Why the last sync() could not save, in the same form.
+    virtual std::string saveProblem() const { return {}; }
 };
 
 class MemoryStore : public SettingsStore {

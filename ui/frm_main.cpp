@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "drawings.h"
 #include "fonts.h"
+#include "settings_messages.h"
 #include "twips.h"
 
 #include "ui/preview/preview_window.h"
@@ -495,6 +496,7 @@ void FrmMain::refreshPreview()
 void FrmMain::Command2_Click()
 {
     SaveSettings(store_, s_, bounds());
+    reportSettingsSaveProblem(store_, dialogs_, this);
     ended_ = true;
     emit ended();
 }
@@ -531,6 +533,7 @@ void FrmMain::unload()
         if (w != this && w->isVisible())
             w->close();
     saveOnUnload(store_, s_, bounds());
+    reportSettingsSaveProblem(store_, dialogs_, this);
 }
 
 } // namespace ferrolay::ui

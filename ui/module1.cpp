@@ -2,6 +2,7 @@
 
 #include "frm_main.h"
 #include "frm_splash.h"
+#include "settings_messages.h"
 
 #include <QCoreApplication>
 
@@ -24,6 +25,7 @@ void Module1::Main()
 
     frmMain_ = std::make_unique<FrmMain>(store_, dialogs_);
     frmMain_->load();
+    reportSettingsReadProblem(store_, dialogs_, nullptr);
     // "Sair" ends at once: no close events, so no unload save.
     QObject::connect(frmMain_.get(), &FrmMain::ended, [] { QCoreApplication::exit(0); });
 

@@ -192,6 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"--output"}, "--output precisa de um valor"},
                       UsageCase{{"--svg"}, "--svg precisa de um valor"},
                       UsageCase{{"--output", "x.pcb", "--svg", "x.pcb"}, "mesmo arquivo"},
+                      UsageCase{{"--output", "-", "--svg", "-"}, "saída padrão"},
                       UsageCase{{"--paper", "a3", "--pdf", "x.pdf"}, "papel desconhecido 'a3'"},
                       UsageCase{{"--pdf", "x.pcb", "--output", "x.pcb"}, "mesmo arquivo"}));
 
@@ -318,4 +319,12 @@ TEST_F(Cli, APageTooBigForThePaperWritesNothing)
     EXPECT_NE(r.err.find("não cabe na folha"), std::string::npos) << r.err;
     EXPECT_EQ(files(), std::vector<std::string>{"big.pdf"});
     EXPECT_EQ(slurp(dir / "big.pdf"), "keep me");
+}
+
+TEST_F(Cli, SvgToStandardOutputBesideAFile)
+{
+    auto r = gen({"--n", "8", "--output", at("s.PCB"), "--svg", "-"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("<?xml")) << r.out.substr(0, 40);
+    EXPECT_EQ(files(), std::vector<std::string>{"s.PCB"});
 }

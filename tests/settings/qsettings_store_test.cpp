@@ -94,11 +94,16 @@ TEST(QSettingsUserStore, KeepsTheKeysUnderFerrolay)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
     {
         auto store = makeQSettingsStore();
         SaveSettings(*store, test::sampleRecord(), test::sampleBounds());
     }
+    if (before.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", before);
 
     const QString file = QDir(dir.path()).filePath("Ferrolay/Ferrolay.conf");
     ASSERT_TRUE(QFile::exists(file));

@@ -1,0 +1,157 @@
+// The settings store on disk when it cannot be read or written: the user
+// is told in a box naming the file and the cause, and nothing hangs.
+
+#include "ui_test_support.h"
+
+#include "ui/module1.h"
+
+#include "settings/settings_store.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ferrolay::ui::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder where the store's file would have to be created but cannot be.
+// Root ignores folder permissions, so root gets a read-only disk instead.
+class UnwritableFolder {
+public:
+    UnwritableFolder()
+    {
+        folder = fs::path(dir.path().toStdString()) / "config";
+        fs::create_directories(folder);
+        if (::geteuid() == 0) {
+            if (::mount("tmpfs", folder.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0)
+                mounted = true;
+            else
+                skip = std::string("cannot mount a read-only tmpfs: ") + std::strerror(errno);
+            cause = "o disco é somente leitura";
+        } else {
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+            cause = "permissão negada";
+        }
+    }
+    ~UnwritableFolder()
+    {
+        if (mounted)
+            ::umount2(folder.c_str(), MNT_DETACH);
+        std::error_code ec;
+        fs::permissions(folder, fs::perms::owner_all, ec);
+    }
+    QTemporaryDir dir;
+    fs::path folder;
+    std::string cause;
+    std::string skip;
+    bool mounted = false;
+};
+
+bool anyBoxSays(const ScriptedDialogs& d, const std::string& a, const std::string& b)
+{
+    for (const auto& box : d.boxes)
+        if (box.error && box.text.toStdString().find(a) != std::string::npos
+            && box.text.toStdString().find(b) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Both exits save; both must tell when the save was lost.
+class SaveIntoAnUnwritablePlace : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SaveIntoAnUnwritablePlace, ShowsTheFileAndTheCauseAndStillEnds)
+{
+    UnwritableFolder place;
+    if (!place.skip.empty())
+        GTEST_SKIP() << place.skip;
+    const std::string file = (place.folder / "Ferrolay.conf").string();
+    auto store = makeQSettingsStore(file);
+    EXPECT_EQ(store->readProblem(), ""); // nothing there yet is not a fault
+    ScriptedDialogs dialogs;
+    FrmMain window(*store, dialogs);
+    window.load();
+    window.show();
+    QSignalSpy ended(&window, &FrmMain::ended);
+
+    if (GetParam())
+        window.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    else
+        window.close();
+
+    EXPECT_TRUE(anyBoxSays(dialogs, file, place.cause)) << dialogs.boxes.size();
+    EXPECT_EQ(ended.count(), GetParam() ? 1 : 0);
+    EXPECT_FALSE(fs::exists(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, SaveIntoAnUnwritablePlace, ::testing::Bool(),
+                         [](const auto& test) { return test.param ? "Sair" : "Unload"; });
+
+TEST(SettingsStoreFile, AFolderInItsPlaceIsToldAtStartAndAtTheSave)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath(QStringLiteral("store.ini")).toStdString();
+    fs::create_directories(fs::path(file) / "inside");
+    auto store = makeQSettingsStore(file);
+    EXPECT_NE(store->readProblem().find(file), std::string::npos);
+    EXPECT_NE(store->readProblem().find("o caminho é uma pasta"), std::string::npos)
+        << store->readProblem();
+
+    store->write("N", "32");
+    store->sync();
+    EXPECT_NE(store->saveProblem().find(file), std::string::npos) << store->saveProblem();
+    EXPECT_NE(store->saveProblem().find("o caminho é uma pasta"), std::string::npos)
+        << store->saveProblem();
+    EXPECT_TRUE(fs::is_directory(fs::path(file) / "inside"));
+}
+
+TEST(SettingsStoreFile, AFifoDoesNotBlockStartUpAndIsNeverReplaced)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath(QStringLiteral("store.ini")).toStdString();
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    // Were the start to wait for a writer, the alarm would end the test run.
+    ::alarm(20);
+    auto store = makeQSettingsStore(file);
+    ScriptedDialogs dialogs;
+    Module1 module(*store, dialogs);
+    module.Main();
+    ::alarm(0);
+
+    ASSERT_NE(module.frmMain(), nullptr);
+    EXPECT_EQ(module.frmMain()->state().N, 24); // the defaults
+    EXPECT_TRUE(anyBoxSays(dialogs, file, "não é um arquivo comum"));
+
+    dialogs.boxes.clear();
+    module.frmMain()->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    EXPECT_TRUE(anyBoxSays(dialogs, file, "não é um arquivo comum"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(SettingsStoreFile, AGoodStoreSaysNothing)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath(QStringLiteral("store.ini")).toStdString();
+    auto store = makeQSettingsStore(file);
+    ScriptedDialogs dialogs;
+    FrmMain window(*store, dialogs);
+    window.load();
+    window.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(fs::is_regular_file(file));
+}
+
+} // namespace
+} // namespace ferrolay::ui::test
