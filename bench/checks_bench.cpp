@@ -1,0 +1,77 @@
+// The design checks of the largest grid (1000 x 420 at 45 degrees), as the
+// live evaluation runs them after each change; the preview's budget for
+// the whole evaluation is 200 ms.
+
+#include "core/design_warnings.h"
+#include "core/job.h"
+#include "core/run.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace ferrolay;
+
+namespace {
+
+struct Largest {
+    Job job;
+    FootprintState state;
+    Drawing drawing;
+
+    Largest()
+    {
+        job.family = Family::Bga;
+        job.turned = true;
+        job.entries.Text2 = "1000";
+        job.entries.Text3 = "420";
+        job.entries.Text5 = "50";
+        job.entries.Text6 = "20";
+        state = stateFor(job);
+        DrawingOutput out;
+        generate(state, job.entries, out);
+        drawing = std::move(out.drawing);
+    }
+};
+
+const Largest& largest()
+{
+    static const Largest l;
+    return l;
+}
+
+void AllFindings(benchmark::State& st)
+{
+    const Largest& l = largest();
+    for (auto _ : st)
+        benchmark::DoNotOptimize(designFindings(l.drawing, l.state, l.job.entries));
+    st.counters["pads"] = static_cast<double>(l.drawing.pads.size());
+}
+
+// The same grid with balls as wide as the pitch: every neighbour pair
+// touches and is counted.
+void AllFindingsEveryBallTouching(benchmark::State& st)
+{
+    Largest l;
+    for (Pad& p : l.drawing.pads)
+        p.sx = p.sy = 50;
+    std::size_t pairs = 0;
+    for (auto _ : st) {
+        const auto f = designFindings(l.drawing, l.state, l.job.entries);
+        pairs = f.empty() ? 0 : f.front().count;
+        benchmark::DoNotOptimize(pairs);
+    }
+    st.counters["pairs"] = static_cast<double>(pairs);
+}
+
+void GeometryOnly(benchmark::State& st)
+{
+    const Largest& l = largest();
+    for (auto _ : st)
+        benchmark::DoNotOptimize(geometryOf(l.drawing));
+}
+
+} // namespace
+
+BENCHMARK(AllFindings)->Unit(benchmark::kMillisecond);
+BENCHMARK(AllFindingsEveryBallTouching)->Unit(benchmark::kMillisecond);
+BENCHMARK(GeometryOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

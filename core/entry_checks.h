@@ -1,0 +1,18 @@
+#pragma once
+
+#include "design_checks.h"
+#include "entry_texts.h"
+#include "footprint_state.h"
+
+#include <vector>
+
+namespace ferrolay {
+
+// Entries the run reads differently from how they were typed: text after
+// the number that the reading ignores, an empty entry read as 0, a count
+// with a fraction, and a dimension that the whole-mil rounding changes by
+// more than 1 %. `choices` gives the family, the orientation and `Unit`;
+// the run itself is not needed. Each message names the entry by its caption.
+std::vector<Finding> entryFindings(const FootprintState& choices, const EntryTexts& typed);
+
+} // namespace ferrolay

@@ -1,0 +1,157 @@
+#include "live_evaluation.h"
+
+#include "core/design_warnings.h"
+#include "core/entry_checks.h"
+#include "core/run.h"
+#include "core/run_error.h"
+
+#include <exception>
+
+namespace ferrolay::ui {
+
+namespace {
+
+struct Abandoned {};
+
+// Builds the drawing, but gives up at the next block once a newer request
+// has come in: the largest grid takes long enough to matter.
+class AbandonableOutput : public Output {
+public:
+    AbandonableOutput(const std::atomic<std::uint64_t>& latest, std::uint64_t serial)
+        : latest_(latest), serial_(serial)
+    {
+    }
+    void open() override { inner.open(); }
+    void write(std::string_view bytes) override
+    {
+        if (latest_.load(std::memory_order_relaxed) != serial_)
+            throw Abandoned{};
+        inner.write(bytes);
+    }
+    void commit() override { inner.commit(); }
+
+    DrawingOutput inner;
+
+private:
+    const std::atomic<std::uint64_t>& latest_;
+    std::uint64_t serial_;
+};
+
+} // namespace
+
+LiveEvaluation::LiveEvaluation(QObject* parent) : QObject(parent)
+{
+    worker_ = std::thread([this] { work(); });
+}
+
+LiveEvaluation::~LiveEvaluation()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        holding_ = false;
+        pending_.reset();
+    }
+    ++latest_; // abandons the evaluation under way
+    wake_.notify_all();
+    worker_.join();
+}
+
+std::uint64_t LiveEvaluation::request(const FootprintState& state, const EntryTexts& entries,
+                                      const CheckLimits& limits)
+{
+    std::uint64_t serial;
+    {
+        std::lock_guard lock(mutex_);
+        serial = ++latest_;
+        pending_ = Request{serial, state, entries, limits};
+    }
+    wake_.notify_all();
+    return serial;
+}
+
+void LiveEvaluation::hold()
+{
+    std::lock_guard lock(mutex_);
+    holding_ = true;
+}
+
+void LiveEvaluation::release()
+{
+    {
+        std::lock_guard lock(mutex_);
+        holding_ = false;
+    }
+    wake_.notify_all();
+}
+
+void LiveEvaluation::work()
+{
+    for (;;) {
+        Request r;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || pending_; });
+            if (stopping_)
+                return;
+            r = std::move(*pending_);
+            pending_.reset();
+        }
+        std::optional<LiveResult> result;
+        try {
+            result = evaluate(r);
+        } catch (const Abandoned&) {
+            continue;
+        } catch (const std::exception& e) {
+            // Out of memory, say: the window lives on and says so.
+            result = LiveResult{r.serial, nullptr, {}, e.what()};
+        }
+        {
+            std::unique_lock lock(mutex_);
+            if (holding_) {
+                held_ = r.serial;
+                wake_.wait(lock, [&] { return stopping_ || !holding_; });
+                held_ = 0;
+            }
+            if (stopping_)
+                return;
+        }
+        if (result->serial == latest_.load())
+            deliver(std::move(*result));
+    }
+}
+
+LiveResult LiveEvaluation::evaluate(const Request& r) const
+{
+    LiveResult out;
+    out.serial = r.serial;
+    FootprintState s = r.state;
+    AbandonableOutput sink(latest_, r.serial);
+    try {
+        generate(s, r.entries, sink);
+    } catch (const RunError& e) {
+        // What the entries were read as is worth telling beside the failure.
+        out.failure = e.what();
+        out.findings = entryFindings(r.state, r.entries);
+        return out;
+    }
+    auto drawing = std::make_shared<Drawing>(std::move(sink.inner.drawing));
+    out.findings = designFindings(*drawing, s, r.entries, r.limits);
+    out.drawing = std::move(drawing);
+    return out;
+}
+
+void LiveEvaluation::deliver(LiveResult result)
+{
+    // Queued to this object's thread; dropped there too if a newer request
+    // came in meanwhile, and with the object if it is gone.
+    QMetaObject::invokeMethod(
+        this,
+        [this, r = std::move(result)] {
+            if (r.serial == latest_.load())
+                emit evaluated(r);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace ferrolay::ui

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/design_checks.h"
+#include "core/drawing.h"
+#include "core/entry_texts.h"
+#include "core/footprint_state.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ferrolay::ui {
+
+// What a run of some entries would write, and what the checks say of it.
+struct LiveResult {
+    std::uint64_t serial = 0;               // of the request it answers
+    std::shared_ptr<const Drawing> drawing; // none when the run fails
+    std::vector<Finding> findings;          // of the Tango file, in the window's unit
+    std::string failure;                    // the run's message when it fails
+};
+
+// Runs, reads back and checks the current entries on a thread of its own,
+// so typing never waits for the largest grid. Only the latest request is
+// answered: an older evaluation is abandoned as soon as a newer request
+// arrives, and its result is never delivered. `evaluated` is emitted on
+// the thread this object lives in.
+class LiveEvaluation : public QObject {
+    Q_OBJECT
+public:
+    explicit LiveEvaluation(QObject* parent = nullptr);
+    ~LiveEvaluation() override;
+
+    // Returns at once with the request's serial. The state is copied.
+    std::uint64_t request(const FootprintState& state, const EntryTexts& entries,
+                          const CheckLimits& limits = {});
+    std::uint64_t latestRequest() const { return latest_.load(); }
+
+    // Test hook: while holding, each finished evaluation waits before it is
+    // delivered, until release(); heldSerial() tells which one waits (0 for
+    // none).
+    void hold();
+    void release();
+    std::uint64_t heldSerial() const { return held_.load(); }
+
+signals:
+    void evaluated(const ferrolay::ui::LiveResult& result);
+
+private:
+    struct Request {
+        std::uint64_t serial;
+        FootprintState state;
+        EntryTexts entries;
+        CheckLimits limits;
+    };
+
+    void work();
+    LiveResult evaluate(const Request& r) const;
+    void deliver(LiveResult result);
+
+    std::atomic<std::uint64_t> latest_{0};
+    std::atomic<std::uint64_t> held_{0};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<Request> pending_; // guarded by mutex_
+    bool holding_ = false;           // guarded by mutex_
+    bool stopping_ = false;          // guarded by mutex_
+    std::thread worker_;
+};
+
+} // namespace ferrolay::ui
