@@ -1,0 +1,335 @@
+#include "ipc_calculator_dialog.h"
+
+#include "core/run_error.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace ferrolay::ui {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const char* s) { return QString::fromUtf8(s); }
+
+const char* familyName(Family f)
+{
+    switch (f) {
+    case Family::Soj:
+        return "SOJ";
+    case Family::Qfp:
+        return "QFP";
+    case Family::Bga:
+        return "BGA";
+    case Family::Xbga:
+        return "XBGA";
+    }
+    return "";
+}
+
+// The usual letters of datasheet drawings, so the user finds the figure.
+struct FieldHelp {
+    const char* name; // object name of the first box
+    const char* toolTip;
+};
+
+constexpr FieldHelp kLeadSpanHelp{
+    "leadSpan",
+    "Distância de ponta a ponta dos terminais de lados opostos, medida por fora.\n"
+    "Na folha de dados: L no IPC; E, HE, D ou HD nos desenhos JEDEC."};
+constexpr FieldHelp kTerminalLengthHelp{"terminalLength",
+                                        "Comprimento da parte do terminal que assenta na ilha.\n"
+                                        "Na folha de dados: T no IPC; L ou Lp nos desenhos JEDEC."};
+constexpr FieldHelp kLeadWidthHelp{"leadWidth",
+                                   "Largura de um terminal.\n"
+                                   "Na folha de dados: W no IPC; b nos desenhos JEDEC."};
+constexpr FieldHelp kBallHelp{"ballDiameter",
+                              "Diâmetro nominal da esfera.\n"
+                              "Na folha de dados: b ou Øb nos desenhos JEDEC."};
+constexpr FieldHelp kPitchHelp{"pitch",
+                               "Distância entre os centros de terminais ou esferas "
+                               "vizinhos.\nNa folha de dados: e."};
+constexpr FieldHelp kFabricationHelp{"fabricationTolerance",
+                                     "Tolerância de fabricação da placa (padrão 0.1 mm)."};
+constexpr FieldHelp kPlacementHelp{"placementTolerance",
+                                   "Tolerância de posicionamento na montagem (padrão 0.05 mm)."};
+
+constexpr const char* kLevelHelp[3] = {
+    "Ilhas maiores e filetes de solda maiores: placas de baixa densidade e uso severo.",
+    "Ilhas nominais: o caso usual.",
+    "Ilhas menores: placas de alta densidade.",
+};
+
+constexpr const char* kResultNames[7]
+    = {"resultZ", "resultG", "resultX", "resultA", "resultB", "resultC", "resultD"};
+
+constexpr const char* kResultCaptions[7]
+    = {"Z (vão externo)", "G (vão interno)", "X (largura da ilha)", "Distância  A",
+       "Comprimento  B",  "Passo  C",        "Largura  D"};
+
+QLabel* captionLabel(const char* caption, const char* toolTip, QWidget* parent)
+{
+    auto* l = new QLabel(qs(caption), parent);
+    l->setToolTip(qs(toolTip));
+    return l;
+}
+
+} // namespace
+
+double IpcCalculatorDialog::NumberBox::value() const
+{
+    if (edit->text() == shown)
+        return exact;
+    return ipc::readNumber(edit->text().toStdString(), caption);
+}
+
+IpcCalculatorDialog::NumberBox& IpcCalculatorDialog::addNumber(const char* name,
+                                                               const char* caption, double value)
+{
+    NumberBox& b = boxes_.emplace_back();
+    b.caption = caption;
+    b.exact = value;
+    b.shown = qs(ipc::inputText(value, millimetres_));
+    b.edit = new QLineEdit(b.shown, this);
+    b.edit->setObjectName(qs(name));
+    b.edit->setAlignment(Qt::AlignRight);
+    b.edit->setMaximumWidth(90);
+    connect(b.edit, &QLineEdit::textChanged, this, &IpcCalculatorDialog::recalculate);
+    return b;
+}
+
+IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
+                                         const ipc::CalculatorInputs& rememberedMm, QWidget* owner)
+    : QDialog(owner),
+      family_(family),
+      millimetres_(millimetres),
+      grid_(family == Family::Bga || family == Family::Xbga)
+{
+    setObjectName(QStringLiteral("ipcCalculator"));
+    setWindowTitle(QStringLiteral("Calculadora IPC-7351B"));
+    setModal(true);
+    boxes_.reserve(10);
+
+    const ipc::CalculatorInputs in = ipc::fromMillimetres(rememberedMm, millimetres);
+    base_ = in;
+    const QString unit = millimetres ? QStringLiteral("mm") : QStringLiteral("mils");
+    auto unitLabel = [&] { return new QLabel(unit, this); };
+
+    auto* top = new QVBoxLayout(this);
+    auto* heading = new QLabel(
+        qs(std::string("Componente ") + familyName(family) + ", dimensões da folha de dados em ")
+            + unit + QStringLiteral("."),
+        this);
+    heading->setObjectName(QStringLiteral("heading"));
+    top->addWidget(heading);
+
+    // The part, as its datasheet gives it.
+    auto* part = new QGroupBox(QStringLiteral("Componente"), this);
+    auto* pg = new QGridLayout(part);
+    int row = 0;
+    if (!grid_) {
+        pg->addWidget(new QLabel(QStringLiteral("mínimo"), part), row, 1, Qt::AlignCenter);
+        pg->addWidget(new QLabel(QStringLiteral("máximo"), part), row, 2, Qt::AlignCenter);
+        ++row;
+        const ipc::FieldName* fields[3]
+            = {&ipc::kLeadSpanField, &ipc::kTerminalLengthField, &ipc::kLeadWidthField};
+        const FieldHelp* help[3] = {&kLeadSpanHelp, &kTerminalLengthHelp, &kLeadWidthHelp};
+        const ipc::Span spans[3] = {in.leadSpan, in.terminalLength, in.leadWidth};
+        for (int i = 0; i < 3; ++i, ++row) {
+            const std::string name = help[i]->name;
+            pg->addWidget(captionLabel(fields[i]->caption, help[i]->toolTip, part), row, 0);
+            spanMin_[i] = &addNumber((name + "Min").c_str(), fields[i]->caption, spans[i].min);
+            spanMax_[i] = &addNumber((name + "Max").c_str(), fields[i]->caption, spans[i].max);
+            for (NumberBox* b : {spanMin_[i], spanMax_[i]})
+                b->edit->setToolTip(qs(help[i]->toolTip));
+            pg->addWidget(spanMin_[i]->edit, row, 1);
+            pg->addWidget(spanMax_[i]->edit, row, 2);
+            pg->addWidget(unitLabel(), row, 3);
+        }
+    } else {
+        pg->addWidget(captionLabel(ipc::kBallField.caption, kBallHelp.toolTip, part), row, 0);
+        ball_ = &addNumber(kBallHelp.name, ipc::kBallField.caption, in.ballDiameter);
+        ball_->edit->setToolTip(qs(kBallHelp.toolTip));
+        pg->addWidget(ball_->edit, row, 1);
+        pg->addWidget(unitLabel(), row, 2);
+        ++row;
+        collapsible_ = new QCheckBox(QStringLiteral("colapsável"), part);
+        collapsible_->setObjectName(QStringLiteral("collapsible"));
+        collapsible_->setToolTip(
+            QStringLiteral("Esferas de solda eutética, que se achatam na refusão (o caso usual).\n"
+                           "Desmarque para esferas de alta temperatura, que não colapsam."));
+        collapsible_->setChecked(in.ballKind == ipc::BallKind::Collapsible);
+        connect(collapsible_, &QCheckBox::toggled, this, &IpcCalculatorDialog::recalculate);
+        pg->addWidget(collapsible_, row, 1, 1, 2);
+        ++row;
+    }
+    pg->addWidget(captionLabel(ipc::kPitchField.caption, kPitchHelp.toolTip, part), row, 0);
+    pitch_ = &addNumber(kPitchHelp.name, ipc::kPitchField.caption, in.pitch);
+    pitch_->edit->setToolTip(qs(kPitchHelp.toolTip));
+    pg->addWidget(pitch_->edit, row, 1);
+    pg->addWidget(unitLabel(), row, grid_ ? 2 : 3);
+    top->addWidget(part);
+
+    auto* middle = new QHBoxLayout;
+    auto* density = new QGroupBox(QStringLiteral("Nível de densidade"), this);
+    auto* dl = new QVBoxLayout(density);
+    for (std::size_t i = 0; i < ipc::kDensityLevels.size(); ++i) {
+        const auto& level = ipc::kDensityLevels[i];
+        levels_[i] = new QRadioButton(qs(level.caption), density);
+        levels_[i]->setObjectName(qs(std::string("level") + level.letter));
+        levels_[i]->setToolTip(qs(kLevelHelp[i]));
+        levels_[i]->setChecked(level.level == in.level);
+        connect(levels_[i], &QRadioButton::toggled, this, &IpcCalculatorDialog::recalculate);
+        dl->addWidget(levels_[i]);
+    }
+    middle->addWidget(density);
+
+    auto* tolerances = new QGroupBox(QStringLiteral("Tolerâncias"), this);
+    auto* tg = new QGridLayout(tolerances);
+    const double F = in.fabricationTolerance.value_or(
+        ipc::fromMillimetres(ipc::defaultInputs(family), millimetres).fabricationTolerance.value());
+    const double P = in.placementTolerance.value_or(
+        ipc::fromMillimetres(ipc::defaultInputs(family), millimetres).placementTolerance.value());
+    fabrication_ = &addNumber(kFabricationHelp.name, ipc::kFabricationField.caption, F);
+    placement_ = &addNumber(kPlacementHelp.name, ipc::kPlacementField.caption, P);
+    int trow = 0;
+    for (auto [box, help] :
+         {std::pair{fabrication_, &kFabricationHelp}, std::pair{placement_, &kPlacementHelp}}) {
+        tg->addWidget(captionLabel(box->caption, help->toolTip, tolerances), trow, 0);
+        box->edit->setToolTip(qs(help->toolTip));
+        tg->addWidget(box->edit, trow, 1);
+        tg->addWidget(new QLabel(unit, tolerances), trow, 2);
+        ++trow;
+    }
+    middle->addWidget(tolerances);
+    top->addLayout(middle);
+
+    auto* results = new QGroupBox(QStringLiteral("Resultado"), this);
+    auto* rg = new QGridLayout(results);
+    table_ = new QLabel(results);
+    table_->setObjectName(QStringLiteral("table"));
+    rg->addWidget(table_, 0, 0, 1, 4);
+    for (int i = 0; i < 7; ++i) {
+        // Z, G and X in the left column, the window's entries in the right.
+        const bool entry = i >= 3;
+        if (grid_ && i != 5 && i != 6)
+            continue;
+        const int r = 1 + (entry ? i - 3 : i);
+        const int c = entry && !grid_ ? 2 : 0;
+        rg->addWidget(new QLabel(qs(kResultCaptions[i]), results), r, c);
+        results_[i] = new QLabel(results);
+        results_[i]->setObjectName(qs(kResultNames[i]));
+        results_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        if (entry) {
+            // What goes into the window stands out from the intermediate spans.
+            QFont bold = results_[i]->font();
+            bold.setBold(true);
+            results_[i]->setFont(bold);
+        }
+        rg->addWidget(results_[i], r, c + 1);
+    }
+    rg->setColumnMinimumWidth(1, 110);
+    rg->setHorizontalSpacing(16);
+    top->addWidget(results);
+
+    message_ = new QLabel(this);
+    message_->setObjectName(QStringLiteral("message"));
+    message_->setWordWrap(true);
+    message_->setStyleSheet(QStringLiteral("color: #b00000;"));
+    // Room for a long message, so the dialog does not jump as one comes and goes.
+    message_->setMinimumHeight(message_->fontMetrics().lineSpacing() * 3);
+    message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    top->addWidget(message_);
+
+    auto* buttons = new QDialogButtonBox(this);
+    apply_ = buttons->addButton(QStringLiteral("Aplicar"), QDialogButtonBox::AcceptRole);
+    apply_->setObjectName(QStringLiteral("apply"));
+    apply_->setDefault(true);
+    auto* cancel = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    top->addWidget(buttons);
+
+    recalculate();
+}
+
+QString IpcCalculatorDialog::problem() const { return message_->text(); }
+
+ipc::CalculatorInputs IpcCalculatorDialog::typedInputs() const
+{
+    // What the dialog has no box for passes through as it was remembered.
+    ipc::CalculatorInputs in = base_;
+    if (!grid_) {
+        in.leadSpan = {spanMin_[0]->value(), spanMax_[0]->value()};
+        in.terminalLength = {spanMin_[1]->value(), spanMax_[1]->value()};
+        in.leadWidth = {spanMin_[2]->value(), spanMax_[2]->value()};
+    } else {
+        in.ballDiameter = ball_->value();
+        in.ballKind = collapsible_->isChecked() ? ipc::BallKind::Collapsible
+                                                : ipc::BallKind::NonCollapsible;
+    }
+    // C goes to the window as typed, so the pitch is always read from its text.
+    in.pitch = ipc::readNumber(pitch_->edit->text().toStdString(), pitch_->caption);
+    for (std::size_t i = 0; i < 3; ++i)
+        if (levels_[i]->isChecked())
+            in.level = ipc::kDensityLevels[i].level;
+    in.fabricationTolerance = fabrication_->value();
+    in.placementTolerance = placement_->value();
+    return in;
+}
+
+void IpcCalculatorDialog::recalculate()
+{
+    const QString unit = millimetres_ ? QStringLiteral(" mm") : QStringLiteral(" mils");
+    try {
+        const ipc::CalculatorInputs in = typedInputs();
+        const ipc::LandPattern r = ipc::calculate(family_, in, millimetres_);
+        IpcCalculation c{ipc::entriesFor(r, in, millimetres_),
+                         ipc::toMillimetres(in, millimetres_)};
+        if (grid_) {
+            table_->setText(qs(std::string("Tabela de ")
+                               + ipc::kBallKinds[static_cast<std::size_t>(in.ballKind)].caption
+                               + ", esfera de " + ipc::displayLength(r.land->ball, true) + " mm"));
+        } else {
+            table_->setText(qs(std::string("Tabela de filetes: ") + r.table->name));
+            const ipc::Nanometres zgx[3] = {r.Z, r.G, r.X};
+            for (int i = 0; i < 3; ++i)
+                results_[i]->setText(qs(ipc::displayLength(zgx[i], millimetres_)) + unit);
+            results_[3]->setText(qs(c.entries.A) + unit);
+            results_[4]->setText(qs(c.entries.B) + unit);
+        }
+        results_[5]->setText(qs(c.entries.C) + unit);
+        results_[6]->setText(qs(c.entries.D) + unit);
+        calculation_ = std::move(c);
+        message_->clear();
+        apply_->setEnabled(true);
+    } catch (const RunError& e) {
+        calculation_.reset();
+        for (QLabel* l : results_)
+            if (l)
+                l->setText(QStringLiteral("—"));
+        table_->clear();
+        message_->setText(QString::fromUtf8(e.what()));
+        apply_->setEnabled(false);
+    }
+}
+
+std::optional<IpcCalculation> runIpcCalculator(QWidget* owner, Family family, bool millimetres,
+                                               const ipc::CalculatorInputs& rememberedMm)
+{
+    IpcCalculatorDialog dialog(family, millimetres, rememberedMm, owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.calculation();
+}
+
+} // namespace ferrolay::ui

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/ipc7351.h"
+#include "core/job.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace ferrolay::ui {
+
+// What "Aplicar" hands back: the entries for the main window's boxes and
+// the inputs to remember for the family, in millimetres.
+struct IpcCalculation {
+    ipc::CalculatedEntries entries;
+    ipc::CalculatorInputs remembered;
+};
+
+// "Calculadora IPC-7351B": the datasheet's dimensions of one part in, the
+// window's entries out, recomputed at every keystroke. It neither reads nor
+// writes the settings store; its owner passes in what was remembered.
+class IpcCalculatorDialog : public QDialog {
+    Q_OBJECT
+public:
+    IpcCalculatorDialog(Family family, bool millimetres, const ipc::CalculatorInputs& rememberedMm,
+                        QWidget* owner = nullptr);
+
+    // The last computation; nothing while an input is bad.
+    const std::optional<IpcCalculation>& calculation() const { return calculation_; }
+    // The message of the bad input, empty when all is well.
+    QString problem() const;
+
+private:
+    // A number box that gives back the exact value it was filled with until
+    // the user changes its text, so that remembered millimetres shown in
+    // mils (0.1 mm as "3.937") are not rounded on the way back.
+    struct NumberBox {
+        QLineEdit* edit = nullptr;
+        const char* caption = nullptr;
+        double exact = 0;
+        QString shown;
+        double value() const;
+    };
+
+    NumberBox& addNumber(const char* name, const char* caption, double value);
+    void recalculate();
+    ipc::CalculatorInputs typedInputs() const; // in the window's unit
+
+    Family family_;
+    bool millimetres_;
+    bool grid_;
+    ipc::CalculatorInputs base_;   // the remembered inputs in the window's unit
+    std::vector<NumberBox> boxes_; // reserved up front: the pointers below stay valid
+    NumberBox* spanMin_[3] = {};
+    NumberBox* spanMax_[3] = {};
+    NumberBox* ball_ = nullptr;
+    NumberBox* pitch_ = nullptr;
+    NumberBox* fabrication_ = nullptr;
+    NumberBox* placement_ = nullptr;
+    QCheckBox* collapsible_ = nullptr;
+    QRadioButton* levels_[3] = {};
+    QLabel* table_ = nullptr;
+    QLabel* results_[7] = {}; // Z, G, X, A, B, C, D
+    QLabel* message_ = nullptr;
+    QPushButton* apply_ = nullptr;
+    std::optional<IpcCalculation> calculation_;
+};
+
+// Opens the dialog modally; nothing when the user cancels.
+std::optional<IpcCalculation> runIpcCalculator(QWidget* owner, Family family, bool millimetres,
+                                               const ipc::CalculatorInputs& rememberedMm);
+
+} // namespace ferrolay::ui
