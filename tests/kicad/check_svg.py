@@ -1,5 +1,7 @@
 """kicad-cli plots every exported footprint without error."""
+import atexit
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -10,6 +12,7 @@ from kicadcheck import LIBRARY, Failures, export
 def main(driver):
     folder, cases = export(driver)
     out = tempfile.mkdtemp(prefix="ferrolay-svg-")
+    atexit.register(shutil.rmtree, out, True)
     run = subprocess.run(["kicad-cli", "fp", "export", "svg", "-o", out,
                           os.path.join(folder, LIBRARY)], capture_output=True, text=True)
     f = Failures()

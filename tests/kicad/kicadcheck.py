@@ -1,8 +1,10 @@
 """Shared by the KiCad checks: runs the exporter into a temporary folder
 and reads back what it wrote."""
+import atexit
 import csv
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -18,6 +20,7 @@ LIBRARY = "Ferrolay.pretty"
 def export(driver):
     """Runs the table exporter; returns (folder, cases)."""
     folder = tempfile.mkdtemp(prefix="ferrolay-kicad-")
+    atexit.register(shutil.rmtree, folder, True)
     subprocess.run([driver, folder], check=True)
     with open(os.path.join(folder, "cases.tsv"), newline="") as f:
         cases = list(csv.DictReader(f, delimiter="\t"))
