@@ -1,0 +1,142 @@
+// Writes the table of footprints that KiCad checks: into DIR, the library
+// Ferrolay.pretty with one .kicad_mod per case, beside it each case's Tango
+// file (NAME.pcb) and exact model (NAME.model), and cases.tsv describing
+// the entries so that the checks can work from them independently.
+#include "core/job.h"
+#include "core/kicad_writer.h"
+#include "core/land_pattern.h"
+#include "core/output.h"
+#include "core/run.h"
+#include "core/run_error.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+using namespace ferrolay;
+
+namespace {
+
+struct Case {
+    const char* name;
+    Family family;
+    bool millimetres;
+    bool turned;
+    const char* count; // pins, or columns
+    const char* a;     // A, or rows
+    const char* b;
+    const char* c;
+    const char* d;
+};
+
+constexpr Case kCases[] = {
+    {"SOJ24_mil_0", Family::Soj, false, false, "24", "200", "80", "50", "24"},
+    {"SOJ24_mil_45", Family::Soj, false, true, "24", "200", "80", "50", "24"},
+    {"SOJ28_mm_0", Family::Soj, true, false, "28", "9.4", "2", "1.27", "0.6"},
+    {"SOJ28_mm_45", Family::Soj, true, true, "28", "9.4", "2", "1.27", "0.6"},
+    {"QFP44_mil_0", Family::Qfp, false, false, "44", "500", "80", "32", "18"},
+    {"QFP100_mm_0", Family::Qfp, true, false, "100", "15.4", "1.5", "0.5", "0.25"},
+    {"QFP100_mm_45", Family::Qfp, true, true, "100", "15.4", "1.5", "0.5", "0.25"},
+    {"QFP208_mm_0", Family::Qfp, true, false, "208", "30.6", "1.5", "0.5", "0.3"},
+    {"QFP208_mil_45", Family::Qfp, false, true, "208", "1200", "60", "20", "12"},
+    {"BGA12x10_mm_0", Family::Bga, true, false, "12", "10", "0", "1.0", "0.5"},
+    {"BGA12x10_mm_45", Family::Bga, true, true, "12", "10", "0", "1.0", "0.5"},
+    {"BGA30x30_mm_0", Family::Bga, true, false, "30", "30", "0", "0.8", "0.4"},
+    {"BGA30x30_mm_45", Family::Bga, true, true, "30", "30", "0", "0.8", "0.4"},
+    {"BGA8x8_mil_0", Family::Bga, false, false, "8", "8", "0", "50", "24"},
+    {"BGA8x8_mil_45", Family::Bga, false, true, "8", "8", "0", "50", "24"},
+    {"XBGA9x9_mil_0", Family::Xbga, false, false, "9", "9", "0", "50", "25"},
+    {"XBGA9x9_mm_45", Family::Xbga, true, true, "9", "9", "0", "1.0", "0.45"},
+};
+
+const char* familyName(Family f)
+{
+    switch (f) {
+    case Family::Soj:
+        return "soj";
+    case Family::Qfp:
+        return "qfp";
+    case Family::Bga:
+        return "bga";
+    case Family::Xbga:
+        return "xbga";
+    }
+    return "?";
+}
+
+const char* shapeName(PadShape s)
+{
+    return s == PadShape::Rect ? "rect" : s == PadShape::Oval ? "oval" : "circle";
+}
+
+void writeText(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream f(path, std::ios::binary);
+    f << text;
+    if (!f)
+        throw RunError("cannot write " + path.string());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: export_table DIR\n";
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    try {
+        std::filesystem::create_directories(dir / "Ferrolay.pretty");
+        std::string cases = "name\tfamily\tunit\tangle\tcount\ta\tb\tc\td\tswell_mils\n";
+        for (const Case& c : kCases) {
+            Job job;
+            job.family = c.family;
+            job.millimetres = c.millimetres;
+            job.turned = c.turned;
+            job.entries.Text2 = c.count;
+            job.entries.Text3 = c.a;
+            job.entries.Text4 = c.b;
+            job.entries.Text5 = c.c;
+            job.entries.Text6 = c.d;
+
+            FootprintState tangoState = stateFor(job);
+            StringOutput tango;
+            generate(tangoState, job.entries, tango);
+            writeText(dir / (std::string(c.name) + ".pcb"), tango.text);
+
+            const FootprintState s = stateFor(job);
+            AtomicFileOutput out(
+                (dir / "Ferrolay.pretty" / (std::string(c.name) + ".kicad_mod")).string());
+            writeKicadFile(s, job.entries, c.name, out);
+
+            const LandPattern p = buildLandPattern(s, job.entries);
+            std::string model;
+            char line[256];
+            for (const LandPad& pad : p.pads) {
+                std::snprintf(line, sizeof line,
+                              "pad\t%.*s\t%s\t%.17g\t%.17g\t%.17g\t%.17g\t%.17g\n",
+                              int(pad.nameLength), pad.nameChars, shapeName(pad.shape),
+                              pad.centre.x, pad.centre.y, pad.size.x, pad.size.y, pad.rotation);
+                model += line;
+            }
+            std::snprintf(line, sizeof line, "courtyard\t%.17g\t%.17g\t%.17g\t%.17g\n",
+                          p.courtyard.min.x, p.courtyard.min.y, p.courtyard.max.x,
+                          p.courtyard.max.y);
+            model += line;
+            writeText(dir / (std::string(c.name) + ".model"), model);
+
+            cases += std::string(c.name) + '\t' + familyName(c.family) + '\t'
+                + (c.millimetres ? "mm" : "mil") + '\t' + (c.turned ? "45" : "0") + '\t' + c.count
+                + '\t' + c.a + '\t' + c.b + '\t' + c.c + '\t' + c.d + '\t' + std::to_string(s.swell)
+                + '\n';
+        }
+        writeText(dir / "cases.tsv", cases);
+    } catch (const std::exception& e) {
+        std::cerr << "export_table: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
