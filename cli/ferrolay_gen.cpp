@@ -2,7 +2,14 @@
 
 #include "gen_options.h"
 
+#include "core/conversions.h"
+#include "core/design_checks.h"
 #include "core/drawn_footprint.h"
+#include "core/ipc7351.h"
+#include "core/kicad_writer.h"
+#include "core/land_pattern.h"
+#include "core/land_pattern_checks.h"
+#include "core/number_text.h"
 #include "core/run.h"
 #include "core/run_error.h"
 #include "core/svg.h"
@@ -12,6 +19,7 @@
 #endif
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -23,16 +31,88 @@ constexpr const char* kProgram = "ferrolay-gen: ";
 
 bool toStandardOutput(const std::optional<std::string>& path) { return path && *path == "-"; }
 
+std::string nameOf(const std::string& path)
+{
+    return path == "-" ? std::string("saída padrão")
+                       : std::filesystem::path(path).filename().string();
+}
+
+// The limits are typed in the run's unit and kept in millimetres.
+CheckLimits limitsOf(const GenRequest& r)
+{
+    CheckLimits limits;
+    const LengthUnit typed = r.job.millimetres ? LengthUnit::Millimetres : LengthUnit::Mils;
+    if (r.minGap)
+        limits.minGapMm = convertLength(*r.minGap, typed, LengthUnit::Millimetres);
+    if (r.minWeb)
+        limits.minWebMm = convertLength(*r.minWeb, typed, LengthUnit::Millimetres);
+    return limits;
+}
+
+// The calculator's entries in place of A, B and D (or D of a grid). The
+// pitch stays as typed, so the file is the one typing the entries gives.
+std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r)
+{
+    if (!r.usesCalculator())
+        return std::nullopt;
+    const auto& c = r.calculator;
+    const bool mm = r.job.millimetres;
+    ipc::CalculatorInputs in;
+    if (c.leadSpan) {
+        in.leadSpan = ipc::readSpan(*c.leadSpan, ipc::kLeadSpanField.caption);
+        in.terminalLength = ipc::readSpan(*c.leadLength, ipc::kTerminalLengthField.caption);
+        in.leadWidth = ipc::readSpan(*c.leadWidth, ipc::kLeadWidthField.caption);
+    } else {
+        in.ballDiameter = ipc::readNumber(*c.ball, ipc::kBallField.caption);
+        in.ballKind = c.ballKind;
+    }
+    in.pitch = ipc::readNumber(r.job.entries.Text5, ipc::kPitchField.caption);
+    in.level = c.density;
+    if (c.fabTol)
+        in.fabricationTolerance = ipc::readNumber(*c.fabTol, ipc::kFabricationField.caption);
+    if (c.placeTol)
+        in.placementTolerance = ipc::readNumber(*c.placeTol, ipc::kPlacementField.caption);
+    const ipc::CalculatedEntries e = ipc::entriesFor(ipc::calculate(r.job.family, in, mm), in, mm);
+    const std::string pitch = r.job.entries.Text5;
+    ipc::applyEntries(e, r.job.entries);
+    r.job.entries.Text5 = pitch;
+    return e;
+}
+
+// The entries a run without the calculator uses, as it reads them.
+std::string entriesLine(const Job& job)
+{
+    const EntryTexts& e = job.entries;
+    auto read = [](const std::string& text) { return plainReal(entryValue(text, "")); };
+    if (job.family == Family::Bga || job.family == Family::Xbga)
+        return "C=" + read(e.Text5) + " D=" + read(e.Text6);
+    return "A=" + read(e.Text3) + " B=" + read(e.Text4) + " C=" + read(e.Text5)
+        + " D=" + read(e.Text6);
+}
+
+void warn(std::ostream& err, const std::vector<Finding>& findings, const std::string& file)
+{
+    for (const Finding& f : findings)
+        err << kProgram << "aviso: " << (file.empty() ? "" : file + ": ") << f.message << '\n';
+}
+
 // Every output is prepared completely before any is committed, and never
-// two into one file; the picture's run also yields the warnings.
+// two into one file. Each file's design checks are printed under its name
+// when the run writes more than one kind of footprint.
 void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
 {
+    const CheckLimits limits = limitsOf(r);
+    const bool tango = r.output || r.svg || r.pdf;
+    const bool named = tango && r.kicad;
+
+    // The runs are made and checked first: a run that fails opens nothing.
     std::optional<DrawnFootprint> drawn;
-    if (r.svg) {
-        drawn = drawFootprint(stateFor(r.job), r.job.entries);
-        for (const std::string& w : drawn->warnings)
-            err << kProgram << "aviso: " << w << '\n';
-    }
+    if (tango)
+        drawn = drawFootprint(stateFor(r.job), r.job.entries, limits);
+    std::optional<LandPattern> model;
+    if (r.kicad)
+        model = buildLandPattern(stateFor(r.job), r.job.entries);
+
     std::vector<PlannedOutput> planned;
     if (r.output)
         planned.push_back({*r.output, "o arquivo .PCB", [&](Output& out) {
@@ -44,6 +124,11 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
                                out.open();
                                writeSvg(drawn->drawing, out);
                            }});
+    if (r.kicad) {
+        const std::string stem = std::filesystem::path(*r.kicad).stem().string();
+        planned.push_back({*r.kicad, "o footprint KiCad",
+                           [&, stem](Output& out) { writeKicadFootprint(*model, stem, out); }});
+    }
     if (r.pdf) {
 #ifdef FERROLAY_WITH_PDF
         PageOptions page;
@@ -53,8 +138,10 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
             page.tangoFile = *r.output;
         // Laid out and rendered once, before anything is opened: a footprint
         // too big for the paper writes nothing at all.
+        PageContent content{drawn->drawing, drawn->afterRun, r.job.entries,
+                            messagesOf(drawn->findings)};
         auto bytes = std::make_shared<const std::string>(
-            ui::checkPagePdf(checkPageFor(stateFor(r.job), r.job.entries, page)));
+            ui::checkPagePdf(layOutCheckPage(std::move(content), page)));
         planned.push_back({*r.pdf, "a folha 1:1 em PDF", [bytes](Output& out) {
                                out.open();
                                out.write(*bytes);
@@ -64,6 +151,18 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
 #endif
     }
     writeOutputs(planned, &standardOutput);
+
+    if (r.quiet)
+        return;
+    if (drawn)
+        warn(err, drawn->findings,
+             named ? nameOf(r.output    ? *r.output
+                                : r.svg ? *r.svg
+                                        : *r.pdf)
+                   : "");
+    if (model)
+        warn(err, landPatternFindings(*model, stateFor(r.job), r.job.entries, limits),
+             named ? nameOf(*r.kicad) : "");
 }
 
 } // namespace
@@ -83,7 +182,15 @@ int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream&
         } else if (request.version) {
             out.write("ferrolay-gen " FERROLAY_VERSION "\n");
         } else {
-            writeFiles(request, out, err);
+            const auto calculated = applyCalculator(request);
+            if (request.output || request.svg || request.pdf || request.kicad)
+                writeFiles(request, out, err);
+            if (request.showEntries) {
+                if (!calculated)
+                    out.write(entriesLine(request.job) + "\n");
+                else
+                    out.write(ipc::entriesLine(*calculated) + "\n");
+            }
         }
         out.commit();
     } catch (const OutputConflict& e) {

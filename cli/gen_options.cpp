@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <optional>
 
 namespace ferrolay::cli {
@@ -51,6 +52,45 @@ void setPaper(GenRequest& r, std::string_view v)
         throw UsageError{"papel desconhecido " + quoted(v) + " (a4 ou letter)"};
 }
 
+// A limit of the design checks: a plain length, zero or more.
+std::optional<double> limitValue(std::string_view option, std::string_view v)
+{
+    double d = 0;
+    auto r = std::from_chars(v.data(), v.data() + v.size(), d, std::chars_format::fixed);
+    if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !(d >= 0) || d > 1e6)
+        throw UsageError{std::string(option) + " deve ser um comprimento de 0 para cima, não "
+                         + quoted(v)};
+    return d;
+}
+
+void setKicad(GenRequest& r, std::string_view v)
+{
+    if (v == "-")
+        throw UsageError{"--kicad precisa de um arquivo: o nome do footprint é o do arquivo"};
+    if (std::filesystem::path(v).stem().empty())
+        throw UsageError{"--kicad " + quoted(v) + " não tem nome de arquivo para o footprint"};
+    r.kicad = v;
+}
+
+void setDensity(GenRequest& r, std::string_view v)
+{
+    auto level = ipc::densityLevelNamed(v);
+    if (!level)
+        throw UsageError{"nível de densidade desconhecido " + quoted(v) + " (A, B ou C)"};
+    r.calculator.density = *level;
+    r.calculator.densityGiven = true;
+}
+
+void setBallKind(GenRequest& r, std::string_view v)
+{
+    auto kind = ipc::ballKindNamed(v);
+    if (!kind)
+        throw UsageError{"tipo de esfera desconhecido " + quoted(v)
+                         + " (collapsible ou non-collapsible)"};
+    r.calculator.ballKind = *kind;
+    r.calculator.kindGiven = true;
+}
+
 void setSwell(GenRequest& r, std::string_view v)
 {
     auto n = wholeNumber(v);
@@ -61,35 +101,100 @@ void setSwell(GenRequest& r, std::string_view v)
 }
 
 // clang-format off
-constexpr std::array<GenOption, 15> kOptions = {{
+constexpr GenOption kOptions[] = {
     {"--family", nullptr, "soj|qfp|bga|xbga", "família do encapsulamento", "soj", setFamily},
     {"--unit", nullptr, "mils|mm", "unidade das dimensões A a D", "mils", setUnit},
     {"--angle", nullptr, "0|45", "orientação em graus", "0", setAngle},
     {"--n", "--nx", "TEXTO", "número de pinos; colunas em bga e xbga", kDefaultPins,
      [](GenRequest& r, std::string_view v) { r.job.entries.Text2 = v; }},
-    {"--a", "--ny", "TEXTO", "dimensão A; linhas em bga e xbga", kDefaultDimensionA,
+    {"--a", nullptr, "TEXTO", "dimensão A entre fileiras opostas", kDefaultDimensionA,
+     [](GenRequest& r, std::string_view v) { r.job.entries.Text3 = v; r.dimensionsGiven = true; }},
+    {"--ny", nullptr, "TEXTO", "linhas em bga e xbga (a caixa de A)", kDefaultDimensionA,
      [](GenRequest& r, std::string_view v) { r.job.entries.Text3 = v; }},
     {"--b", nullptr, "TEXTO", "comprimento B do pad", kDefaultLengthB,
-     [](GenRequest& r, std::string_view v) { r.job.entries.Text4 = v; }},
+     [](GenRequest& r, std::string_view v) { r.job.entries.Text4 = v; r.dimensionsGiven = true; }},
     {"--c", nullptr, "TEXTO", "passo C", kDefaultPitchC,
      [](GenRequest& r, std::string_view v) { r.job.entries.Text5 = v; }},
     {"--d", nullptr, "TEXTO", "largura D do pad, ou diâmetro do pad da esfera", kDefaultWidthD,
-     [](GenRequest& r, std::string_view v) { r.job.entries.Text6 = v; }},
+     [](GenRequest& r, std::string_view v) { r.job.entries.Text6 = v; r.dimensionsGiven = true; }},
     {"--swell", nullptr, "N", "expansão da máscara de solda em mils inteiros", kDefaultSwellText,
      setSwell},
     {"--output", "-o", "CAMINHO|-", "o arquivo .PCB a gravar, ou - para a saída padrão", nullptr,
      [](GenRequest& r, std::string_view v) { r.output = v; }},
     {"--svg", nullptr, "CAMINHO", "grava também (ou só) o desenho do footprint em SVG", nullptr,
      [](GenRequest& r, std::string_view v) { r.svg = v; }},
+    {"--kicad", nullptr, "CAMINHO", "grava também o footprint do KiCad (.kicad_mod)", nullptr,
+     setKicad},
     {"--pdf", nullptr, "CAMINHO", "grava também a folha de conferência 1:1 em PDF", nullptr,
      [](GenRequest& r, std::string_view v) { r.pdf = v; }},
     {"--paper", nullptr, "a4|letter", "papel da folha 1:1", "o do idioma do sistema", setPaper},
+    {"--quiet", "-q", nullptr, "não mostra os avisos de projeto", nullptr,
+     [](GenRequest& r, std::string_view) { r.quiet = true; }},
+    {"--min-gap", nullptr, "COMPR", "menor distância entre cobres de pads, na --unit", "0.2 mm",
+     [](GenRequest& r, std::string_view v) { r.minGap = limitValue("--min-gap", v); }},
+    {"--min-web", nullptr, "COMPR", "menor faixa de máscara entre aberturas, na --unit", "0.1 mm",
+     [](GenRequest& r, std::string_view v) { r.minWeb = limitValue("--min-web", v); }},
+    {"--lead-span", nullptr, "MIN:MAX", "IPC-7351B: largura total L sobre os terminais", nullptr,
+     [](GenRequest& r, std::string_view v) { r.calculator.leadSpan = v; }},
+    {"--lead-length", nullptr, "MIN:MAX", "IPC-7351B: comprimento T do terminal", nullptr,
+     [](GenRequest& r, std::string_view v) { r.calculator.leadLength = v; }},
+    {"--lead-width", nullptr, "MIN:MAX", "IPC-7351B: largura W do terminal", nullptr,
+     [](GenRequest& r, std::string_view v) { r.calculator.leadWidth = v; }},
+    {"--ball", nullptr, "D", "IPC-7351B: diâmetro nominal da esfera (bga, xbga)", nullptr,
+     [](GenRequest& r, std::string_view v) { r.calculator.ball = v; }},
+    {"--ball-kind", nullptr, "collapsible|non-collapsible", "IPC-7351B: tipo de esfera",
+     "collapsible", setBallKind},
+    {"--density", nullptr, "A|B|C", "IPC-7351B: nível de densidade", "B", setDensity},
+    {"--fab-tol", nullptr, "F", "IPC-7351B: tolerância de fabricação", "0.1 mm",
+     [](GenRequest& r, std::string_view v) { r.calculator.fabTol = v; }},
+    {"--place-tol", nullptr, "P", "IPC-7351B: tolerância de montagem", "0.05 mm",
+     [](GenRequest& r, std::string_view v) { r.calculator.placeTol = v; }},
+    {"--show-entries", nullptr, nullptr, "mostra na saída padrão as entradas A, B, C e D usadas",
+     nullptr, [](GenRequest& r, std::string_view) { r.showEntries = true; }},
     {"--help", "-h", nullptr, "mostra esta ajuda", nullptr,
      [](GenRequest& r, std::string_view) { r.help = true; }},
     {"--version", nullptr, nullptr, "mostra a versão", nullptr,
      [](GenRequest& r, std::string_view) { r.version = true; }},
-}};
+};
 // clang-format on
+
+bool isGrid(const Job& j) { return j.family == Family::Bga || j.family == Family::Xbga; }
+
+void checkCalculatorUse(const GenRequest& r)
+{
+    const auto& c = r.calculator;
+    const bool rows = c.leadSpan || c.leadLength || c.leadWidth;
+    const bool balls = c.ball || c.kindGiven;
+    if (!rows && !balls && !c.fabTol && !c.placeTol && !c.densityGiven)
+        return;
+    if (r.dimensionsGiven)
+        throw UsageError{"as medidas do componente (IPC-7351B) substituem --a, --b e --d; "
+                         "indique umas ou outras"};
+    if (isGrid(r.job)) {
+        if (rows)
+            throw UsageError{"--lead-span, --lead-length e --lead-width são de fileiras de "
+                             "pinos; em bga e xbga use --ball"};
+        if (!c.ball)
+            throw UsageError{"para bga e xbga a calculadora precisa de --ball"};
+    } else {
+        if (balls)
+            throw UsageError{"--ball e --ball-kind são de bga e xbga; em soj e qfp use "
+                             "--lead-span, --lead-length e --lead-width"};
+        if (!c.leadSpan || !c.leadLength || !c.leadWidth)
+            throw UsageError{"a calculadora precisa de --lead-span, --lead-length e --lead-width"};
+    }
+}
+
+} // namespace
+
+// A calculator input that was never given reads as none.
+bool GenRequest::usesCalculator() const
+{
+    const auto& c = calculator;
+    return c.leadSpan || c.leadLength || c.leadWidth || c.ball;
+}
+
+namespace {
 
 const GenOption* optionNamed(std::string_view name)
 {
@@ -140,8 +245,11 @@ GenRequest parseArguments(std::span<const std::string> args)
     }
     if (r.help || r.version)
         return r;
-    if (!r.output && !r.svg && !r.pdf)
-        throw UsageError{"indique --output, --svg ou --pdf"};
+    checkCalculatorUse(r);
+    if (!r.output && !r.svg && !r.pdf && !r.kicad && !r.showEntries)
+        throw UsageError{"indique --output, --svg, --kicad, --pdf ou --show-entries"};
+    if (r.showEntries && r.output == "-")
+        throw UsageError{"--show-entries e --output - iriam ambos para a saída padrão"};
     return r;
 }
 
@@ -159,7 +267,7 @@ std::string usageText()
         s += item;
         column += item.size();
     }
-    return s + "\n       (ao menos uma de --output, --svg e --pdf)\n";
+    return s + "\n       (ao menos uma de --output, --svg, --kicad, --pdf e --show-entries)\n";
 }
 
 std::string helpText()

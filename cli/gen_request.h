@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/check_page.h"
+#include "core/ipc7351.h"
 #include "core/job.h"
 
 #include <optional>
@@ -13,8 +14,26 @@ struct GenRequest {
     Job job;
     std::optional<std::string> output; // Tango file, or "-" for standard output
     std::optional<std::string> svg;
-    std::optional<std::string> pdf; // the 1:1 check page
-    std::optional<PaperSize> paper; // none: the locale's
+    std::optional<std::string> pdf;   // the 1:1 check page
+    std::optional<std::string> kicad; // a .kicad_mod, named after its stem
+    std::optional<PaperSize> paper;   // none: the locale's
+    bool quiet = false;               // no design warnings
+    // The design checks' limits as typed, in the run's unit.
+    std::optional<double> minGap;
+    std::optional<double> minWeb;
+    // The calculator's datasheet inputs as typed, in the run's unit; they
+    // take the place of --a, --b and --d.
+    struct Calculator {
+        std::optional<std::string> leadSpan, leadLength, leadWidth, ball, fabTol, placeTol;
+        ipc::BallKind ballKind = ipc::BallKind::Collapsible;
+        ipc::DensityLevel density = ipc::DensityLevel::B;
+        bool kindGiven = false;
+        bool densityGiven = false;
+    } calculator;
+    bool showEntries = false;
+    bool dimensionsGiven = false; // any of --a, --b, --d
+
+    bool usesCalculator() const;
     bool help = false;
     bool version = false;
 };

@@ -490,7 +490,7 @@ PageContent pageContentFor(const FootprintState& state, const EntryTexts& entrie
     TeeOutput out(drawing, copy);
     generate(c.afterRun, entries, out);
     c.drawing = std::move(drawing.drawing);
-    c.warnings = designWarnings(c.drawing, rowSplitOf(c.afterRun));
+    c.warnings = messagesOf(designFindings(c.drawing, c.afterRun, entries));
     return c;
 }
 

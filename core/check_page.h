@@ -33,7 +33,6 @@ inline constexpr PaperOption kPaperOptions[] = {{"a4", a4Paper}, {"letter", lett
 
 std::optional<PaperSize> paperNamed(std::string_view option);
 
-inline constexpr double kMmPerMil = 0.0254;
 inline constexpr double kPageMargin = 10;
 
 // What a page item is painted with. The pads are black so that the leads of

@@ -4,15 +4,15 @@
 
 namespace ferrolay {
 
-DrawnFootprint drawFootprint(const FootprintState& state, const EntryTexts& entries)
+DrawnFootprint drawFootprint(const FootprintState& state, const EntryTexts& entries,
+                             const CheckLimits& limits)
 {
-    FootprintState copy = state;
-    DrawingOutput out;
-    generate(copy, entries, out);
     DrawnFootprint d;
-    d.split = rowSplitOf(copy);
-    d.warnings = designWarnings(out.drawing, d.split);
+    d.afterRun = state;
+    DrawingOutput out;
+    generate(d.afterRun, entries, out);
     d.drawing = std::move(out.drawing);
+    d.findings = designFindings(d.drawing, d.afterRun, entries, limits);
     return d;
 }
 

@@ -6,22 +6,22 @@
 #include "footprint_state.h"
 
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace ferrolay {
 
 // A run into memory, read back as a drawing, with what a designer should be
-// told about it. The batch tool and the preview both look at a footprint
-// this way.
+// told about it. The batch tool, the preview and the print all look at a
+// footprint this way.
 struct DrawnFootprint {
     Drawing drawing;
-    std::optional<RowSplit> split;
-    std::vector<std::string> warnings;
+    FootprintState afterRun; // the record as the run left it
+    std::vector<Finding> findings;
 };
 
 // Runs on a copy of `state`, so the caller's record is untouched. Throws
 // RunError when the run fails.
-DrawnFootprint drawFootprint(const FootprintState& state, const EntryTexts& entries);
+DrawnFootprint drawFootprint(const FootprintState& state, const EntryTexts& entries,
+                             const CheckLimits& limits = {});
 
 } // namespace ferrolay

@@ -152,8 +152,10 @@ private:
 
 } // namespace
 
-std::vector<Finding> entryFindings(const FootprintState& s, const EntryTexts& e)
+std::vector<Finding> entryFindings(const FootprintState& s, const EntryTexts& e,
+                                   bool padsInWholeMils)
 {
+    const Rounding pads = padsInWholeMils ? Rounding::WholeMils : Rounding::None;
     std::vector<Finding> out;
     EntryChecker c(s, out);
     if (s.bga == 1) {
@@ -165,9 +167,9 @@ std::vector<Finding> entryFindings(const FootprintState& s, const EntryTexts& e)
     }
     c.check(e.Text2, {2, "No. Pinos", Rounding::Count});
     c.check(e.Text3, {3, "Dimensão  A", Rounding::None});
-    c.check(e.Text4, {4, "Comprimento  B", Rounding::WholeMils});
+    c.check(e.Text4, {4, "Comprimento  B", pads});
     c.check(e.Text5, {5, "Passo  C", Rounding::None});
-    c.check(e.Text6, {6, "Largura  D", Rounding::WholeMils});
+    c.check(e.Text6, {6, "Largura  D", pads});
     if (s.angle == 1 && e.Text7)
         c.check(*e.Text7, {7, "Swell Masc. Solda", Rounding::WholeMils});
     return out;

@@ -13,6 +13,9 @@ namespace ferrolay {
 // with a fraction, and a dimension that the whole-mil rounding changes by
 // more than 1 %. `choices` gives the family, the orientation and `Unit`;
 // the run itself is not needed. Each message names the entry by its caption.
-std::vector<Finding> entryFindings(const FootprintState& choices, const EntryTexts& typed);
+// `padsInWholeMils` is false for a file that holds B and D exactly (KiCad);
+// the swell is whole mils in every file.
+std::vector<Finding> entryFindings(const FootprintState& choices, const EntryTexts& typed,
+                                   bool padsInWholeMils = true);
 
 } // namespace ferrolay

@@ -63,6 +63,10 @@ void fillRowLetters(FootprintState& s);
 // Mils per millimetre, as the unit options set it.
 inline constexpr double kMilsPerMm = 39.37;
 
+// Millimetres per mil, exactly: the outputs that hold true dimensions
+// (KiCad, the 1:1 page) convert with this, not with the option's 39.37.
+inline constexpr double kMmPerMil = 0.0254;
+
 // Largest grid whose columns fit X/Y and whose rows have names.
 inline constexpr int kMaxGridColumns = 1000;
 inline constexpr int kMaxGridRows = 420;

@@ -128,7 +128,7 @@ const char* ballKindCaption(BallKind kind)
 
 std::string millimetreText(Nanometres v) { return plainReal(static_cast<double>(v) / 1e6); }
 
-LandPattern padRows(Family family, const CalculatorInputs& in, Nanometres pitch, bool mm)
+LandSizes padRows(Family family, const CalculatorInputs& in, Nanometres pitch, bool mm)
 {
     const SpanNm L = span(in.leadSpan, kLeadSpanField, mm);
     const SpanNm T = span(in.terminalLength, kTerminalLengthField, mm);
@@ -146,7 +146,7 @@ LandPattern padRows(Family family, const CalculatorInputs& in, Nanometres pitch,
                  + ") é longo demais para a largura total L: L mínimo − 2 × T máximo = "
                  + shown(Smin, mm) + " não deixa espaço entre as fileiras.");
 
-    LandPattern r;
+    LandSizes r;
     r.table = &filletTable(family, pitch);
     const FilletGoals& J = r.table->goals[static_cast<std::size_t>(in.level)];
 
@@ -189,10 +189,10 @@ LandPattern padRows(Family family, const CalculatorInputs& in, Nanometres pitch,
     return r;
 }
 
-LandPattern grid(const CalculatorInputs& in, Nanometres pitch, bool mm)
+LandSizes grid(const CalculatorInputs& in, Nanometres pitch, bool mm)
 {
     const Nanometres ball = dimension(in.ballDiameter, kBallField.caption, "valor", mm);
-    LandPattern r;
+    LandSizes r;
     r.grid = true;
     for (const BallLand& land : ballLands(in.ballKind))
         if (std::llabs(land.ball - ball) <= kBallMatch)
@@ -357,7 +357,7 @@ CalculatorInputs fromMillimetres(const CalculatorInputs& mm, bool millimetres)
     return convertedInputs(mm, true, millimetres);
 }
 
-LandPattern calculate(Family family, const CalculatorInputs& in, bool millimetres)
+LandSizes calculate(Family family, const CalculatorInputs& in, bool millimetres)
 {
     const Nanometres pitch = dimension(in.pitch, kPitchField.caption, "valor", millimetres);
     if (family == Family::Bga || family == Family::Xbga)
@@ -372,7 +372,7 @@ std::string displayLength(Nanometres length, bool millimetres)
     return displayTyped(static_cast<double>(length) / 1e6, true);
 }
 
-CalculatedEntries entriesFor(const LandPattern& r, const CalculatorInputs& in, bool millimetres)
+CalculatedEntries entriesFor(const LandSizes& r, const CalculatorInputs& in, bool millimetres)
 {
     auto entry
         = [&](Nanometres v) { return millimetres ? displayLength(v, true) : wholeMilsText(v); };

@@ -182,7 +182,7 @@ CalculatorInputs toMillimetres(const CalculatorInputs& in, bool millimetres);
 CalculatorInputs fromMillimetres(const CalculatorInputs& mm, bool millimetres);
 
 // The result. Pad rows: Z, G, X and A, B, D; grids: D only. C is the pitch.
-struct LandPattern {
+struct LandSizes {
     bool grid = false;
     const FilletTable* table = nullptr; // pad rows
     const BallLand* land = nullptr;     // grids
@@ -196,7 +196,7 @@ struct LandPattern {
 
 // Fails with a RunError naming the field when an input is out of range or
 // the result cannot be a land pattern.
-LandPattern calculate(Family family, const CalculatorInputs& in, bool millimetres);
+LandSizes calculate(Family family, const CalculatorInputs& in, bool millimetres);
 
 // The entries as the window shows them, "." as the point, in the window's
 // unit: millimetres as computed; mils rounded to whole mils, but C the
@@ -209,7 +209,7 @@ struct CalculatedEntries {
     std::string D;
 };
 
-CalculatedEntries entriesFor(const LandPattern& result, const CalculatorInputs& in,
+CalculatedEntries entriesFor(const LandSizes& result, const CalculatorInputs& in,
                              bool millimetres);
 
 // "A=15.35 B=1.55 C=0.5 D=0.3", or "C=0.8 D=0.4" for grids.

@@ -333,6 +333,7 @@ PatternSummary summaryOf(const FootprintState& s, const Entries& e, const LandPa
     r.millimetres = e.millimetres;
     r.turned = s.angle == 1;
     r.count = static_cast<int>(p.pads.size());
+    r.pinsRead = e.count;
     if (e.grid) {
         r.columns = e.count;
         r.rows = e.rows;

@@ -59,6 +59,7 @@ struct PatternSummary {
     bool millimetres = false;
     bool turned = false;
     int count = 0;             // pins, or balls present
+    int pinsRead = 0;          // N as the run reads it; columns of a grid
     int columns = 0, rows = 0; // grids
     double pitch = 0, length = 0, width = 0;
 };
@@ -79,7 +80,6 @@ struct LandPattern {
 // hold: pads of zero or negative size, coordinates beyond its range.
 LandPattern buildLandPattern(const FootprintState& s, const EntryTexts& e);
 
-inline constexpr double kMmPerMil = 0.0254;
 
 // Silk widths of the Tango records: "LINE 10 8" outlines and the marker arc,
 // and "LINE 12" ticks.

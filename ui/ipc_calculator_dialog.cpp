@@ -292,7 +292,7 @@ void IpcCalculatorDialog::recalculate()
     const QString unit = millimetres_ ? QStringLiteral(" mm") : QStringLiteral(" mils");
     try {
         const ipc::CalculatorInputs in = typedInputs();
-        const ipc::LandPattern r = ipc::calculate(family_, in, millimetres_);
+        const ipc::LandSizes r = ipc::calculate(family_, in, millimetres_);
         IpcCalculation c{ipc::entriesFor(r, in, millimetres_),
                          ipc::toMillimetres(in, millimetres_)};
         if (grid_) {

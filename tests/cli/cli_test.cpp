@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"--swell", "40000", "--output", "x.pcb"}, "'40000'"},
                       UsageCase{{"--colour", "red", "--output", "x.pcb"}, "'--colour'"},
                       UsageCase{{"--help=yes"}, "--help não leva valor"},
-                      UsageCase{{"--n", "8"}, "--output, --svg ou --pdf"},
+                      UsageCase{{"--n", "8"}, "--output, --svg, --kicad, --pdf ou --show-entries"},
                       UsageCase{{"--output"}, "--output precisa de um valor"},
                       UsageCase{{"--svg"}, "--svg precisa de um valor"},
                       UsageCase{{"--output", "x.pcb", "--svg", "x.pcb"}, "mesmo arquivo"},
@@ -231,8 +231,9 @@ TEST_F(Cli, HelpListsEveryOptionWithItsDefault)
                              "  --angle 0|45",
                              "  --n, --nx TEXTO",
                              "(padrão: 24)",
-                             "  --a, --ny TEXTO",
+                             "  --a TEXTO",
                              "(padrão: 200)",
+                             "  --ny TEXTO",
                              "  --b TEXTO",
                              "(padrão: 80)",
                              "  --c TEXTO",
@@ -242,6 +243,18 @@ TEST_F(Cli, HelpListsEveryOptionWithItsDefault)
                              "(padrão: 6)",
                              "  --output, -o CAMINHO|-",
                              "  --svg CAMINHO",
+                             "  --kicad CAMINHO",
+                             "  --pdf CAMINHO",
+                             "  --paper a4|letter",
+                             "  --quiet, -q",
+                             "  --min-gap COMPR",
+                             "(padrão: 0.2 mm)",
+                             "  --min-web COMPR",
+                             "  --lead-span MIN:MAX",
+                             "  --ball D",
+                             "  --density A|B|C",
+                             "(padrão: B)",
+                             "  --show-entries",
                              "  --help, -h",
                              "  --version"})
         EXPECT_NE(help.out.find(line), std::string::npos) << line;
@@ -283,7 +296,8 @@ TEST_F(Cli, SvgRunsPrintWarningsButSucceed)
 {
     auto r = gen({"--c", "20", "--svg", at("w.svg")});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "ferrolay-gen: aviso: Pads 1 e 2 se sobrepõem\n");
+    EXPECT_EQ(r.err, "ferrolay-gen: aviso: 22 pares de pads se tocam ou se sobrepõem (curto); o pior: "
+                     "pads 1 e 2, sobrepostos em 4 mils.\n");
 }
 
 TEST_F(Cli, AFailedSvgRunLeavesNeitherFile)

@@ -178,7 +178,8 @@ TEST(CheckPage, TitleBlockTellsTheChoicesEntriesAsTypedAndAsHeldDateFileAndNote)
           "Comprimento  B\n\"2\" mm\n79 mils = 2.0066 mm\n",
           "Passo  C\n\"1.27\" mm\n49.9999 mils = 1.27 mm\n",
           "Largura  D\n\"0.6\" mm\n24 mils = 0.6096 mm\n", "Swell Masc. Solda\n\"0.15\" mm\n6 mils",
-          "Avisos de projeto: nenhum."})
+          // N with a fraction is told among the design warnings.
+          "Avisos de projeto:", "No. Pinos: 24.5 foi arredondado para 24"})
         EXPECT_NE(t.find(want), std::string::npos) << want << "\n--- in ---\n" << t;
 }
 

@@ -50,7 +50,7 @@ std::string failure(const std::function<void()>& f)
 
 TEST(IpcWorkedCase, HundredPinQfpAtLevelB)
 {
-    LandPattern r = calculate(Family::Qfp, kQfp100, true);
+    LandSizes r = calculate(Family::Qfp, kQfp100, true);
     EXPECT_EQ(r.Z, nm(16.90));
     EXPECT_EQ(r.G, nm(13.80));
     EXPECT_EQ(r.X, nm(0.30));
@@ -61,7 +61,7 @@ TEST(IpcWorkedCase, HundredPinQfpAtLevelB)
 TEST(IpcWorkedCase, CollapsibleHalfMillimetreBallAtLevelB)
 {
     CalculatorInputs in = balls(0.50, BallKind::Collapsible, 0.8, DensityLevel::B);
-    LandPattern r = calculate(Family::Bga, in, true);
+    LandSizes r = calculate(Family::Bga, in, true);
     EXPECT_EQ(r.D, nm(0.40));
     EXPECT_EQ(entriesLine(entriesFor(r, in, true)), "C=0.8 D=0.4");
 }
@@ -85,7 +85,7 @@ class IpcPadRows : public ::testing::TestWithParam<PadRowCase> {};
 TEST_P(IpcPadRows, GiveTheLandsAndTheEntries)
 {
     const PadRowCase& c = GetParam();
-    LandPattern r = calculate(c.family, c.in, c.millimetres);
+    LandSizes r = calculate(c.family, c.in, c.millimetres);
     ASSERT_NE(r.table, nullptr);
     EXPECT_STREQ(r.table->name, c.table);
     EXPECT_EQ(displayLength(r.Z, c.millimetres), c.Z);
@@ -159,14 +159,14 @@ TEST(IpcRounding, TolerancesLeftOutAreTheDefaults)
     CalculatorInputs left = kQfp100;
     left.fabricationTolerance.reset();
     left.placementTolerance.reset();
-    LandPattern a = calculate(Family::Qfp, given, true);
-    LandPattern b = calculate(Family::Qfp, left, true);
+    LandSizes a = calculate(Family::Qfp, given, true);
+    LandSizes b = calculate(Family::Qfp, left, true);
     EXPECT_EQ(a.Z, b.Z);
     EXPECT_EQ(a.G, b.G);
     EXPECT_EQ(a.X, b.X);
     // Larger tolerances widen the outer span and narrow the inner one.
     given.fabricationTolerance = 0.3;
-    LandPattern c = calculate(Family::Qfp, given, true);
+    LandSizes c = calculate(Family::Qfp, given, true);
     EXPECT_GT(c.Z, a.Z);
     EXPECT_LT(c.G, a.G);
 }
@@ -186,7 +186,7 @@ class IpcGrids : public ::testing::TestWithParam<GridCase> {};
 TEST_P(IpcGrids, TakeTheLandOfTheLevel)
 {
     const GridCase& c = GetParam();
-    LandPattern r = calculate(c.family, c.in, c.millimetres);
+    LandSizes r = calculate(c.family, c.in, c.millimetres);
     EXPECT_TRUE(r.grid);
     EXPECT_EQ(entriesLine(entriesFor(r, c.in, c.millimetres)), c.line);
 }
@@ -405,8 +405,8 @@ TEST(IpcUnits, RoundTripsThroughMillimetresAreExact)
     EXPECT_EQ(*back.fabricationTolerance, 0.1);
     EXPECT_EQ(*back.placementTolerance, 0.05);
     // The same part typed in mils gives the same lands as in millimetres.
-    LandPattern a = calculate(Family::Qfp, mm, true);
-    LandPattern b = calculate(Family::Qfp, mils, false);
+    LandSizes a = calculate(Family::Qfp, mm, true);
+    LandSizes b = calculate(Family::Qfp, mils, false);
     EXPECT_EQ(a.Z, b.Z);
     EXPECT_EQ(a.G, b.G);
     EXPECT_EQ(a.X, b.X);

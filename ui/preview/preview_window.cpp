@@ -28,7 +28,7 @@ Preview previewOf(const FootprintState& state, const EntryTexts& entries)
 {
     DrawnFootprint d = drawFootprint(state, entries);
     Preview p;
-    p.warnings = std::move(d.warnings);
+    p.warnings = messagesOf(d.findings);
     p.drawing = std::make_shared<const Drawing>(std::move(d.drawing));
     return p;
 }

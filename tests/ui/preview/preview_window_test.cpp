@@ -54,7 +54,9 @@ TEST_F(PreviewTest, FollowsAnEntryChange)
     // The user types a pitch smaller than the pad width.
     job.entries.Text5 = "20";
     window.setFootprint(state, job.entries);
-    EXPECT_EQ(window.warnings(), QStringList{QStringLiteral("Pads 1 e 2 se sobrepõem")});
+    ASSERT_EQ(window.warnings().size(), 1);
+    EXPECT_TRUE(window.warnings()[0].startsWith(QStringLiteral("22 pares de pads se tocam ou se sobrepõem")))
+        << window.warnings()[0].toStdString();
     job.entries.Text2 = "48";
     window.setFootprint(state, job.entries);
     EXPECT_EQ(window.view()->drawing()->pads.size(), 48u);
