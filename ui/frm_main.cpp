@@ -82,9 +82,9 @@ QLineEdit* entry(QWidget* parent, const char* name, const QRect& r, const QStrin
     return e;
 }
 
-DrawingBox* picture(QWidget* parent, const char* name, Drawing which)
+FamilyPictureBox* picture(QWidget* parent, const char* name, FamilyPicture which)
 {
-    auto* p = new DrawingBox(which, parent);
+    auto* p = new FamilyPictureBox(which, parent);
     p->setObjectName(QString::fromLatin1(name));
     p->setGeometry(twipRect(3240, 480, 2292, 2040));
     return p;
@@ -163,10 +163,10 @@ void FrmMain::build()
 
     // Created bottom first: a later sibling lies above an earlier one, and
     // the drawing seen is the topmost one shown.
-    Picture1 = picture(Frame2, "Picture1", Drawing::Qfp);
-    Picture2 = picture(Frame2, "Picture2", Drawing::Soj);
-    Picture3 = picture(Frame2, "Picture3", Drawing::Bga);
-    Picture4 = picture(Frame2, "Picture4", Drawing::Xbga);
+    Picture1 = picture(Frame2, "Picture1", FamilyPicture::Qfp);
+    Picture2 = picture(Frame2, "Picture2", FamilyPicture::Soj);
+    Picture3 = picture(Frame2, "Picture3", FamilyPicture::Bga);
+    Picture4 = picture(Frame2, "Picture4", FamilyPicture::Xbga);
     Picture3->hide();
     Picture4->hide();
 

@@ -22,7 +22,7 @@ namespace ferrolay::ui {
 inline constexpr const char* kAppTitle = "Ferrolay";
 
 class Dialogs;
-class DrawingBox;
+class FamilyPictureBox;
 class PreviewWindow;
 
 // A dimension held in mils as an entry shows it in the entry unit: rounded
@@ -115,10 +115,10 @@ private:
     QLineEdit* Text5 = nullptr;
     QLineEdit* Text6 = nullptr;
     QLineEdit* Text7 = nullptr;
-    DrawingBox* Picture1 = nullptr;
-    DrawingBox* Picture2 = nullptr;
-    DrawingBox* Picture3 = nullptr;
-    DrawingBox* Picture4 = nullptr;
+    FamilyPictureBox* Picture1 = nullptr;
+    FamilyPictureBox* Picture2 = nullptr;
+    FamilyPictureBox* Picture3 = nullptr;
+    FamilyPictureBox* Picture4 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     QLabel* datePanel_ = nullptr;
