@@ -19,6 +19,8 @@ BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev qt6-base-dev fonts-dejavu
 # What the test script adds: a comma-decimal locale for the locale tests,
 # clang with its libFuzzer and sanitizer runtimes for the fuzz target.
 TEST_PACKAGES=(locales clang-14 libclang-rt-14-dev)
+# A private X server and a real window manager for the real-window test.
+TEST_PACKAGES+=(xvfb xauth openbox x11-utils)
 
 configure_and_build() {
     local dir=$1

@@ -8,8 +8,8 @@
 #include "ui/preview/preview_window.h"
 
 #include "core/board.h"
-#include "core/run.h"
 #include "core/record_writer.h"
+#include "core/run.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,8 +25,10 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -50,8 +52,7 @@ public:
     }
 };
 
-template <class W>
-W* place(QWidget* parent, const char* name, const QRect& r)
+template <class W> W* place(QWidget* parent, const char* name, const QRect& r)
 {
     auto* w = new W(parent);
     w->setObjectName(QString::fromLatin1(name));
@@ -90,10 +91,7 @@ FamilyPictureBox* picture(QWidget* parent, const char* name, FamilyPicture which
     return p;
 }
 
-QString qs(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
+QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
@@ -102,10 +100,10 @@ std::string displayText(double mils, double unit)
     return plainReal(std::floor((mils * 1000 + 0.5) / unit) / 1000);
 }
 
-
 FrmMain::FrmMain(SettingsStore& store, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      store_(store), dialogs_(dialogs)
+      store_(store),
+      dialogs_(dialogs)
 {
     build();
 }
@@ -149,9 +147,11 @@ void FrmMain::build()
 
     Label5 = label(Frame2, "Label5", twipRect(360, 1200, 1452, 252), QStringLiteral("No. Pinos"));
     Text2 = entry(Frame2, "Text2", twipRect(1920, 1200, 972, 288), QStringLiteral("24"));
-    Label1 = label(Frame2, "Label1", twipRect(360, 1560, 1452, 252), QStringLiteral("Distância  A"));
+    Label1
+        = label(Frame2, "Label1", twipRect(360, 1560, 1452, 252), QStringLiteral("Distância  A"));
     Text3 = entry(Frame2, "Text3", twipRect(1920, 1560, 972, 288), QStringLiteral("0"));
-    Label2 = label(Frame2, "Label2", twipRect(360, 1920, 1452, 252), QStringLiteral("Comprimento  B"));
+    Label2
+        = label(Frame2, "Label2", twipRect(360, 1920, 1452, 252), QStringLiteral("Comprimento  B"));
     Text4 = entry(Frame2, "Text4", twipRect(1920, 1920, 972, 288), QStringLiteral("0"));
     Label3 = label(Frame2, "Label3", twipRect(360, 2280, 1452, 252), QStringLiteral("Passo  C"));
     Text5 = entry(Frame2, "Text5", twipRect(1920, 2280, 972, 288), QStringLiteral("0"));
@@ -273,8 +273,7 @@ void FrmMain::tick()
 void FrmMain::load()
 {
     loadWindowPosition(store_, loaded_);
-    move(px(loaded_.left), px(loaded_.top));
-    loadedPos_ = pos();
+    move(storedPosition());
 
     fillRowLetters(s_);
     loadWorkingRecord(store_, s_);
@@ -318,7 +317,7 @@ WindowBounds FrmMain::bounds() const
     WindowBounds b;
     b.minimized = isMinimized();
     const QRect frame = frameGeometry();
-    if (pos() == loadedPos_) {
+    if (frame.topLeft() == storedPosition()) {
         b.left = loaded_.left;
         b.top = loaded_.top;
     } else {
@@ -330,10 +329,42 @@ WindowBounds FrmMain::bounds() const
     return b;
 }
 
-void FrmMain::fillSwellBox()
+QPoint FrmMain::storedPosition() const { return QPoint(px(loaded_.left), px(loaded_.top)); }
+
+void FrmMain::showEvent(QShowEvent* event)
 {
-    Text7->setText(qs(displayText(s_.swell, s_.Unit)));
+    QMainWindow::showEvent(event);
+    // Qt tells of no event when the frame arrives, so look for it a few
+    // times; without a window manager there is none to wait for.
+    if (placed_ || framePoll_)
+        return;
+    framePoll_ = new QTimer(this);
+    framePoll_->setInterval(25);
+    connect(framePoll_, &QTimer::timeout, this, [this, tries = 0]() mutable {
+        placeFrame();
+        if (placed_ || ++tries >= 80) {
+            framePoll_->stop();
+            framePoll_->deleteLater();
+        }
+    });
+    framePoll_->start();
 }
+
+void FrmMain::placeFrame()
+{
+    // Before a window manager has framed the window, Qt can only place its
+    // client area; the stored edges are the frame's, so the window is moved
+    // once more when the frame is known. Otherwise each start would put the
+    // window higher by its title bar.
+    if (placed_ || !isVisible() || !windowHandle() || !windowHandle()->isExposed()
+        || frameGeometry() == geometry())
+        placed_ = true;
+    if (frameGeometry().topLeft() != storedPosition())
+        move(storedPosition());
+    return;
+}
+
+void FrmMain::fillSwellBox() { Text7->setText(qs(displayText(s_.swell, s_.Unit))); }
 
 void FrmMain::swellRule()
 {
@@ -437,15 +468,9 @@ void FrmMain::Option7_Click()
     Text7->setVisible(rows);
 }
 
-void FrmMain::Command1_Click()
-{
-    generationRun();
-}
+void FrmMain::Command1_Click() { generationRun(); }
 
-void FrmMain::mnuFileSave_Click()
-{
-    generationRun();
-}
+void FrmMain::mnuFileSave_Click() { generationRun(); }
 
 void FrmMain::generationRun()
 {
@@ -499,10 +524,7 @@ void FrmMain::Command2_Click()
     emit ended();
 }
 
-void FrmMain::mnuFileExit_Click()
-{
-    close();
-}
+void FrmMain::mnuFileExit_Click() { close(); }
 
 void FrmMain::mnuHelpSearchForHelpOn_Click()
 {
@@ -510,10 +532,7 @@ void FrmMain::mnuHelpSearchForHelpOn_Click()
     dialogs_.about(this);
 }
 
-void FrmMain::mnuHelpAbout_Click()
-{
-    dialogs_.about(this);
-}
+void FrmMain::mnuHelpAbout_Click() { dialogs_.about(this); }
 
 void FrmMain::closeEvent(QCloseEvent* event)
 {

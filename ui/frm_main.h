@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/footprint_state.h"
 #include "core/entry_texts.h"
+#include "core/footprint_state.h"
 #include "settings/settings_store.h"
 
 #include <QMainWindow>
@@ -68,6 +68,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void build();
@@ -81,6 +82,8 @@ private:
     void unload();
     void tick();
     void refreshPreview();
+    QPoint storedPosition() const;
+    void placeFrame();
 
     SettingsStore& store_;
     Dialogs& dialogs_;
@@ -90,7 +93,10 @@ private:
     // The position as loaded, so a window that was not moved writes back
     // the very twips it read instead of a value rounded through pixels.
     WindowBounds loaded_;
-    QPoint loadedPos_;
+    // Whether the outer edges have been put where the store says, which a
+    // window manager allows only once it has framed the window.
+    bool placed_ = false;
+    QTimer* framePoll_ = nullptr;
 
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
