@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -25,6 +26,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
@@ -281,6 +283,7 @@ void FrmMain::load()
     s_.yc = kBoardCentre;
 
     Picture2->hide();
+    showSwell(s_.swell, 1);
 
     // Each test sees the flags as the handlers before it left them; flags
     // other than 0 and 1 can fail them all and leave the window as built.
@@ -329,6 +332,16 @@ WindowBounds FrmMain::bounds() const
     return b;
 }
 
+QString proposedPath(const QString& stored)
+{
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    if (!stored.contains(QLatin1Char('\\')) && !drive.match(stored).hasMatch())
+        return stored;
+    QString name = stored.section(QLatin1Char('\\'), -1);
+    name.remove(drive);
+    return QDir::home().filePath(name);
+}
+
 QPoint FrmMain::storedPosition() const { return QPoint(px(loaded_.left), px(loaded_.top)); }
 
 void FrmMain::showEvent(QShowEvent* event)
@@ -364,7 +377,50 @@ void FrmMain::placeFrame()
     return;
 }
 
-void FrmMain::fillSwellBox() { Text7->setText(qs(displayText(s_.swell, s_.Unit))); }
+void FrmMain::showSwell(double mils, double unit)
+{
+    swellShown_ = {mils, unit, qs(displayText(mils, unit))};
+    Text7->setText(*swellShown_.text);
+}
+
+void FrmMain::convertSwellBox(double toUnit)
+{
+    // What the user typed stays, in the new unit. While the box still shows
+    // what the window put there, the exact value behind it is converted, so
+    // going to mm and back does not lose the thousandths cut off for show.
+    // A text that is no number is left for the run to read.
+    if (toUnit == swellShown_.unit)
+        return;
+    if (Text7->text() == swellShown_.text) {
+        showSwell(swellShown_.mils, toUnit);
+        return;
+    }
+    bool ok = false;
+    const double typed = QLocale::c().toDouble(Text7->text().trimmed(), &ok);
+    if (ok && std::isfinite(typed))
+        showSwell(typed * swellShown_.unit, toUnit);
+    else
+        swellShown_ = {0, toUnit, std::nullopt};
+}
+
+void FrmMain::entryTips()
+{
+    const QString unit = s_.Unit == 1 ? QStringLiteral("mils") : QStringLiteral("mm");
+    const bool grid = s_.bga == 1;
+    const auto in = [&](const char* what) {
+        return QString::fromUtf8(what) + QStringLiteral(", em ") + unit;
+    };
+    Text2->setToolTip(grid ? QStringLiteral("Nx: número de colunas da grade")
+                           : QStringLiteral("Número total de pinos do componente"));
+    Text3->setToolTip(grid ? QStringLiteral("Ny: número de linhas da grade")
+                           : in("A: distância entre os centros de fileiras opostas"));
+    Text4->setToolTip(in("B: comprimento de um pad, na direção perpendicular à fileira"));
+    Text5->setToolTip(grid ? in("C: distância entre os centros de bolas vizinhas")
+                           : in("C: distância entre os centros de pinos vizinhos"));
+    Text6->setToolTip(grid ? in("D: diâmetro do pad de cada bola")
+                           : in("D: largura de um pad, ao longo da fileira"));
+    Text7->setToolTip(in("Swell: quanto a máscara de solda excede o cobre de cada lado"));
+}
 
 void FrmMain::swellRule()
 {
@@ -396,14 +452,16 @@ void FrmMain::Option1_Click()
 {
     Option1->setChecked(true);
     s_.Unit = 1;
-    fillSwellBox();
+    convertSwellBox(1);
+    entryTips();
 }
 
 void FrmMain::Option2_Click()
 {
     Option2->setChecked(true);
     s_.Unit = kMilsPerMm;
-    fillSwellBox();
+    convertSwellBox(kMilsPerMm);
+    entryTips();
 }
 
 void FrmMain::Option3_Click()
@@ -416,6 +474,7 @@ void FrmMain::Option3_Click()
     s_.qfp = 0;
     s_.bga = 0;
     s_.xbga = 0;
+    entryTips();
 }
 
 void FrmMain::Option4_Click()
@@ -428,6 +487,7 @@ void FrmMain::Option4_Click()
     s_.qfp = 1;
     s_.bga = 0;
     s_.xbga = 0;
+    entryTips();
 }
 
 void FrmMain::Option5_Click()
@@ -439,6 +499,7 @@ void FrmMain::Option5_Click()
     s_.bga = 1;
     s_.qfp = 0;
     s_.xbga = 0;
+    entryTips();
 }
 
 void FrmMain::Option8_Click()
@@ -449,6 +510,7 @@ void FrmMain::Option8_Click()
     s_.qfp = 0;
     s_.bga = 1;
     s_.xbga = 1;
+    entryTips();
 }
 
 void FrmMain::Option6_Click()
@@ -474,7 +536,8 @@ void FrmMain::mnuFileSave_Click() { generationRun(); }
 
 void FrmMain::generationRun()
 {
-    const std::optional<QString> chosen = dialogs_.saveFileName(this, qs(s_.filename));
+    const std::optional<QString> chosen
+        = dialogs_.saveFileName(this, proposedPath(qs(s_.filename)));
     if (!chosen)
         return;
     s_.filename = chosen->toStdString();

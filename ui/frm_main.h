@@ -5,7 +5,9 @@
 #include "settings/settings_store.h"
 
 #include <QMainWindow>
+#include <QString>
 
+#include <optional>
 #include <string>
 
 class QGroupBox;
@@ -29,6 +31,11 @@ class PreviewWindow;
 // half up to a thousandth of the unit before the division, so millimetres
 // are in effect cut to three decimals (24 mils -> "0.609"). Always ".".
 std::string displayText(double mils, double unit);
+
+// The path the save dialog proposes for a stored one. A path in Windows
+// form (a drive letter or backslashes), such as the default "C:\QFP.PCB",
+// means nothing here: its last component is proposed in the home folder.
+QString proposedPath(const QString& stored);
 
 class FrmMain : public QMainWindow {
     Q_OBJECT
@@ -78,7 +85,9 @@ private:
     void swellRule();
     void padRowLabels();
     void gridLabels();
-    void fillSwellBox();
+    void showSwell(double mils, double unit);
+    void convertSwellBox(double toUnit);
+    void entryTips();
     void unload();
     void tick();
     void refreshPreview();
@@ -96,6 +105,13 @@ private:
     // Whether the outer edges have been put where the store says, which a
     // window manager allows only once it has framed the window.
     bool placed_ = false;
+    // What the swell box was last given and in which unit, so a unit change
+    // converts what it holds.
+    struct SwellShown {
+        double mils = 6;
+        double unit = 1;
+        std::optional<QString> text;
+    } swellShown_;
     QTimer* framePoll_ = nullptr;
 
     QGroupBox* Frame1 = nullptr;
