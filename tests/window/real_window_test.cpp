@@ -1,5 +1,6 @@
 // Runs on a real X server with a real window manager (see run_under_wm.sh):
 // only there does a window have a frame whose size Qt learns late.
+#include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/frm_main.h"
 #include "ui/module1.h"
@@ -127,7 +128,7 @@ TEST_F(RealWindow, AStoredPositionIsAppliedToTheOuterEdgesAndKept)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    ferrolay::ui::prepareApplication(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
