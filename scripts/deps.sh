@@ -21,6 +21,12 @@ BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev qt6-base-dev fonts-dejavu
 TEST_PACKAGES=(locales clang-14 libclang-rt-14-dev)
 # poppler-utils: pdftoppm and pdftotext render and read the 1:1 check print.
 TEST_PACKAGES+=(poppler-utils)
+# A private X server and a real window manager for the real-window test.
+TEST_PACKAGES+=(xvfb xauth openbox x11-utils)
+# Qt's Brazilian Portuguese texts are built into the program; pictures of
+# the installed program are compared with imagemagick.
+BUILD_PACKAGES+=(qt6-translations-l10n)
+TEST_PACKAGES+=(imagemagick)
 
 configure_and_build() {
     local dir=$1

@@ -69,7 +69,17 @@ public:
             return it == unsaved_.end() ? fallback : it->second;
         }
         const QVariant v = settings_->value(path(key));
-        return v.isValid() ? v.toString().toStdString() : fallback;
+        if (!v.isValid())
+            return fallback;
+        // An unquoted comma typed into the file makes QSettings hand back a
+        // list; the text was most likely one name with ", " in it.
+        if (v.typeId() == QMetaType::QStringList) {
+            std::vector<std::string> parts;
+            for (const QString& part : v.toStringList())
+                parts.push_back(part.toStdString());
+            return joinedCommaParts(parts);
+        }
+        return v.toString().toStdString();
     }
 
     void write(const std::string& key, const std::string& text) override

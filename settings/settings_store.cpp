@@ -134,7 +134,30 @@ void MemoryStore::write(const std::string& key, const std::string& text)
 
 std::optional<i16> readWhole(std::string_view text)
 {
-    return readNumber<i16>(text);
+    // As the text-to-16-bit conversion reads: blanks around the number, a
+    // fraction rounded to the nearest, ties to even (30.5 -> 30).
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    const std::optional<double> v = readNumber<double>(text);
+    if (!v)
+        return std::nullopt;
+    const double r = std::nearbyint(*v);
+    if (!(r >= -32768 && r <= 32767))
+        return std::nullopt;
+    return static_cast<i16>(r);
+}
+
+std::string joinedCommaParts(const std::vector<std::string>& parts)
+{
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        out += (i == 0 ? "" : ", ") + parts[i];
+    return out;
 }
 
 std::optional<double> readReal(std::string_view text)

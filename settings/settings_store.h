@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace ferrolay {
 
@@ -93,13 +94,18 @@ inline constexpr std::array<SettingKey, 16> kSettingKeys = {{
 }};
 
 // Text forms. Readers take the whole text or nothing; numbers always use
-// "." as the point, whatever the locale.
+// "." as the point, whatever the locale. A whole number may have blanks
+// around it and a fraction, rounded to the nearest, ties to even.
 std::optional<i16> readWhole(std::string_view text);
 std::optional<double> readReal(std::string_view text);
 std::optional<float> readMeasure(std::string_view text);
 std::string wholeText(i16 v);
 std::string realText(double v);
 std::string measureText(float v);
+
+// A text that the store's file syntax split at unquoted commas ("a, b.PCB"
+// typed by hand), joined back as it was most likely typed.
+std::string joinedCommaParts(const std::vector<std::string>& parts);
 
 // Load: the window position first ...
 void loadWindowPosition(const SettingsStore& store, WindowBounds& bounds);

@@ -10,11 +10,13 @@ namespace ferrolay::ui {
 
 std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* owner, const QString& preset)
 {
-    auto dialog = std::make_unique<QFileDialog>(owner, QStringLiteral("Arquivo de Saída Formato .PCB"));
+    auto dialog
+        = std::make_unique<QFileDialog>(owner, QStringLiteral("Arquivo de Saída Formato .PCB"));
     dialog->setObjectName(QStringLiteral("CommonDialog1"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setDefaultSuffix(QStringLiteral("PCB"));
     const QStringList filters{QStringLiteral("Formato Tango-PCB  (*.pcb)"),
                               QStringLiteral("Bloco Tango-PCB  (*.blk)")};

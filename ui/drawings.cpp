@@ -185,36 +185,48 @@ void grid(Sketch& k, bool checkerboard)
 
 } // namespace
 
-void paintDrawing(QPainter& p, Drawing which, const QSizeF& size)
+void paintFamilyPicture(QPainter& p, FamilyPicture which, const QSizeF& size)
 {
     p.save();
     p.fillRect(QRectF(QPointF(0, 0), size), kGround);
-    p.scale(size.width() / kDrawingDesign.width(), size.height() / kDrawingDesign.height());
+    p.scale(size.width() / kFamilyPictureDesign.width(),
+            size.height() / kFamilyPictureDesign.height());
     Sketch k(p);
     switch (which) {
-    case Drawing::Qfp: padRows(k, true); break;
-    case Drawing::Soj: padRows(k, false); break;
-    case Drawing::Bga: grid(k, false); break;
-    case Drawing::Xbga: grid(k, true); break;
+    case FamilyPicture::Qfp:
+        padRows(k, true);
+        break;
+    case FamilyPicture::Soj:
+        padRows(k, false);
+        break;
+    case FamilyPicture::Bga:
+        grid(k, false);
+        break;
+    case FamilyPicture::Xbga:
+        grid(k, true);
+        break;
     }
     p.restore();
 }
 
-QImage renderDrawing(Drawing which, QSize size, qreal devicePixelRatio)
+QImage renderFamilyPicture(FamilyPicture which, QSize size, qreal devicePixelRatio)
 {
     QImage image(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
     QPainter p(&image);
-    paintDrawing(p, which, size);
+    paintFamilyPicture(p, which, size);
     return image;
 }
 
-DrawingBox::DrawingBox(Drawing which, QWidget* parent) : QWidget(parent), which_(which) {}
+FamilyPictureBox::FamilyPictureBox(FamilyPicture which, QWidget* parent)
+    : QWidget(parent), which_(which)
+{
+}
 
-void DrawingBox::paintEvent(QPaintEvent*)
+void FamilyPictureBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paintDrawing(p, which_, size());
+    paintFamilyPicture(p, which_, size());
 }
 
 namespace {

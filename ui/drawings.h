@@ -7,27 +7,27 @@ class QPainter;
 
 namespace ferrolay::ui {
 
-enum class Drawing { Qfp, Soj, Bga, Xbga };
+enum class FamilyPicture { Qfp, Soj, Bga, Xbga };
 
 // The family drawings are designed on 189 by 168 units and scaled to the
 // box, so they are painted at the screen's own resolution.
-inline constexpr QSize kDrawingDesign{189, 168};
+inline constexpr QSize kFamilyPictureDesign{189, 168};
 
-void paintDrawing(QPainter& p, Drawing which, const QSizeF& size);
-QImage renderDrawing(Drawing which, QSize size, qreal devicePixelRatio);
+void paintFamilyPicture(QPainter& p, FamilyPicture which, const QSizeF& size);
+QImage renderFamilyPicture(FamilyPicture which, QSize size, qreal devicePixelRatio);
 
 // A picture box showing one family drawing.
-class DrawingBox : public QWidget {
+class FamilyPictureBox : public QWidget {
     Q_OBJECT
 public:
-    DrawingBox(Drawing which, QWidget* parent);
-    Drawing drawing() const { return which_; }
+    FamilyPictureBox(FamilyPicture which, QWidget* parent);
+    FamilyPicture picture() const { return which_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    Drawing which_;
+    FamilyPicture which_;
 };
 
 // The logo of the splash screen and the icon of the about box and the

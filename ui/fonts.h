@@ -4,6 +4,10 @@
 
 namespace ferrolay::ui {
 
+// Registers the Liberation Sans the program carries, so the captions fit
+// on a system that has no Arial-metric face.
+void loadEmbeddedFonts();
+
 // Arial, or a face with its metrics: the captions were fitted to it.
 QFont arialFont();
 

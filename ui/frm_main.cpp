@@ -9,13 +9,14 @@
 #include "ui/preview/preview_window.h"
 
 #include "core/board.h"
-#include "core/run.h"
 #include "core/number_text.h"
+#include "core/run.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -26,8 +27,11 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -51,8 +55,7 @@ public:
     }
 };
 
-template <class W>
-W* place(QWidget* parent, const char* name, const QRect& r)
+template <class W> W* place(QWidget* parent, const char* name, const QRect& r)
 {
     auto* w = new W(parent);
     w->setObjectName(QString::fromLatin1(name));
@@ -83,18 +86,15 @@ QLineEdit* entry(QWidget* parent, const char* name, const QRect& r, const QStrin
     return e;
 }
 
-DrawingBox* picture(QWidget* parent, const char* name, Drawing which)
+FamilyPictureBox* picture(QWidget* parent, const char* name, FamilyPicture which)
 {
-    auto* p = new DrawingBox(which, parent);
+    auto* p = new FamilyPictureBox(which, parent);
     p->setObjectName(QString::fromLatin1(name));
     p->setGeometry(twipRect(3240, 480, 2292, 2040));
     return p;
 }
 
-QString qs(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
+QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
@@ -103,10 +103,10 @@ std::string displayText(double mils, double unit)
     return plainReal(std::floor((mils * 1000 + 0.5) / unit) / 1000);
 }
 
-
 FrmMain::FrmMain(SettingsStore& store, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      store_(store), dialogs_(dialogs)
+      store_(store),
+      dialogs_(dialogs)
 {
     build();
 }
@@ -150,9 +150,11 @@ void FrmMain::build()
 
     Label5 = label(Frame2, "Label5", twipRect(360, 1200, 1452, 252), QStringLiteral("No. Pinos"));
     Text2 = entry(Frame2, "Text2", twipRect(1920, 1200, 972, 288), QStringLiteral("24"));
-    Label1 = label(Frame2, "Label1", twipRect(360, 1560, 1452, 252), QStringLiteral("Distância  A"));
+    Label1
+        = label(Frame2, "Label1", twipRect(360, 1560, 1452, 252), QStringLiteral("Distância  A"));
     Text3 = entry(Frame2, "Text3", twipRect(1920, 1560, 972, 288), QStringLiteral("0"));
-    Label2 = label(Frame2, "Label2", twipRect(360, 1920, 1452, 252), QStringLiteral("Comprimento  B"));
+    Label2
+        = label(Frame2, "Label2", twipRect(360, 1920, 1452, 252), QStringLiteral("Comprimento  B"));
     Text4 = entry(Frame2, "Text4", twipRect(1920, 1920, 972, 288), QStringLiteral("0"));
     Label3 = label(Frame2, "Label3", twipRect(360, 2280, 1452, 252), QStringLiteral("Passo  C"));
     Text5 = entry(Frame2, "Text5", twipRect(1920, 2280, 972, 288), QStringLiteral("0"));
@@ -164,10 +166,10 @@ void FrmMain::build()
 
     // Created bottom first: a later sibling lies above an earlier one, and
     // the drawing seen is the topmost one shown.
-    Picture1 = picture(Frame2, "Picture1", Drawing::Qfp);
-    Picture2 = picture(Frame2, "Picture2", Drawing::Soj);
-    Picture3 = picture(Frame2, "Picture3", Drawing::Bga);
-    Picture4 = picture(Frame2, "Picture4", Drawing::Xbga);
+    Picture1 = picture(Frame2, "Picture1", FamilyPicture::Qfp);
+    Picture2 = picture(Frame2, "Picture2", FamilyPicture::Soj);
+    Picture3 = picture(Frame2, "Picture3", FamilyPicture::Bga);
+    Picture4 = picture(Frame2, "Picture4", FamilyPicture::Xbga);
     Picture3->hide();
     Picture4->hide();
 
@@ -274,8 +276,7 @@ void FrmMain::tick()
 void FrmMain::load()
 {
     loadWindowPosition(store_, loaded_);
-    move(px(loaded_.left), px(loaded_.top));
-    loadedPos_ = pos();
+    move(storedPosition());
 
     fillRowLetters(s_);
     loadWorkingRecord(store_, s_);
@@ -283,6 +284,7 @@ void FrmMain::load()
     s_.yc = kBoardCentre;
 
     Picture2->hide();
+    showSwell(s_.swell, 1);
 
     // Each test sees the flags as the handlers before it left them; flags
     // other than 0 and 1 can fail them all and leave the window as built.
@@ -319,7 +321,7 @@ WindowBounds FrmMain::bounds() const
     WindowBounds b;
     b.minimized = isMinimized();
     const QRect frame = frameGeometry();
-    if (pos() == loadedPos_) {
+    if (frame.topLeft() == storedPosition()) {
         b.left = loaded_.left;
         b.top = loaded_.top;
     } else {
@@ -331,9 +333,94 @@ WindowBounds FrmMain::bounds() const
     return b;
 }
 
-void FrmMain::fillSwellBox()
+QString proposedPath(const QString& stored)
 {
-    Text7->setText(qs(displayText(s_.swell, s_.Unit)));
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    if (!stored.contains(QLatin1Char('\\')) && !drive.match(stored).hasMatch())
+        return stored;
+    QString name = stored.section(QLatin1Char('\\'), -1);
+    name.remove(drive);
+    return QDir::home().filePath(name);
+}
+
+QPoint FrmMain::storedPosition() const { return QPoint(px(loaded_.left), px(loaded_.top)); }
+
+void FrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Qt tells of no event when the frame arrives, so look for it a few
+    // times; without a window manager there is none to wait for.
+    if (placed_ || framePoll_)
+        return;
+    framePoll_ = new QTimer(this);
+    framePoll_->setInterval(25);
+    connect(framePoll_, &QTimer::timeout, this, [this, tries = 0]() mutable {
+        placeFrame();
+        if (placed_ || ++tries >= 80) {
+            framePoll_->stop();
+            framePoll_->deleteLater();
+        }
+    });
+    framePoll_->start();
+}
+
+void FrmMain::placeFrame()
+{
+    // Before a window manager has framed the window, Qt can only place its
+    // client area; the stored edges are the frame's, so the window is moved
+    // once more when the frame is known. Otherwise each start would put the
+    // window higher by its title bar.
+    if (placed_ || !isVisible() || !windowHandle() || !windowHandle()->isExposed()
+        || frameGeometry() == geometry())
+        placed_ = true;
+    if (frameGeometry().topLeft() != storedPosition())
+        move(storedPosition());
+    return;
+}
+
+void FrmMain::showSwell(double mils, double unit)
+{
+    swellShown_ = {mils, unit, qs(displayText(mils, unit))};
+    Text7->setText(*swellShown_.text);
+}
+
+void FrmMain::convertSwellBox(double toUnit)
+{
+    // What the user typed stays, in the new unit. While the box still shows
+    // what the window put there, the exact value behind it is converted, so
+    // going to mm and back does not lose the thousandths cut off for show.
+    // A text that is no number is left for the run to read.
+    if (toUnit == swellShown_.unit)
+        return;
+    if (Text7->text() == swellShown_.text) {
+        showSwell(swellShown_.mils, toUnit);
+        return;
+    }
+    bool ok = false;
+    const double typed = QLocale::c().toDouble(Text7->text().trimmed(), &ok);
+    if (ok && std::isfinite(typed))
+        showSwell(typed * swellShown_.unit, toUnit);
+    else
+        swellShown_ = {0, toUnit, std::nullopt};
+}
+
+void FrmMain::entryTips()
+{
+    const QString unit = s_.Unit == 1 ? QStringLiteral("mils") : QStringLiteral("mm");
+    const bool grid = s_.bga == 1;
+    const auto in = [&](const char* what) {
+        return QString::fromUtf8(what) + QStringLiteral(", em ") + unit;
+    };
+    Text2->setToolTip(grid ? QStringLiteral("Nx: número de colunas da grade")
+                           : QStringLiteral("Número total de pinos do componente"));
+    Text3->setToolTip(grid ? QStringLiteral("Ny: número de linhas da grade")
+                           : in("A: distância entre os centros de fileiras opostas"));
+    Text4->setToolTip(in("B: comprimento de um pad, na direção perpendicular à fileira"));
+    Text5->setToolTip(grid ? in("C: distância entre os centros de bolas vizinhas")
+                           : in("C: distância entre os centros de pinos vizinhos"));
+    Text6->setToolTip(grid ? in("D: diâmetro do pad de cada bola")
+                           : in("D: largura de um pad, ao longo da fileira"));
+    Text7->setToolTip(in("Swell: quanto a máscara de solda excede o cobre de cada lado"));
 }
 
 void FrmMain::swellRule()
@@ -366,14 +453,16 @@ void FrmMain::Option1_Click()
 {
     Option1->setChecked(true);
     s_.Unit = 1;
-    fillSwellBox();
+    convertSwellBox(1);
+    entryTips();
 }
 
 void FrmMain::Option2_Click()
 {
     Option2->setChecked(true);
     s_.Unit = kMilsPerMm;
-    fillSwellBox();
+    convertSwellBox(kMilsPerMm);
+    entryTips();
 }
 
 void FrmMain::Option3_Click()
@@ -386,6 +475,7 @@ void FrmMain::Option3_Click()
     s_.qfp = 0;
     s_.bga = 0;
     s_.xbga = 0;
+    entryTips();
 }
 
 void FrmMain::Option4_Click()
@@ -398,6 +488,7 @@ void FrmMain::Option4_Click()
     s_.qfp = 1;
     s_.bga = 0;
     s_.xbga = 0;
+    entryTips();
 }
 
 void FrmMain::Option5_Click()
@@ -409,6 +500,7 @@ void FrmMain::Option5_Click()
     s_.bga = 1;
     s_.qfp = 0;
     s_.xbga = 0;
+    entryTips();
 }
 
 void FrmMain::Option8_Click()
@@ -419,6 +511,7 @@ void FrmMain::Option8_Click()
     s_.qfp = 0;
     s_.bga = 1;
     s_.xbga = 1;
+    entryTips();
 }
 
 void FrmMain::Option6_Click()
@@ -438,19 +531,14 @@ void FrmMain::Option7_Click()
     Text7->setVisible(rows);
 }
 
-void FrmMain::Command1_Click()
-{
-    generationRun();
-}
+void FrmMain::Command1_Click() { generationRun(); }
 
-void FrmMain::mnuFileSave_Click()
-{
-    generationRun();
-}
+void FrmMain::mnuFileSave_Click() { generationRun(); }
 
 void FrmMain::generationRun()
 {
-    const std::optional<QString> chosen = dialogs_.saveFileName(this, qs(s_.filename));
+    const std::optional<QString> chosen
+        = dialogs_.saveFileName(this, proposedPath(qs(s_.filename)));
     if (!chosen)
         return;
     s_.filename = chosen->toStdString();
@@ -501,10 +589,7 @@ void FrmMain::Command2_Click()
     emit ended();
 }
 
-void FrmMain::mnuFileExit_Click()
-{
-    close();
-}
+void FrmMain::mnuFileExit_Click() { close(); }
 
 void FrmMain::mnuHelpSearchForHelpOn_Click()
 {
@@ -512,10 +597,7 @@ void FrmMain::mnuHelpSearchForHelpOn_Click()
     dialogs_.about(this);
 }
 
-void FrmMain::mnuHelpAbout_Click()
-{
-    dialogs_.about(this);
-}
+void FrmMain::mnuHelpAbout_Click() { dialogs_.about(this); }
 
 void FrmMain::closeEvent(QCloseEvent* event)
 {

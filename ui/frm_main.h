@@ -1,11 +1,13 @@
 #pragma once
 
-#include "core/footprint_state.h"
 #include "core/entry_texts.h"
+#include "core/footprint_state.h"
 #include "settings/settings_store.h"
 
 #include <QMainWindow>
+#include <QString>
 
+#include <optional>
 #include <string>
 
 class QGroupBox;
@@ -22,13 +24,18 @@ namespace ferrolay::ui {
 inline constexpr const char* kAppTitle = "Ferrolay";
 
 class Dialogs;
-class DrawingBox;
+class FamilyPictureBox;
 class PreviewWindow;
 
 // A dimension held in mils as an entry shows it in the entry unit: rounded
 // half up to a thousandth of the unit before the division, so millimetres
 // are in effect cut to three decimals (24 mils -> "0.609"). Always ".".
 std::string displayText(double mils, double unit);
+
+// The path the save dialog proposes for a stored one. A path in Windows
+// form (a drive letter or backslashes), such as the default "C:\QFP.PCB",
+// means nothing here: its last component is proposed in the home folder.
+QString proposedPath(const QString& stored);
 
 class FrmMain : public QMainWindow {
     Q_OBJECT
@@ -68,6 +75,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void build();
@@ -77,10 +85,14 @@ private:
     void swellRule();
     void padRowLabels();
     void gridLabels();
-    void fillSwellBox();
+    void showSwell(double mils, double unit);
+    void convertSwellBox(double toUnit);
+    void entryTips();
     void unload();
     void tick();
     void refreshPreview();
+    QPoint storedPosition() const;
+    void placeFrame();
 
     SettingsStore& store_;
     Dialogs& dialogs_;
@@ -90,7 +102,17 @@ private:
     // The position as loaded, so a window that was not moved writes back
     // the very twips it read instead of a value rounded through pixels.
     WindowBounds loaded_;
-    QPoint loadedPos_;
+    // Whether the outer edges have been put where the store says, which a
+    // window manager allows only once it has framed the window.
+    bool placed_ = false;
+    // What the swell box was last given and in which unit, so a unit change
+    // converts what it holds.
+    struct SwellShown {
+        double mils = 6;
+        double unit = 1;
+        std::optional<QString> text;
+    } swellShown_;
+    QTimer* framePoll_ = nullptr;
 
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
@@ -115,10 +137,10 @@ private:
     QLineEdit* Text5 = nullptr;
     QLineEdit* Text6 = nullptr;
     QLineEdit* Text7 = nullptr;
-    DrawingBox* Picture1 = nullptr;
-    DrawingBox* Picture2 = nullptr;
-    DrawingBox* Picture3 = nullptr;
-    DrawingBox* Picture4 = nullptr;
+    FamilyPictureBox* Picture1 = nullptr;
+    FamilyPictureBox* Picture2 = nullptr;
+    FamilyPictureBox* Picture3 = nullptr;
+    FamilyPictureBox* Picture4 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     QLabel* datePanel_ = nullptr;

@@ -1,5 +1,5 @@
+#include "application.h"
 #include "dialogs.h"
-#include "drawings.h"
 #include "frm_main.h"
 #include "module1.h"
 
@@ -10,10 +10,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(ferrolay::ui::kAppTitle));
-    QApplication::setWindowIcon(ferrolay::ui::appIcon());
-    // One style everywhere, so every caption fits the place it was designed for.
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    ferrolay::ui::prepareApplication(app);
 
     const auto store = ferrolay::makeQSettingsStore();
     ferrolay::ui::QtDialogs dialogs;

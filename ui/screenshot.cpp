@@ -2,6 +2,7 @@
 // each family, the splash and the about box. Run with
 // QT_QPA_PLATFORM=offscreen where there is no display.
 
+#include "application.h"
 #include "dialogs.h"
 #include "drawings.h"
 #include "frm_about.h"
@@ -41,8 +42,7 @@ bool save(QWidget& w, const QDir& dir, const QString& name)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(ui::kAppTitle));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    ui::prepareApplication(app);
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs"));
     if (!dir.exists()) {
         std::fprintf(stderr, "ferrolay-screenshot: a pasta %s não existe\n", qPrintable(dir.path()));

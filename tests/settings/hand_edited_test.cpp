@@ -89,6 +89,29 @@ INSTANTIATE_TEST_SUITE_P(Lines, HandEdited, ::testing::Values(
     EditCase{"Unit", "Unit=   "},
     EditCase{"swell", "swell"}));
 
+// Whole numbers typed by hand are read as the text-to-16-bit conversion
+// reads them, not thrown away.
+TEST_F(HandEdited, WholeNumbersWithAFractionOrBlanksAreRoundedNotDefaulted)
+{
+    writeFile("[Settings]\nN=30.5\nswell=\" 9\"\nqfp=1.0\nangle=0.6\n");
+    FootprintState s;
+    WindowBounds b;
+    load(s, b);
+    EXPECT_EQ(s.N, 30);
+    EXPECT_EQ(s.swell, 9);
+    EXPECT_EQ(s.qfp, 1);
+    EXPECT_EQ(s.angle, 1);
+}
+
+TEST_F(HandEdited, AFilenameWithAnUnquotedCommaIsJoinedBack)
+{
+    writeFile("[Settings]\nfilename=/home/ana/placa, rev b.PCB\n");
+    FootprintState s;
+    WindowBounds b;
+    load(s, b);
+    EXPECT_EQ(s.filename, "/home/ana/placa, rev b.PCB");
+}
+
 TEST_F(HandEdited, EveryKeyEmptyGivesTheDefaults)
 {
     QByteArray text = "[Settings]\n";

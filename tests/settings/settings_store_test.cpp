@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, BadStoredText, ::testing::Values(
     BadCase{"Unit", "1,5"},
     BadCase{"Unit", ""},
     BadCase{"qfp", "yes"},
-    BadCase{"bga", "1.0"},
+    BadCase{"bga", "1.0.0"},
     BadCase{"xbga", "-"},
     BadCase{"N", "32768"},
     BadCase{"N", "-32769"},
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, BadStoredText, ::testing::Values(
     BadCase{"angle", "0x1"},
     BadCase{"w", "24,5"},
     BadCase{"l", "inf"},
-    BadCase{"swell", "0.15"}));
+    BadCase{"swell", "0,15"}));
 
 TEST(Load, EveryKeyBadGivesExactlyTheDefaults)
 {

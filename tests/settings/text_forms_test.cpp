@@ -65,11 +65,32 @@ INSTANTIATE_TEST_SUITE_P(Whole, ReadTextForm, ::testing::Values(
     ReadCase{TextForm::Whole, "-", std::nullopt},
     ReadCase{TextForm::Whole, "abc", std::nullopt},
     ReadCase{TextForm::Whole, "12abc", std::nullopt},
-    ReadCase{TextForm::Whole, "12.5", std::nullopt},
-    ReadCase{TextForm::Whole, "1e2", std::nullopt},
     ReadCase{TextForm::Whole, "0x10", std::nullopt},
-    ReadCase{TextForm::Whole, " 12", std::nullopt},
-    ReadCase{TextForm::Whole, "12 ", std::nullopt}));
+    ReadCase{TextForm::Whole, "1,5", std::nullopt},
+    ReadCase{TextForm::Whole, "nan", std::nullopt},
+    ReadCase{TextForm::Whole, "inf", std::nullopt},
+    // The text-to-16-bit conversion: nearest, ties to even, blanks around.
+    ReadCase{TextForm::Whole, "30.5", 30},
+    ReadCase{TextForm::Whole, "31.5", 32},
+    ReadCase{TextForm::Whole, "-2.5", -2},
+    ReadCase{TextForm::Whole, "12.4999", 12},
+    ReadCase{TextForm::Whole, "1e2", 100},
+    ReadCase{TextForm::Whole, "+7", 7},
+    ReadCase{TextForm::Whole, " 30", 30},
+    ReadCase{TextForm::Whole, "30 ", 30},
+    ReadCase{TextForm::Whole, "\t30\t", 30},
+    ReadCase{TextForm::Whole, "32767.4", 32767},
+    ReadCase{TextForm::Whole, "32767.5", std::nullopt},
+    ReadCase{TextForm::Whole, "-32768.5", -32768},
+    ReadCase{TextForm::Whole, "-32768.6", std::nullopt}));
+
+TEST(JoinedList, PutsBackTheCommasAndSpacesTheFileSyntaxTookOut)
+{
+    EXPECT_EQ(joinedCommaParts({"a", "b.PCB"}), "a, b.PCB");
+    EXPECT_EQ(joinedCommaParts({"/home/u/x", "y", "z.PCB"}), "/home/u/x, y, z.PCB");
+    EXPECT_EQ(joinedCommaParts({"one.PCB"}), "one.PCB");
+    EXPECT_EQ(joinedCommaParts({}), "");
+}
 
 INSTANTIATE_TEST_SUITE_P(Real, ReadTextForm, ::testing::Values(
     ReadCase{TextForm::Real, "39.37", 39.37},

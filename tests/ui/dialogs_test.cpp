@@ -7,6 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -51,6 +54,52 @@ TEST(SaveDialog, IsSetUpForTangoFiles)
     EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_EQ(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
     EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), "QFP.PCB");
+}
+
+QString buttonText(QWidget* box, QDialogButtonBox::StandardButton which)
+{
+    auto* buttons = box->findChild<QDialogButtonBox*>();
+    return buttons && buttons->button(which) ? buttons->button(which)->text().remove('&') : QString();
+}
+
+// Qt's own dialog, in the window's language whatever the user's locale.
+TEST(SaveDialog, SpeaksPortugueseAndAsksInPortugueseBeforeReplacing)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("QFP.PCB"));
+    QFile old(existing);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+
+    QtDialogs dialogs;
+    QWidget owner;
+    QStringList seen;
+    whenModal([&](QWidget* box) {
+        auto* dialog = qobject_cast<QFileDialog*>(box);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        EXPECT_EQ(buttonText(dialog, QDialogButtonBox::Save), "Salvar");
+        EXPECT_EQ(buttonText(dialog, QDialogButtonBox::Cancel), "Cancelar");
+        for (const char* name : {"fileNameLabel", "fileTypeLabel", "lookInLabel"})
+            seen << dialog->findChild<QLabel*>(QString::fromLatin1(name))->text().remove(QLatin1Char('&'));
+        // The overwrite question comes up over the dialog; answer it No.
+        QTimer::singleShot(0, [&] {
+            auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(question, nullptr);
+            seen << question->text();
+            EXPECT_EQ(question->button(QMessageBox::Yes)->text().remove('&'), "Sim");
+            EXPECT_EQ(question->button(QMessageBox::No)->text().remove('&'), "Não");
+            question->button(QMessageBox::No)->click();
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+        });
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_EQ(dialogs.saveFileName(&owner, existing), std::nullopt);
+    ASSERT_EQ(seen.size(), 4) << seen.join('|').toStdString();
+    EXPECT_EQ(seen[0].toStdString(), "Nome do arquivo:");
+    EXPECT_EQ(seen[1].toStdString(), "Arquivos do tipo:");
+    EXPECT_TRUE(seen[3].contains("QFP.PCB")) << seen[3].toStdString();
+    EXPECT_FALSE(seen[3].contains("already exists")) << seen[3].toStdString();
 }
 
 TEST(SaveDialog, ANameWithoutExtensionGetsPcbAndCancelGivesNothing)

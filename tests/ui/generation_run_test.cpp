@@ -147,8 +147,30 @@ TEST(GenerationRun, TheDialogIsPresetWithTheLastPath)
     w.dialogs.answer = path;
     run(w, Trigger::Menu);
     run(w, Trigger::Button);
-    EXPECT_EQ(w.dialogs.presets, (std::vector<QString>{QStringLiteral("C:\\QFP.PCB"), path}));
+    // The stored default is a Windows path: its name is proposed at home.
+    EXPECT_EQ(w.dialogs.presets, (std::vector<QString>{QDir::home().filePath(QStringLiteral("QFP.PCB")), path}));
 }
+
+struct Proposal {
+    const char* stored;
+    const char* proposed; // relative to the home folder when it has no "/"
+};
+
+class ProposedPath : public ::testing::TestWithParam<Proposal> {};
+
+TEST_P(ProposedPath, AWindowsPathBecomesItsNameInTheHomeFolder)
+{
+    const QString proposed = QString::fromUtf8(GetParam().proposed);
+    const QString expected = proposed.startsWith('/') || proposed.isEmpty() ? proposed : QDir::home().filePath(proposed);
+    EXPECT_EQ(ui::proposedPath(QString::fromUtf8(GetParam().stored)), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ProposedPath,
+    ::testing::Values(Proposal{"C:\\QFP.PCB", "QFP.PCB"}, Proposal{"c:\\pcb\\lib\\SOJ 24.PCB", "SOJ 24.PCB"},
+                      Proposal{"D:QFP.PCB", "QFP.PCB"}, Proposal{"\\\\server\\share\\a.blk", "a.blk"},
+                      Proposal{"pcb\\x.PCB", "x.PCB"}, Proposal{"/home/ana/pcb/qfp.PCB", "/home/ana/pcb/qfp.PCB"},
+                      Proposal{"/tmp/a, b.PCB", "/tmp/a, b.PCB"}, Proposal{"", ""}));
 
 TEST(GenerationRun, ACancelledDialogEndsTheRunWithoutWritingOrReading)
 {
@@ -237,9 +259,9 @@ struct Swell {
     int mils;
 };
 
-class SwellBox : public ::testing::TestWithParam<Swell> {};
+class SwellBoxRun : public ::testing::TestWithParam<Swell> {};
 
-TEST_P(SwellBox, WhatItShowsIsWhatTheRunUses)
+TEST_P(SwellBoxRun, WhatItShowsIsWhatTheRunUses)
 {
     const Swell& c = GetParam();
     QTemporaryDir dir;
@@ -258,8 +280,35 @@ TEST_P(SwellBox, WhatItShowsIsWhatTheRunUses)
     EXPECT_EQ(w.window->state().swell, c.mils);
 }
 
+TEST(SwellBox, ATypedSwellIsKeptInTheNewUnitWhenTheUnitChanges)
+{
+    LoadedWindow w(Settings{{"angle", "1"}});
+    w.entry("Text7")->setText(QStringLiteral("12"));
+    w.click("Option2");
+    EXPECT_EQ(w.text("Text7"), "0.304"); // 12 mils by the display rule
+    w.click("Option2");
+    EXPECT_EQ(w.text("Text7"), "0.304");
+    w.click("Option1");
+    EXPECT_EQ(w.text("Text7"), "12");
+
+    w.entry("Text7")->setText(QStringLiteral("0.25"));
+    w.click("Option2");
+    EXPECT_EQ(w.text("Text7"), "0.006");
+    w.entry("Text7")->setText(QStringLiteral("0.2"));
+    w.click("Option1");
+    EXPECT_EQ(w.text("Text7"), "7.874");
+
+    // Not a number: left as typed, as the other entries are.
+    w.entry("Text7")->setText(QStringLiteral("x"));
+    w.click("Option2");
+    EXPECT_EQ(w.text("Text7"), "x");
+    // A to D keep their texts.
+    EXPECT_EQ(w.text("Text3"), "200");
+    EXPECT_EQ(w.text("Text6"), "24");
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Entries, SwellBox,
+    Entries, SwellBoxRun,
     ::testing::Values(Swell{"mils", "1", "10", 10}, Swell{"half_up", "1", "7.5", 8},
                       Swell{"zero", "1", "0", 0}, Swell{"text", "1", "x", 0},
                       Swell{"millimetres", "39.37", "0.254", 10},

@@ -280,6 +280,39 @@ INSTANTIATE_TEST_SUITE_P(
         Control{"Command2", "Sair", "", {4800, 4440, 852, 372}}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// Nothing else in the window says what an entry holds or in which unit.
+TEST(MainWindowLook, EveryEntryTellsWhatItHoldsAndItsUnit)
+{
+    LoadedWindow w;
+    const char* const boxes[] = {"Text2", "Text3", "Text4", "Text5", "Text6", "Text7"};
+    auto tips = [&] {
+        QStringList out;
+        for (const char* b : boxes)
+            out << w.entry(b)->toolTip();
+        return out;
+    };
+    const QStringList mils = tips();
+    for (const QString& t : mils)
+        EXPECT_FALSE(t.isEmpty());
+    EXPECT_TRUE(mils[0].contains("pinos")) << mils[0].toStdString();
+    EXPECT_TRUE(mils[1].startsWith("A:")) << mils[1].toStdString();
+    for (int i = 1; i < 6; ++i)
+        EXPECT_TRUE(mils[i].endsWith(", em mils")) << mils[i].toStdString();
+
+    w.click("Option2");
+    const QStringList inMm = tips();
+    for (int i = 1; i < 6; ++i)
+        EXPECT_TRUE(inMm[i].endsWith(", em mm")) << inMm[i].toStdString();
+
+    // A grid's first two entries are counts, with no unit.
+    w.click("Option5");
+    const QStringList grid = tips();
+    EXPECT_TRUE(grid[0].startsWith("Nx")) << grid[0].toStdString();
+    EXPECT_TRUE(grid[1].startsWith("Ny")) << grid[1].toStdString();
+    EXPECT_FALSE(grid[1].contains(" em ")) << grid[1].toStdString();
+    EXPECT_TRUE(grid[4].contains("diâmetro")) << grid[4].toStdString();
+}
+
 TEST(MainWindowLook, AsBuiltQfpIsOnAndOnlyTheQfpDrawingIsSeen)
 {
     LoadedWindow w(Settings{{"qfp", "2"}});

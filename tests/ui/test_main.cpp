@@ -1,3 +1,5 @@
+#include "ui/application.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -7,7 +9,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    // As the program starts: its fonts, style and Qt's Portuguese texts.
+    ferrolay::ui::prepareApplication(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

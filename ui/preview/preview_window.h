@@ -24,8 +24,8 @@ class PreviewView : public QWidget {
 public:
     explicit PreviewView(QWidget* parent = nullptr);
 
-    void setDrawing(std::shared_ptr<const Drawing> d);
-    const Drawing* drawing() const { return drawing_.get(); }
+    void setDrawing(std::shared_ptr<const ferrolay::Drawing> d);
+    const ferrolay::Drawing* drawing() const { return drawing_.get(); }
     void fit();
 
     // Board mils under a widget point, and back.
@@ -35,7 +35,8 @@ public:
 
     // Draws the picture as the view shows it (used by paintEvent and the
     // benchmark).
-    static void render(QPainter& p, QSize size, const Drawing& d, double ppm, QPointF centre);
+    static void render(QPainter& p, QSize size, const ferrolay::Drawing& d, double ppm,
+                       QPointF centre);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -47,7 +48,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    std::shared_ptr<const Drawing> drawing_;
+    std::shared_ptr<const ferrolay::Drawing> drawing_;
     double ppm_ = 0.1;
     QPointF centre_{kBoardCentre, kBoardCentre};
     bool fitting_ = true;
@@ -84,7 +85,7 @@ private:
 // One footprint as the preview sees it: the run's drawing and its
 // warnings. Throws RunError when the run fails.
 struct Preview {
-    std::shared_ptr<const Drawing> drawing;
+    std::shared_ptr<const ferrolay::Drawing> drawing;
     std::vector<std::string> warnings;
 };
 Preview previewOf(const FootprintState& state, const EntryTexts& entries);

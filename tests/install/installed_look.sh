@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Installs the program to a temporary prefix and shows that its window
+# looks the same on a system whose only fonts are DejaVu as on one with
+# Liberation Sans: the installed program carries what its captions need.
+# Stops only what it started.
+set -euo pipefail
+build=$1
+dejavu_conf=$2
+liberation_conf=$3
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+program=$work/prefix/bin/ferrolay
+licence=$(find "$work/prefix/share/doc" -name LiberationSans-LICENSE)
+[ -n "$licence" ] && grep -q "SIL OPEN FONT LICENSE" "$licence" || { echo "the font's licence is not installed" >&2; exit 1; }
+
+display=""
+for n in $(seq 141 190); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 1 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
+
+# One start of the installed program on an empty store; a picture of the
+# window above its status bar, whose clock moves.
+shot() {
+    local name=$1
+    shift
+    mkdir -p "$work/$name/config"
+    env "$@" HOME="$work/$name" XDG_CONFIG_HOME="$work/$name/config" QT_QPA_PLATFORM=xcb "$program" &
+    app_pid=$!
+    local id=""
+    for _ in $(seq 1 200); do
+        id=$(xwininfo -root -tree | awk '/"Ferrolay     / {print $1; exit}')
+        [ -n "$id" ] && break
+        sleep 0.05
+    done
+    [ -n "$id" ] || { echo "the installed program showed no window" >&2; exit 1; }
+    sleep 0.5
+    import -window "$id" -crop 380x330+0+0 +repage "$work/$name.png"
+    kill "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+}
+
+shot usual FONTCONFIG_FILE="$liberation_conf"
+shot dejavu FONTCONFIG_FILE="$dejavu_conf"
+difference=$(compare -metric AE "$work/usual.png" "$work/dejavu.png" null: 2>&1 || true)
+if [ "$difference" != "0" ]; then
+    echo "with only DejaVu the window differs in $difference pixels" >&2
+    exit 1
+fi

@@ -1,0 +1,134 @@
+// Runs on a real X server with a real window manager (see run_under_wm.sh):
+// only there does a window have a frame whose size Qt learns late.
+#include "ui/application.h"
+#include "ui/dialogs.h"
+#include "ui/frm_main.h"
+#include "ui/module1.h"
+#include "ui/twips.h"
+
+#include "settings/settings_store.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ferrolay::ui::test {
+namespace {
+
+class NoDialogs : public Dialogs {
+public:
+    std::optional<QString> saveFileName(QWidget*, const QString&) override { return std::nullopt; }
+    void message(QWidget*, const QString&, const QString&) override {}
+    void error(QWidget*, const QString&, const QString&) override {}
+    void about(QWidget*) override {}
+};
+
+struct Position {
+    std::string left, top;
+    bool operator==(const Position&) const = default;
+};
+
+void PrintTo(const Position& p, std::ostream* os) { *os << '(' << p.left << ", " << p.top << ')'; }
+
+std::string at(QPoint p) { return std::to_string(p.x()) + ", " + std::to_string(p.y()); }
+
+class RealWindow : public ::testing::Test {
+protected:
+    QString ini() const { return dir.filePath(QStringLiteral("Ferrolay.ini")); }
+
+    Position stored() const
+    {
+        QSettings s(ini(), QSettings::IniFormat);
+        return {s.value("Settings/MainLeft").toString().toStdString(),
+                s.value("Settings/MainTop").toString().toStdString()};
+    }
+
+    void store(const Position& p) const
+    {
+        QSettings s(ini(), QSettings::IniFormat);
+        s.setValue("Settings/MainLeft", QString::fromStdString(p.left));
+        s.setValue("Settings/MainTop", QString::fromStdString(p.top));
+    }
+
+    // One start as the program makes it, up to the window shown and framed
+    // by the window manager; `leave` then takes one of the two exits.
+    template <class Leave> QRect startAndLeave(Leave leave)
+    {
+        const auto settings = makeQSettingsStore(ini().toStdString());
+        NoDialogs dialogs;
+        Module1 module(*settings, dialogs);
+        module.Main();
+        FrmMain* w = module.frmMain();
+        // The splash's tick shows the window; the manager then frames it.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return w->isVisible() && QTest::qWaitForWindowExposed(w, 100); }, 5000));
+        const bool framed
+            = QTest::qWaitFor([&] { return w->frameGeometry() != w->geometry(); }, 5000);
+        EXPECT_TRUE(framed)
+            << "no window manager framed the window: the test proves nothing without one";
+        QTest::qWait(300); // let late configure events from the manager arrive
+        const QRect frame = w->frameGeometry();
+        leave(*w);
+        QCoreApplication::processEvents();
+        return frame;
+    }
+
+    QTemporaryDir dir;
+};
+
+void sair(FrmMain& w) { w.findChild<QPushButton*>(QStringLiteral("Command2"))->click(); }
+void sairMenu(FrmMain& w) { w.findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger(); }
+
+using Exit = void (*)(FrmMain&);
+
+class Restarts : public RealWindow,
+                 public ::testing::WithParamInterface<std::pair<const char*, Exit>> {};
+
+TEST_P(Restarts, ThePositionSavedIsThePositionTheNextStartPutsBack)
+{
+    const Exit leave = GetParam().second;
+    const QRect first = startAndLeave(leave);
+    if (HasFatalFailure() || HasNonfatalFailure())
+        return;
+    // An empty store puts the window's outer edges at 1000 twips.
+    EXPECT_EQ(at(first.topLeft()), at(QPoint(px(1000), px(1000))));
+    const Position saved = stored();
+    EXPECT_EQ(saved, (Position{"1000", "1000"}));
+    for (int start = 2; start <= 4; ++start) {
+        const QRect frame = startAndLeave(leave);
+        EXPECT_EQ(at(frame.topLeft()), at(first.topLeft())) << "start " << start;
+        EXPECT_EQ(stored(), saved) << "start " << start;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothExits, Restarts,
+                         ::testing::Values(std::pair<const char*, Exit>{"Sair", sair},
+                                           std::pair<const char*, Exit>{"SairMenu", sairMenu}),
+                         [](const auto& test) { return std::string(test.param.first); });
+
+TEST_F(RealWindow, AStoredPositionIsAppliedToTheOuterEdgesAndKept)
+{
+    store({"4500", "3000"});
+    const QRect frame = startAndLeave(sair);
+    EXPECT_EQ(at(frame.topLeft()), at(QPoint(px(4500), px(3000))));
+    EXPECT_EQ(stored(), (Position{"4500", "3000"}));
+}
+
+} // namespace
+} // namespace ferrolay::ui::test
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ferrolay::ui::prepareApplication(app);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
