@@ -1,5 +1,6 @@
 #include "drawing.h"
 
+#include "header_lines.h"
 #include "record_writer.h"
 #include "run_error.h"
 
@@ -78,9 +79,6 @@ Box Drawing::extent() const
 }
 
 namespace {
-
-constexpr std::string_view kHeader[3] = {";Tango-PCB PLUS V2.11a Series II", "VERSION 1 3 A",
-                                         "BOARD 0 0  4000 4000 0 0"};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -247,8 +245,8 @@ void DrawingReader::line(std::string_view text)
     c = Cursor(text, lineNo_);
 
     if (lineNo_ <= 3) {
-        if (text != kHeader[lineNo_ - 1])
-            c.fail("a linha de cabeçalho \"" + std::string(kHeader[lineNo_ - 1]) + "\"");
+        if (text != kHeaderLines[lineNo_ - 1])
+            c.fail("a linha de cabeçalho \"" + std::string(kHeaderLines[lineNo_ - 1]) + "\"");
         return;
     }
 
@@ -392,7 +390,7 @@ Drawing DrawingReader::finish()
     }
     if (lineNo_ < 3) {
         Cursor c("", lineNo_ + 1);
-        c.fail("a linha de cabeçalho \"" + std::string(kHeader[lineNo_]) + "\"");
+        c.fail("a linha de cabeçalho \"" + std::string(kHeaderLines[lineNo_]) + "\"");
     }
     Drawing out = std::move(d_);
     d_ = Drawing{};
