@@ -200,14 +200,18 @@ bool allDigits(std::string_view s)
     return !s.empty() && std::all_of(s.begin(), s.end(), isDigit);
 }
 
-// Grid names: one or two row letters, then the column without leading zero.
+// Grid names: one or two row letters, then the column as the writer's
+// 16-bit column number writes it, without leading zero.
 bool gridName(std::string_view s)
 {
     std::size_t letters = 0;
     while (letters < s.size() && isRowLetter(s[letters]))
         ++letters;
     const std::string_view column = s.substr(letters);
-    return (letters == 1 || letters == 2) && allDigits(column) && column.front() != '0';
+    int value = 0;
+    const auto r = std::from_chars(column.data(), column.data() + column.size(), value);
+    return (letters == 1 || letters == 2) && allDigits(column) && column.front() != '0'
+        && r.ec == std::errc() && value <= 32767;
 }
 
 // The name between the quotes, as long as a Pad can hold it.

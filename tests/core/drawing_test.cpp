@@ -143,6 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "tamanhos iguais"},
         BadLine{"GridNameWithI", kHead + "PAD EL 20  20 0 TL NP \"I1\" 1950  2025 0 0 0\n", "Linha 4",
                 "nome de grade"},
+        // The writer's column is a 16-bit number; a longer one would not write back.
+        BadLine{"GridColumnPast16Bits", kHead + "PAD EL 20  20 0 TL NP \"A32768\" 1950  2025 0 0 0\n",
+                "Linha 4", "nome de grade"},
+        BadLine{"GridColumnPastInt", kHead + "PAD EL 20  20 0 TL NP \"AB9999999999\" 1950  2025 0 0 0\n",
+                "Linha 4", "nome de grade"},
         BadLine{"OneSpaceBetweenNumbers", kHead + "PAD SQ 24 80 0 TL NP \"1\" 1725  1900 0 0 0\n", "coluna 11",
                 "tamanho em y"},
         BadLine{"LineOnLayer5", kHead + "LINE 24  5  1715  2104  1753  2142  0 0 0\n", "Linha 4", "camada 0"},
