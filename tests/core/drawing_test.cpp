@@ -197,3 +197,62 @@ TEST(Drawing, ABadLineDeepInARealFileIsNamed)
         EXPECT_NE(std::string(e.what()).find("Linha 41,"), std::string::npos) << e.what();
     }
 }
+
+namespace {
+
+class CutLines : public ::testing::TestWithParam<Named> {};
+
+// What the reader makes of a file: "" when it writes back as the very same
+// bytes, so it is a whole file of valid records; else the error.
+std::string verdict(const std::string& file)
+{
+    try {
+        StringOutput again;
+        writeDrawing(readDrawing(file), again);
+        return again.text == file ? "" : "aceito e escrito de outro modo";
+    } catch (const RunError& e) {
+        return e.what();
+    }
+}
+
+} // namespace
+
+// In the manner of LibrePCB's partial-parse tests: each line of a real file
+// in turn is cut to each of its proper prefixes, the rest of the file kept,
+// once with its CR LF kept and once cut with it (so it runs into the next
+// line). Every cut must be refused naming that line, unless what is left
+// is itself a whole record as the writer writes it.
+TEST_P(CutLines, AreRefusedNamingTheCutLine)
+{
+    const std::vector<std::string> ls = lines(run(GetParam().job));
+    std::vector<std::string> wrong;
+    std::string before;
+    for (std::size_t i = 0; i < ls.size(); ++i) {
+        std::string after;
+        for (std::size_t j = i + 1; j < ls.size(); ++j)
+            after += ls[j] + "\r\n";
+        const std::string named = "Linha " + std::to_string(i + 1) + ",";
+        const std::string whole = ls[i] + "\r\n";
+        auto check = [&](const std::string& cut) {
+            const std::string m = verdict(before + cut + after);
+            if (!m.empty() && m.rfind(named, 0) != 0)
+                wrong.push_back("line " + std::to_string(i + 1) + " cut to \"" + cut + "\": " + m);
+        };
+        for (std::size_t k = 0; k < ls[i].size(); ++k)
+            check(ls[i].substr(0, k) + "\r\n");
+        for (std::size_t k = 1; k < whole.size(); ++k)
+            check(whole.substr(0, k));
+        before += whole;
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size()
+                               << " cuts, the first: " << (wrong.empty() ? "" : wrong.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealFiles, CutLines,
+    ::testing::Values(
+        Named{"Soj45", job(Family::Soj, true)},
+        Named{"Qfp8At0", job(Family::Qfp, false, entries("8", "300", "80", "50", "24"))},
+        Named{"BgaMillimetres", mmGrid()},
+        Named{"Xbga10x3At45", job(Family::Xbga, true, entries("10", "3", "0", "50", "20"))}),
+    [](const auto& test) { return std::string(test.param.name); });
