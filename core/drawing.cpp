@@ -1,5 +1,6 @@
 #include "drawing.h"
 
+#include "header_lines.h"
 #include "record_writer.h"
 #include "run_error.h"
 
@@ -47,8 +48,7 @@ int Line::layer() const
 Box Line::extent() const
 {
     const double r = std::fabs(width) / 2;
-    return {std::min(x1, x2) - r, std::min(y1, y2) - r, std::max(x1, x2) + r,
-            std::max(y1, y2) + r};
+    return {std::min(x1, x2) - r, std::min(y1, y2) - r, std::max(x1, x2) + r, std::max(y1, y2) + r};
 }
 
 Box Marker::extent() const
@@ -79,15 +79,9 @@ Box Drawing::extent() const
 
 namespace {
 
-constexpr std::string_view kHeader[3] = {";Tango-PCB PLUS V2.11a Series II", "VERSION 1 3 A",
-                                         "BOARD 0 0  4000 4000 0 0"};
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isRowLetter(char c)
-{
-    return c >= 'A' && c <= 'Y' && !std::strchr("IOQSX", c);
-}
+bool isRowLetter(char c) { return c >= 'A' && c <= 'Y' && !std::strchr("IOQSX", c); }
 
 // Walks one line item by item; every mismatch names the line, the column
 // and what the record form wants there.
@@ -139,7 +133,8 @@ public:
             while (p_ < s_.size() && (isDigit(s_[p_]) || s_[p_] == '.'))
                 ++p_;
             auto r = std::from_chars(s_.data() + digits, s_.data() + p_, v);
-            if (r.ec != std::errc() || r.ptr != s_.data() + p_ || s_[p_ - 1] == '.' || at() != ' ') {
+            if (r.ec != std::errc() || r.ptr != s_.data() + p_ || s_[p_ - 1] == '.'
+                || at() != ' ') {
                 p_ = start;
                 fail(what);
             }
@@ -153,22 +148,34 @@ public:
     {
         const std::size_t start = p_;
         const double v = real(what);
-        if (v != std::floor(v) || v < -32768 || v > 32767 || s_.substr(start, p_ - start).find('.') != std::string_view::npos) {
+        if (v != std::floor(v) || v < -32768 || v > 32767
+            || s_.substr(start, p_ - start).find('.') != std::string_view::npos) {
             p_ = start;
             fail(std::string(what) + " inteiro de 16 bits");
         }
         return static_cast<int>(v);
     }
 
-    std::string_view quoted(const char* what)
+    // Reads up to the closing quote and leaves it for the next item, as the
+    // writer puts the name and the quote as two items.
+    std::string_view upToQuote(const char* what)
     {
-        lit("\"");
-        const std::size_t start = p_;
         const std::size_t end = s_.find('"', p_);
         if (end == std::string_view::npos)
             fail(std::string(what) + " terminado por aspas");
-        p_ = end + 1;
-        return s_.substr(start, end - start);
+        const std::string_view text = s_.substr(p_, end - p_);
+        p_ = end;
+        return text;
+    }
+
+    // An integer item that the record form fixes.
+    void fixed(int value, const char* what)
+    {
+        const std::size_t start = p_;
+        if (integer(what) != value) {
+            p_ = start;
+            fail(what);
+        }
     }
 
     void end()
@@ -188,25 +195,245 @@ private:
     long lineNo_;
 };
 
-void setName(Pad& pad, std::string_view name)
-{
-    std::memcpy(pad.nameChars, name.data(), name.size());
-    pad.nameLength = static_cast<std::uint8_t>(name.size());
-}
-
 bool allDigits(std::string_view s)
 {
     return !s.empty() && std::all_of(s.begin(), s.end(), isDigit);
 }
 
-// Grid names: one or two row letters, then the column without leading zero.
+// Grid names: one or two row letters, then the column as the writer's
+// 16-bit column number writes it, without leading zero.
 bool gridName(std::string_view s)
 {
     std::size_t letters = 0;
     while (letters < s.size() && isRowLetter(s[letters]))
         ++letters;
     const std::string_view column = s.substr(letters);
-    return (letters == 1 || letters == 2) && allDigits(column) && column.front() != '0';
+    int value = 0;
+    const auto r = std::from_chars(column.data(), column.data() + column.size(), value);
+    return (letters == 1 || letters == 2) && allDigits(column) && column.front() != '0'
+        && r.ec == std::errc() && value <= 32767;
+}
+
+// The name between the quotes, as long as a Pad can hold it.
+std::string_view padName(Cursor& c, Pad& pad)
+{
+    const std::size_t at = c.pos();
+    const std::string_view name = c.upToQuote("o nome do pad");
+    if (name.size() > Pad::kMaxName) {
+        c.seek(at);
+        c.fail("um nome de pad de até " + std::to_string(Pad::kMaxName) + " caracteres");
+    }
+    std::memcpy(pad.nameChars, name.data(), name.size());
+    pad.nameLength = static_cast<std::uint8_t>(name.size());
+    return name;
+}
+
+[[noreturn]] void failPadElName(Cursor& c, std::size_t at)
+{
+    c.seek(at);
+    c.fail("um número de pino ou um nome de grade como \"A1\"");
+}
+
+// One reader per record form, each taking the items in the order in which
+// the RecordWriter function of the same name writes them.
+namespace read {
+
+void header(Cursor& c, std::string_view text, long lineNo)
+{
+    const std::string_view want = kHeaderLines[lineNo - 1];
+    if (text != want)
+        c.fail("a linha de cabeçalho \"" + std::string(want) + "\"");
+}
+
+void padEnd(Cursor& c, Pad& pad)
+{
+    c.lit("\"");
+    pad.x = c.real("a coordenada x do centro");
+    pad.y = c.real("a coordenada y do centro");
+    c.lit("0 0 0");
+    c.end();
+}
+
+void equalSizes(Cursor& c, const Pad& pad, std::size_t at)
+{
+    if (pad.sx != pad.sy) {
+        c.seek(at);
+        c.fail("dois tamanhos iguais num pad redondo");
+    }
+}
+
+Pad padElRow(Cursor& c)
+{
+    Pad pad;
+    pad.form = PadForm::RoundRow;
+    c.lit("PAD EL");
+    const std::size_t sizes = c.pos();
+    pad.sx = c.integer("o tamanho");
+    pad.sy = c.integer("o tamanho");
+    equalSizes(c, pad, sizes);
+    c.lit("0 TL NP \"");
+    const std::size_t at = c.pos();
+    if (!allDigits(padName(c, pad)))
+        failPadElName(c, at);
+    padEnd(c, pad);
+    return pad;
+}
+
+Pad padElGrid(Cursor& c)
+{
+    Pad pad;
+    pad.form = PadForm::RoundGrid;
+    c.lit("PAD EL");
+    const std::size_t sizes = c.pos();
+    pad.sx = c.real("o tamanho em x");
+    pad.sy = c.real("o tamanho em y");
+    equalSizes(c, pad, sizes);
+    c.lit("0 TL NP \"");
+    const std::size_t at = c.pos();
+    if (!gridName(padName(c, pad)))
+        failPadElName(c, at);
+    padEnd(c, pad);
+    return pad;
+}
+
+Pad padSq(Cursor& c)
+{
+    Pad pad;
+    c.lit("PAD SQ");
+    pad.sx = c.real("o tamanho em x");
+    pad.sy = c.real("o tamanho em y");
+    c.lit("0 TL NP \"");
+    const std::size_t at = c.pos();
+    if (!allDigits(padName(c, pad))) {
+        c.seek(at);
+        c.fail("um número de pino entre aspas");
+    }
+    padEnd(c, pad);
+    return pad;
+}
+
+void ends(Cursor& c, Line& l)
+{
+    l.x1 = c.real("a coordenada x1");
+    l.y1 = c.real("a coordenada y1");
+    l.x2 = c.real("a coordenada x2");
+    l.y2 = c.real("a coordenada y2");
+}
+
+Line line(Cursor& c)
+{
+    Line l;
+    c.lit("LINE");
+    l.width = c.real("a largura");
+    const std::size_t at = c.pos();
+    const int layer = c.integer("a camada");
+    if (layer != 0 && layer != 10) {
+        c.seek(at);
+        c.fail("a camada 0 (cobre) ou 10 (máscara)");
+    }
+    l.kind = layer == 0 ? LineKind::Copper : LineKind::Mask;
+    ends(c, l);
+    c.lit(" 0 0 0");
+    c.end();
+    return l;
+}
+
+Line line12(Cursor& c)
+{
+    Line l;
+    l.kind = LineKind::Tick;
+    l.width = 12;
+    c.lit("LINE 12");
+    c.fixed(8, "a camada 8");
+    ends(c, l);
+    c.lit("0 0 0");
+    c.end();
+    return l;
+}
+
+Line line10(Cursor& c)
+{
+    Line l;
+    l.kind = LineKind::Outline;
+    l.width = 10;
+    c.lit("LINE 10 8");
+    ends(c, l);
+    c.lit("0 0 0");
+    c.end();
+    return l;
+}
+
+Marker arc(Cursor& c)
+{
+    Marker m;
+    c.lit("ARC 10 270 360 20 8");
+    m.x = c.integer("a coordenada x");
+    m.y = c.integer("a coordenada y");
+    c.lit("0 0 0");
+    c.end();
+    return m;
+}
+
+Label text(Cursor& c)
+{
+    Label t;
+    c.lit("TEXT \"");
+    const std::size_t at = c.pos();
+    t.text = c.upToQuote("o rótulo");
+    if (t.text != ".REFDES" && t.text != ".TYPE") {
+        c.seek(at);
+        c.fail("o rótulo \".REFDES\" ou \".TYPE\"");
+    }
+    c.lit("\" 40 0 8 8 ");
+    for (int& v : t.v)
+        v = c.integer("uma coordenada");
+    c.fixed(0, "o número 0");
+    c.fixed(0, "o número 0");
+    c.end();
+    return t;
+}
+
+} // namespace read
+
+enum class Form : std::uint8_t {
+    PadElRow,
+    PadElGrid,
+    PadSq,
+    Line,
+    Line12,
+    Line10,
+    Arc,
+    Text,
+    Unknown
+};
+
+// The record form a line claims by its keyword. The two PAD EL forms differ
+// in their name, row forms naming a pin and grid forms a row letter first.
+Form formOf(std::string_view text)
+{
+    auto startsWith = [&](std::string_view p) { return text.substr(0, p.size()) == p; };
+    if (startsWith("PAD SQ"))
+        return Form::PadSq;
+    if (startsWith("PAD EL")) {
+        const std::size_t quote = text.find('"');
+        const char first = quote + 1 < text.size() ? text[quote + 1] : '\0';
+        return quote != std::string_view::npos && isDigit(first) ? Form::PadElRow : Form::PadElGrid;
+    }
+    if (startsWith("LINE")) {
+        // A tick or outline keyword is followed by one space; the width item
+        // of a LINE record by two (its own and the layer's sign position).
+        const bool keyword = text.size() > 8 && text[8] != ' ';
+        if (startsWith("LINE 12 ") && keyword)
+            return Form::Line12;
+        if (startsWith("LINE 10 ") && keyword)
+            return Form::Line10;
+        return Form::Line;
+    }
+    if (startsWith("ARC"))
+        return Form::Arc;
+    if (startsWith("TEXT"))
+        return Form::Text;
+    return Form::Unknown;
 }
 
 } // namespace
@@ -238,149 +465,64 @@ void DrawingReader::feed(std::string_view bytes)
 void DrawingReader::line(std::string_view text)
 {
     ++lineNo_;
-    Cursor c(text, lineNo_);
     if (text.empty() || text.back() != '\r') {
+        Cursor c(text, lineNo_);
         c.seek(text.size());
         c.fail("CR LF no fim da linha");
     }
     text.remove_suffix(1);
-    c = Cursor(text, lineNo_);
+    Cursor c(text, lineNo_);
+    if (lineNo_ <= 3)
+        return read::header(c, text, lineNo_);
 
-    if (lineNo_ <= 3) {
-        if (text != kHeader[lineNo_ - 1])
-            c.fail("a linha de cabeçalho \"" + std::string(kHeader[lineNo_ - 1]) + "\"");
-        return;
+    switch (formOf(text)) {
+    case Form::PadElRow:
+        return add(read::padElRow(c));
+    case Form::PadElGrid:
+        return add(read::padElGrid(c));
+    case Form::PadSq:
+        return add(read::padSq(c));
+    case Form::Line:
+        return add(read::line(c));
+    case Form::Line12:
+        return add(read::line12(c));
+    case Form::Line10:
+        return add(read::line10(c));
+    case Form::Arc:
+        return add(read::arc(c));
+    case Form::Text:
+        return add(read::text(c));
+    case Form::Unknown:
+        break;
     }
-
-    auto startsWith = [&](std::string_view p) { return text.substr(0, p.size()) == p; };
-
-    if (startsWith("PAD SQ") || startsWith("PAD EL")) {
-        Pad pad;
-        const bool square = text[4] == 'S';
-        c.lit(square ? "PAD SQ" : "PAD EL");
-        const std::size_t sizes = c.pos();
-        pad.sx = c.real("o tamanho em x");
-        pad.sy = c.real("o tamanho em y");
-        c.lit("0 TL NP ");
-        const std::size_t namePos = c.pos();
-        std::string_view name = c.quoted("o nome do pad");
-        if (name.size() > Pad::kMaxName) {
-            c.seek(namePos);
-            c.fail("um nome de pad de até " + std::to_string(Pad::kMaxName) + " caracteres");
-        }
-        setName(pad, name);
-        pad.x = c.real("a coordenada x do centro");
-        pad.y = c.real("a coordenada y do centro");
-        c.lit("0 0 0");
-        c.end();
-        if (square) {
-            if (!allDigits(name)) {
-                c.seek(namePos);
-                c.fail("um número de pino entre aspas");
-            }
-        } else if (allDigits(name)) {
-            pad.form = PadForm::RoundRow;
-            // The row form writes its sizes as 16-bit integers.
-            Cursor again(text, lineNo_);
-            again.seek(sizes);
-            again.integer("o tamanho");
-            again.integer("o tamanho");
-        } else if (gridName(name)) {
-            pad.form = PadForm::RoundGrid;
-        } else {
-            c.seek(namePos);
-            c.fail("um número de pino ou um nome de grade como \"A1\"");
-        }
-        if (!square && pad.sx != pad.sy) {
-            c.seek(sizes);
-            c.fail("dois tamanhos iguais num pad redondo");
-        }
-        d_.pads.push_back(pad);
-        d_.order.push_back(RecordKind::Pad);
-        return;
-    }
-
-    if (startsWith("LINE")) {
-        Line l;
-        // A tick or outline keyword is followed by one space; the width item
-        // of a LINE record by two (its own and the layer's sign position).
-        const bool keyword = text.size() > 8 && text[8] != ' ';
-        if (startsWith("LINE 12 ") && keyword) {
-            c.lit("LINE 12");
-            const std::size_t at = c.pos();
-            if (c.integer("a camada") != 8) {
-                c.seek(at);
-                c.fail("a camada 8");
-            }
-            l.kind = LineKind::Tick;
-            l.width = 12;
-        } else if (startsWith("LINE 10 ") && keyword) {
-            c.lit("LINE 10 8");
-            l.kind = LineKind::Outline;
-            l.width = 10;
-        } else {
-            c.lit("LINE");
-            l.width = c.real("a largura");
-            const std::size_t at = c.pos();
-            const int layer = c.integer("a camada");
-            if (layer != 0 && layer != 10) {
-                c.seek(at);
-                c.fail("a camada 0 (cobre) ou 10 (máscara)");
-            }
-            l.kind = layer == 0 ? LineKind::Copper : LineKind::Mask;
-            if (!d_.pads.empty())
-                l.pad = static_cast<std::uint32_t>(d_.pads.size() - 1);
-        }
-        l.x1 = c.real("a coordenada x1");
-        l.y1 = c.real("a coordenada y1");
-        l.x2 = c.real("a coordenada x2");
-        l.y2 = c.real("a coordenada y2");
-        c.lit(l.kind == LineKind::Copper || l.kind == LineKind::Mask ? " 0 0 0" : "0 0 0");
-        c.end();
-        d_.lines.push_back(l);
-        d_.order.push_back(RecordKind::Line);
-        return;
-    }
-
-    if (startsWith("ARC")) {
-        Marker m;
-        c.lit("ARC 10 270 360 20 8");
-        m.x = c.integer("a coordenada x");
-        m.y = c.integer("a coordenada y");
-        c.lit("0 0 0");
-        c.end();
-        d_.markers.push_back(m);
-        d_.order.push_back(RecordKind::Marker);
-        return;
-    }
-
-    if (startsWith("TEXT")) {
-        Label t;
-        c.lit("TEXT ");
-        const std::size_t at = c.pos();
-        std::string_view label = c.quoted("o rótulo");
-        if (label != ".REFDES" && label != ".TYPE") {
-            c.seek(at);
-            c.fail("o rótulo \".REFDES\" ou \".TYPE\"");
-        }
-        t.text = label;
-        c.lit(" 40 0 8 8 ");
-        for (int& v : t.v)
-            v = c.integer("uma coordenada");
-        for (int i = 0; i < 2; ++i) {
-            const std::size_t z = c.pos();
-            if (c.integer("o número 0") != 0) {
-                c.seek(z);
-                c.fail("o número 0");
-            }
-        }
-        c.end();
-        d_.labels.push_back(std::move(t));
-        d_.order.push_back(RecordKind::Label);
-        return;
-    }
-
     c.fail("um registro PAD SQ, PAD EL, LINE, LINE 12, LINE 10 8, ARC ou TEXT");
+}
+
+void DrawingReader::add(const Pad& p)
+{
+    d_.pads.push_back(p);
+    d_.order.push_back(RecordKind::Pad);
+}
+
+// Copper and mask lines belong to the pad written just before them.
+void DrawingReader::add(Line l)
+{
+    if ((l.kind == LineKind::Copper || l.kind == LineKind::Mask) && !d_.pads.empty())
+        l.pad = static_cast<std::uint32_t>(d_.pads.size() - 1);
+    d_.lines.push_back(l);
+    d_.order.push_back(RecordKind::Line);
+}
+
+void DrawingReader::add(const Marker& m)
+{
+    d_.markers.push_back(m);
+    d_.order.push_back(RecordKind::Marker);
+}
+
+void DrawingReader::add(Label t)
+{
+    d_.labels.push_back(std::move(t));
+    d_.order.push_back(RecordKind::Label);
 }
 
 Drawing DrawingReader::finish()
@@ -392,7 +534,7 @@ Drawing DrawingReader::finish()
     }
     if (lineNo_ < 3) {
         Cursor c("", lineNo_ + 1);
-        c.fail("a linha de cabeçalho \"" + std::string(kHeader[lineNo_]) + "\"");
+        c.fail("a linha de cabeçalho \"" + std::string(kHeaderLines[lineNo_]) + "\"");
     }
     Drawing out = std::move(d_);
     d_ = Drawing{};
@@ -456,9 +598,9 @@ void writeDrawing(const Drawing& d, Output& out)
         }
         case RecordKind::Label: {
             const Label& t = d.labels[label++];
-            const i16 v[6] = {static_cast<i16>(t.v[0]), static_cast<i16>(t.v[1]),
-                              static_cast<i16>(t.v[2]), static_cast<i16>(t.v[3]),
-                              static_cast<i16>(t.v[4]), static_cast<i16>(t.v[5])};
+            const i16 v[6]
+                = {static_cast<i16>(t.v[0]), static_cast<i16>(t.v[1]), static_cast<i16>(t.v[2]),
+                   static_cast<i16>(t.v[3]), static_cast<i16>(t.v[4]), static_cast<i16>(t.v[5])};
             w.text(t.text, v);
             break;
         }

@@ -106,6 +106,10 @@ public:
 
 private:
     void line(std::string_view text);
+    void add(const Pad& p);
+    void add(Line l);
+    void add(const Marker& m);
+    void add(Label t);
 
     Drawing d_;
     std::string pending_; // a line cut by the end of a block

@@ -1,5 +1,6 @@
 #include "record_writer.h"
 
+#include "header_lines.h"
 #include "number_text.h"
 
 #include <charconv>
@@ -101,12 +102,10 @@ void RecordWriter::end()
 
 void RecordWriter::header()
 {
-    lit(";Tango-PCB PLUS V2.11a Series II");
-    end();
-    lit("VERSION 1 3 A");
-    end();
-    lit("BOARD 0 0  4000 4000 0 0");
-    end();
+    for (std::string_view l : kHeaderLines) {
+        txt(l);
+        end();
+    }
 }
 
 // Every pad record ends alike: the closing quote, the centre, the fixed tail.
