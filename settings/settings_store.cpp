@@ -18,21 +18,24 @@ template <class C, class M> struct MemberOf<M C::*> {
     using Value = M;
 };
 
-constexpr std::size_t fieldIndexFor(TextForm form)
+template <class V> constexpr bool holds(TextForm form)
 {
     switch (form) {
-    case TextForm::Whole: return 0;
-    case TextForm::Real: return 1;
-    case TextForm::Text: return 2;
-    case TextForm::WindowMeasure: return 3;
+    case TextForm::Whole: return std::is_same_v<V, i16>;
+    case TextForm::Real: return std::is_same_v<V, double>;
+    case TextForm::Text: return std::is_same_v<V, std::string>;
+    case TextForm::WindowMeasure: return std::is_same_v<V, float>;
     }
-    return std::variant_npos;
+    return false;
 }
 
 constexpr bool tableIsConsistent()
 {
     for (const SettingKey& k : kSettingKeys) {
-        if (k.field.index() != fieldIndexFor(k.form))
+        const bool fits = std::visit(
+            [&](auto member) { return holds<typename MemberOf<decltype(member)>::Value>(k.form); },
+            k.field);
+        if (!fits)
             return false;
         // A key that is read must have a default to fall back on.
         if (k.readAtLoad && k.fallback == nullptr)
@@ -101,7 +104,7 @@ template <class Record> void loadInto(const SettingsStore& store, Record& record
 
 template <class Wanted>
 void saveKeys(SettingsStore& store, const FootprintState& s, const WindowBounds& bounds,
-              Wanted wanted)
+              const ToolSettings& tools, Wanted wanted)
 {
     for (const SettingKey& k : kSettingKeys) {
         if (!wanted(k))
@@ -109,8 +112,11 @@ void saveKeys(SettingsStore& store, const FootprintState& s, const WindowBounds&
         std::visit(
             [&](auto member) {
                 using M = MemberOf<decltype(member)>;
-                if constexpr (std::is_same_v<typename M::Record, WindowBounds>)
+                using Record = typename M::Record;
+                if constexpr (std::is_same_v<Record, WindowBounds>)
                     store.write(k.name, textOf(bounds.*member));
+                else if constexpr (std::is_same_v<Record, ToolSettings>)
+                    store.write(k.name, textOf(tools.*member));
                 else
                     store.write(k.name, textOf(s.*member));
             },
@@ -229,19 +235,26 @@ void loadWorkingRecord(const SettingsStore& store, FootprintState& s)
     loadInto(store, s);
 }
 
-void SaveSettings(SettingsStore& store, const FootprintState& s, const WindowBounds& bounds)
+void loadToolSettings(const SettingsStore& store, ToolSettings& tools)
 {
-    saveKeys(store, s, bounds, [&](const SettingKey& k) {
+    loadInto(store, tools);
+}
+
+void SaveSettings(SettingsStore& store, const FootprintState& s, const WindowBounds& bounds,
+                  const ToolSettings& tools)
+{
+    saveKeys(store, s, bounds, tools, [&](const SettingKey& k) {
         return k.writtenBySaveSettings == SaveRule::Yes ||
                (k.writtenBySaveSettings == SaveRule::UnlessMinimized && !bounds.minimized);
     });
 }
 
-void saveOnUnload(SettingsStore& store, const FootprintState& s, const WindowBounds& bounds)
+void saveOnUnload(SettingsStore& store, const FootprintState& s, const WindowBounds& bounds,
+                  const ToolSettings& tools)
 {
     if (bounds.minimized)
         return;
-    saveKeys(store, s, bounds, [](const SettingKey& k) { return k.writtenByUnload; });
+    saveKeys(store, s, bounds, tools, [](const SettingKey& k) { return k.writtenByUnload; });
 }
 
 } // namespace ferrolay

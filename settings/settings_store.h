@@ -51,6 +51,16 @@ struct WindowBounds {
     bool minimized = false;
 };
 
+// What the window's later tools remember beside the working record.
+struct ToolSettings {
+    std::string kicadFilename; // the last KiCad footprint written
+    double minGapMm = 0.2;     // design checks: copper to copper
+    double minWebMm = 0.1;     // design checks: solder-mask web
+    // The calculator's last inputs for each family, one text each (empty:
+    // the family's defaults).
+    std::string ipcSoj, ipcQfp, ipcBga, ipcXbga;
+};
+
 enum class TextForm {
     Whole,         // 16-bit, decimal digits
     Real,          // double, 15 significant digits
@@ -61,7 +71,8 @@ enum class TextForm {
 enum class SaveRule { No, Yes, UnlessMinimized };
 
 using SettingField = std::variant<i16 FootprintState::*, double FootprintState::*,
-                                  std::string FootprintState::*, float WindowBounds::*>;
+                                  std::string FootprintState::*, float WindowBounds::*,
+                                  double ToolSettings::*, std::string ToolSettings::*>;
 
 struct SettingKey {
     const char* name;
@@ -74,7 +85,7 @@ struct SettingKey {
 };
 
 // Every key, in the order all three procedures read or write them.
-inline constexpr std::array<SettingKey, 16> kSettingKeys = {{
+inline constexpr std::array<SettingKey, 23> kSettingKeys = {{
     {"MainLeft",   TextForm::WindowMeasure, "1000",       true,  true,  SaveRule::UnlessMinimized, &WindowBounds::left},
     {"MainTop",    TextForm::WindowMeasure, "1000",       true,  true,  SaveRule::UnlessMinimized, &WindowBounds::top},
     {"MainWidth",  TextForm::WindowMeasure, nullptr,      false, true,  SaveRule::No,  &WindowBounds::width},
@@ -91,6 +102,13 @@ inline constexpr std::array<SettingKey, 16> kSettingKeys = {{
     {"l",          TextForm::Real,          kDefaultLengthB,    true,  true,  SaveRule::Yes, &FootprintState::l},
     {"swell",      TextForm::Whole,         kDefaultSwellText,  true,  true,  SaveRule::Yes, &FootprintState::swell},
     {"filename",   TextForm::Text,          "C:\\QFP.PCB", true, false, SaveRule::Yes, &FootprintState::filename},
+    {"kicadfilename", TextForm::Text,       "",           true,  false, SaveRule::Yes, &ToolSettings::kicadFilename},
+    {"MinGapMm",   TextForm::Real,          "0.2",        true,  true,  SaveRule::Yes, &ToolSettings::minGapMm},
+    {"MinWebMm",   TextForm::Real,          "0.1",        true,  true,  SaveRule::Yes, &ToolSettings::minWebMm},
+    {"ipcsoj",     TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::ipcSoj},
+    {"ipcqfp",     TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::ipcQfp},
+    {"ipcbga",     TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::ipcBga},
+    {"ipcxbga",    TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::ipcXbga},
 }};
 
 // Text forms. Readers take the whole text or nothing; numbers always use
@@ -113,12 +131,17 @@ void loadWindowPosition(const SettingsStore& store, WindowBounds& bounds);
 // not read in its key's form gives that key its default; the load goes on.
 void loadWorkingRecord(const SettingsStore& store, FootprintState& s);
 
+// ... and what the tools remember.
+void loadToolSettings(const SettingsStore& store, ToolSettings& tools);
+
 // The "Sair" path: everything including "filename"; the position only when
 // the window is not minimized.
-void SaveSettings(SettingsStore& store, const FootprintState& s, const WindowBounds& bounds);
+void SaveSettings(SettingsStore& store, const FootprintState& s, const WindowBounds& bounds,
+                  const ToolSettings& tools = {});
 
 // The unload path: bounds and working keys, not "filename"; nothing at all
 // while minimized.
-void saveOnUnload(SettingsStore& store, const FootprintState& s, const WindowBounds& bounds);
+void saveOnUnload(SettingsStore& store, const FootprintState& s, const WindowBounds& bounds,
+                  const ToolSettings& tools = {});
 
 } // namespace ferrolay

@@ -280,6 +280,7 @@ void FrmMain::load()
 
     fillRowLetters(s_);
     loadWorkingRecord(store_, s_);
+    loadToolSettings(store_, tools_);
     s_.xc = kBoardCentre;
     s_.yc = kBoardCentre;
 
@@ -583,7 +584,7 @@ void FrmMain::refreshPreview()
 
 void FrmMain::Command2_Click()
 {
-    SaveSettings(store_, s_, bounds());
+    SaveSettings(store_, s_, bounds(), tools_);
     reportSettingsSaveProblem(store_, dialogs_, this);
     ended_ = true;
     emit ended();
@@ -614,7 +615,7 @@ void FrmMain::unload()
     for (QWidget* w : windows)
         if (w != this && w->isVisible())
             w->close();
-    saveOnUnload(store_, s_, bounds());
+    saveOnUnload(store_, s_, bounds(), tools_);
     reportSettingsSaveProblem(store_, dialogs_, this);
 }
 

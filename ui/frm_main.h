@@ -102,6 +102,7 @@ private:
     // The position as loaded, so a window that was not moved writes back
     // the very twips it read instead of a value rounded through pixels.
     WindowBounds loaded_;
+    ToolSettings tools_; // what the KiCad export, the checks and the calculator remember
     // Whether the outer edges have been put where the store says, which a
     // window manager allows only once it has framed the window.
     bool placed_ = false;

@@ -53,7 +53,7 @@ TEST_F(QSettingsFile, SaveThenLoadInAFreshStoreGivesBackTheRecord)
     QSettings raw(QString::fromStdString(iniPath()), QSettings::IniFormat);
     EXPECT_EQ(raw.childGroups(), QStringList{"Settings"});
     raw.beginGroup("Settings");
-    EXPECT_EQ(raw.childKeys().size(), 16);
+    EXPECT_EQ(raw.childKeys().size(), static_cast<qsizetype>(kSettingKeys.size()));
     EXPECT_EQ(raw.value("Unit").toString(), "39.37");
     EXPECT_EQ(raw.value("MainHeight").toString(), "5400.25");
 }

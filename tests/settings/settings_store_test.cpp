@@ -14,6 +14,10 @@ using Keys = std::vector<std::string>;
 
 const Keys kWorkingKeys = {"Unit", "qfp", "bga", "xbga", "N", "d", "st", "angle", "w", "l", "swell"};
 
+// What the window's tools remember, after the working record; the KiCad
+// path, like "filename", only on "Sair".
+const Keys kToolKeys = {"MinGapMm", "MinWebMm", "ipcsoj", "ipcqfp", "ipcbga", "ipcxbga"};
+
 Keys concat(Keys a, const Keys& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -98,10 +102,13 @@ TEST_P(Exit, WritesItsKeysInOrder)
 
 INSTANTIATE_TEST_SUITE_P(Paths, Exit, ::testing::Values(
     ExitCase{"Sair", true, false,
-             concat(concat({"MainLeft", "MainTop"}, kWorkingKeys), {"filename"})},
-    ExitCase{"SairMinimized", true, true, concat(kWorkingKeys, {"filename"})},
+             concat(concat(concat({"MainLeft", "MainTop"}, kWorkingKeys), {"filename", "kicadfilename"}),
+                    kToolKeys)},
+    ExitCase{"SairMinimized", true, true,
+             concat(concat(kWorkingKeys, {"filename", "kicadfilename"}), kToolKeys)},
     ExitCase{"Unload", false, false,
-             concat({"MainLeft", "MainTop", "MainWidth", "MainHeight"}, kWorkingKeys)},
+             concat(concat({"MainLeft", "MainTop", "MainWidth", "MainHeight"}, kWorkingKeys),
+                    kToolKeys)},
     ExitCase{"UnloadMinimized", false, true, {}}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -139,14 +146,18 @@ TEST(RoundTrip, StartWithoutRunWritesTheLoadedTextsBack)
         {"MainLeft", "1234.567"}, {"MainTop", "-90"}, {"Unit", "39.37"}, {"qfp", "1"},
         {"bga", "0"}, {"xbga", "0"}, {"N", "100"}, {"d", "0.1"}, {"st", "3.14159265358979"},
         {"angle", "1"}, {"w", "23.622"}, {"l", "196.85"}, {"swell", "-4"},
-        {"filename", "C:\\TANGO\\BGA 256.PCB"}};
+        {"filename", "C:\\TANGO\\BGA 256.PCB"}, {"kicadfilename", "/home/ana/QFP100.kicad_mod"},
+        {"MinGapMm", "0.127"}, {"MinWebMm", "0.0508"}, {"ipcsoj", ""}, {"ipcqfp", "L=15.8:16.2"},
+        {"ipcbga", ""}, {"ipcxbga", "ball=0.45"}};
     MemoryStore store;
     store.values = texts;
     FootprintState s;
     WindowBounds b;
+    ToolSettings t;
     loadWindowPosition(store, b);
     loadWorkingRecord(store, s);
-    SaveSettings(store, s, b);
+    loadToolSettings(store, t);
+    SaveSettings(store, s, b, t);
     EXPECT_EQ(store.values, texts);
 }
 

@@ -92,9 +92,12 @@ inline Loaded sampleWithDefaultFor(const std::string& key)
             continue;
         std::visit(
             [&](auto member) {
-                if constexpr (std::is_same_v<decltype(member), float WindowBounds::*>)
+                using M = decltype(member);
+                if constexpr (std::is_same_v<M, float WindowBounds::*>)
                     expected.bounds.*member = defaultBounds.*member;
-                else
+                else if constexpr (std::is_same_v<M, i16 FootprintState::*>
+                                   || std::is_same_v<M, double FootprintState::*>
+                                   || std::is_same_v<M, std::string FootprintState::*>)
                     expected.record.*member = defaults.*member;
             },
             k.field);

@@ -177,14 +177,21 @@ const std::map<std::string, std::string> kSampleTexts = {
     {"MainHeight", "5400.25"}, {"Unit", "39.37"}, {"qfp", "1"}, {"bga", "1"},
     {"xbga", "1"}, {"N", "-12"}, {"d", "196.85"}, {"st", "49.9999"},
     {"angle", "1"}, {"w", "23.5"}, {"l", "79"}, {"swell", "32767"},
-    {"filename", "/home/ana/Placas Novas/ção, 1.pcb"}};
+    {"filename", "/home/ana/Placas Novas/ção, 1.pcb"}, {"kicadfilename", "/home/ana/ção.kicad_mod"},
+    {"MinGapMm", "0.125"}, {"MinWebMm", "0.05"}, {"ipcsoj", "a"}, {"ipcqfp", "b"}, {"ipcbga", "c"},
+    {"ipcxbga", "d"}};
+
+ToolSettings sampleTools()
+{
+    return {"/home/ana/ção.kicad_mod", 0.125, 0.05, "a", "b", "c", "d"};
+}
 
 TEST_P(UnderLocale, WritesTheSameTexts)
 {
     MemoryStore store;
     // Together the two saves write every key.
-    SaveSettings(store, test::sampleRecord(), test::sampleBounds());
-    saveOnUnload(store, test::sampleRecord(), test::sampleBounds());
+    SaveSettings(store, test::sampleRecord(), test::sampleBounds(), sampleTools());
+    saveOnUnload(store, test::sampleRecord(), test::sampleBounds(), sampleTools());
     EXPECT_EQ(store.values, kSampleTexts);
 }
 
