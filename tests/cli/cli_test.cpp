@@ -296,8 +296,9 @@ TEST_F(Cli, SvgRunsPrintWarningsButSucceed)
 {
     auto r = gen({"--c", "20", "--svg", at("w.svg")});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "ferrolay-gen: aviso: 22 pares de pads se tocam ou se sobrepõem (curto); o pior: "
-                     "pads 1 e 2, sobrepostos em 4 mils.\n");
+    EXPECT_EQ(r.err,
+              "ferrolay-gen: aviso: 22 pares de pads se tocam ou se sobrepõem (curto); o pior: "
+              "pads 1 e 2, sobrepostos em 4 mils.\n");
 }
 
 TEST_F(Cli, AFailedSvgRunLeavesNeitherFile)
@@ -342,3 +343,109 @@ TEST_F(Cli, SvgToStandardOutputBesideAFile)
     EXPECT_TRUE(r.out.starts_with("<?xml")) << r.out.substr(0, 40);
     EXPECT_EQ(files(), std::vector<std::string>{"s.PCB"});
 }
+
+// The QFP-100 at 0.5 mm with 0.3 mm pads: whole-mil centres leave 28 of the
+// neighbour gaps at 0.178 mm.
+const std::vector<std::string> kTightQfp
+    = {"--family", "qfp", "--unit", "mm",  "--n", "100", "--a",
+       "15.4",     "--b", "1.5",    "--c", "0.5", "--d", "0.3"};
+
+std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(Cli, EveryRunThatWritesAFileTellsItsDesignChecks)
+{
+    auto r = gen(with(kTightQfp, {"--output", at("q.PCB")}));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("ferrolay-gen: aviso: 28 pares de pads a menos de 0.2 mm; o menor: pads 3 "
+                         "e 4, 0.178 mm."),
+              std::string::npos)
+        << r.err;
+    Job same;
+    same.family = Family::Qfp;
+    same.millimetres = true;
+    same.entries = {"100", "15.4", "1.5", "0.5", "0.3", std::nullopt};
+    EXPECT_EQ(slurp(dir / "q.PCB"), expected(same));
+
+    EXPECT_EQ(gen(with(kTightQfp, {"--output", at("q.PCB"), "--quiet"})).err, "");
+    // A limit below the narrowest gap, in the run's unit, silences that check.
+    r = gen(with(kTightQfp, {"--output", at("q.PCB"), "--min-gap", "0.15"}));
+    EXPECT_EQ(r.err.find("pares de pads a menos"), std::string::npos) << r.err;
+    r = gen({"--n", "8", "--c", "30", "--output", at("s.PCB"), "--min-gap", "7"});
+    EXPECT_NE(r.err.find("a menos de 7 mils"), std::string::npos) << r.err;
+}
+
+TEST_F(Cli, KicadBesideTangoTellsEachFilesChecksUnderItsName)
+{
+    auto r = gen(with(kTightQfp, {"--output", at("q.PCB"), "--kicad", at("QFP100.kicad_mod")}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(files(), (std::vector<std::string>{"QFP100.kicad_mod", "q.PCB"}));
+    const std::string mod = slurp(dir / "QFP100.kicad_mod");
+    EXPECT_TRUE(mod.starts_with("(footprint \"QFP100\"")) << mod.substr(0, 40);
+    // The Tango file's whole mils crowd the pads; the exact model does not.
+    EXPECT_NE(r.err.find("aviso: q.PCB: 28 pares de pads"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("aviso: QFP100.kicad_mod: 28 pares"), std::string::npos) << r.err;
+    // Whole-mil rounding is no finding of a file that holds the exact size.
+    EXPECT_EQ(r.err.find("QFP100.kicad_mod: Largura  D"), std::string::npos) << r.err;
+
+    r = gen({"--d", "0", "--kicad", at("bad.kicad_mod")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Largura  D"), std::string::npos) << r.err;
+    EXPECT_EQ(files(), (std::vector<std::string>{"QFP100.kicad_mod", "q.PCB"}));
+}
+
+TEST_F(Cli, TheCalculatorGivesTheEntriesTypingThemWouldGive)
+{
+    const std::vector<std::string> datasheet
+        = {"--family",      "qfp",       "--unit",       "mm",          "--n",
+           "100",           "--c",       "0.5",          "--lead-span", "15.8:16.2",
+           "--lead-length", "0.45:0.75", "--lead-width", "0.17:0.27"};
+    auto r = gen(with(datasheet, {"--show-entries"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "A=15.35 B=1.55 C=0.5 D=0.3\n");
+    EXPECT_TRUE(files().empty());
+
+    r = gen(with(datasheet, {"--output", at("calc.PCB"), "--quiet"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    Job byHand;
+    byHand.family = Family::Qfp;
+    byHand.millimetres = true;
+    byHand.entries = {"100", "15.35", "1.55", "0.5", "0.3", std::nullopt};
+    EXPECT_EQ(slurp(dir / "calc.PCB"), expected(byHand));
+
+    r = gen({"--family", "bga", "--unit", "mm", "--c", "0.8", "--ball", "0.5", "--show-entries"});
+    EXPECT_EQ(r.out, "C=0.8 D=0.4\n") << r.err;
+
+    // A datasheet figure the method refuses is a failed run, naming the field.
+    r = gen(with(datasheet, {"--lead-width", "0.27:0.17", "--output", at("x.PCB")}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Largura do terminal W"), std::string::npos) << r.err;
+    EXPECT_EQ(files(), std::vector<std::string>{"calc.PCB"});
+}
+
+TEST_F(Cli, ShowEntriesWithoutTheCalculatorShowsWhatTheRunReads)
+{
+    auto r = gen({"--a", "300", "--c", "12,5", "--show-entries"});
+    EXPECT_EQ(r.out, "A=300 B=80 C=12 D=24\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NewOptions, CliUsage,
+    ::testing::Values(
+        UsageCase{{"--kicad", "-"}, "--kicad precisa de um arquivo"},
+        UsageCase{{"--kicad", "x.pcb", "--output", "x.pcb"}, "mesmo arquivo"},
+        UsageCase{{"--min-gap", "-1", "--output", "x.pcb"}, "--min-gap deve ser"},
+        UsageCase{{"--min-web", "abc", "--output", "x.pcb"}, "--min-web deve ser"},
+        UsageCase{{"--density", "D", "--show-entries"}, "nível de densidade desconhecido 'D'"},
+        UsageCase{{"--ball-kind", "soft", "--show-entries"}, "tipo de esfera desconhecido"},
+        UsageCase{{"--lead-span", "1:2", "--a", "200", "--show-entries"},
+                  "substituem --a, --b e --d"},
+        UsageCase{{"--lead-span", "1:2", "--show-entries"},
+                  "precisa de --lead-span, --lead-length"},
+        UsageCase{{"--family", "bga", "--lead-span", "1:2", "--show-entries"},
+                  "em bga e xbga use --ball"},
+        UsageCase{{"--ball", "0.5", "--show-entries"}, "--ball e --ball-kind são de bga e xbga"},
+        UsageCase{{"--show-entries", "--output", "-"}, "iriam ambos para a saída padrão"}));
