@@ -1,5 +1,7 @@
 #include "check_page.h"
 
+#include "number_text.h"
+
 #include "design_warnings.h"
 #include "run.h"
 #include "run_error.h"
@@ -88,22 +90,8 @@ std::vector<std::string> wrap(std::string_view text, std::size_t cols)
     return out;
 }
 
-// Numbers on the page always use "." and drop trailing zeros.
-std::string number(double v, int decimals)
-{
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    std::string s(buf, r.ptr);
-    if (s.find('.') != std::string::npos) {
-        while (s.back() == '0')
-            s.pop_back();
-        if (s.back() == '.')
-            s.pop_back();
-    }
-    return s == "-0" ? "0" : s;
-}
 
-std::string mm(double v) { return number(v, 1); }
+std::string mm(double v) { return plainNumber(v, 1); }
 
 // Board mils onto the page at true scale, in the layers' inks. The board
 // itself is not printed: the paper is the board.
@@ -289,9 +277,9 @@ std::string typed(const std::string& t)
 // user works in millimetres.
 std::string held(double mils, bool inMm)
 {
-    std::string s = number(mils, 4) + " mils";
+    std::string s = plainNumber(mils, 4) + " mils";
     if (inMm)
-        s += " = " + number(mils * kMmPerMil, 4) + " mm";
+        s += " = " + plainNumber(mils * kMmPerMil, 4) + " mm";
     return s;
 }
 
@@ -349,8 +337,8 @@ void writeTitle(TitleWriter& t, CheckPage& page, const PageContent& c, const Pag
 
     t.line(std::string("Família: ") + familyName(s) + "    Ângulo: " + (s.angle == 1 ? "45" : "0")
                + " graus    Unidade: " + (millimetres(s) ? "mm" : "mils")
-               + "    Papel: " + o.paper.name + " (" + number(o.paper.width, 1) + " × "
-               + number(o.paper.height, 1) + " mm)",
+               + "    Papel: " + o.paper.name + " (" + plainNumber(o.paper.width, 1) + " × "
+               + plainNumber(o.paper.height, 1) + " mm)",
            kBody);
     t.space(1);
 
@@ -421,8 +409,8 @@ CheckPage layOutCheckPage(PageContent c, const PageOptions& o)
     const double w = (fp.x1 - fp.x0) * kMmPerMil, h = (fp.y1 - fp.y0) * kMmPerMil;
     if (!(w <= room.width() && h <= room.height()))
         throw RunError("O footprint mede " + mm(w) + " × " + mm(h) + " mm e não cabe na folha "
-                       + o.paper.name + " (" + number(o.paper.width, 1) + " × "
-                       + number(o.paper.height, 1) + " mm), onde sobram " + mm(room.width()) + " × "
+                       + o.paper.name + " (" + plainNumber(o.paper.width, 1) + " × "
+                       + plainNumber(o.paper.height, 1) + " mm), onde sobram " + mm(room.width()) + " × "
                        + mm(std::max(0.0, room.height()))
                        + " mm acima do bloco de título. A impressão 1:1 nunca é reduzida.");
 

@@ -593,25 +593,6 @@ double convertLength(double value, LengthUnit from, LengthUnit to)
     return from == LengthUnit::Millimetres ? value * kMilsPerMm : value / kMilsPerMm;
 }
 
-std::string plainNumber(double v, int decimals)
-{
-    if (!std::isfinite(v))
-        return v > 0 ? "infinito" : v < 0 ? "-infinito" : "?";
-    char buf[64];
-    // to_chars ignores the locale: the point stays ".".
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    std::string s(buf, r.ptr);
-    if (s.find('.') != std::string::npos) {
-        while (s.back() == '0')
-            s.pop_back();
-        if (s.back() == '.')
-            s.pop_back();
-    }
-    if (s == "-0")
-        s = "0";
-    return s;
-}
-
 std::string shownLength(double value, LengthUnit valueUnit, LengthUnit shownIn)
 {
     const double v = convertLength(value, valueUnit, shownIn);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "number_text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -94,7 +96,6 @@ std::optional<Finding> numberingGaps(const std::vector<std::string>& padNames, i
 // A length for a message: at most three decimals, "." as the point, with
 // its unit ("0.178 mm", "7 mils").
 std::string shownLength(double value, LengthUnit valueUnit, LengthUnit shownIn);
-std::string plainNumber(double v, int decimals = 3);
 
 // Converts between the two units at the program's own rate.
 double convertLength(double value, LengthUnit from, LengthUnit to);

@@ -67,4 +67,23 @@ std::string plainReal(double v)
     return out;
 }
 
+std::string plainNumber(double v, int decimals)
+{
+    if (!std::isfinite(v))
+        return v > 0 ? "infinito" : v < 0 ? "-infinito" : "?";
+    char buf[64];
+    // to_chars ignores the locale: the point stays ".".
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    std::string s(buf, r.ptr);
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0')
+            s.pop_back();
+        if (s.back() == '.')
+            s.pop_back();
+    }
+    if (s == "-0")
+        s = "0";
+    return s;
+}
+
 } // namespace ferrolay

@@ -67,4 +67,8 @@ void appendPlain(std::string& out, double v);
 // no sign position: "39.37", "200", "-0.5".
 std::string plainReal(double v);
 
+// A number for a message or a page: at most `decimals` decimals, trailing
+// zeros dropped, never "-0".
+std::string plainNumber(double v, int decimals = 3);
+
 } // namespace ferrolay

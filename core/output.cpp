@@ -378,6 +378,24 @@ void AtomicFileOutput::open()
     openTemporary(exists, st);
 }
 
+void AtomicFileOutput::nameTemporary(const std::function<bool(const std::string&)>& place)
+{
+    // Registered before it exists, so a signal in between still removes it;
+    // a name another run holds is skipped.
+    for (int attempt = 0;; ++attempt) {
+        std::string name = temporaryName();
+        tempSlot_ = registerTemporary(dirFd_, name);
+        if (place(name)) {
+            tempName_ = std::move(name);
+            return;
+        }
+        const int err = errno;
+        unregisterTemporary(tempSlot_);
+        if (err != EEXIST || attempt > 100)
+            fail(err, "criar");
+    }
+}
+
 void AtomicFileOutput::openTemporary(bool exists, const struct stat& st)
 {
     // An existing file's mode is set once its owner is; until then only we
@@ -396,19 +414,11 @@ void AtomicFileOutput::openTemporary(bool exists, const struct stat& st)
             }
         }
     }
-    for (int attempt = 0; fd_ < 0; ++attempt) {
-        std::string name = temporaryName();
-        tempSlot_ = registerTemporary(dirFd_, name);
-        fd_ = ::openat(dirFd_, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
-        if (fd_ >= 0) {
-            tempName_ = std::move(name);
-            break;
-        }
-        const int err = errno;
-        unregisterTemporary(tempSlot_);
-        if (err != EEXIST || attempt > 100)
-            fail(err, "criar");
-    }
+    if (fd_ < 0)
+        nameTemporary([&](const std::string& name) {
+            fd_ = ::openat(dirFd_, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+            return fd_ >= 0;
+        });
     if (!exists)
         return;
     if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
@@ -472,18 +482,9 @@ void AtomicFileOutput::commitReplace()
         fail(errno, "gravar");
     if (nameless_) {
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-        for (int attempt = 0;; ++attempt) {
-            std::string name = temporaryName();
-            tempSlot_ = registerTemporary(dirFd_, name);
-            if (::linkat(AT_FDCWD, self.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                tempName_ = std::move(name);
-                break;
-            }
-            const int err = errno;
-            unregisterTemporary(tempSlot_);
-            if (err != EEXIST || attempt > 100)
-                fail(err, "criar");
-        }
+        nameTemporary([&](const std::string& name) {
+            return ::linkat(AT_FDCWD, self.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        });
     }
     const int fd = fd_;
     fd_ = -1;

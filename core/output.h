@@ -65,6 +65,8 @@ private:
     [[noreturn]] void refuse(const std::string& cause, const char* action = "gravar");
     void discard();
     void openTemporary(bool exists, const struct stat& st);
+    // Gives the temporary a fresh hidden name; `place` creates or links it.
+    void nameTemporary(const std::function<bool(const std::string&)>& place);
     void commitReplace();
     void commitInPlace();
     void commitDirect();

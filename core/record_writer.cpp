@@ -166,17 +166,17 @@ void RecordWriter::line12(double x1, double y1, double x2, double y2)
 {
     lit("LINE 12");
     integer(8);
-    real(x1);
-    real(y1);
-    real(x2);
-    real(y2);
-    lit("0 0 0");
-    end();
+    lineEnd(x1, y1, x2, y2);
 }
 
 void RecordWriter::line10(double x1, double y1, double x2, double y2)
 {
     lit("LINE 10 8");
+    lineEnd(x1, y1, x2, y2);
+}
+
+void RecordWriter::lineEnd(double x1, double y1, double x2, double y2)
+{
     real(x1);
     real(y1);
     real(x2);

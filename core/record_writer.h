@@ -44,6 +44,8 @@ private:
     void real(double v);
     void size(double v);
     void padEnd(double x, double y);
+    // The two ends of a line record and its closing items.
+    void lineEnd(double x1, double y1, double x2, double y2);
     void end();
 
     Output& out_;
