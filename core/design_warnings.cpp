@@ -73,8 +73,9 @@ std::optional<Finding> outside(const Drawing& d)
     f.count = pads + lines + marks + labels;
     if (pads)
         f.pads = {static_cast<std::uint32_t>(first)};
-    f.message
-        = "Partes do footprint ficam fora da placa de 4000 × 4000 mils: " + joinedList(parts) + ".";
+    const std::string side = plainNumber(kBoardSize, 0);
+    f.message = "Partes do footprint ficam fora da placa de " + side + " × " + side
+                + " mils: " + joinedList(parts) + ".";
     return f;
 }
 
