@@ -2,6 +2,7 @@
 # Times ferrolay-gen on the largest footprints against a copy of the file it
 # wrote that is also flushed to disk (dd conv=fsync, as ferrolay-gen fsyncs
 # before its rename), in the same run, and prints the ratio and peak memory.
+# The design checks are left out (--quiet): bench/checks_bench times them.
 #   bench/against-cp.sh [path/to/ferrolay-gen]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,12 +39,12 @@ case_() {
     local name=$1
     shift
     local out="$work/$name.PCB"
-    "$gen" "$@" --output "$out"
+    "$gen" "$@" --quiet --output "$out"
     local size gen_us cp_us kb
     size=$(stat -c %s "$out")
-    gen_us=$(best "$gen" "$@" --output "$out")
+    gen_us=$(best "$gen" "$@" --quiet --output "$out")
     cp_us=$(best dd if="$out" of="$work/copy.PCB" bs=1M conv=fsync status=none)
-    kb=$(peak_kb "$gen" "$@" --output "$out")
+    kb=$(peak_kb "$gen" "$@" --quiet --output "$out")
     awk -v n="$name" -v s="$size" -v g="$gen_us" -v c="$cp_us" -v k="$kb" 'BEGIN {
         printf "%-34s %9.1f MB  ferrolay-gen %8.2f ms  dd fsync %8.2f ms  ratio %5.2f  peak %s kB\n",
                n, s / 1e6, g / 1000, c / 1000, g / c, k }'

@@ -105,9 +105,10 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
     const bool tango = r.output || r.svg || r.pdf;
     const bool named = tango && r.kicad;
 
-    // The runs are made and checked first: a run that fails opens nothing.
+    // The picture and the page need the drawing; the checks need it unless
+    // they are not to be told. A Tango file alone then streams as it is made.
     std::optional<DrawnFootprint> drawn;
-    if (tango)
+    if (r.svg || r.pdf || (tango && !r.quiet))
         drawn = drawFootprint(stateFor(r.job), r.job.entries, limits);
     std::optional<LandPattern> model;
     if (r.kicad)
@@ -154,7 +155,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
 
     if (r.quiet)
         return;
-    if (drawn)
+    if (drawn && tango)
         warn(err, drawn->findings,
              named ? nameOf(r.output    ? *r.output
                                 : r.svg ? *r.svg
