@@ -3,14 +3,10 @@ board with an outline: a QFP-100 at 0.5 mm pitch with 0.25 mm pads passes
 them, and for a table of footprints KiCad counts as many pad pairs under
 its 0.2 mm clearance as our own checker finds in the exact model."""
 import concurrent.futures
-import json
 import os
-import subprocess
 import sys
 
-import pcbnew
-
-from kicadcheck import LIBRARY, Failures, export
+from kicadcheck import LIBRARY, Failures, board_of, drc, export
 
 CLEAN = "QFP100_mm_0"
 # The kinds of violation that would mean the footprint itself is wrong.
@@ -33,42 +29,6 @@ COUNTED = (
 # What KiCad calls the pairs our checker counts: a gap under the clearance,
 # and copper that touches or overlaps.
 COPPER_PAIRS = ("clearance", "shorting_items")
-
-
-def board_of(folder, name):
-    """Saves NAME on a board of its own, one net per pad; returns the path."""
-    fp = pcbnew.FootprintLoad(os.path.join(folder, LIBRARY), name)
-    board = pcbnew.BOARD()
-    board.Add(fp)
-    for pad in fp.Pads():
-        net = pcbnew.NETINFO_ITEM(board, "N" + pad.GetNumber())
-        board.Add(net)
-        pad.SetNet(net)
-    yard = [g for g in fp.GraphicalItems() if g.GetLayer() == pcbnew.F_CrtYd][0].GetBoundingBox()
-    edge = pcbnew.PCB_SHAPE(board)
-    edge.SetShape(pcbnew.SHAPE_T_RECT)
-    # Room for the reference text, which stands beyond the courtyard.
-    margin = pcbnew.FromMM(10)
-    edge.SetStart(pcbnew.VECTOR2I(yard.GetX() - margin, yard.GetY() - margin))
-    edge.SetEnd(pcbnew.VECTOR2I(yard.GetRight() + margin, yard.GetBottom() + margin))
-    edge.SetLayer(pcbnew.Edge_Cuts)
-    edge.SetWidth(pcbnew.FromMM(0.1))
-    board.Add(edge)
-    path = os.path.join(folder, name + ".kicad_pcb")
-    pcbnew.SaveBoard(path, board)
-    return path, len(list(fp.Pads()))
-
-
-def drc(path):
-    """Runs kicad-cli on a saved board: (exit status, stderr, violations)."""
-    report = path + ".drc.json"
-    run = subprocess.run(["kicad-cli", "pcb", "drc", "--format", "json", "--severity-all",
-                          "-o", report, path], capture_output=True, text=True)
-    violations = []
-    if run.returncode == 0:
-        with open(report) as r:
-            violations = json.load(r).get("violations", [])
-    return run.returncode, run.stderr, violations
 
 
 def checker_counts(folder, name):
@@ -97,7 +57,7 @@ def main(driver):
     f = Failures()
     for name in COUNTED:
         f.check(name in names, f"{name}: not in the export table")
-    boards = {name: board_of(folder, name) for name in COUNTED if name in names}
+    boards = {name: board_of(os.path.join(folder, LIBRARY), name, folder) for name in COUNTED if name in names}
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         results = dict(zip(boards, pool.map(drc, (path for path, _ in boards.values()))))
 
