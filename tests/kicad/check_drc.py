@@ -14,6 +14,7 @@ FATAL = ("clearance", "short", "courtyard", "footprint", "hole", "pad", "track",
 # Footprints whose gaps all stand well away from 0.2 mm (none at it, where
 # a nanometre of rounding decides), with and without offending pairs.
 COUNTED = (
+    "SOJ28_mm_45_wide",
     "QFP100_mm_0",
     "QFP100_mm_0_d035",
     "QFP100_mm_0_d05",

@@ -38,6 +38,9 @@ constexpr Case kCases[] = {
     {"SOJ24_mil_45", Family::Soj, false, true, "24", "200", "80", "50", "24"},
     {"SOJ28_mm_0", Family::Soj, true, false, "28", "9.4", "2", "1.27", "0.6"},
     {"SOJ28_mm_45", Family::Soj, true, true, "28", "9.4", "2", "1.27", "0.6"},
+    // Ovals wider than long, their rows 0.4 mm apart: KiCad runs them along
+    // the row, and so must the checker.
+    {"SOJ28_mm_45_wide", Family::Soj, true, true, "28", "0.9", "0.5", "1.27", "1.0"},
     {"QFP44_mil_0", Family::Qfp, false, false, "44", "500", "80", "32", "18"},
     {"QFP100_mm_0", Family::Qfp, true, false, "100", "15.4", "1.5", "0.5", "0.25"},
     {"QFP100_mm_45", Family::Qfp, true, true, "100", "15.4", "1.5", "0.5", "0.25"},
