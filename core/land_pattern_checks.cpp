@@ -2,6 +2,7 @@
 
 #include "entry_checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -20,12 +21,15 @@ CheckShape shapeOf(std::uint32_t index, const LandPad& pad, double grow)
     case PadShape::Circle:
         return CheckShape::circle(index, cx, cy, sx);
     case PadShape::Oval: {
-        const double t = pad.rotation * std::numbers::pi / 180;
-        const double half = std::max(sx - sy, 0.0) / 2;
-        const double dx = half * std::cos(t), dy = half * std::sin(t);
         if (!(pad.size.x > 0 && pad.size.y > 0))
             return CheckShape::rect(index, cx, cy, sx, sy, pad.rotation);
-        return CheckShape::segment(index, cx - dx, cy - dy, cx + dx, cy + dy, sy);
+        // KiCad runs an oval along its longer side: one wider than long
+        // (D above B) stands along the pad's own y.
+        const bool alongX = sx >= sy;
+        const double t = (pad.rotation + (alongX ? 0 : 90)) * std::numbers::pi / 180;
+        const double half = std::abs(sx - sy) / 2;
+        const double dx = half * std::cos(t), dy = half * std::sin(t);
+        return CheckShape::segment(index, cx - dx, cy - dy, cx + dx, cy + dy, std::min(sx, sy));
     }
     case PadShape::Rect:
         break;

@@ -1,57 +1,89 @@
-"""A QFP-100 at 0.5 mm pitch with 0.25 mm pads, one net per pad, on a board
-with an outline, passes KiCad's design rules."""
-import json
+"""KiCad's design rules, run on our footprints with one net per pad on a
+board with an outline: a QFP-100 at 0.5 mm pitch with 0.25 mm pads passes
+them, and for a table of footprints KiCad counts as many pad pairs under
+its 0.2 mm clearance as our own checker finds in the exact model."""
+import concurrent.futures
 import os
-import subprocess
 import sys
 
-import pcbnew
+from kicadcheck import LIBRARY, Failures, board_of, drc, export
 
-from kicadcheck import LIBRARY, Failures, export
-
-FOOTPRINT = "QFP100_mm_0"
+CLEAN = "QFP100_mm_0"
 # The kinds of violation that would mean the footprint itself is wrong.
 FATAL = ("clearance", "short", "courtyard", "footprint", "hole", "pad", "track", "solder_mask")
+# Footprints whose gaps all stand well away from 0.2 mm (none at it, where
+# a nanometre of rounding decides), with and without offending pairs.
+COUNTED = (
+    "SOJ28_mm_45_wide",
+    "QFP100_mm_0",
+    "QFP100_mm_0_d035",
+    "QFP100_mm_0_d05",
+    "QFP100_mm_45",
+    "QFP100_mm_45_d035",
+    "BGA12x10_mm_45",
+    "BGA8x6_mm_0_touching",
+    "BGA8x6_mm_45_touching",
+    "XBGA7x7_mm_0_overlapping",
+    "XBGA7x7_mm_45_overlapping",
+    "XBGA9x9_mm_45",
+)
+# What KiCad calls the pairs our checker counts: a gap under the clearance,
+# and copper that touches or overlaps.
+COPPER_PAIRS = ("clearance", "shorting_items")
+
+
+def checker_counts(folder, name):
+    """Our checker's copper pairs in the exact model: (count, exact?)."""
+    total, exact = 0, True
+    with open(os.path.join(folder, name + ".checks")) as f:
+        for line in f:
+            kind, count, bound = line.rstrip("\n").split("\t")
+            total += int(count)
+            exact = exact and bound == "exact"
+    return total, exact
+
+
+def pairs_of(violations):
+    """The pad pairs KiCad counts, each once, by the pads' descriptions."""
+    pairs = set()
+    for v in violations:
+        if v.get("type") in COPPER_PAIRS:
+            pairs.add(frozenset(item.get("description", "") for item in v.get("items", [])))
+    return pairs
 
 
 def main(driver):
-    folder, _ = export(driver)
-    fp = pcbnew.FootprintLoad(os.path.join(folder, LIBRARY), FOOTPRINT)
-    board = pcbnew.BOARD()
-    board.Add(fp)
-    for pad in fp.Pads():
-        net = pcbnew.NETINFO_ITEM(board, "N" + pad.GetNumber())
-        board.Add(net)
-        pad.SetNet(net)
-    yard = [g for g in fp.GraphicalItems() if g.GetLayer() == pcbnew.F_CrtYd][0].GetBoundingBox()
-    edge = pcbnew.PCB_SHAPE(board)
-    edge.SetShape(pcbnew.SHAPE_T_RECT)
-    # Room for the reference text, which stands beyond the courtyard.
-    margin = pcbnew.FromMM(10)
-    edge.SetStart(pcbnew.VECTOR2I(yard.GetX() - margin, yard.GetY() - margin))
-    edge.SetEnd(pcbnew.VECTOR2I(yard.GetRight() + margin, yard.GetBottom() + margin))
-    edge.SetLayer(pcbnew.Edge_Cuts)
-    edge.SetWidth(pcbnew.FromMM(0.1))
-    board.Add(edge)
-    path = os.path.join(folder, "qfp100.kicad_pcb")
-    pcbnew.SaveBoard(path, board)
-
-    report = os.path.join(folder, "drc.json")
-    run = subprocess.run(["kicad-cli", "pcb", "drc", "--format", "json", "--severity-all",
-                          "-o", report, path], capture_output=True, text=True)
+    folder, cases = export(driver)
+    names = {case["name"] for case in cases}
     f = Failures()
-    f.check(run.returncode == 0, f"kicad-cli pcb drc exited with {run.returncode}: {run.stderr}")
-    with open(report) as r:
-        data = json.load(r)
-    violations = data.get("violations", [])
+    for name in COUNTED:
+        f.check(name in names, f"{name}: not in the export table")
+    boards = {name: board_of(os.path.join(folder, LIBRARY), name, folder) for name in COUNTED if name in names}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        results = dict(zip(boards, pool.map(drc, (path for path, _ in boards.values()))))
+
+    for name, (status, stderr, violations) in results.items():
+        if not f.check(status == 0, f"{name}: kicad-cli pcb drc exited with {status}: {stderr}"):
+            continue
+        kicad = [v for v in violations if v.get("type") in COPPER_PAIRS]
+        ours, exact = checker_counts(folder, name)
+        f.check(exact, f"{name}: the checker gave only a lower bound")
+        f.check(len(pairs_of(kicad)) == len(kicad),
+                f"{name}: KiCad reports some pad pair more than once")
+        f.check(len(kicad) == ours,
+                f"{name}: KiCad counts {len(kicad)} pad pairs under 0.2 mm "
+                f"(clearance + shorting_items), the checker {ours}")
+        print(f"{name}: {len(kicad)} pairs in KiCad, {ours} in the checker")
+
+    status, stderr, violations = results.get(CLEAN, (None, "not run", []))
     for v in violations:
         kind = v.get("type", "")
         if any(word in kind for word in FATAL) and kind != "lib_footprint_issues":
-            f.check(False, f"{kind} ({v.get('severity')}): {v.get('description')}")
+            f.check(False, f"{CLEAN}: {kind} ({v.get('severity')}): {v.get('description')}")
         else:
             print("note:", kind, v.get("severity"), v.get("description"))
-    f.check(len(list(fp.Pads())) == 100, "the board does not hold 100 pads")
-    f.finish(f"DRC of {FOOTPRINT} ({len(violations)} violations reported in all)")
+    f.check(boards.get(CLEAN, (None, 0))[1] == 100, f"{CLEAN}: the board does not hold 100 pads")
+    f.finish(f"DRC of {len(results)} footprints")
 
 
 if __name__ == "__main__":

@@ -1,10 +1,12 @@
 // Writes the table of footprints that KiCad checks: into DIR, the library
 // Ferrolay.pretty with one .kicad_mod per case, beside it each case's Tango
-// file (NAME.pcb) and exact model (NAME.model), and cases.tsv describing
-// the entries so that the checks can work from them independently.
+// file (NAME.pcb) and exact model (NAME.model), the copper pairs our own
+// checker finds in that model (NAME.checks), and cases.tsv describing the
+// entries so that the checks can work from them independently.
 #include "core/job.h"
 #include "core/kicad_writer.h"
 #include "core/land_pattern.h"
+#include "core/land_pattern_checks.h"
 #include "core/output.h"
 #include "core/run.h"
 #include "core/run_error.h"
@@ -36,9 +38,17 @@ constexpr Case kCases[] = {
     {"SOJ24_mil_45", Family::Soj, false, true, "24", "200", "80", "50", "24"},
     {"SOJ28_mm_0", Family::Soj, true, false, "28", "9.4", "2", "1.27", "0.6"},
     {"SOJ28_mm_45", Family::Soj, true, true, "28", "9.4", "2", "1.27", "0.6"},
+    // Ovals wider than long, their rows 0.4 mm apart: KiCad runs them along
+    // the row, and so must the checker.
+    {"SOJ28_mm_45_wide", Family::Soj, true, true, "28", "0.9", "0.5", "1.27", "1.0"},
     {"QFP44_mil_0", Family::Qfp, false, false, "44", "500", "80", "32", "18"},
     {"QFP100_mm_0", Family::Qfp, true, false, "100", "15.4", "1.5", "0.5", "0.25"},
     {"QFP100_mm_45", Family::Qfp, true, true, "100", "15.4", "1.5", "0.5", "0.25"},
+    // Gaps of 0.15 mm and none at all: KiCad's DRC must count the pairs as
+    // our checker does.
+    {"QFP100_mm_0_d035", Family::Qfp, true, false, "100", "15.4", "1.5", "0.5", "0.35"},
+    {"QFP100_mm_0_d05", Family::Qfp, true, false, "100", "15.4", "1.5", "0.5", "0.5"},
+    {"QFP100_mm_45_d035", Family::Qfp, true, true, "100", "15.4", "1.5", "0.5", "0.35"},
     {"QFP208_mm_0", Family::Qfp, true, false, "208", "30.6", "1.5", "0.5", "0.3"},
     {"QFP208_mil_45", Family::Qfp, false, true, "208", "1200", "60", "20", "12"},
     {"BGA12x10_mm_0", Family::Bga, true, false, "12", "10", "0", "1.0", "0.5"},
@@ -49,6 +59,12 @@ constexpr Case kCases[] = {
     {"BGA8x8_mil_45", Family::Bga, false, true, "8", "8", "0", "50", "24"},
     {"XBGA9x9_mil_0", Family::Xbga, false, false, "9", "9", "0", "50", "25"},
     {"XBGA9x9_mm_45", Family::Xbga, true, true, "9", "9", "0", "1.0", "0.45"},
+    // Balls that touch their row and column neighbours (D = C), and
+    // checkerboard balls that overlap their diagonal ones (D > C * sqrt 2).
+    {"BGA8x6_mm_0_touching", Family::Bga, true, false, "8", "6", "0", "1.0", "1.0"},
+    {"XBGA7x7_mm_0_overlapping", Family::Xbga, true, false, "7", "7", "0", "1.0", "1.45"},
+    {"BGA8x6_mm_45_touching", Family::Bga, true, true, "8", "6", "0", "1.0", "1.0"},
+    {"XBGA7x7_mm_45_overlapping", Family::Xbga, true, true, "7", "7", "0", "1.0", "1.45"},
 };
 
 const char* familyName(Family f)
@@ -127,6 +143,17 @@ int main(int argc, char** argv)
                           p.courtyard.max.y);
             model += line;
             writeText(dir / (std::string(c.name) + ".model"), model);
+
+            // Only the copper pairs: they are what KiCad's DRC counts too.
+            std::string checks;
+            for (const Finding& f : landPatternFindings(p, s, job.entries)) {
+                if (f.kind != CheckKind::Short && f.kind != CheckKind::Clearance)
+                    continue;
+                checks += std::string(f.kind == CheckKind::Short ? "short" : "clearance") + '\t'
+                    + std::to_string(f.count) + '\t' + (f.countIsLowerBound ? "at_least" : "exact")
+                    + '\n';
+            }
+            writeText(dir / (std::string(c.name) + ".checks"), checks);
 
             cases += std::string(c.name) + '\t' + familyName(c.family) + '\t'
                 + (c.millimetres ? "mm" : "mil") + '\t' + (c.turned ? "45" : "0") + '\t' + c.count

@@ -2,6 +2,7 @@
 and reads back what it wrote."""
 import atexit
 import csv
+import json
 import os
 import re
 import shutil
@@ -10,7 +11,7 @@ import sys
 import tempfile
 
 try:
-    import pcbnew  # noqa: F401  (Debian's python3 with KiCad 9)
+    import pcbnew  # Debian's python3 with KiCad 9
 except ImportError:
     sys.exit("KiCad's pcbnew module is missing: install KiCad 9 (scripts/deps.sh ensure_kicad)")
 
@@ -54,6 +55,43 @@ def tango_pads(folder, name):
             if m:
                 pads.append((m.group(1), int(m.group(2)), int(m.group(3))))
     return pads
+
+
+def board_of(library, name, folder):
+    """Saves footprint NAME of LIBRARY on a board of its own in FOLDER, one
+    net per pad, inside an outline; returns (path, pad count)."""
+    fp = pcbnew.FootprintLoad(library, name)
+    board = pcbnew.BOARD()
+    board.Add(fp)
+    for pad in fp.Pads():
+        net = pcbnew.NETINFO_ITEM(board, "N" + pad.GetNumber())
+        board.Add(net)
+        pad.SetNet(net)
+    yard = [g for g in fp.GraphicalItems() if g.GetLayer() == pcbnew.F_CrtYd][0].GetBoundingBox()
+    edge = pcbnew.PCB_SHAPE(board)
+    edge.SetShape(pcbnew.SHAPE_T_RECT)
+    # Room for the reference text, which stands beyond the courtyard.
+    margin = pcbnew.FromMM(10)
+    edge.SetStart(pcbnew.VECTOR2I(yard.GetX() - margin, yard.GetY() - margin))
+    edge.SetEnd(pcbnew.VECTOR2I(yard.GetRight() + margin, yard.GetBottom() + margin))
+    edge.SetLayer(pcbnew.Edge_Cuts)
+    edge.SetWidth(pcbnew.FromMM(0.1))
+    board.Add(edge)
+    path = os.path.join(folder, name + ".kicad_pcb")
+    pcbnew.SaveBoard(path, board)
+    return path, len(list(fp.Pads()))
+
+
+def drc(path):
+    """Runs kicad-cli on a saved board: (exit status, stderr, violations)."""
+    report = path + ".drc.json"
+    run = subprocess.run(["kicad-cli", "pcb", "drc", "--format", "json", "--severity-all",
+                          "-o", report, path], capture_output=True, text=True)
+    violations = []
+    if run.returncode == 0:
+        with open(report) as r:
+            violations = json.load(r).get("violations", [])
+    return run.returncode, run.stderr, violations
 
 
 class Failures:
