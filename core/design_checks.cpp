@@ -301,10 +301,15 @@ struct PairTally {
     void add(std::size_t i, std::size_t j, double g)
     {
         ++count;
-        if (g < worst) {
+        const auto lo = static_cast<std::uint32_t>(std::min(i, j));
+        const auto hi = static_cast<std::uint32_t>(std::max(i, j));
+        // Equal gaps differ only by rounding; the pair first in the file is
+        // the one to name, so the message does not depend on the scan order.
+        const bool tie = count > 1 && std::fabs(g - worst) <= kEps;
+        if ((!tie && g < worst) || (tie && std::pair(lo, hi) < std::pair(a, b))) {
             worst = g;
-            a = static_cast<std::uint32_t>(i);
-            b = static_cast<std::uint32_t>(j);
+            a = lo;
+            b = hi;
         }
     }
 };

@@ -345,3 +345,22 @@ TEST(Messages, NumbersUseAPointAndAtMostThreeDecimals)
     EXPECT_EQ(shownLength(7, LengthUnit::Mils, LengthUnit::Millimetres), "0.178 mm");
     EXPECT_EQ(shownLength(0.2, LengthUnit::Millimetres, LengthUnit::Mils), "7.874 mils");
 }
+
+// Equal gaps differ only by rounding: the pair named is the first in the
+// file, whatever order the scan meets them in.
+TEST(DesignChecks, AmongEqualGapsTheFirstPairIsNamed)
+{
+    CheckGeometry g;
+    g.unit = LengthUnit::Millimetres;
+    for (int i = 0; i < 40; ++i) {
+        g.padNames.push_back(std::to_string(i + 1));
+        // 0.15 mm gaps, each centre carrying its own rounding noise.
+        const double x = i * 0.5 + (i % 3) * 1e-9;
+        g.copper.push_back(CheckShape::rect(static_cast<std::uint32_t>(i), x, 0, 0.35, 1.5));
+    }
+    const auto found = checkGeometry(g, CheckLimits{}, LengthUnit::Millimetres);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found[0].kind, CheckKind::Clearance);
+    EXPECT_EQ(found[0].count, 39u);
+    EXPECT_EQ(found[0].pads, (std::vector<std::uint32_t>{0, 1})) << found[0].message;
+}
