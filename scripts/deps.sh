@@ -27,6 +27,8 @@ TEST_PACKAGES+=(xvfb xauth openbox x11-utils)
 # the installed program are compared with imagemagick.
 BUILD_PACKAGES+=(qt6-translations-l10n)
 TEST_PACKAGES+=(imagemagick)
+# The layout check, and Google Benchmark for the benchmarks the build makes.
+TEST_PACKAGES+=(clang-format-14 libbenchmark-dev)
 
 configure_and_build() {
     local dir=$1
