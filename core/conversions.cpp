@@ -19,7 +19,7 @@ std::string named(std::string_view what) { return std::string(what); }
 [[noreturn]] void overflow16(double v, std::string_view what)
 {
     std::string shown = std::isfinite(v) ? plainReal(v) : std::string("infinito");
-    throw RunError("O valor de " + named(what) + " (" + shown
+    throw RunError("O valor de \"" + named(what) + "\" (" + shown
                    + ") está fora da faixa de -32768 a 32767.");
 }
 
@@ -68,7 +68,7 @@ double entryValue(std::string_view text, std::string_view what)
         // A whole part that is not all zeros overflowed; otherwise the value underflowed.
         auto whole = number.substr(0, number.find('.'));
         if (whole.find_first_of("123456789") != std::string::npos)
-            throw RunError("O valor de " + named(what) + " está fora da faixa dos números reais.");
+            throw RunError("O valor de \"" + named(what) + "\" está fora da faixa dos números reais.");
         return 0;
     }
     return v;
@@ -90,7 +90,7 @@ void failOverflow16(long v, std::string_view what) { overflow16(static_cast<doub
 
 void failNotFinite(std::string_view what)
 {
-    throw RunError("O resultado de " + named(what) + " está fora da faixa dos números reais.");
+    throw RunError("O resultado de \"" + named(what) + "\" está fora da faixa dos números reais.");
 }
 
 } // namespace ferrolay

@@ -24,6 +24,33 @@ private:
     FootprintState& s_;
 };
 
+constexpr int kGridLabelShift = 150;
+
+// The marker lies beyond the grid's corner, at a distance proportional to
+// the pitch, so the largest pitch that fits follows from how far it spills.
+void checkGridMarker(const FootprintState& s, double mx, double my, int move)
+{
+    const double sx = markerSpill(mx, move, true), sy = markerSpill(my, move, false);
+    if (sx == 0 && sy == 0)
+        return;
+    std::string largest;
+    if (s.st > 0) {
+        const double slopeX = std::abs(mx - s.xc) / s.st, slopeY = std::abs(my - s.yc) / s.st;
+        double over = 0;
+        if (sx != 0 && slopeX > 0)
+            over = std::max(over, std::abs(sx) / slopeX);
+        if (sy != 0 && slopeY > 0)
+            over = std::max(over, std::abs(sy) / slopeY);
+        const double fits = std::floor(s.st - over - 1);
+        if (std::isfinite(fits) && fits > 0)
+            largest = "\"Passo  C\" caberia até cerca de " + inUnit(fits, s.Unit) + ".";
+    }
+    failBeyondFile(typedLength("Passo  C", s.st, s.Unit) + ", com "
+                       + typedCount("No. Colunas Nx", s.nx) + " e "
+                       + typedCount("No. Linhas  Ny", s.ny),
+                   largest, s.yc, s.Unit);
+}
+
 } // namespace
 
 void Generator::rotang(double& x, double& y)
@@ -48,10 +75,14 @@ void Generator::bgaplot(const EntryTexts& e)
 
     ColumnCountGuard restoreN(s);
     s.npr = s.nx;
-    s.N = mul16(2, s.nx, "2 × No. Colunas Nx");
+    if (s.nx < -16384)
+        failCountOutside("No. Colunas Nx", s.nx, -16384, kMaxGridColumns);
+    s.N = static_cast<i16>(2 * s.nx);
     s.qfp = 0;
 
-    const i16 lastRow = sub16(s.ny, 1, "No. Linhas  Ny menos 1");
+    if (s.ny < -32767)
+        failCountOutside("No. Linhas  Ny", s.ny, -32767, kMaxGridRows);
+    const i16 lastRow = static_cast<i16>(s.ny - 1);
     for (s.pinbase = 0; s.pinbase <= lastRow; ++s.pinbase) {
         if (s.pinbase < 20)
             s.rowname = s.rowletters[s.pinbase + 1];
@@ -73,8 +104,8 @@ void Generator::bgaplot(const EntryTexts& e)
         bgarow();
     }
 
-    const double hx = add16(s.nx, 1, "No. Colunas Nx + 1") / 2.0 * s.st;
-    const double hy = add16(s.ny, 1, "No. Linhas  Ny + 1") / 2.0 * s.st;
+    const double hx = add16(s.nx, 1, "No. Colunas Nx") / 2.0 * s.st;
+    const double hy = add16(s.ny, 1, "No. Linhas  Ny") / 2.0 * s.st;
     const double xl = s.xc - hx, xr = s.xc + hx, yb = s.yc - hy, yt = s.yc + hy;
     const double edges[4][4]
         = {{xl, yb, xl, yt}, {xl, yt, xr, yt}, {xr, yt, xr, yb}, {xr, yb, xl, yb}};
@@ -85,12 +116,13 @@ void Generator::bgaplot(const EntryTexts& e)
         w_.line10(std::floor(x1), std::floor(y1), std::floor(x2), std::floor(y2));
     }
 
-    double mx = s.xc - add16(s.nx, 2, "No. Colunas Nx + 2") / 2.0 * s.st;
-    double my = s.yc + add16(s.ny, 2, "No. Linhas  Ny + 2") / 2.0 * s.st;
+    double mx = s.xc - add16(s.nx, 2, "No. Colunas Nx") / 2.0 * s.st;
+    double my = s.yc + add16(s.ny, 2, "No. Linhas  Ny") / 2.0 * s.st;
     rotang(mx, my);
+    checkGridMarker(s, mx, my, kGridLabelShift);
     i16 x = toInt16(std::floor(mx), kMarker);
     i16 y = toInt16(std::floor(my), kMarker);
-    i16 dx = 150, dy = 150;
+    i16 dx = kGridLabelShift, dy = kGridLabelShift;
     Put_bola(x, y, dx, dy);
 }
 
@@ -105,7 +137,7 @@ void Generator::bgarow()
         xypcalc();
         const double px = s.X[s.pin];
         const double py = s.Y[s.pin];
-        if (s.xbga == 0 || add16(s.pinbase, s.pin, "pinbase + pin") % 2 != 0)
+        if (s.xbga == 0 || add16(s.pinbase, s.pin, "No. Colunas Nx") % 2 != 0)
             w_.padElGrid(s.w, s.rowname, s.pin, std::floor(px), std::floor(py));
         if (firstRow && std::floor(s.pin / 10.0) * 10 == s.pin)
             w_.line12(std::floor(px + s.uy * s.ext), std::floor(py - s.ux * s.ext),

@@ -83,9 +83,7 @@ Entries readEntries(const FootprintState& s, const EntryTexts& e)
     // The mask margin is the swell as the Tango run holds it: whole mils.
     i16 swell = s.swell;
     if (!r.grid && s.angle == 1 && e.Text7)
-        swell = toInt16(wholeMils(finite(entryValue(*e.Text7, "Swell Masc. Solda") * s.Unit,
-                                         "Swell Masc. Solda")),
-                        "Swell Masc. Solda");
+        swell = readSwell(*e.Text7, s.Unit);
     r.swellMm = swell * kMmPerMil;
     return r;
 }
@@ -132,7 +130,7 @@ void Builder::rows()
     const bool four = s_.qfp == 1;
     const bool turned = s_.angle == 1;
     const i16 n = e_.count;
-    const i16 perRow = toInt16(four ? n / 4.0 : n / 2.0, "pinos por fileira");
+    const i16 perRow = toInt16(four ? n / 4.0 : n / 2.0, kPinCount);
     checkRowPins(perRow);
     // The Tango run centres rows on N, not on the pins of a row, so that a
     // count that is not a multiple of the rows lays out the same here.
@@ -143,8 +141,8 @@ void Builder::rows()
     // the ticks and the outline use it.
     const double reach = turned ? (e_.b - e_.d) / kRoot8 : (e_.b - e_.d) / 2;
     const double a = e_.a;
-    const int bases[4] = {0, toInt16(n / 4.0, "pinbase"), toInt16(n / 2.0, "pinbase"),
-                          toInt16(n / 2.0 + n / 4.0, "pinbase")};
+    const int bases[4] = {0, toInt16(n / 4.0, kPinCount), toInt16(n / 2.0, kPinCount),
+                          toInt16(n / 2.0 + n / 4.0, kPinCount)};
     p_.pads.reserve(std::size_t(perRow) * (four ? 4 : 2));
     if (turned) {
         const double k = a / kRoot8;
@@ -177,7 +175,7 @@ void Builder::row(int pinbase, Point origin, double ux, double uy, double reach,
     for (int pin = 1; pin <= count; ++pin) {
         const Point p = {(pin - centring) * (step * ux) + origin.x,
                          (pin - centring) * (step * uy) + origin.y};
-        const int number = add16(pin, pinbase, "pin + pinbase");
+        const int number = add16(pin, pinbase, kPinCount);
         LandPad pad;
         pad.centre = down(p);
         std::snprintf(name, sizeof name, "%d", number);

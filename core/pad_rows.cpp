@@ -19,6 +19,36 @@ struct Row {
     double xo, yo, ux, uy;
 };
 
+// The entries that place the pads of a row.
+std::string placingEntries(const FootprintState& s)
+{
+    if (s.bga == 1)
+        return typedLength("Passo  C", s.st, s.Unit) + ", com " + typedCount("No. Colunas Nx", s.nx)
+               + " e " + typedCount("No. Linhas  Ny", s.ny);
+    return typedLength("Dimensão  A", s.d, s.Unit) + ", com \"Comprimento  B\", "
+           + (s.angle == 1 ? std::string("\"Largura  D\", ") : std::string())
+           + typedLength("Passo  C", s.st, s.Unit) + " e " + typedCount(kPinCount, s.N);
+}
+
+// The first row's marker lies outward of pin 1, which moves with A by half
+// of it at 0 degrees (along y) and by A / sqrt(8) on both axes at 45.
+void checkRowMarker(const FootprintState& s, double mx, double my)
+{
+    const double sx = markerSpill(mx, 0, true), sy = markerSpill(my, 0, false);
+    if (sx == 0 && sy == 0)
+        return;
+    std::string largest;
+    const bool turned = s.angle == 1;
+    const bool fromA = s.d > 0 && sy <= 0 && (turned ? sx <= 0 : sx == 0);
+    if (fromA) {
+        const double over = turned ? std::max(-sx, -sy) * kRoot8 : -sy * 2;
+        const double fits = std::floor(s.d - over - 1);
+        if (fits > 0)
+            largest = "\"Dimensão  A\" caberia até cerca de " + inUnit(fits, s.Unit) + ".";
+    }
+    failBeyondFile(placingEntries(s), largest, s.yc, s.Unit);
+}
+
 } // namespace
 
 void Generator::padRows()
@@ -34,20 +64,21 @@ void Generator::padRows()
         const double k = d / kRoot8;
         rows[count++] = {0, xc - k, yc - k, 1, -1};
         if (four)
-            rows[count++] = {toInt16(n / 4, "pinbase"), xc + k, yc - k, 1, 1};
-        rows[count++] = {toInt16(n / 2, "pinbase"), xc + k, yc + k, -1, 1};
+            rows[count++] = {toInt16(n / 4, kPinCount), xc + k, yc - k, 1, 1};
+        rows[count++] = {toInt16(n / 2, kPinCount), xc + k, yc + k, -1, 1};
         if (four)
-            rows[count++] = {toInt16(n / 2 + n / 4, "pinbase"), xc - k, yc + k, -1, -1};
+            rows[count++] = {toInt16(n / 2 + n / 4, kPinCount), xc - k, yc + k, -1, -1};
     } else {
         s.ext = (s.l - s.w) / 2;
         rows[count++] = {0, xc, yc - d / 2, 1, 0};
         if (four)
-            rows[count++] = {toInt16(n / 4, "pinbase"), xc + d / 2, yc, 0, 1};
-        rows[count++] = {toInt16(n / 2, "pinbase"), xc, yc + d / 2, -1, 0};
+            rows[count++] = {toInt16(n / 4, kPinCount), xc + d / 2, yc, 0, 1};
+        rows[count++] = {toInt16(n / 2, kPinCount), xc, yc + d / 2, -1, 0};
         if (four)
-            rows[count++] = {toInt16(n / 2 + n / 4, "pinbase"), xc - d / 2, yc, 0, -1};
+            rows[count++] = {toInt16(n / 2 + n / 4, kPinCount), xc - d / 2, yc, 0, -1};
     }
-    finite(s.ext, "Comprimento  B menos Largura  D");
+    if (!std::isfinite(s.ext))
+        failTooLargeToCompute("\"Comprimento  B\" e \"Largura  D\"");
     for (int i = 0; i < count; ++i) {
         s.pinbase = static_cast<i16>(rows[i].pinbase);
         s.xo = finite(rows[i].xo, "Dimensão  A");
@@ -62,17 +93,22 @@ void Generator::xypcalc()
 {
     FootprintState& s = s_;
     const double a = s.angle == 1 ? s.st / kRoot2 : s.st;
-    const i16 rows = add16(s.qfp, 1, "qfp + 1");
-    const i16 numer = add16(mul16(rows, 2, "(qfp + 1) × 2"), s.N, "(qfp + 1) × 2 + N");
-    const i16 denom = mul16(rows, 4, "(qfp + 1) × 4");
-    if (denom == 0)
-        throw RunError("Divisão por zero no cálculo da posição dos pinos (qfp = " + num(s.qfp)
-                       + ").");
+    // Only a hand-edited store holds another family than 0 or 1.
+    if (s.qfp < -8193 || s.qfp > 8190 || s.qfp == -1)
+        failStoredFamily(s.qfp);
+    const i16 rows = static_cast<i16>(s.qfp + 1);
+    const long centring = long(rows) * 2 + s.N;
+    if (centring < -32768 || centring > 32767)
+        failCountOutside(kPinCount, s.N, -32768 - rows * 2, 32767 - rows * 2);
+    const i16 numer = static_cast<i16>(centring);
+    const i16 denom = static_cast<i16>(rows * 4);
     const double c = static_cast<double>(numer) / static_cast<double>(denom);
     if (s.pin < 0 || s.pin > kMaxRowPins)
         checkRowPins(s.pin);
-    s.X[s.pin] = finite((s.pin - c) * (a * s.ux) + s.xo, "posição dos pinos");
-    s.Y[s.pin] = finite((s.pin - c) * (a * s.uy) + s.yo, "posição dos pinos");
+    s.X[s.pin] = (s.pin - c) * (a * s.ux) + s.xo;
+    s.Y[s.pin] = (s.pin - c) * (a * s.uy) + s.yo;
+    if (!std::isfinite(s.X[s.pin]) || !std::isfinite(s.Y[s.pin]))
+        failTooLargeToCompute(placingEntries(s));
 }
 
 void Generator::Padplot()
@@ -86,7 +122,7 @@ void Generator::Padplot()
         xypcalc();
         const double px = s.X[s.pin];
         const double py = s.Y[s.pin];
-        const i16 number = add16(s.pin, s.pinbase, "pin + pinbase");
+        const i16 number = add16(s.pin, s.pinbase, kPinCount);
         name = num(number);
         // Outward across the row, from reach + 30 to reach + 50.
         auto tick = [&](double reach) {
@@ -98,8 +134,10 @@ void Generator::Padplot()
         auto marker = [&](double outX, double outY) {
             if (s.pin != 1 || s.pinbase != 0)
                 return;
-            i16 x = toInt16(std::floor(s.X[1] + outX * s.uy), kMarker);
-            i16 y = toInt16(std::floor(s.Y[1] - outY * s.ux), kMarker);
+            const double mx = s.X[1] + outX * s.uy, my = s.Y[1] - outY * s.ux;
+            checkRowMarker(s, mx, my);
+            i16 x = toInt16(std::floor(mx), kMarker);
+            i16 y = toInt16(std::floor(my), kMarker);
             i16 dx = 0, dy = 0;
             Put_bola(x, y, dx, dy);
         };
@@ -109,7 +147,7 @@ void Generator::Padplot()
             const double x2 = std::floor(px + s.ux * ext), y2 = std::floor(py - s.uy * ext);
             w_.padElRow(s.wround, name, std::floor(px), std::floor(py));
             w_.line(s.w, 0, x1, y1, x2, y2);
-            w_.line(mul16(2, s.swell, "2 × swell") + s.w, 10, x1, y1, x2, y2);
+            w_.line(doubledSwell(s.swell, s.Unit) + s.w, 10, x1, y1, x2, y2);
             tick(ext);
             marker(ext + 30, ext + 60);
         } else {

@@ -8,6 +8,9 @@
 #include "frm_about.h"
 #include "frm_main.h"
 #include "frm_splash.h"
+#include "preview/preview_window.h"
+
+#include "core/job.h"
 
 #include "settings/settings_store.h"
 
@@ -69,6 +72,17 @@ int main(int argc, char** argv)
         window.load();
         ok = save(window, dir, QString::fromLatin1(shot.file)) && ok;
     }
+
+    // The README's preview: a 44-pin QFP, 10 × 10 mm at 0.8 mm, turned 45 degrees.
+    Job qfp44;
+    qfp44.family = Family::Qfp;
+    qfp44.turned = true;
+    qfp44.entries = {"44", "450", "60", "31.5", "18", std::nullopt};
+    qfp44.swell = 4;
+    ui::PreviewWindow preview;
+    preview.resize(640, 600);
+    preview.setFootprint(stateFor(qfp44), qfp44.entries);
+    ok = save(preview, dir, QStringLiteral("preview-window.png")) && ok;
 
     auto* splash = new ui::FrmSplash;
     ok = save(*splash, dir, QStringLiteral("splash.png")) && ok;

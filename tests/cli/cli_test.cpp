@@ -211,7 +211,7 @@ TEST_F(Cli, AFailedRunExitsWith1AndWritesNothing)
     r = gen({"--a", "70000", "--output", "-"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("marcador"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\"Dimensão  A\" (70000 mils)"), std::string::npos) << r.err;
 
     r = gen({"--family", "bga", "--nx", "1001", "--ny", "2", "--output", target.string()});
     EXPECT_EQ(r.status, 1);

@@ -71,7 +71,7 @@ TEST_F(FileOutput, AFailedRunLeavesTheOldFileAndNoTemporary)
     std::ofstream(dir / "a.pcb") << "old";
     ::chmod((dir / "a.pcb").c_str(), 0640);
     auto e = entries("8", "70000", "80", "50", "24"); // fails at the marker, after pad 1
-    EXPECT_NE(runTo(dir / "a.pcb", e).find("marcador"), std::string::npos);
+    EXPECT_NE(runTo(dir / "a.pcb", e).find("\"Dimensão  A\" (70000 mils)"), std::string::npos);
     EXPECT_EQ(slurp(dir / "a.pcb"), "old");
     EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"a.pcb"});
 

@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"QfpRowOfMoreThan1000", Family::Qfp, true, entries("4004", "200", "80", "50", "24"), "1000"},
         FailureCase{"NegativeRow", Family::Soj, false, entries("-8", "200", "80", "50", "24"), "negativo"},
         FailureCase{"PadWidthMinusTwo", Family::Soj, false, entries("24", "200", "80", "50", "-32767"), "Largura  D"},
-        FailureCase{"MarkerOffTheRange", Family::Soj, false, entries("24", "70000", "80", "50", "24"), "marcador"},
+        FailureCase{"MarkerOffTheRange", Family::Soj, false, entries("24", "70000", "80", "50", "24"), "\"Dimensão  A\" (70000 mils)"},
         FailureCase{"DimensionBeyondDoubles", Family::Qfp, false,
                     entries("8", std::string(400, '9'), "80", "50", "24"), "Dimensão  A"}),
     [](const auto& test) { return test.param.name; });

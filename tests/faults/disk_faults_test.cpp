@@ -336,7 +336,7 @@ TEST(ExistingTarget, ReplacedOnSuccessKeptOnFailure)
         Outcome o
             = gen ? runGen(target, false, err, {"--a", "70000"}) : runCore(target, false, failing);
         EXPECT_EQ(o.status, 1);
-        EXPECT_NE(o.message.find("marcador"), std::string::npos) << o.message;
+        EXPECT_NE(o.message.find("\"Dimensão  A\" (70000 mils)"), std::string::npos) << o.message;
         EXPECT_EQ(snapshot(place.dir), (std::map<std::string, std::string>{{"a.pcb", kOld}}));
 
         o = gen ? runGen(target, false, err) : runCore(target, false);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -161,15 +162,36 @@ PreviewWindow::PreviewWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     resize(640, 600);
 }
 
+QRect keptOnScreen(const QRect& frame, const QRect& available)
+{
+    QRect r(frame.topLeft(), frame.size().boundedTo(available.size()));
+    r.moveLeft(std::clamp(r.left(), available.left(), available.right() + 1 - r.width()));
+    r.moveTop(std::clamp(r.top(), available.top(), available.bottom() + 1 - r.height()));
+    return r;
+}
+
 void PreviewWindow::showFor(const FootprintState& state, const EntryTexts& entries)
 {
     const bool opening = !isVisible();
     setFootprint(state, entries);
     if (opening) {
+        QScreen* screen = this->screen();
+        // Before the first show the window has no frame of its own; the
+        // owner's is the best guess of what the window manager will add.
+        QMargins frame;
         if (QWidget* owner = parentWidget()) {
             const QRect f = owner->frameGeometry();
+            const QRect g = owner->geometry();
+            frame = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                             f.bottom() - g.bottom());
             move(f.right() + 8, f.top());
+            screen = owner->screen();
         }
+        const QRect wanted = QRect(pos(), size() + QSize(frame.left() + frame.right(),
+                                                          frame.top() + frame.bottom()));
+        const QRect fitted = keptOnScreen(wanted, screen->availableGeometry());
+        resize(fitted.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
+        move(fitted.topLeft());
         show();
         view_->fit();
     }

@@ -82,6 +82,10 @@ private:
     QStringList warnings_;
 };
 
+// The frame moved, and shrunk if it must, to lie within the available
+// part of a screen, so that the warnings under the drawing are never off it.
+QRect keptOnScreen(const QRect& frame, const QRect& available);
+
 // One footprint as the preview sees it: the run's drawing and its
 // warnings. Throws RunError when the run fails.
 struct Preview {
