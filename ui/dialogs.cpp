@@ -32,6 +32,36 @@ std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* owner, const QString& prese
     return dialog;
 }
 
+std::unique_ptr<QFileDialog> makeKicadSaveDialog(QWidget* owner, const QString& preset)
+{
+    auto dialog
+        = std::make_unique<QFileDialog>(owner, QStringLiteral("Exporta Footprint para o KiCad"));
+    dialog->setObjectName(QStringLiteral("KicadSaveDialog"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setDefaultSuffix(QStringLiteral("kicad_mod"));
+    dialog->setNameFilter(QStringLiteral("Footprint KiCad (*.kicad_mod)"));
+    dialog->selectFile(preset);
+    return dialog;
+}
+
+std::optional<QString> QtDialogs::kicadFileName(QWidget* owner, const QString& preset)
+{
+    auto dialog = makeKicadSaveDialog(owner, preset);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog->selectedFiles().constFirst();
+}
+
+std::optional<IpcCalculation> QtDialogs::ipcCalculator(QWidget* owner, Family family,
+                                                       bool millimetres,
+                                                       const ipc::CalculatorInputs& rememberedMm)
+{
+    return runIpcCalculator(owner, family, millimetres, rememberedMm);
+}
+
 std::optional<QString> QtDialogs::saveFileName(QWidget* owner, const QString& preset)
 {
     auto dialog = makeSaveDialog(owner, preset);

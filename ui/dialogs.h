@@ -1,5 +1,10 @@
 #pragma once
 
+#include "ui/ipc_calculator_dialog.h"
+#include "ui/print/print_dialog.h"
+
+#include "core/job.h"
+
 #include <QString>
 
 #include <memory>
@@ -20,6 +25,16 @@ public:
     virtual void message(QWidget* owner, const QString& title, const QString& text) = 0;
     virtual void error(QWidget* owner, const QString& title, const QString& text) = 0;
     virtual void about(QWidget* owner) = 0;
+    // The KiCad footprint's path, or nothing when the user cancels.
+    virtual std::optional<QString> kicadFileName(QWidget* owner, const QString& preset) = 0;
+    // The print dialog of the 1:1 check print.
+    virtual PrintDialog& printDialog() = 0;
+    // The IPC-7351B calculator for one family in the window's unit; nothing
+    // when the user cancels.
+    virtual std::optional<IpcCalculation> ipcCalculator(QWidget* owner, Family family,
+                                                        bool millimetres,
+                                                        const ipc::CalculatorInputs& rememberedMm)
+        = 0;
 };
 
 class QtDialogs : public Dialogs {
@@ -28,9 +43,19 @@ public:
     void message(QWidget* owner, const QString& title, const QString& text) override;
     void error(QWidget* owner, const QString& title, const QString& text) override;
     void about(QWidget* owner) override;
+    std::optional<QString> kicadFileName(QWidget* owner, const QString& preset) override;
+    PrintDialog& printDialog() override { return print_; }
+    std::optional<IpcCalculation> ipcCalculator(QWidget* owner, Family family, bool millimetres,
+                                                const ipc::CalculatorInputs& rememberedMm) override;
+
+private:
+    QtPrintDialog print_;
 };
 
 // The save dialog of a generation run, ready to open.
 std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* owner, const QString& preset);
+
+// The save dialog of the KiCad export, ready to open.
+std::unique_ptr<QFileDialog> makeKicadSaveDialog(QWidget* owner, const QString& preset);
 
 } // namespace ferrolay::ui

@@ -7,8 +7,12 @@
 #include "twips.h"
 
 #include "ui/preview/preview_window.h"
+#include "ui/print/check_print.h"
 
 #include "core/board.h"
+#include "core/ipc7351.h"
+#include "core/kicad_writer.h"
+#include "core/land_pattern_checks.h"
 #include "core/number_text.h"
 #include "core/run.h"
 
@@ -17,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -36,6 +41,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 
 namespace ferrolay::ui {
 
@@ -226,8 +232,14 @@ void FrmMain::buildMenus()
     file->setObjectName(QStringLiteral("mnuFile"));
     connect(action(file, "mnuFileSave", QStringLiteral("&Gera Arquivo .PCB")), &QAction::triggered,
             this, &FrmMain::mnuFileSave_Click);
+    connect(action(file, "mnuFileKicad", QStringLiteral("Exporta para &KiCad...")),
+            &QAction::triggered, this, &FrmMain::mnuFileKicad_Click);
     connect(action(file, "mnuFilePreview", QStringLiteral("&Visualizar...")), &QAction::triggered,
             this, &FrmMain::mnuFilePreview_Click);
+    connect(action(file, "mnuFilePrint", QStringLiteral("&Imprime 1:1...")), &QAction::triggered,
+            this, &FrmMain::mnuFilePrint_Click);
+    connect(action(file, "mnuFileIpc", QStringLiteral("&Calculadora IPC-7351...")),
+            &QAction::triggered, this, &FrmMain::mnuFileIpc_Click);
     separator(file, "mnuFileBar5");
     connect(action(file, "mnuFileExit", QStringLiteral("Sai&r")), &QAction::triggered, this,
             &FrmMain::mnuFileExit_Click);
@@ -574,6 +586,100 @@ void FrmMain::mnuFilePreview_Click()
     if (!preview_)
         preview_ = new PreviewWindow(this);
     preview_->showFor(s_, entryTexts());
+}
+
+QString FrmMain::proposedKicadPath() const
+{
+    if (!tools_.kicadFilename.empty())
+        return qs(tools_.kicadFilename);
+    // Beside the Tango file, under its name.
+    const QFileInfo tango(proposedPath(qs(s_.filename)));
+    return tango.dir().filePath(tango.completeBaseName() + QStringLiteral(".kicad_mod"));
+}
+
+void FrmMain::mnuFileKicad_Click()
+{
+    const std::optional<QString> chosen = dialogs_.kicadFileName(this, proposedKicadPath());
+    if (!chosen)
+        return;
+    tools_.kicadFilename = chosen->toStdString();
+
+    const EntryTexts typed = entryTexts();
+    std::vector<Finding> findings;
+    try {
+        const LandPattern model = buildLandPattern(s_, typed);
+        findings = landPatternFindings(model, s_, typed, {tools_.minGapMm, tools_.minWebMm});
+        AtomicFileOutput out(tools_.kicadFilename);
+        writeKicadFootprint(model, std::filesystem::path(tools_.kicadFilename).stem().string(),
+                            out);
+    } catch (const std::exception& err) {
+        dialogs_.error(this, QString::fromLatin1(kAppTitle),
+                       QStringLiteral("O arquivo %1 não foi gerado.\n\n%2")
+                           .arg(*chosen, QString::fromStdString(err.what())));
+        return;
+    }
+    QString text = QStringLiteral("Arquivo ") + *chosen + QStringLiteral(" Gerado com Sucesso.");
+    const std::vector<std::string> notes = messagesOf(findings);
+    if (!notes.empty())
+        text += QStringLiteral("\n");
+    for (const std::string& note : notes)
+        text += QStringLiteral("\n") + qs(note);
+    dialogs_.message(this, QString::fromLatin1(kAppTitle), text);
+}
+
+void FrmMain::mnuFilePrint_Click()
+{
+    const PrintOutcome r = printCheckPage(this, s_, entryTexts(), dialogs_.printDialog());
+    // Like a run, the page is reported only once it is out of our hands.
+    if (r.status == PrintOutcome::Status::Failed)
+        dialogs_.error(this, QString::fromLatin1(kAppTitle), r.message);
+    else if (r.status == PrintOutcome::Status::Printed)
+        dialogs_.message(this, QString::fromLatin1(kAppTitle), r.message);
+}
+
+namespace {
+
+// Where the calculator's last inputs of each family are kept.
+struct RememberedInputs {
+    Family family;
+    std::string ToolSettings::*field;
+};
+
+constexpr RememberedInputs kRememberedInputs[] = {
+    {Family::Soj, &ToolSettings::ipcSoj},
+    {Family::Qfp, &ToolSettings::ipcQfp},
+    {Family::Bga, &ToolSettings::ipcBga},
+    {Family::Xbga, &ToolSettings::ipcXbga},
+};
+
+Family familyOf(const FootprintState& s)
+{
+    if (s.bga == 1)
+        return s.xbga == 1 ? Family::Xbga : Family::Bga;
+    return s.qfp == 1 ? Family::Qfp : Family::Soj;
+}
+
+} // namespace
+
+void FrmMain::mnuFileIpc_Click()
+{
+    const Family family = familyOf(s_);
+    std::string ToolSettings::*field = nullptr;
+    for (const RememberedInputs& r : kRememberedInputs)
+        if (r.family == family)
+            field = r.field;
+    const std::optional<IpcCalculation> result = dialogs_.ipcCalculator(
+        this, family, s_.Unit != 1, ipc::readRemembered(tools_.*field, family));
+    if (!result)
+        return;
+    const ipc::CalculatedEntries& e = result->entries;
+    if (!e.grid) {
+        Text3->setText(qs(e.A));
+        Text4->setText(qs(e.B));
+    }
+    Text5->setText(qs(e.C));
+    Text6->setText(qs(e.D));
+    tools_.*field = ipc::rememberedText(result->remembered);
 }
 
 void FrmMain::refreshPreview()

@@ -64,6 +64,9 @@ public:
     void Command2_Click();
     void mnuFileSave_Click();
     void mnuFilePreview_Click();
+    void mnuFileKicad_Click();
+    void mnuFilePrint_Click();
+    void mnuFileIpc_Click();
     void mnuFileExit_Click();
     void mnuHelpSearchForHelpOn_Click();
     void mnuHelpAbout_Click();
@@ -91,6 +94,7 @@ private:
     void unload();
     void tick();
     void refreshPreview();
+    QString proposedKicadPath() const;
     QPoint storedPosition() const;
     void placeFrame();
 

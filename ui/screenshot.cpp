@@ -1,5 +1,5 @@
 // Pictures of every window, made by the program itself: the main window in
-// each family, the splash and the about box. Run with
+// each family, the splash, the about box and the calculator. Run with
 // QT_QPA_PLATFORM=offscreen where there is no display.
 
 #include "application.h"
@@ -8,6 +8,7 @@
 #include "frm_about.h"
 #include "frm_main.h"
 #include "frm_splash.h"
+#include "ipc_calculator_dialog.h"
 #include "preview/preview_window.h"
 
 #include "core/job.h"
@@ -16,6 +17,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QMenu>
 #include <QPixmap>
 
 #include <cstdio>
@@ -90,5 +93,36 @@ int main(int argc, char** argv)
 
     ui::FrmAbout about(nullptr);
     ok = save(about, dir, QStringLiteral("about.png")) && ok;
+
+    // The file menu, open.
+    {
+        MemoryStore store;
+        ui::FrmMain window(store, dialogs);
+        window.load();
+        window.show();
+        auto* menu = window.findChild<QMenu*>(QStringLiteral("mnuFile"));
+        menu->popup(window.mapToGlobal(QPoint(0, 0)));
+        QApplication::processEvents();
+        const QString path = dir.filePath(QStringLiteral("menu-arquivo.png"));
+        ok = menu->grab().save(path) && ok;
+        std::printf("%s\n", qPrintable(path));
+        menu->hide();
+    }
+
+    // The calculator as "Arquivo › Calculadora IPC-7351..." first opens it.
+    struct CalculatorShot {
+        const char* file;
+        Family family;
+        bool millimetres;
+    };
+    const CalculatorShot calculators[] = {
+        {"ipc-calculator.png", Family::Qfp, true},
+        {"ipc-calculator-bga-mils.png", Family::Bga, false},
+    };
+    for (const CalculatorShot& shot : calculators) {
+        ui::IpcCalculatorDialog calculator(shot.family, shot.millimetres,
+                                           ipc::defaultInputs(shot.family));
+        ok = save(calculator, dir, QString::fromLatin1(shot.file)) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -411,9 +411,11 @@ TEST(MainWindowLook, MenusCarryTheirEntriesAccessKeysAndSeparators)
             out << a->objectName() + '=' + (a->isSeparator() ? QStringLiteral("-") : a->text());
         return out;
     };
-    EXPECT_EQ(entries(menus[0]),
-              QStringList({"mnuFileSave=&Gera Arquivo .PCB", "mnuFilePreview=&Visualizar...", "mnuFileBar5=-",
-                           "mnuFileExit=Sai&r"}));
+    EXPECT_EQ(
+        entries(menus[0]),
+        QStringList({"mnuFileSave=&Gera Arquivo .PCB", "mnuFileKicad=Exporta para &KiCad...",
+                     "mnuFilePreview=&Visualizar...", "mnuFilePrint=&Imprime 1:1...",
+                     "mnuFileIpc=&Calculadora IPC-7351...", "mnuFileBar5=-", "mnuFileExit=Sai&r"}));
     EXPECT_EQ(entries(menus[1]), QStringList({"mnuHelpSearchForHelpOn=&Ajuda...", "mnuHelpBar0=-",
                                               "mnuHelpAbout=&Sobre..."}));
 }

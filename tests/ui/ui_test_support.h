@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/scripted_print_dialog.h"
+
 #include "ui/dialogs.h"
 #include "ui/frm_main.h"
 
@@ -34,20 +36,50 @@ public:
     std::vector<Box> boxes;
     std::vector<QWidget*> aboutOwners;
 
+    std::optional<QString> kicadAnswer; // nothing: the user cancels
+    std::vector<QString> kicadPresets;
+    ScriptedPrintDialog print;
+    // What the calculator was opened with, and what "Aplicar" hands back
+    // (nothing: "Cancelar").
+    struct CalculatorCall {
+        Family family;
+        bool millimetres;
+        ipc::CalculatorInputs rememberedMm;
+    };
+    std::vector<CalculatorCall> calculatorCalls;
+    std::optional<IpcCalculation> calculatorAnswer;
+
     std::optional<QString> saveFileName(QWidget*, const QString& preset) override
     {
         presets.push_back(preset);
+        chosen_ = answer;
         return answer;
     }
     void message(QWidget*, const QString& title, const QString& text) override
     {
-        boxes.push_back({title, text, false, answer ? QFile(*answer).size() : -1});
+        boxes.push_back({title, text, false, chosen_ ? QFile(*chosen_).size() : -1});
+    }
+    std::optional<QString> kicadFileName(QWidget*, const QString& preset) override
+    {
+        kicadPresets.push_back(preset);
+        chosen_ = kicadAnswer;
+        return kicadAnswer;
+    }
+    PrintDialog& printDialog() override { return print; }
+    std::optional<IpcCalculation> ipcCalculator(QWidget*, Family family, bool millimetres,
+                                                const ipc::CalculatorInputs& rememberedMm) override
+    {
+        calculatorCalls.push_back({family, millimetres, rememberedMm});
+        return calculatorAnswer;
     }
     void error(QWidget*, const QString& title, const QString& text) override
     {
         boxes.push_back({title, text, true, -1});
     }
     void about(QWidget* owner) override { aboutOwners.push_back(owner); }
+
+private:
+    std::optional<QString> chosen_; // the file the last save dialog gave
 };
 
 using Settings = std::map<std::string, std::string>;

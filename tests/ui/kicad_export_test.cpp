@@ -1,0 +1,318 @@
+// "Exporta para &KiCad..." in the window, with the save dialog scripted.
+
+#include "ui_test_support.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace ferrolay::ui::test {
+namespace {
+
+void exportKicad(LoadedWindow& w)
+{
+    w.window->findChild<QAction*>(QStringLiteral("mnuFileKicad"))->trigger();
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+struct GenRun {
+    int exitCode = -1;
+    QString warnings;
+};
+
+// The batch tool run on the window's entry texts, the footprint written to
+// `path`; the window's swell is the stored 6 mils.
+GenRun fromGen(const LoadedWindow& w, QStringList choices, const QString& path)
+{
+    choices << "--n" << w.text("Text2") << "--a" << w.text("Text3") << "--b" << w.text("Text4")
+            << "--c" << w.text("Text5") << "--d" << w.text("Text6") << "--swell"
+            << "6"
+            << "--kicad" << path;
+    QProcess gen;
+    gen.start(QStringLiteral(FERROLAY_GEN), choices);
+    EXPECT_TRUE(gen.waitForFinished(60000));
+    return {gen.exitCode(), QString::fromUtf8(gen.readAllStandardError())};
+}
+
+void type(LoadedWindow& w, const std::vector<const char*>& texts)
+{
+    const char* boxes[] = {"Text2", "Text3", "Text4", "Text5", "Text6"};
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        w.entry(boxes[i])->setText(QString::fromUtf8(texts[i]));
+}
+
+// What a success message says after its first line: the design findings.
+QStringList findingsOf(const QString& message)
+{
+    QStringList lines = message.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.removeFirst();
+    return lines;
+}
+
+// The batch tool's warnings, without its name and "aviso: ".
+QStringList warningsOf(const QString& err)
+{
+    QStringList out;
+    const QString mark = QStringLiteral("aviso: ");
+    for (const QString& line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (line.contains(mark))
+            out << line.mid(line.indexOf(mark) + mark.size());
+    return out;
+}
+
+struct Footprint {
+    const char* name;
+    std::map<std::string, std::string> stored;
+    std::vector<const char*> typed; // none: the texts the load put there
+    QStringList choices;
+};
+
+class KicadSameAsBatchTool : public ::testing::TestWithParam<Footprint> {};
+
+TEST_P(KicadSameAsBatchTool, WritesTheSameBytesAndTheSameFindings)
+{
+    const Footprint& f = GetParam();
+    QTemporaryDir dir;
+    LoadedWindow w(f.stored);
+    type(w, f.typed);
+    const QString path = dir.filePath(QStringLiteral("%1.kicad_mod").arg(f.name));
+    w.dialogs.kicadAnswer = path;
+
+    exportKicad(w);
+
+    ASSERT_EQ(w.dialogs.boxes.size(), 1u);
+    const auto& box = w.dialogs.boxes[0];
+    ASSERT_FALSE(box.error) << box.text.toStdString();
+    EXPECT_EQ(box.title, "Ferrolay");
+    EXPECT_TRUE(box.text.startsWith("Arquivo " + path + " Gerado com Sucesso."))
+        << box.text.toStdString();
+    const QByteArray written = contents(path);
+    // Reported only once the file was complete.
+    EXPECT_EQ(box.fileSizeThen, written.size());
+    // The footprint is named after the file.
+    EXPECT_TRUE(written.startsWith("(footprint \"" + QByteArray(f.name) + "\""));
+
+    const QString genPath = dir.filePath(QStringLiteral("gen/%1.kicad_mod").arg(f.name));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("gen")));
+    const GenRun gen = fromGen(w, f.choices, genPath);
+    ASSERT_EQ(gen.exitCode, 0) << gen.warnings.toStdString();
+    EXPECT_EQ(written, contents(genPath));
+    EXPECT_EQ(findingsOf(box.text), warningsOf(gen.warnings));
+}
+
+const Footprint kFootprints[] = {
+    {"SOJ24", {}, {}, {"--family", "soj"}},
+    {"QFP100_mm_45",
+     {{"qfp", "1"}, {"angle", "1"}, {"Unit", "39.37"}},
+     {"100", "15.35", "1.55", "0.5", "0.3"},
+     {"--family", "qfp", "--unit", "mm", "--angle", "45"}},
+    {"BGA_mm",
+     {{"bga", "1"}, {"Unit", "39.37"}},
+     {"12", "10", "0", "1", "0.5"},
+     {"--family", "bga", "--unit", "mm"}},
+    {"XBGA_mils_45",
+     {{"bga", "1"}, {"xbga", "1"}, {"angle", "1"}},
+     {"9", "9", "0", "50", "24"},
+     {"--family", "xbga", "--angle", "45"}},
+    // Pads closer than the minimum gap: the message carries the findings.
+    {"QFP_crowded",
+     {{"qfp", "1"}, {"Unit", "39.37"}},
+     {"32", "7", "1.5", "0.3", "0.28"},
+     {"--family", "qfp", "--unit", "mm"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Footprints, KicadSameAsBatchTool, ::testing::ValuesIn(kFootprints),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(KicadExport, CrowdedPadsAreReportedInTheSuccessMessage)
+{
+    QTemporaryDir dir;
+    LoadedWindow w(Settings{{"qfp", "1"}, {"Unit", "39.37"}});
+    type(w, {"32", "7", "1.5", "0.3", "0.28"});
+    w.dialogs.kicadAnswer = dir.filePath(QStringLiteral("apertado.kicad_mod"));
+    exportKicad(w);
+    ASSERT_EQ(w.dialogs.boxes.size(), 1u);
+    EXPECT_FALSE(w.dialogs.boxes[0].error);
+    EXPECT_FALSE(findingsOf(w.dialogs.boxes[0].text).isEmpty())
+        << w.dialogs.boxes[0].text.toStdString();
+}
+
+TEST(KicadExport, ProposesTheTangoNameFirstThenTheLastExport)
+{
+    QTemporaryDir dir;
+    LoadedWindow w;
+    // The stored Tango default is a Windows path: its name, at home.
+    w.dialogs.kicadAnswer.reset();
+    exportKicad(w);
+
+    w.dialogs.answer = dir.filePath(QStringLiteral("placa.v2.PCB"));
+    w.get<QPushButton>("Command1")->click();
+    exportKicad(w);
+
+    const QString exported = dir.filePath(QStringLiteral("outro.kicad_mod"));
+    w.dialogs.kicadAnswer = exported;
+    exportKicad(w);
+    w.dialogs.answer = dir.filePath(QStringLiteral("terceiro.PCB"));
+    w.get<QPushButton>("Command1")->click();
+    exportKicad(w);
+
+    EXPECT_EQ(w.dialogs.kicadPresets,
+              (std::vector<QString>{QDir::home().filePath(QStringLiteral("QFP.kicad_mod")),
+                                    dir.filePath(QStringLiteral("placa.v2.kicad_mod")),
+                                    dir.filePath(QStringLiteral("placa.v2.kicad_mod")), exported}))
+        << QStringList(w.dialogs.kicadPresets.begin(), w.dialogs.kicadPresets.end())
+               .join('|')
+               .toStdString();
+}
+
+TEST(KicadExport, TheLastPathIsSavedBySairOnly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("soj.kicad_mod"));
+    Settings afterSair, afterClose;
+    {
+        LoadedWindow w;
+        w.dialogs.kicadAnswer = path;
+        exportKicad(w);
+        w.get<QPushButton>("Command2")->click();
+        afterSair = w.store.values;
+    }
+    {
+        LoadedWindow w;
+        w.dialogs.kicadAnswer = path;
+        exportKicad(w);
+        w.window->close();
+        afterClose = w.store.values;
+    }
+    EXPECT_EQ(afterSair["kicadfilename"], path.toStdString());
+    EXPECT_EQ(afterClose.count("kicadfilename"), 0u);
+
+    // A new window proposes it again.
+    LoadedWindow again(afterSair);
+    again.dialogs.kicadAnswer.reset();
+    exportKicad(again);
+    EXPECT_EQ(again.dialogs.kicadPresets, (std::vector<QString>{path}));
+}
+
+TEST(KicadExport, CancelWritesNothingAndRemembersNothing)
+{
+    QTemporaryDir dir;
+    LoadedWindow w;
+    w.dialogs.kicadAnswer.reset();
+    exportKicad(w);
+    EXPECT_EQ(w.dialogs.kicadPresets.size(), 1u);
+    EXPECT_TRUE(w.dialogs.boxes.empty());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    w.get<QPushButton>("Command2")->click();
+    EXPECT_EQ(w.store.values["kicadfilename"], "");
+}
+
+struct Failure {
+    const char* name;
+    std::map<std::string, std::string> stored;
+    std::vector<const char*> typed;
+    const char* file;  // relative to a fresh folder
+    bool existing;     // a file already there, which must survive
+    const char* cause; // a part of the message that names the cause
+};
+
+class FailingKicadExport : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(FailingKicadExport, NamesTheFileAndTheCauseAndWritesNothing)
+{
+    const Failure& f = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromUtf8(f.file));
+    const QByteArray old = "(footprint \"antigo\")\n";
+    if (f.existing) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    LoadedWindow w(f.stored);
+    type(w, f.typed);
+    w.dialogs.kicadAnswer = path;
+
+    exportKicad(w);
+
+    ASSERT_EQ(w.dialogs.boxes.size(), 1u);
+    const auto& box = w.dialogs.boxes[0];
+    EXPECT_TRUE(box.error);
+    EXPECT_TRUE(box.text.startsWith("O arquivo " + path + " não foi gerado."))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QString::fromUtf8(f.cause))) << box.text.toStdString();
+    const QStringList left
+        = QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+    if (f.existing) {
+        EXPECT_EQ(left, QStringList{QString::fromUtf8(f.file)});
+        EXPECT_EQ(contents(path), old);
+    } else {
+        EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+    }
+}
+
+const Failure kFailures[] = {
+    {"zero_pad_width",
+     {{"qfp", "1"}},
+     {"44", "500", "80", "31.5", "0"},
+     "qfp.kicad_mod",
+     true,
+     "Largura  D"},
+    {"negative_ball",
+     {{"bga", "1"}},
+     {"3", "2", "0", "200", "-10"},
+     "bga.kicad_mod",
+     false,
+     "Largura  D"},
+    {"missing_folder", {}, {}, "nenhuma/soj.kicad_mod", false, "nenhuma"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Failures, FailingKicadExport, ::testing::ValuesIn(kFailures),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(KicadSaveDialog, IsSetUpForKicadFootprints)
+{
+    QTemporaryDir dir;
+    const auto dialog = makeKicadSaveDialog(nullptr, dir.filePath(QStringLiteral("QFP.kicad_mod")));
+    EXPECT_EQ(dialog->windowTitle(), "Exporta Footprint para o KiCad");
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog->defaultSuffix(), "kicad_mod");
+    EXPECT_EQ(dialog->nameFilters(), QStringList{"Footprint KiCad (*.kicad_mod)"});
+    EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
+              "QFP.kicad_mod");
+}
+
+// Alt+A then one letter must reach each entry of "&Arquivo".
+TEST(FileMenu, NoTwoEntriesShareAnAccessKey)
+{
+    LoadedWindow w;
+    QStringList keys;
+    for (QAction* a : w.window->findChild<QMenu*>(QStringLiteral("mnuFile"))->actions()) {
+        if (a->isSeparator())
+            continue;
+        const qsizetype at = a->text().indexOf(QLatin1Char('&'));
+        ASSERT_GE(at, 0) << a->text().toStdString();
+        keys << a->text().mid(at + 1, 1).toLower();
+    }
+    EXPECT_EQ(keys.size(), 6);
+    keys.removeDuplicates();
+    EXPECT_EQ(keys.size(), 6) << keys.join(' ').toStdString();
+}
+
+} // namespace
+} // namespace ferrolay::ui::test
