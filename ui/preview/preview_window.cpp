@@ -169,8 +169,10 @@ void PreviewView::renderHighlight(QPainter& p, QSize, const Drawing& d, double p
         if (i >= d.pads.size())
             continue;
         const Pad& pad = d.pads[i];
-        const double r = std::max(std::abs(pad.sx), std::abs(pad.sy)) * ppm / 2 + 5;
-        p.drawEllipse(map(pad.x, pad.y), r, r);
+        const double sx = std::abs(pad.sx) * ppm / 2 + 3;
+        const double sy = std::abs(pad.round() ? pad.sx : pad.sy) * ppm / 2 + 3;
+        const QPointF c = map(pad.x, pad.y);
+        p.drawRect(QRectF(c.x() - sx, c.y() - sy, 2 * sx, 2 * sy));
     }
     p.restore();
 }

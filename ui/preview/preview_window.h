@@ -53,8 +53,8 @@ public:
     // benchmark).
     static void render(QPainter& p, QSize size, const ferrolay::Drawing& d, double ppm,
                        QPointF centre);
-    // The selected pads' copper over the picture, with a ring of a few
-    // pixels so that a pad too small to see at this scale still shows.
+    // The selected pads' copper over the picture, with a frame a few
+    // pixels out so that a pad too small to see at this scale still shows.
     static void renderHighlight(QPainter& p, QSize size, const ferrolay::Drawing& d, double ppm,
                                 QPointF centre, const std::vector<std::uint32_t>& pads);
 
