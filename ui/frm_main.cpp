@@ -632,13 +632,15 @@ void FrmMain::showStatus(const LiveResult& r)
     const QString listed = findingLines(r.findings);
     if (r.drawing == nullptr) {
         statusPanel_->setText(QStringLiteral("O arquivo não seria gerado"));
-        statusPanel_->setToolTip(qs(r.failure) + (listed.isEmpty() ? QString() : QStringLiteral("\n\n") + listed));
+        statusPanel_->setToolTip(
+            qs(r.failure) + (listed.isEmpty() ? QString() : QStringLiteral("\n\n") + listed));
         return;
     }
     const std::size_t n = r.findings.size();
-    statusPanel_->setText(n == 0 ? QStringLiteral("Sem avisos") : qs(counted(n, "aviso", "avisos")));
-    statusPanel_->setToolTip(n == 0 ? QStringLiteral("Nenhum aviso para o arquivo que seria gerado.")
-                                    : listed);
+    statusPanel_->setText(n == 0 ? QStringLiteral("Sem avisos")
+                                 : qs(counted(n, "aviso", "avisos")));
+    statusPanel_->setToolTip(
+        n == 0 ? QStringLiteral("Nenhum aviso para o arquivo que seria gerado.") : listed);
 }
 
 void FrmMain::Command2_Click()

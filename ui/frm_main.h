@@ -156,7 +156,7 @@ private:
     FamilyPictureBox* Picture4 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
-    QLabel* statusPanel_ = nullptr; // the warnings of the current entries
+    QLabel* statusPanel_ = nullptr;  // the warnings of the current entries
     std::uint64_t statusSerial_ = 0; // the evaluation it shows
     LiveEvaluation* live_ = nullptr;
     QLabel* datePanel_ = nullptr;

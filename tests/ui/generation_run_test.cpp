@@ -322,9 +322,9 @@ TEST(GenerationRun, ReportsTheFindingsOfTheFileItWroteUnderTheSuccessWithTheStor
     const std::vector<const char*> qfp100 = {"100", "15.4", "1.5", "0.5", "0.3"};
     const QString path = dir.filePath(QStringLiteral("Q.PCB"));
     const QString success = "Arquivo " + path + " Gerado com Sucesso.";
-    const QString roundedD = QStringLiteral(
-        "• Largura  D: 0.3 mm foi escrito como 12 mils (0.305 mm), 1.6 % a mais "
-        "(arredondamento para milésimos de polegada inteiros).");
+    const QString roundedD
+        = QStringLiteral("• Largura  D: 0.3 mm foi escrito como 12 mils (0.305 mm), 1.6 % a mais "
+                         "(arredondamento para milésimos de polegada inteiros).");
     {
         LoadedWindow w(Settings{{"qfp", "1"}, {"Unit", "39.37"}});
         type(w, qfp100);

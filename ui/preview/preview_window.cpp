@@ -30,7 +30,10 @@ constexpr double kMaxPixelsPerMil = 200;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-QString unitName(LengthUnit u) { return u == LengthUnit::Mils ? QStringLiteral("mils") : QStringLiteral("mm"); }
+QString unitName(LengthUnit u)
+{
+    return u == LengthUnit::Mils ? QStringLiteral("mils") : QStringLiteral("mm");
+}
 
 LengthUnit unitOf(const FootprintState& s)
 {
@@ -122,12 +125,12 @@ void PreviewView::render(QPainter& p, QSize size, const Drawing& d, double ppm, 
     drawPicture(d, canvas);
 }
 
-void PreviewView::renderHighlight(QPainter& p, QSize, const Drawing& d, double ppm,
-                                  QPointF centre, const std::vector<std::uint32_t>& pads)
+void PreviewView::renderHighlight(QPainter& p, QSize size, const Drawing& d, double ppm, QPointF centre,
+                                  const std::vector<std::uint32_t>& pads)
 {
     if (pads.empty())
         return;
-    const double w = p.device()->width(), h = p.device()->height();
+    const double w = size.width(), h = size.height();
     const auto map = [&](double x, double y) {
         return QPointF((x - centre.x()) * ppm + w / 2, h / 2 - (y - centre.y()) * ppm);
     };
@@ -138,7 +141,8 @@ void PreviewView::renderHighlight(QPainter& p, QSize, const Drawing& d, double p
             continue;
         const Pad& pad = d.pads[i];
         const QPointF c = map(pad.x, pad.y);
-        const double sx = std::abs(pad.sx) * ppm, sy = std::abs(pad.round() ? pad.sx : pad.sy) * ppm;
+        const double sx = std::abs(pad.sx) * ppm,
+                     sy = std::abs(pad.round() ? pad.sx : pad.sy) * ppm;
         if (pad.round())
             copper.addEllipse(c, sx / 2, sy / 2);
         else
@@ -262,8 +266,9 @@ PreviewWindow::PreviewWindow(QWidget* owner, LiveEvaluation* live)
     };
     gapBox_ = limitBox("previewMinGap",
                        QStringLiteral("Menor distância aceita entre o cobre de pads diferentes"));
-    webBox_ = limitBox("previewMinWeb",
-                       QStringLiteral("Menor faixa de máscara de solda aceita entre duas aberturas"));
+    webBox_
+        = limitBox("previewMinWeb",
+                   QStringLiteral("Menor faixa de máscara de solda aceita entre duas aberturas"));
     gapUnit_ = new QLabel;
     webUnit_ = new QLabel;
     limitProblem_ = new QLabel;
@@ -400,10 +405,11 @@ void PreviewWindow::limitEdited(QLineEdit* box)
     if (!typed) {
         box->setStyleSheet(QStringLiteral("background: #ffd0d0"));
         limitProblem_->setText(
-            (gap ? QStringLiteral("Folga mínima de cobre: ") : QStringLiteral("Ponte mínima de máscara: "))
+            (gap ? QStringLiteral("Folga mínima de cobre: ")
+                 : QStringLiteral("Ponte mínima de máscara: "))
             + error + QStringLiteral("; vale o último limite válido, ")
-            + qs(plainNumber(convertLength(limit, LengthUnit::Millimetres, unit_))) + QLatin1Char(' ')
-            + unitName(unit_) + QLatin1Char('.'));
+            + qs(plainNumber(convertLength(limit, LengthUnit::Millimetres, unit_)))
+            + QLatin1Char(' ') + unitName(unit_) + QLatin1Char('.'));
         limitProblem_->show();
         return;
     }

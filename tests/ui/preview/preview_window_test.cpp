@@ -197,7 +197,8 @@ TEST_F(PreviewTest, SelectingAFindingPicksOutItsPadsInThePicture)
             clearance = int(i);
     }
     ASSERT_GE(clearance, 0);
-    EXPECT_TRUE(window.warnings()[clearance].startsWith(QStringLiteral("28 pares de pads a menos de 0.2 mm")))
+    EXPECT_TRUE(window.warnings()[clearance].startsWith(
+        QStringLiteral("28 pares de pads a menos de 0.2 mm")))
         << window.warnings()[clearance].toStdString();
 
     PreviewView* v = window.view();
@@ -205,13 +206,17 @@ TEST_F(PreviewTest, SelectingAFindingPicksOutItsPadsInThePicture)
     const std::vector<std::uint32_t> pads = window.findings()[clearance].pads;
     ASSERT_EQ(pads.size(), 2u);
     for (std::uint32_t p : pads)
-        EXPECT_EQ(highlightNear(before, v->toWidget({v->drawing()->pads[p].x, v->drawing()->pads[p].y})), 0);
+        EXPECT_EQ(
+            highlightNear(before, v->toWidget({v->drawing()->pads[p].x, v->drawing()->pads[p].y})),
+            0);
 
     const_cast<QListWidget*>(list)->setCurrentRow(clearance);
     EXPECT_EQ(v->highlighted(), pads);
     const QImage after = v->grab().toImage();
     for (std::uint32_t p : pads)
-        EXPECT_GT(highlightNear(after, v->toWidget({v->drawing()->pads[p].x, v->drawing()->pads[p].y})), 0);
+        EXPECT_GT(
+            highlightNear(after, v->toWidget({v->drawing()->pads[p].x, v->drawing()->pads[p].y})),
+            0);
     // Only those pads: a pad across the footprint stays as it was.
     const Pad& far = v->drawing()->pads[50];
     EXPECT_EQ(highlightNear(after, v->toWidget({far.x, far.y})), 0);
@@ -260,16 +265,19 @@ TEST_F(PreviewTest, TheLimitBoxesShowTheUnitOfTheWindowAndTakeOnlyGoodNumbers)
     EXPECT_DOUBLE_EQ(window.limits().minGapMm, 0.15);
     EXPECT_TRUE(window.limitProblem().contains(QStringLiteral("\"0,3\" não é um número")))
         << window.limitProblem().toStdString();
-    EXPECT_TRUE(window.limitProblem().contains(QStringLiteral("0.15 mm"))) << window.limitProblem().toStdString();
+    EXPECT_TRUE(window.limitProblem().contains(QStringLiteral("0.15 mm")))
+        << window.limitProblem().toStdString();
     web->clear();
     QTest::keyClicks(web, "-1");
     EXPECT_DOUBLE_EQ(window.limits().minWebMm, 0.1);
-    EXPECT_TRUE(window.limitProblem().contains(QStringLiteral("negativo"))) << window.limitProblem().toStdString();
+    EXPECT_TRUE(window.limitProblem().contains(QStringLiteral("negativo")))
+        << window.limitProblem().toStdString();
 
     // Back to mils: the good limits converted, the bad text gone.
     window.setFootprint(state, job.entries);
     settle(window);
-    EXPECT_EQ(gap->text(), QStringLiteral("5.905")); // 0.15 × 39.37 = 5.9055, cut as messages cut it
+    EXPECT_EQ(gap->text(),
+              QStringLiteral("5.905")); // 0.15 × 39.37 = 5.9055, cut as messages cut it
     EXPECT_EQ(web->text(), QStringLiteral("3.937"));
     EXPECT_TRUE(window.limitProblem().isEmpty());
     // Typed in mils, stored in mm.
