@@ -6,6 +6,7 @@
 #include "settings_messages.h"
 #include "twips.h"
 
+#include "ui/preview/live_evaluation.h"
 #include "ui/preview/preview_window.h"
 #include "ui/print/check_print.h"
 
@@ -13,6 +14,8 @@
 #include "core/ipc7351.h"
 #include "core/kicad_writer.h"
 #include "core/land_pattern_checks.h"
+#include "core/design_warnings.h"
+#include "core/drawing.h"
 #include "core/number_text.h"
 #include "core/run.h"
 
@@ -22,6 +25,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -101,6 +105,15 @@ FamilyPictureBox* picture(QWidget* parent, const char* name, FamilyPicture which
 }
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// The findings as lines for a tool tip or a message box.
+QString findingLines(const std::vector<Finding>& findings)
+{
+    QStringList lines;
+    for (const Finding& f : findings)
+        lines << QStringLiteral("• ") + qs(f.message);
+    return lines.join(QLatin1Char('\n'));
+}
 
 } // namespace
 
@@ -208,9 +221,11 @@ void FrmMain::build()
 
     // After the handlers above, so the preview sees the record they left.
     for (QRadioButton* o : {Option1, Option2, Option3, Option4, Option5, Option6, Option7, Option8})
-        connect(o, &QRadioButton::clicked, this, &FrmMain::refreshPreview);
+        connect(o, &QRadioButton::clicked, this, &FrmMain::refreshEvaluation);
     for (QLineEdit* t : {Text2, Text3, Text4, Text5, Text6, Text7})
-        connect(t, &QLineEdit::textChanged, this, &FrmMain::refreshPreview);
+        connect(t, &QLineEdit::textChanged, this, &FrmMain::refreshEvaluation);
+    live_ = new LiveEvaluation(this);
+    connect(live_, &LiveEvaluation::evaluated, this, &FrmMain::showStatus);
 
     buildMenus();
     buildStatusBar();
@@ -259,13 +274,13 @@ void FrmMain::buildStatusBar()
     bar->setObjectName(QStringLiteral("sbStatusBar"));
     bar->setFixedHeight(px(264));
     bar->setSizeGripEnabled(false);
-    auto* status = new QLabel(QStringLiteral("Status"), bar);
-    status->setObjectName(QStringLiteral("sbStatus"));
+    statusPanel_ = new QLabel(QStringLiteral("Status"), bar);
+    statusPanel_->setObjectName(QStringLiteral("sbStatus"));
     datePanel_ = new QLabel(bar);
     datePanel_->setObjectName(QStringLiteral("sbDate"));
     timePanel_ = new QLabel(bar);
     timePanel_->setObjectName(QStringLiteral("sbTime"));
-    bar->addWidget(status, 1);
+    bar->addWidget(statusPanel_, 1);
     bar->addPermanentWidget(datePanel_);
     bar->addPermanentWidget(timePanel_);
 
@@ -327,6 +342,7 @@ void FrmMain::load()
     Text4->setText(qs(displayText(s_.l, s_.Unit)));
     Text5->setText(qs(displayText(s_.st, s_.Unit)));
     Text6->setText(qs(displayText(s_.w, s_.Unit)));
+    refreshEvaluation();
 }
 
 WindowBounds FrmMain::bounds() const
@@ -556,16 +572,32 @@ void FrmMain::generationRun()
         return;
     s_.filename = chosen->toStdString();
 
+    const EntryTexts typed = entryTexts();
     try {
-        generateFile(s_, entryTexts());
+        generateFile(s_, typed);
     } catch (const std::exception& err) {
         dialogs_.error(this, QString::fromLatin1(kAppTitle),
                        QStringLiteral("O arquivo %1 não foi gerado.\n\n%2")
                            .arg(*chosen, QString::fromStdString(err.what())));
         return;
     }
-    dialogs_.message(this, QString::fromLatin1(kAppTitle),
-                     QStringLiteral("Arquivo ") + *chosen + QStringLiteral(" Gerado com Sucesso."));
+    // What the file just written gives a board house to worry about; the
+    // run is done either way.
+    QString text = QStringLiteral("Arquivo ") + *chosen + QStringLiteral(" Gerado com Sucesso.");
+    QFile written(*chosen);
+    if (written.open(QIODevice::ReadOnly)) {
+        try {
+            const QByteArray bytes = written.readAll();
+            const Drawing d = readDrawing(std::string_view(bytes.constData(), bytes.size()));
+            const std::vector<Finding> findings = designFindings(d, s_, typed, checkLimits());
+            if (!findings.empty())
+                text += QStringLiteral("\n\nAvisos:\n") + findingLines(findings);
+        } catch (const std::exception&) {
+            // A file that does not read back is told by no check; the run
+            // itself succeeded.
+        }
+    }
+    dialogs_.message(this, QString::fromLatin1(kAppTitle), text);
 }
 
 EntryTexts FrmMain::entryTexts() const
@@ -583,8 +615,14 @@ EntryTexts FrmMain::entryTexts() const
 
 void FrmMain::mnuFilePreview_Click()
 {
-    if (!preview_)
-        preview_ = new PreviewWindow(this);
+    if (!preview_) {
+        preview_ = new PreviewWindow(this, live_);
+        preview_->setLimits(checkLimits());
+        connect(preview_, &PreviewWindow::limitsChanged, this, [this](const CheckLimits& l) {
+            tools_.minGapMm = l.minGapMm;
+            tools_.minWebMm = l.minWebMm;
+        });
+    }
     preview_->showFor(s_, entryTexts());
 }
 
@@ -608,7 +646,7 @@ void FrmMain::mnuFileKicad_Click()
     std::vector<Finding> findings;
     try {
         const LandPattern model = buildLandPattern(s_, typed);
-        findings = landPatternFindings(model, s_, typed, {tools_.minGapMm, tools_.minWebMm});
+        findings = landPatternFindings(model, s_, typed, checkLimits());
         AtomicFileOutput out(tools_.kicadFilename);
         writeKicadFootprint(model, std::filesystem::path(tools_.kicadFilename).stem().string(),
                             out);
@@ -618,12 +656,10 @@ void FrmMain::mnuFileKicad_Click()
                            .arg(*chosen, QString::fromStdString(err.what())));
         return;
     }
+    // Told as the Tango run tells its file's checks.
     QString text = QStringLiteral("Arquivo ") + *chosen + QStringLiteral(" Gerado com Sucesso.");
-    const std::vector<std::string> notes = messagesOf(findings);
-    if (!notes.empty())
-        text += QStringLiteral("\n");
-    for (const std::string& note : notes)
-        text += QStringLiteral("\n") + qs(note);
+    if (!findings.empty())
+        text += QStringLiteral("\n\nAvisos:\n") + findingLines(findings);
     dialogs_.message(this, QString::fromLatin1(kAppTitle), text);
 }
 
@@ -682,10 +718,33 @@ void FrmMain::mnuFileIpc_Click()
     tools_.*field = ipc::rememberedText(result->remembered);
 }
 
-void FrmMain::refreshPreview()
+void FrmMain::refreshEvaluation()
 {
+    // One evaluation serves both: through the preview when it is open, so
+    // it knows the entries its picture answers.
     if (preview_ && preview_->isVisible())
         preview_->setFootprint(s_, entryTexts());
+    else
+        live_->request(s_, entryTexts(), checkLimits());
+}
+
+bool FrmMain::statusUpToDate() const { return statusSerial_ == live_->latestRequest(); }
+
+void FrmMain::showStatus(const LiveResult& r)
+{
+    statusSerial_ = r.serial;
+    const QString listed = findingLines(r.findings);
+    if (r.drawing == nullptr) {
+        statusPanel_->setText(QStringLiteral("O arquivo não seria gerado"));
+        statusPanel_->setToolTip(
+            qs(r.failure) + (listed.isEmpty() ? QString() : QStringLiteral("\n\n") + listed));
+        return;
+    }
+    const std::size_t n = r.findings.size();
+    statusPanel_->setText(n == 0 ? QStringLiteral("Sem avisos")
+                                 : qs(counted(n, "aviso", "avisos")));
+    statusPanel_->setToolTip(
+        n == 0 ? QStringLiteral("Nenhum aviso para o arquivo que seria gerado.") : listed);
 }
 
 void FrmMain::Command2_Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/design_checks.h"
 #include "core/entry_texts.h"
 #include "core/footprint_state.h"
 #include "settings/settings_store.h"
@@ -7,6 +8,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -25,7 +27,9 @@ inline constexpr const char* kAppTitle = "Ferrolay";
 
 class Dialogs;
 class FamilyPictureBox;
+class LiveEvaluation;
 class PreviewWindow;
+struct LiveResult;
 
 // A dimension held in mils as an entry shows it in the entry unit: rounded
 // half up to a thousandth of the unit before the division, so millimetres
@@ -51,6 +55,13 @@ public:
     WindowBounds bounds() const;
     // The boxes as a run reads them.
     EntryTexts entryTexts() const;
+    // The design-check limits the status panel, the preview and the run's
+    // message use.
+    CheckLimits checkLimits() const { return {tools_.minGapMm, tools_.minWebMm}; }
+    // Evaluates the current entries for the status panel and the preview.
+    LiveEvaluation* liveEvaluation() const { return live_; }
+    // Whether the status panel answers the latest entries.
+    bool statusUpToDate() const;
 
     void Option1_Click();
     void Option2_Click();
@@ -93,8 +104,9 @@ private:
     void entryTips();
     void unload();
     void tick();
-    void refreshPreview();
     QString proposedKicadPath() const;
+    void refreshEvaluation();
+    void showStatus(const LiveResult& r);
     QPoint storedPosition() const;
     void placeFrame();
 
@@ -148,6 +160,9 @@ private:
     FamilyPictureBox* Picture4 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
+    QLabel* statusPanel_ = nullptr;  // the warnings of the current entries
+    std::uint64_t statusSerial_ = 0; // the evaluation it shows
+    LiveEvaluation* live_ = nullptr;
     QLabel* datePanel_ = nullptr;
     QLabel* timePanel_ = nullptr;
     QTimer* clock_ = nullptr;

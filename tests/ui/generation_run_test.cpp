@@ -315,5 +315,39 @@ INSTANTIATE_TEST_SUITE_P(
                       Swell{"millimetres_as_shown", "39.37", "0.152", 6}),
     [](const auto& test) { return std::string(test.param.name); });
 
+TEST(GenerationRun, ReportsTheFindingsOfTheFileItWroteUnderTheSuccessWithTheStoredLimits)
+{
+    QTemporaryDir dir;
+    // The QFP in mm: whole-mil centres leave 28 pairs at 0.178 mm.
+    const std::vector<const char*> qfp100 = {"100", "15.4", "1.5", "0.5", "0.3"};
+    const QString path = dir.filePath(QStringLiteral("Q.PCB"));
+    const QString success = "Arquivo " + path + " Gerado com Sucesso.";
+    const QString roundedD
+        = QStringLiteral("• Largura  D: 0.3 mm foi escrito como 12 mils (0.305 mm), 1.6 % a mais "
+                         "(arredondamento para milésimos de polegada inteiros).");
+    {
+        LoadedWindow w(Settings{{"qfp", "1"}, {"Unit", "39.37"}});
+        type(w, qfp100);
+        w.dialogs.answer = path;
+        run(w, Trigger::Button);
+        // Told, not blocked: the bytes are the batch tool's.
+        EXPECT_EQ(contents(path), fromGen(dir, w, {"--family", "qfp", "--unit", "mm"}));
+        ASSERT_EQ(w.dialogs.boxes.size(), 1u);
+        EXPECT_FALSE(w.dialogs.boxes[0].error);
+        EXPECT_EQ(w.dialogs.boxes[0].text,
+                  success + "\n\nAvisos:\n" + roundedD
+                      + "\n• 28 pares de pads a menos de 0.2 mm; o menor: pads 3 e 4, 0.178 mm.");
+    }
+    {
+        // A board house that allows 0.15 mm sees no clearance warning.
+        LoadedWindow w(Settings{{"qfp", "1"}, {"Unit", "39.37"}, {"MinGapMm", "0.15"}});
+        type(w, qfp100);
+        w.dialogs.answer = path;
+        run(w, Trigger::Menu);
+        ASSERT_EQ(w.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(w.dialogs.boxes[0].text, success + "\n\nAvisos:\n" + roundedD);
+    }
+}
+
 } // namespace
 } // namespace ferrolay::ui::test

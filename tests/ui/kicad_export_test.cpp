@@ -56,8 +56,14 @@ void type(LoadedWindow& w, const std::vector<const char*>& texts)
 // What a success message says after its first line: the design findings.
 QStringList findingsOf(const QString& message)
 {
+    // "Arquivo … Gerado com Sucesso.", then "Avisos:" and one "• " line each.
     QStringList lines = message.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     lines.removeFirst();
+    if (!lines.isEmpty() && lines.first() == QStringLiteral("Avisos:"))
+        lines.removeFirst();
+    for (QString& line : lines)
+        if (line.startsWith(QStringLiteral("• ")))
+            line.remove(0, 2);
     return lines;
 }
 

@@ -4,6 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -20,8 +23,10 @@ PreviewWindow* openPreview(LoadedWindow& w)
     return w.window->findChild<PreviewWindow*>();
 }
 
+// What the preview shows once it has answered the latest entries.
 std::size_t pads(PreviewWindow* p)
 {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p->upToDate(); }, 20000));
     return p->view()->drawing() ? p->view()->drawing()->pads.size() : 0;
 }
 
@@ -47,6 +52,7 @@ TEST(PreviewMenu, OpensBesideTheWindowAndFollowsEntriesAndOptions)
     EXPECT_EQ(pads(preview), 96u);
 
     w.entry("Text3")->setText(QStringLiteral("999"));
+    pads(preview);
     EXPECT_TRUE(preview->showsFailure());
     EXPECT_TRUE(preview->failureText().contains(QStringLiteral("420 linhas"))) << preview->failureText().toStdString();
 }
@@ -72,4 +78,32 @@ TEST(PreviewMenu, LeavesTheRecordOfTheLastRunAlone)
     w.get<QAction>("mnuFileExit")->trigger();
     EXPECT_FALSE(preview->isVisible());
     EXPECT_EQ(w.store.values.at("N"), "24");
+}
+
+TEST(PreviewMenu, TheLimitsAreKeptInMillimetresThroughASaveAndANewWindow)
+{
+    Settings saved;
+    {
+        LoadedWindow w;
+        PreviewWindow* preview = openPreview(w);
+        auto* gap = preview->findChild<QLineEdit*>(QStringLiteral("previewMinGap"));
+        auto* web = preview->findChild<QLineEdit*>(QStringLiteral("previewMinWeb"));
+        EXPECT_EQ(gap->text(), QStringLiteral("7.874")); // 0.2 mm in the window's mils
+        gap->clear();
+        QTest::keyClicks(gap, "5"); // mils
+        web->clear();
+        QTest::keyClicks(web, "4");
+        EXPECT_NEAR(w.window->checkLimits().minGapMm, 5 / 39.37, 1e-12);
+        w.click("Option2");
+        EXPECT_EQ(gap->text(), QStringLiteral("0.127"));
+        EXPECT_EQ(web->text(), QStringLiteral("0.102"));
+        w.get<QPushButton>("Command2")->click(); // "Sair" saves
+        saved = w.store.values;
+    }
+    LoadedWindow again(saved);
+    EXPECT_NEAR(again.window->checkLimits().minGapMm, 5 / 39.37, 1e-9);
+    EXPECT_NEAR(again.window->checkLimits().minWebMm, 4 / 39.37, 1e-9);
+    PreviewWindow* preview = openPreview(again);
+    EXPECT_EQ(preview->findChild<QLineEdit*>(QStringLiteral("previewMinGap"))->text(),
+              QStringLiteral("0.127"));
 }

@@ -2,12 +2,18 @@
 
 #include "core/drawn_footprint.h"
 
+#include "live_evaluation.h"
 #include "painter_canvas.h"
 
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QPainterPath>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -22,6 +28,42 @@ namespace {
 // Zoom limits: a board-and-more overview to a few mils across the view.
 constexpr double kMinPixelsPerMil = 1e-5;
 constexpr double kMaxPixelsPerMil = 200;
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+QString unitName(LengthUnit u)
+{
+    return u == LengthUnit::Mils ? QStringLiteral("mils") : QStringLiteral("mm");
+}
+
+LengthUnit unitOf(const FootprintState& s)
+{
+    return s.Unit == 1 ? LengthUnit::Mils : LengthUnit::Millimetres;
+}
+
+// A limit as typed: a number with "." as the point, like the entries, and
+// not negative. The error names what is wrong with the text.
+std::optional<double> typedLimit(const QString& text, QString& error)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        error = QStringLiteral("está vazio");
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v)) {
+        error = QStringLiteral("\"%1\" não é um número").arg(t);
+        if (t.contains(QLatin1Char(',')))
+            error += QStringLiteral(" (use \".\" como ponto decimal)");
+        return std::nullopt;
+    }
+    if (v < 0) {
+        error = QStringLiteral("não pode ser negativo");
+        return std::nullopt;
+    }
+    return v;
+}
 
 } // namespace
 
@@ -46,6 +88,12 @@ void PreviewView::setDrawing(std::shared_ptr<const Drawing> d)
     drawing_ = std::move(d);
     if (fitting_)
         fit();
+    update();
+}
+
+void PreviewView::setHighlight(std::vector<std::uint32_t> pads)
+{
+    highlight_ = std::move(pads);
     update();
 }
 
@@ -78,12 +126,69 @@ void PreviewView::render(QPainter& p, QSize size, const Drawing& d, double ppm, 
     drawPicture(d, canvas);
 }
 
+void PreviewView::renderHighlight(QPainter& p, QSize size, const Drawing& d, double ppm, QPointF centre,
+                                  const std::vector<std::uint32_t>& pads)
+{
+    if (pads.empty())
+        return;
+    const double w = size.width(), h = size.height();
+    const auto map = [&](double x, double y) {
+        return QPointF((x - centre.x()) * ppm + w / 2, h / 2 - (y - centre.y()) * ppm);
+    };
+    const QColor colour = QColor::fromRgba(kHighlightColour);
+    QPainterPath copper;
+    for (std::uint32_t i : pads) {
+        if (i >= d.pads.size())
+            continue;
+        const Pad& pad = d.pads[i];
+        const QPointF c = map(pad.x, pad.y);
+        const double sx = std::abs(pad.sx) * ppm,
+                     sy = std::abs(pad.round() ? pad.sx : pad.sy) * ppm;
+        if (pad.round())
+            copper.addEllipse(c, sx / 2, sy / 2);
+        else
+            copper.addRect(QRectF(c.x() - sx / 2, c.y() - sy / 2, sx, sy));
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillPath(copper, colour);
+    // The copper lines a 45-degree pad is drawn with.
+    std::vector<bool> picked(d.pads.size(), false);
+    for (std::uint32_t i : pads)
+        if (i < picked.size())
+            picked[i] = true;
+    QPen thick(colour);
+    thick.setCapStyle(Qt::RoundCap);
+    for (const Line& l : d.lines) {
+        if (l.kind != LineKind::Copper || l.pad >= picked.size() || !picked[l.pad])
+            continue;
+        thick.setWidthF(std::max(1.0, l.width * ppm));
+        p.setPen(thick);
+        p.drawLine(map(l.x1, l.y1), map(l.x2, l.y2));
+    }
+    QPen ring(colour, 2);
+    ring.setCosmetic(true);
+    p.setPen(ring);
+    p.setBrush(Qt::NoBrush);
+    for (std::uint32_t i : pads) {
+        if (i >= d.pads.size())
+            continue;
+        const Pad& pad = d.pads[i];
+        const double sx = std::abs(pad.sx) * ppm / 2 + 3;
+        const double sy = std::abs(pad.round() ? pad.sx : pad.sy) * ppm / 2 + 3;
+        const QPointF c = map(pad.x, pad.y);
+        p.drawRect(QRectF(c.x() - sx, c.y() - sy, 2 * sx, 2 * sy));
+    }
+    p.restore();
+}
+
 void PreviewView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    if (drawing_)
+    if (drawing_) {
         render(p, size(), *drawing_, ppm_, centre_);
-    else
+        renderHighlight(p, size(), *drawing_, ppm_, centre_, highlight_);
+    } else
         p.fillRect(rect(), QColor(kBackground.r, kBackground.g, kBackground.b));
 }
 
@@ -135,7 +240,8 @@ void PreviewView::resizeEvent(QResizeEvent*)
         fit();
 }
 
-PreviewWindow::PreviewWindow(QWidget* owner) : QWidget(owner, Qt::Window)
+PreviewWindow::PreviewWindow(QWidget* owner, LiveEvaluation* live)
+    : QWidget(owner, Qt::Window), live_(live ? live : new LiveEvaluation(this))
 {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(QStringLiteral("Pré-visualização"));
@@ -151,15 +257,53 @@ PreviewWindow::PreviewWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     stack_->addWidget(view_);
     stack_->addWidget(failure_);
 
-    warningsLabel_ = new QLabel;
-    warningsLabel_->setObjectName(QStringLiteral("previewWarnings"));
-    warningsLabel_->setWordWrap(true);
-    warningsLabel_->setTextFormat(Qt::PlainText);
+    const auto limitBox = [this](const char* name, const QString& tip) {
+        auto* box = new QLineEdit;
+        box->setObjectName(QString::fromLatin1(name));
+        box->setToolTip(tip);
+        box->setMaximumWidth(90);
+        connect(box, &QLineEdit::textEdited, this, [this, box] { limitEdited(box); });
+        return box;
+    };
+    gapBox_ = limitBox("previewMinGap",
+                       QStringLiteral("Menor distância aceita entre o cobre de pads diferentes"));
+    webBox_
+        = limitBox("previewMinWeb",
+                   QStringLiteral("Menor faixa de máscara de solda aceita entre duas aberturas"));
+    gapUnit_ = new QLabel;
+    webUnit_ = new QLabel;
+    limitProblem_ = new QLabel;
+    limitProblem_->setObjectName(QStringLiteral("previewLimitProblem"));
+    limitProblem_->setStyleSheet(QStringLiteral("color: #c00000"));
+    limitProblem_->setWordWrap(true);
+    limitProblem_->hide();
+
+    auto* limitsRow = new QGridLayout;
+    limitsRow->addWidget(new QLabel(QStringLiteral("Folga mínima de cobre:")), 0, 0);
+    limitsRow->addWidget(gapBox_, 0, 1);
+    limitsRow->addWidget(gapUnit_, 0, 2);
+    limitsRow->addWidget(new QLabel(QStringLiteral("Ponte mínima de máscara:")), 0, 3);
+    limitsRow->addWidget(webBox_, 0, 4);
+    limitsRow->addWidget(webUnit_, 0, 5);
+    limitsRow->setColumnStretch(2, 1);
+    limitsRow->setColumnStretch(5, 1);
+
+    list_ = new QListWidget;
+    list_->setObjectName(QStringLiteral("previewFindings"));
+    list_->setWordWrap(true);
+    list_->setMaximumHeight(140);
+    list_->setToolTip(QStringLiteral("Selecione um aviso para ver os seus pads no desenho"));
+    connect(list_, &QListWidget::currentRowChanged, this, &PreviewWindow::selectFinding);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(stack_, 1);
-    layout->addWidget(warningsLabel_);
+    layout->addLayout(limitsRow);
+    layout->addWidget(limitProblem_);
+    layout->addWidget(list_);
     resize(640, 600);
+
+    connect(live_, &LiveEvaluation::evaluated, this, &PreviewWindow::showResult);
+    showLimits();
 }
 
 QRect keptOnScreen(const QRect& frame, const QRect& available)
@@ -201,23 +345,108 @@ void PreviewWindow::showFor(const FootprintState& state, const EntryTexts& entri
 
 void PreviewWindow::setFootprint(const FootprintState& state, const EntryTexts& entries)
 {
-    try {
-        Preview p = previewOf(state, entries);
-        warnings_.clear();
-        for (const std::string& w : p.warnings)
-            warnings_ << QString::fromStdString(w);
-        view_->setDrawing(std::move(p.drawing));
+    state_ = state;
+    entries_ = entries;
+    if (unitOf(state) != unit_) {
+        unit_ = unitOf(state);
+        showLimits();
+    }
+    reevaluate();
+}
+
+void PreviewWindow::reevaluate()
+{
+    if (state_)
+        live_->request(*state_, entries_, limits_);
+}
+
+bool PreviewWindow::upToDate() const { return shown_ == live_->latestRequest(); }
+
+void PreviewWindow::showResult(const LiveResult& r)
+{
+    shown_ = r.serial;
+    findings_ = r.findings;
+    warnings_.clear();
+    for (const Finding& f : findings_)
+        warnings_ << qs(f.message);
+    if (r.drawing) {
+        view_->setHighlight({});
+        view_->setDrawing(r.drawing);
         stack_->setCurrentWidget(view_);
-    } catch (const std::exception& e) {
-        warnings_.clear();
-        failure_->setText(QStringLiteral("O arquivo não seria gerado:\n\n")
-                          + QString::fromStdString(e.what()));
+    } else {
+        failure_->setText(QStringLiteral("O arquivo não seria gerado:\n\n") + qs(r.failure));
         stack_->setCurrentWidget(failure_);
     }
-    warningsLabel_->setText(warnings_.isEmpty() ? QStringLiteral("Nenhum aviso.")
-                                                : QStringLiteral("Avisos:\n• ")
-                                                      + warnings_.join(QStringLiteral("\n• ")));
+    const QSignalBlocker quiet(list_);
+    list_->clear();
+    if (warnings_.isEmpty()) {
+        list_->addItem(QStringLiteral("Nenhum aviso."));
+        list_->item(0)->setFlags(Qt::NoItemFlags);
+    } else {
+        list_->addItems(warnings_);
+    }
 }
+
+void PreviewWindow::selectFinding(int row)
+{
+    if (row >= 0 && static_cast<std::size_t>(row) < findings_.size())
+        view_->setHighlight(findings_[row].pads);
+    else
+        view_->setHighlight({});
+}
+
+void PreviewWindow::setLimits(const CheckLimits& limits)
+{
+    limits_ = limits;
+    showLimits();
+    reevaluate();
+}
+
+void PreviewWindow::showLimits()
+{
+    // Stored in millimetres; shown in the unit the user works in.
+    const auto shown = [this](double mm) {
+        return qs(plainNumber(convertLength(mm, LengthUnit::Millimetres, unit_)));
+    };
+    gapBox_->setText(shown(limits_.minGapMm));
+    webBox_->setText(shown(limits_.minWebMm));
+    gapUnit_->setText(unitName(unit_));
+    webUnit_->setText(unitName(unit_));
+    for (QLineEdit* box : {gapBox_, webBox_})
+        box->setStyleSheet(QString());
+    limitProblem_->clear();
+    limitProblem_->hide();
+}
+
+void PreviewWindow::limitEdited(QLineEdit* box)
+{
+    const bool gap = box == gapBox_;
+    double& limit = gap ? limits_.minGapMm : limits_.minWebMm;
+    QString error;
+    const std::optional<double> typed = typedLimit(box->text(), error);
+    if (!typed) {
+        box->setStyleSheet(QStringLiteral("background: #ffd0d0"));
+        limitProblem_->setText(
+            (gap ? QStringLiteral("Folga mínima de cobre: ")
+                 : QStringLiteral("Ponte mínima de máscara: "))
+            + error + QStringLiteral("; vale o último limite válido, ")
+            + qs(plainNumber(convertLength(limit, LengthUnit::Millimetres, unit_)))
+            + QLatin1Char(' ') + unitName(unit_) + QLatin1Char('.'));
+        limitProblem_->show();
+        return;
+    }
+    box->setStyleSheet(QString());
+    QLineEdit* other = gap ? webBox_ : gapBox_;
+    if (other->styleSheet().isEmpty()) {
+        limitProblem_->clear();
+        limitProblem_->hide();
+    }
+    limit = convertLength(*typed, unit_, LengthUnit::Millimetres);
+    emit limitsChanged(limits_);
+    reevaluate();
+}
+
+QString PreviewWindow::limitProblem() const { return limitProblem_->text(); }
 
 bool PreviewWindow::showsFailure() const { return stack_->currentWidget() == failure_; }
 

@@ -1,20 +1,32 @@
 #pragma once
 
 #include "core/board.h"
+#include "core/design_checks.h"
 #include "core/design_warnings.h"
 #include "core/drawing.h"
 #include "core/entry_texts.h"
 
+#include <QColor>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class QLabel;
+class QLineEdit;
+class QListWidget;
 class QStackedWidget;
 
 namespace ferrolay::ui {
+
+class LiveEvaluation;
+struct LiveResult;
+
+// Painted over the copper of the pads a selected finding names.
+inline constexpr QRgb kHighlightColour = 0xffff00ff;
 
 // The footprint drawn to fit on first show; the wheel zooms about the
 // cursor, a drag pans, a double click fits again. Until the user zooms or
@@ -26,6 +38,10 @@ public:
 
     void setDrawing(std::shared_ptr<const ferrolay::Drawing> d);
     const ferrolay::Drawing* drawing() const { return drawing_.get(); }
+    // Pads to pick out, as indices into the drawing's pads; indices past
+    // its end are ignored.
+    void setHighlight(std::vector<std::uint32_t> pads);
+    const std::vector<std::uint32_t>& highlighted() const { return highlight_; }
     void fit();
 
     // Board mils under a widget point, and back.
@@ -37,6 +53,10 @@ public:
     // benchmark).
     static void render(QPainter& p, QSize size, const ferrolay::Drawing& d, double ppm,
                        QPointF centre);
+    // The selected pads' copper over the picture, with a frame a few
+    // pixels out so that a pad too small to see at this scale still shows.
+    static void renderHighlight(QPainter& p, QSize size, const ferrolay::Drawing& d, double ppm,
+                                QPointF centre, const std::vector<std::uint32_t>& pads);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -49,6 +69,7 @@ protected:
 
 private:
     std::shared_ptr<const ferrolay::Drawing> drawing_;
+    std::vector<std::uint32_t> highlight_;
     double ppm_ = 0.1;
     QPointF centre_{kBoardCentre, kBoardCentre};
     bool fitting_ = true;
@@ -57,29 +78,68 @@ private:
 };
 
 // What a run of the current entries would write, without writing it: the
-// window "Pré-visualização", modeless, beside its owner.
+// window "Pré-visualização", modeless, beside its owner. The run is
+// evaluated off the GUI thread; the window shows the latest answer, lists
+// what the checks found and picks out the pads of the selected finding.
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit PreviewWindow(QWidget* owner = nullptr);
+    // Evaluates through `live` when given (the main window shares its own),
+    // otherwise through one of its own.
+    explicit PreviewWindow(QWidget* owner = nullptr, LiveEvaluation* live = nullptr);
 
     // Shows the window beside its owner, fitted to the footprint.
     void showFor(const FootprintState& state, const EntryTexts& entries);
-    // Draws the footprint of these choices and entries. The state is copied:
+    // Asks for the footprint of these choices and entries; returns at once,
+    // the picture follows when the evaluation answers. The state is copied:
     // the caller's record is never changed.
     void setFootprint(const FootprintState& state, const EntryTexts& entries);
 
+    // The limits the checks use, in millimetres as they are stored.
+    ferrolay::CheckLimits limits() const { return limits_; }
+    void setLimits(const ferrolay::CheckLimits& limits);
+
     PreviewView* view() const { return view_; }
+    LiveEvaluation* evaluation() const { return live_; }
+    // Whether what the window shows answers the latest request.
+    bool upToDate() const;
     bool showsFailure() const;
     QString failureText() const;
     QStringList warnings() const { return warnings_; }
+    const std::vector<ferrolay::Finding>& findings() const { return findings_; }
+    // The text under the limit boxes telling what is wrong with one; empty
+    // when both are good.
+    QString limitProblem() const;
+
+signals:
+    // A limit box took a new good value.
+    void limitsChanged(const ferrolay::CheckLimits& limits);
 
 private:
+    void showResult(const LiveResult& r);
+    void selectFinding(int row);
+    void showLimits();
+    void limitEdited(QLineEdit* box);
+    void reevaluate();
+
+    LiveEvaluation* live_;
     PreviewView* view_;
     QLabel* failure_;
-    QLabel* warningsLabel_;
+    QListWidget* list_;
     QStackedWidget* stack_;
+    QLineEdit* gapBox_;
+    QLineEdit* webBox_;
+    QLabel* gapUnit_;
+    QLabel* webUnit_;
+    QLabel* limitProblem_;
     QStringList warnings_;
+    std::vector<ferrolay::Finding> findings_;
+    std::uint64_t shown_ = 0; // serial of the answer on show
+    ferrolay::CheckLimits limits_;
+    ferrolay::LengthUnit unit_ = ferrolay::LengthUnit::Mils;
+    // What was last asked for, so a limit change asks again.
+    std::optional<FootprintState> state_;
+    EntryTexts entries_;
 };
 
 // The frame moved, and shrunk if it must, to lie within the available

@@ -47,8 +47,10 @@ TEST_P(PreviewOnScreen, OpensWithinTheAvailableGeometryAndShowsItsWarnings)
     EXPECT_TRUE(available.contains(preview.frameGeometry()))
         << preview.frameGeometry().x() << "," << preview.frameGeometry().y() << " "
         << preview.frameGeometry().width() << "×" << preview.frameGeometry().height();
-    auto* warnings = preview.findChild<QWidget*>(QStringLiteral("previewWarnings"));
+    auto* warnings = preview.findChild<QWidget*>(QStringLiteral("previewFindings"));
     ASSERT_NE(warnings, nullptr);
+    // The checks arrive from the evaluation thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview.upToDate(); }, 10000));
     ASSERT_FALSE(preview.warnings().isEmpty());
     const QRect shown(warnings->mapTo(&preview, QPoint(0, 0)), warnings->size());
     EXPECT_TRUE(preview.rect().contains(shown));

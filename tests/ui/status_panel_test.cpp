@@ -1,0 +1,124 @@
+#include "ui_test_support.h"
+
+#include "ui/preview/live_evaluation.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace ferrolay;
+using namespace ferrolay::ui;
+using namespace ferrolay::ui::test;
+
+namespace {
+
+QLabel* panel(const LoadedWindow& w) { return w.get<QLabel>("sbStatus"); }
+
+// The panel answers off the GUI thread; a test waits for its answer.
+void settle(const LoadedWindow& w)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.window->statusUpToDate(); }, 60000));
+}
+
+void type(const LoadedWindow& w, const char* box, const char* text)
+{
+    w.entry(box)->setText(QString::fromUtf8(text));
+}
+
+// The QFP: 100 pins at 0.5 mm with 0.3 mm pads, in mm.
+void qfp100(const LoadedWindow& w)
+{
+    w.click("Option4");
+    w.click("Option2");
+    type(w, "Text2", "100");
+    type(w, "Text3", "15.4");
+    type(w, "Text4", "1.5");
+    type(w, "Text5", "0.5");
+    type(w, "Text6", "0.3");
+}
+
+} // namespace
+
+TEST(StatusPanel, CountsTheWarningsOfTheCurrentEntriesAndListsThemInItsTip)
+{
+    LoadedWindow w;
+    type(w, "Text3", "300");
+    type(w, "Text4", "80");
+    type(w, "Text5", "50");
+    type(w, "Text6", "24");
+    settle(w);
+    EXPECT_EQ(panel(w)->text(), QStringLiteral("Sem avisos"));
+    EXPECT_EQ(panel(w)->toolTip(), QStringLiteral("Nenhum aviso para o arquivo que seria gerado."));
+
+    qfp100(w);
+    settle(w);
+    const QString tip = panel(w)->toolTip();
+    EXPECT_TRUE(
+        tip.contains(QStringLiteral("• 28 pares de pads a menos de 0.2 mm; o menor: pads ")))
+        << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("Largura  D"))) << tip.toStdString();
+    EXPECT_EQ(panel(w)->text(), QStringLiteral("2 avisos"));
+    EXPECT_EQ(
+        tip,
+        QStringLiteral("• Largura  D: 0.3 mm foi escrito como 12 mils (0.305 mm), 1.6 % a mais "
+                       "(arredondamento para milésimos de polegada inteiros).\n"
+                       "• 28 pares de pads a menos de 0.2 mm; o menor: pads 3 e 4, 0.178 mm."));
+
+    // An option counts as much as an entry: the same numbers as a grid.
+    w.click("Option5");
+    settle(w);
+    EXPECT_FALSE(panel(w)->toolTip().contains(QStringLiteral("28 pares")))
+        << panel(w)->toolTip().toStdString();
+
+    // A run that would fail says so, and why.
+    type(w, "Text2", "40000");
+    settle(w);
+    EXPECT_EQ(panel(w)->text(), QStringLiteral("O arquivo não seria gerado"));
+    EXPECT_TRUE(panel(w)->toolTip().contains(QStringLiteral("No. Colunas")))
+        << panel(w)->toolTip().toStdString();
+    // The date and time panels stay beside it.
+    EXPECT_FALSE(w.get<QLabel>("sbDate")->text().isEmpty());
+    EXPECT_FALSE(w.get<QLabel>("sbTime")->text().isEmpty());
+}
+
+TEST(StatusPanel, AnEntryChangeIsHandledWhileTheLargestGridIsHeldAndTheLaterEntriesWin)
+{
+    LoadedWindow w;
+    w.click("Option5");
+    w.click("Option7");
+    type(w, "Text2", "1000");
+    type(w, "Text3", "420");
+    type(w, "Text5", "50");
+    type(w, "Text6", "20");
+    settle(w);
+    const QString big = panel(w)->toolTip();
+    ASSERT_TRUE(big.contains(QStringLiteral("fora da placa"))) << big.toStdString();
+
+    // The largest grid once more, held done but undelivered until released.
+    LiveEvaluation* live = w.window->liveEvaluation();
+    live->hold();
+    type(w, "Text6", "21");
+    const std::uint64_t held = live->latestRequest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return live->heldSerial() == held; }, 60000));
+
+    // Meanwhile the window takes the user's typing at once.
+    bool tick = false;
+    QTimer::singleShot(0, [&] { tick = true; });
+    type(w, "Text2", "10");
+    type(w, "Text3", "10");
+    QTest::qWait(20);
+    EXPECT_TRUE(tick);
+    EXPECT_EQ(w.text("Text3"), QStringLiteral("10"));
+    EXPECT_GT(live->latestRequest(), held);
+    EXPECT_EQ(live->heldSerial(), held);
+    EXPECT_FALSE(w.window->statusUpToDate());
+    EXPECT_EQ(panel(w)->toolTip(), big);
+
+    live->release();
+    settle(w);
+    QTest::qWait(50); // the stale grid, had it been delivered, would be here by now
+    EXPECT_TRUE(w.window->statusUpToDate());
+    EXPECT_EQ(panel(w)->text(), QStringLiteral("Sem avisos")) << panel(w)->toolTip().toStdString();
+}
