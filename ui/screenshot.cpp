@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMenu>
 #include <QPixmap>
@@ -28,6 +29,15 @@
 namespace {
 
 using namespace ferrolay;
+
+// The checks arrive from another thread; a picture waits for them.
+template <class Ready> void waitFor(Ready ready)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready() && clock.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
 
 bool save(QWidget& w, const QDir& dir, const QString& name)
 {
@@ -61,7 +71,10 @@ int main(int argc, char** argv)
         std::map<std::string, std::string> settings;
     };
     const Shot shots[] = {
-        {"screenshot.png", {{"qfp", "1"}, {"angle", "1"}, {"N", "44"}, {"d", "500"}, {"st", "31.5"}}},
+        // The README's part: a 44-pin QFP, 10 × 10 mm at 0.8 mm, turned 45 degrees.
+        {"screenshot.png",
+         {{"qfp", "1"}, {"angle", "1"}, {"N", "44"}, {"d", "450"}, {"l", "60"}, {"st", "31.5"},
+          {"w", "18"}, {"swell", "4"}}},
         {"window-soj.png", {}},
         {"window-qfp-mm.png", {{"qfp", "1"}, {"Unit", "39.37"}}},
         {"window-bga.png", {{"bga", "1"}, {"N", "12"}, {"d", "8"}, {"angle", "1"}}},
@@ -73,6 +86,8 @@ int main(int argc, char** argv)
         store.values = shot.settings;
         ui::FrmMain window(store, dialogs);
         window.load();
+        window.show();
+        waitFor([&] { return window.statusUpToDate(); });
         ok = save(window, dir, QString::fromLatin1(shot.file)) && ok;
     }
 
@@ -85,6 +100,8 @@ int main(int argc, char** argv)
     ui::PreviewWindow preview;
     preview.resize(640, 600);
     preview.setFootprint(stateFor(qfp44), qfp44.entries);
+    preview.show();
+    waitFor([&] { return preview.upToDate(); });
     ok = save(preview, dir, QStringLiteral("preview-window.png")) && ok;
 
     auto* splash = new ui::FrmSplash;
