@@ -168,17 +168,40 @@ Box2 boxOf(const CheckShape& s)
     return b.grown(s.radius);
 }
 
+// Pads of zero or negative size, the smallest named: the copper scan reads
+// every pad's shapes anyway, so it counts these on the way.
+struct PadSizes {
+    std::size_t count = 0, worst = 0;
+    double worstSize = kInf;
+
+    void add(std::size_t i, const std::vector<CheckShape>& shapes)
+    {
+        double smallest = kInf;
+        for (const CheckShape& s : shapes)
+            smallest = std::min(smallest, s.smallest);
+        if (smallest <= 0) {
+            if (count == 0 || smallest < worstSize) {
+                worst = i;
+                worstSize = smallest;
+            }
+            ++count;
+        }
+    }
+};
+
 // The box around each pad's shapes, and the shapes of two pads at a time,
 // read from the source as the scan needs them rather than all kept at once.
 class PadShapes {
 public:
-    PadShapes(const ShapeSource& source, bool mask)
+    PadShapes(const ShapeSource& source, bool mask, PadSizes* sizes)
         : source_(source), mask_(mask), boxes_(source.pads())
     {
         for (std::size_t i = 0; i < boxes_.size(); ++i) {
             load(i, a_);
             for (const CheckShape& s : a_)
                 boxes_[i].add(boxOf(s));
+            if (sizes)
+                sizes->add(i, a_);
         }
     }
 
@@ -327,10 +350,11 @@ struct PairScan {
 // Every pair of pads closer than `limit`, pad by pad in file order. Pads
 // much larger than their pitch would make that quadratic, so the scan
 // stops after a budget of candidate pairs and says so.
-PairScan scanPairs(const ShapeSource& source, bool mask, double limit, bool stopAtFirstJoined)
+PairScan scanPairs(const ShapeSource& source, bool mask, double limit, bool stopAtFirstJoined,
+                   PadSizes* sizes = nullptr)
 {
     PairScan out;
-    PadShapes p(source, mask);
+    PadShapes p(source, mask, sizes);
     const std::size_t pads = p.pads();
     const CellTable table(p, limit);
     const std::size_t budget = 64 * pads + (std::size_t{1} << 22);
@@ -434,25 +458,10 @@ void reportPairs(const ShapeSource& g, const PairScan& scan, double limitMm, Len
     }
 }
 
-void reportPadSizes(const ShapeSource& g, LengthUnit shownIn, std::vector<Finding>& out)
+void reportPadSizes(const ShapeSource& g, const PadSizes& sizes, LengthUnit shownIn,
+                    std::vector<Finding>& out)
 {
-    std::size_t count = 0, worst = 0;
-    double worstSize = kInf;
-    std::vector<CheckShape> shapes;
-    for (std::size_t i = 0; i < g.pads(); ++i) {
-        shapes.clear();
-        g.shapesOf(i, false, shapes);
-        double smallest = kInf;
-        for (const CheckShape& s : shapes)
-            smallest = std::min(smallest, s.smallest);
-        if (smallest <= 0) {
-            if (count == 0 || smallest < worstSize) {
-                worst = i;
-                worstSize = smallest;
-            }
-            ++count;
-        }
-    }
+    const auto [count, worst, worstSize] = sizes;
     if (count == 0)
         return;
     Finding f;
@@ -584,12 +593,13 @@ std::vector<Finding> checkShapes(const ShapeSource& g, const CheckLimits& limits
                                      " (ponte de máscara estreita)"};
     const double gapMm = std::isfinite(limits.minGapMm) ? std::max(limits.minGapMm, 0.0) : 0;
     const double webMm = std::isfinite(limits.minWebMm) ? std::max(limits.minWebMm, 0.0) : 0;
-    reportPairs(g, scanPairs(g, false, safeLimit(gapMm, g.unit()), false), gapMm, shownIn, kCopper,
-                out);
+    PadSizes sizes;
+    reportPairs(g, scanPairs(g, false, safeLimit(gapMm, g.unit()), false, &sizes), gapMm, shownIn,
+                kCopper, out);
     if (g.hasMask())
         reportPairs(g, scanPairs(g, true, safeLimit(webMm, g.unit()), false), webMm, shownIn, kMask,
                     out);
-    reportPadSizes(g, shownIn, out);
+    reportPadSizes(g, sizes, shownIn, out);
     return out;
 }
 
