@@ -168,43 +168,69 @@ Box2 boxOf(const CheckShape& s)
     return b.grown(s.radius);
 }
 
-// The shapes of each pad together, with the box around them.
+// Pads of zero or negative size, the smallest named: the copper scan reads
+// every pad's shapes anyway, so it counts these on the way.
+struct PadSizes {
+    std::size_t count = 0, worst = 0;
+    double worstSize = kInf;
+
+    void add(std::size_t i, const std::vector<CheckShape>& shapes)
+    {
+        double smallest = kInf;
+        for (const CheckShape& s : shapes)
+            smallest = std::min(smallest, s.smallest);
+        if (smallest <= 0) {
+            if (count == 0 || smallest < worstSize) {
+                worst = i;
+                worstSize = smallest;
+            }
+            ++count;
+        }
+    }
+};
+
+// The box around each pad's shapes, and the shapes of two pads at a time,
+// read from the source as the scan needs them rather than all kept at once.
 class PadShapes {
 public:
-    PadShapes(const std::vector<CheckShape>& shapes, std::size_t pads)
-        : shapes_(shapes), first_(pads + 1, 0), boxes_(pads)
+    PadShapes(const ShapeSource& source, bool mask, PadSizes* sizes)
+        : source_(source), mask_(mask), boxes_(source.pads())
     {
-        for (const CheckShape& s : shapes)
-            if (s.pad < pads)
-                ++first_[s.pad + 1];
-        for (std::size_t i = 1; i <= pads; ++i)
-            first_[i] += first_[i - 1];
-        order_.resize(first_[pads]);
-        std::vector<std::uint32_t> fill(first_.begin(), first_.end() - 1);
-        for (std::size_t k = 0; k < shapes.size(); ++k)
-            if (shapes[k].pad < pads) {
-                order_[fill[shapes[k].pad]++] = static_cast<std::uint32_t>(k);
-                boxes_[shapes[k].pad].add(boxOf(shapes[k]));
-            }
+        for (std::size_t i = 0; i < boxes_.size(); ++i) {
+            load(i, a_);
+            for (const CheckShape& s : a_)
+                boxes_[i].add(boxOf(s));
+            if (sizes)
+                sizes->add(i, a_);
+        }
     }
 
     std::size_t pads() const { return boxes_.size(); }
     const Box2& box(std::size_t i) const { return boxes_[i]; }
 
-    double gap(std::size_t i, std::size_t j) const
+    // Pad i's shapes stay loaded while its partners are measured.
+    void take(std::size_t i) { load(i, a_); }
+    double gapTo(std::size_t j)
     {
+        load(j, b_);
         double best = kInf;
-        for (auto a = first_[i]; a < first_[i + 1]; ++a)
-            for (auto b = first_[j]; b < first_[j + 1]; ++b)
-                best = std::min(best, gapBetween(shapes_[order_[a]], shapes_[order_[b]]));
+        for (const CheckShape& p : a_)
+            for (const CheckShape& q : b_)
+                best = std::min(best, gapBetween(p, q));
         return best;
     }
 
 private:
-    const std::vector<CheckShape>& shapes_;
-    std::vector<std::uint32_t> first_; // shapes of pad i: order_[first_[i] .. first_[i + 1]]
-    std::vector<std::uint32_t> order_;
+    void load(std::size_t i, std::vector<CheckShape>& into) const
+    {
+        into.clear();
+        source_.shapesOf(i, mask_, into);
+    }
+
+    const ShapeSource& source_;
+    bool mask_;
     std::vector<Box2> boxes_;
+    std::vector<CheckShape> a_, b_;
 };
 
 // Pads binned by the centres of their boxes. A cell is as wide as the
@@ -324,11 +350,12 @@ struct PairScan {
 // Every pair of pads closer than `limit`, pad by pad in file order. Pads
 // much larger than their pitch would make that quadratic, so the scan
 // stops after a budget of candidate pairs and says so.
-PairScan scanPairs(const std::vector<CheckShape>& shapes, std::size_t pads, double limit,
-                   bool stopAtFirstJoined)
+PairScan scanPairs(const ShapeSource& source, bool mask, double limit, bool stopAtFirstJoined,
+                   PadSizes* sizes = nullptr)
 {
     PairScan out;
-    const PadShapes p(shapes, pads);
+    PadShapes p(source, mask, sizes);
+    const std::size_t pads = p.pads();
     const CellTable table(p, limit);
     const std::size_t budget = 64 * pads + (std::size_t{1} << 22);
     std::size_t work = 0;
@@ -336,13 +363,18 @@ PairScan scanPairs(const std::vector<CheckShape>& shapes, std::size_t pads, doub
         const Box2 reach = p.box(i).grown(limit + kEps);
         std::size_t firstPartner = pads;
         double firstGap = 0;
+        bool taken = false;
         table.around(i, [&](std::size_t j) {
             if (j <= i)
                 return;
             ++work;
             if (!reach.meets(p.box(j)))
                 return;
-            const double g = p.gap(i, j);
+            if (!taken) {
+                p.take(i);
+                taken = true;
+            }
+            const double g = p.gapTo(j);
             if (g <= kEps) {
                 out.joined.add(i, j, g);
                 if (j < firstPartner) {
@@ -379,9 +411,9 @@ struct PairWords {
     const char* closeTail;   // after the limit
 };
 
-std::string pairNames(const CheckGeometry& g, std::uint32_t a, std::uint32_t b)
+std::string pairNames(const ShapeSource& g, std::uint32_t a, std::uint32_t b)
 {
-    return "pads " + g.padNames[a] + " e " + g.padNames[b];
+    return "pads " + std::string(g.name(a)) + " e " + std::string(g.name(b));
 }
 
 std::string howMany(std::size_t n, bool lowerBound)
@@ -400,7 +432,7 @@ Finding pairFinding(CheckKind kind, const PairTally& t, bool lowerBound)
     return f;
 }
 
-void reportPairs(const CheckGeometry& g, const PairScan& scan, double limitMm, LengthUnit shownIn,
+void reportPairs(const ShapeSource& g, const PairScan& scan, double limitMm, LengthUnit shownIn,
                  const PairWords& w, std::vector<Finding>& out)
 {
     if (scan.joined.count > 0) {
@@ -410,7 +442,7 @@ void reportPairs(const CheckGeometry& g, const PairScan& scan, double limitMm, L
             + w.things + " " + (t.count == 1 ? w.joinedOne : w.joinedMany) + "; "
             + (t.count == 1 ? std::string() : std::string("o pior: ")) + pairNames(g, t.a, t.b)
             + (t.worst < -kEps ? ", " + std::string(w.overlapWord) + " em "
-                       + shownLength(-t.worst, g.unit, shownIn)
+                       + shownLength(-t.worst, g.unit(), shownIn)
                                : std::string(", que se tocam"))
             + ".";
         out.push_back(std::move(f));
@@ -421,34 +453,25 @@ void reportPairs(const CheckGeometry& g, const PairScan& scan, double limitMm, L
         f.message = howMany(t.count, scan.stoppedEarly) + (t.count == 1 ? " par de " : " pares de ")
             + w.things + " a menos de " + shownLength(limitMm, LengthUnit::Millimetres, shownIn)
             + w.closeTail + (t.count == 1 ? ": " : "; " + std::string(w.worstWord) + ": ")
-            + pairNames(g, t.a, t.b) + ", " + shownLength(t.worst, g.unit, shownIn) + ".";
+            + pairNames(g, t.a, t.b) + ", " + shownLength(t.worst, g.unit(), shownIn) + ".";
         out.push_back(std::move(f));
     }
 }
 
-void reportPadSizes(const CheckGeometry& g, LengthUnit shownIn, std::vector<Finding>& out)
+void reportPadSizes(const ShapeSource& g, const PadSizes& sizes, LengthUnit shownIn,
+                    std::vector<Finding>& out)
 {
-    std::vector<double> smallest(g.padNames.size(), kInf);
-    for (const CheckShape& s : g.copper)
-        if (s.pad < smallest.size())
-            smallest[s.pad] = std::min(smallest[s.pad], s.smallest);
-    std::size_t count = 0, worst = 0;
-    for (std::size_t i = 0; i < smallest.size(); ++i)
-        if (smallest[i] <= 0) {
-            if (count == 0 || smallest[i] < smallest[worst])
-                worst = i;
-            ++count;
-        }
+    const auto [count, worst, worstSize] = sizes;
     if (count == 0)
         return;
     Finding f;
     f.kind = CheckKind::BadPadSize;
     f.count = count;
     f.pads = {static_cast<std::uint32_t>(worst)};
-    f.worst = smallest[worst];
+    f.worst = worstSize;
     f.message = counted(count, "pad", "pads") + " de tamanho zero ou negativo; "
-        + (count == 1 ? std::string() : std::string("o menor: ")) + "pad " + g.padNames[worst]
-        + ", " + shownLength(smallest[worst], g.unit, shownIn) + ".";
+        + (count == 1 ? std::string() : std::string("o menor: ")) + "pad "
+        + std::string(g.name(worst)) + ", " + shownLength(worstSize, g.unit(), shownIn) + ".";
     out.push_back(std::move(f));
 }
 
@@ -495,23 +518,63 @@ CheckShape CheckShape::segment(std::uint32_t pad, double x1, double y1, double x
     return s;
 }
 
-std::optional<PadPair> firstShort(const CheckGeometry& g)
+GeometrySource::Index GeometrySource::indexOf(const std::vector<CheckShape>& shapes,
+                                              std::size_t pads)
 {
-    return scanPairs(g.copper, g.padNames.size(), 0, true).firstJoined;
+    Index x;
+    x.first.assign(pads + 1, 0);
+    for (const CheckShape& s : shapes)
+        if (s.pad < pads)
+            ++x.first[s.pad + 1];
+    for (std::size_t i = 1; i <= pads; ++i)
+        x.first[i] += x.first[i - 1];
+    x.order.resize(x.first[pads]);
+    std::vector<std::uint32_t> fill(x.first.begin(), x.first.end() - 1);
+    for (std::size_t k = 0; k < shapes.size(); ++k)
+        if (shapes[k].pad < pads)
+            x.order[fill[shapes[k].pad]++] = static_cast<std::uint32_t>(k);
+    return x;
 }
+
+GeometrySource::GeometrySource(const CheckGeometry& g)
+    : g_(g),
+      copper_(indexOf(g.copper, g.padNames.size())),
+      mask_(indexOf(g.mask, g.padNames.size()))
+{
+}
+
+void GeometrySource::shapesOf(std::size_t pad, bool mask, std::vector<CheckShape>& out) const
+{
+    const Index& x = mask ? mask_ : copper_;
+    const std::vector<CheckShape>& shapes = mask ? g_.mask : g_.copper;
+    for (auto k = x.first[pad]; k < x.first[pad + 1]; ++k)
+        out.push_back(shapes[x.order[k]]);
+}
+
+std::optional<PadPair> firstShort(const ShapeSource& s)
+{
+    return scanPairs(s, false, 0, true).firstJoined;
+}
+
+std::optional<PadPair> firstShort(const CheckGeometry& g) { return firstShort(GeometrySource(g)); }
 
 std::vector<Finding> checkGeometry(const CheckGeometry& g, const CheckLimits& limits,
                                    LengthUnit shownIn)
 {
+    return checkShapes(GeometrySource(g), limits, shownIn);
+}
+
+std::vector<Finding> checkShapes(const ShapeSource& g, const CheckLimits& limits,
+                                 LengthUnit shownIn)
+{
     std::vector<Finding> out;
-    if (g.padNames.empty()) {
+    if (g.pads() == 0) {
         Finding f;
         f.kind = CheckKind::NoPads;
         f.message = "O footprint não tem nenhum pad.";
         out.push_back(std::move(f));
         return out;
     }
-    const std::size_t n = g.padNames.size();
     static constexpr PairWords kCopper{CheckKind::Short,
                                        CheckKind::Clearance,
                                        "pads",
@@ -530,12 +593,13 @@ std::vector<Finding> checkGeometry(const CheckGeometry& g, const CheckLimits& li
                                      " (ponte de máscara estreita)"};
     const double gapMm = std::isfinite(limits.minGapMm) ? std::max(limits.minGapMm, 0.0) : 0;
     const double webMm = std::isfinite(limits.minWebMm) ? std::max(limits.minWebMm, 0.0) : 0;
-    reportPairs(g, scanPairs(g.copper, n, safeLimit(gapMm, g.unit), false), gapMm, shownIn, kCopper,
-                out);
-    if (!g.mask.empty())
-        reportPairs(g, scanPairs(g.mask, n, safeLimit(webMm, g.unit), false), webMm, shownIn, kMask,
+    PadSizes sizes;
+    reportPairs(g, scanPairs(g, false, safeLimit(gapMm, g.unit()), false, &sizes), gapMm, shownIn,
+                kCopper, out);
+    if (g.hasMask())
+        reportPairs(g, scanPairs(g, true, safeLimit(webMm, g.unit()), false), webMm, shownIn, kMask,
                     out);
-    reportPadSizes(g, shownIn, out);
+    reportPadSizes(g, sizes, shownIn, out);
     return out;
 }
 
@@ -554,12 +618,16 @@ std::string someNumbers(const std::vector<int>& numbers)
 
 } // namespace
 
-std::optional<Finding> numberingGaps(const std::vector<std::string>& padNames, int pins)
+namespace {
+
+template <class NameOf>
+std::optional<Finding> gapsInNumbering(std::size_t pads, NameOf nameOf, int pins)
 {
-    if (pins <= 0 || padNames.empty())
+    if (pins <= 0 || pads == 0)
         return std::nullopt;
     std::vector<std::uint32_t> seen(static_cast<std::size_t>(pins) + 1, 0);
-    for (const std::string& name : padNames) {
+    for (std::size_t i = 0; i < pads; ++i) {
+        const std::string_view name = nameOf(i);
         int v = 0;
         auto r = std::from_chars(name.data(), name.data() + name.size(), v);
         if (r.ec == std::errc() && r.ptr == name.data() + name.size() && v >= 1 && v <= pins)
@@ -589,6 +657,20 @@ std::optional<Finding> numberingGaps(const std::vector<std::string>& padNames, i
     f.message = "A numeração dos pads de 1 a " + std::to_string(pins)
         + " tem falhas: " + joinedList(parts) + ".";
     return f;
+}
+
+} // namespace
+
+std::optional<Finding> numberingGaps(const std::vector<std::string>& padNames, int pins)
+{
+    return gapsInNumbering(
+        padNames.size(), [&](std::size_t i) { return std::string_view(padNames[i]); }, pins);
+}
+
+std::optional<Finding> numberingGaps(const ShapeSource& s, int pins)
+{
+    return gapsInNumbering(
+        s.pads(), [&](std::size_t i) { return s.name(i); }, pins);
 }
 
 double convertLength(double value, LengthUnit from, LengthUnit to)

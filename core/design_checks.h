@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ferrolay {
@@ -44,6 +45,40 @@ struct CheckGeometry {
     std::vector<CheckShape> mask;
 };
 
+// Where the checks read a footprint from, pad by pad. A large drawing is
+// measured in place this way: copying 420 000 pads into a CheckGeometry
+// first cost more than the checks themselves.
+class ShapeSource {
+public:
+    virtual ~ShapeSource() = default;
+    virtual LengthUnit unit() const = 0;
+    virtual std::size_t pads() const = 0;
+    virtual std::string_view name(std::size_t pad) const = 0;
+    virtual bool hasMask() const = 0;
+    // Appends the copper (or the mask) shapes of one pad to `out`, in file order.
+    virtual void shapesOf(std::size_t pad, bool mask, std::vector<CheckShape>& out) const = 0;
+};
+
+// A CheckGeometry as a source; it must outlive the source.
+class GeometrySource final : public ShapeSource {
+public:
+    explicit GeometrySource(const CheckGeometry& g);
+    LengthUnit unit() const override { return g_.unit; }
+    std::size_t pads() const override { return g_.padNames.size(); }
+    std::string_view name(std::size_t pad) const override { return g_.padNames[pad]; }
+    bool hasMask() const override { return !g_.mask.empty(); }
+    void shapesOf(std::size_t pad, bool mask, std::vector<CheckShape>& out) const override;
+
+private:
+    struct Index {
+        std::vector<std::uint32_t> first; // shapes of pad i: order[first[i] .. first[i + 1]]
+        std::vector<std::uint32_t> order;
+    };
+    static Index indexOf(const std::vector<CheckShape>& shapes, std::size_t pads);
+    const CheckGeometry& g_;
+    Index copper_, mask_;
+};
+
 // The limits a board house sets, in millimetres as they are stored.
 struct CheckLimits {
     double minGapMm = 0.2; // KiCad's default clearance
@@ -79,6 +114,8 @@ struct Finding {
 // of the messages.
 std::vector<Finding> checkGeometry(const CheckGeometry& g, const CheckLimits& limits,
                                    LengthUnit shownIn);
+std::vector<Finding> checkShapes(const ShapeSource& s, const CheckLimits& limits,
+                                 LengthUnit shownIn);
 
 // The first pair in file order (by the first pad, then the second) whose
 // copper touches or overlaps.
@@ -87,11 +124,13 @@ struct PadPair {
     double gap = 0; // negative for an overlap
 };
 std::optional<PadPair> firstShort(const CheckGeometry& g);
+std::optional<PadPair> firstShort(const ShapeSource& s);
 
 // Pads named 1 to `pins` as a pad-row footprint should have them: the
 // numbers missing and those repeated. Names that are not numbers are left
 // alone.
 std::optional<Finding> numberingGaps(const std::vector<std::string>& padNames, int pins);
+std::optional<Finding> numberingGaps(const ShapeSource& s, int pins);
 
 // A length for a message: at most three decimals, "." as the point, with
 // its unit ("0.178 mm", "7 mils").

@@ -3,6 +3,7 @@
 #include "board.h"
 #include "entry_checks.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ferrolay {
@@ -37,6 +38,64 @@ CheckGeometry geometryOf(const Drawing& d)
 }
 
 namespace {
+
+// The drawing's pads and their lines as the checks read them: each pad's
+// shape is made from its record when asked for, names are views into it.
+class DrawingShapes final : public ShapeSource {
+public:
+    explicit DrawingShapes(const Drawing& d) : d_(d)
+    {
+        for (int m = 0; m < 2; ++m) {
+            const LineKind kind = m ? LineKind::Mask : LineKind::Copper;
+            Index& x = index_[m];
+            for (std::size_t k = 0; k < d.lines.size(); ++k)
+                if (d.lines[k].kind == kind && d.lines[k].pad < d.pads.size())
+                    x.order.push_back(static_cast<std::uint32_t>(k));
+            if (x.order.empty())
+                continue;
+            // Lines follow their pad's record, so they come grouped by pad;
+            // a stable sort keeps file order among a pad's own lines.
+            std::stable_sort(x.order.begin(), x.order.end(), [&](std::uint32_t a, std::uint32_t b) {
+                return d.lines[a].pad < d.lines[b].pad;
+            });
+            x.first.assign(d.pads.size() + 1, 0);
+            for (std::uint32_t k : x.order)
+                ++x.first[d.lines[k].pad + 1];
+            for (std::size_t i = 1; i < x.first.size(); ++i)
+                x.first[i] += x.first[i - 1];
+        }
+    }
+
+    LengthUnit unit() const override { return LengthUnit::Mils; }
+    std::size_t pads() const override { return d_.pads.size(); }
+    std::string_view name(std::size_t pad) const override { return d_.pads[pad].name(); }
+    bool hasMask() const override { return !index_[1].order.empty(); }
+
+    void shapesOf(std::size_t pad, bool mask, std::vector<CheckShape>& out) const override
+    {
+        const auto k = static_cast<std::uint32_t>(pad);
+        if (!mask) {
+            const Pad& p = d_.pads[pad];
+            out.push_back(p.round() ? CheckShape::circle(k, p.x, p.y, p.sx)
+                                    : CheckShape::rect(k, p.x, p.y, p.sx, p.sy));
+        }
+        const Index& x = index_[mask ? 1 : 0];
+        if (x.first.empty())
+            return;
+        for (auto n = x.first[pad]; n < x.first[pad + 1]; ++n) {
+            const Line& l = d_.lines[x.order[n]];
+            out.push_back(CheckShape::segment(k, l.x1, l.y1, l.x2, l.y2, l.width));
+        }
+    }
+
+private:
+    struct Index {
+        std::vector<std::uint32_t> order; // lines of the kind, by pad then file order
+        std::vector<std::uint32_t> first; // lines of pad i: order[first[i] .. first[i + 1]]
+    };
+    const Drawing& d_;
+    Index index_[2]; // copper, mask
+};
 
 bool offBoard(const Box& b)
 {
@@ -75,7 +134,7 @@ std::optional<Finding> outside(const Drawing& d)
         f.pads = {static_cast<std::uint32_t>(first)};
     const std::string side = plainNumber(kBoardSize, 0);
     f.message = "Partes do footprint ficam fora da placa de " + side + " × " + side
-                + " mils: " + joinedList(parts) + ".";
+        + " mils: " + joinedList(parts) + ".";
     return f;
 }
 
@@ -106,12 +165,12 @@ std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afte
 {
     const LengthUnit shown = afterRun.Unit == 1 ? LengthUnit::Mils : LengthUnit::Millimetres;
     std::vector<Finding> out = entryFindings(afterRun, typed);
-    const CheckGeometry g = geometryOf(d);
-    for (Finding& f : checkGeometry(g, limits, shown))
+    const DrawingShapes g(d);
+    for (Finding& f : checkShapes(g, limits, shown))
         out.push_back(std::move(f));
     const std::optional<RowSplit> split = rowSplitOf(afterRun);
     if (split)
-        addIf(out, numberingGaps(g.padNames, split->pins));
+        addIf(out, numberingGaps(g, split->pins));
     addIf(out, uncentred(split));
     addIf(out, outside(d));
     return out;
@@ -129,9 +188,9 @@ std::vector<std::string> messagesOf(const std::vector<Finding>& findings)
 std::vector<std::string> designWarnings(const Drawing& d, const std::optional<RowSplit>& split)
 {
     std::vector<std::string> out;
-    const CheckGeometry g = geometryOf(d);
-    if (const auto pair = firstShort(g))
-        out.push_back("Pads " + g.padNames[pair->first] + " e " + g.padNames[pair->second]
+    if (const auto pair = firstShort(DrawingShapes(d)))
+        out.push_back("Pads " + std::string(d.pads[pair->first].name()) + " e "
+                      + std::string(d.pads[pair->second].name())
                       + (pair->gap < -1e-6 ? " se sobrepõem" : " se tocam"));
     for (auto f : {outside(d), uncentred(split)})
         if (f)

@@ -64,7 +64,7 @@ std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintSt
     for (Finding& f : checkGeometry(g, limits, shown))
         out.push_back(std::move(f));
     if (choices.bga != 1)
-        if (auto gaps = numberingGaps(g.padNames, p.summary.pinsRead))
+        if (auto gaps = numberingGaps(GeometrySource(g), p.summary.pinsRead))
             out.push_back(std::move(*gaps));
     return out;
 }
