@@ -9,7 +9,7 @@
 
 namespace ferrolay::ui {
 
-void prepareApplication(QApplication& app)
+void prepareApplication(QApplication& app, EmbeddedFont font)
 {
     QApplication::setApplicationName(QString::fromLatin1(kAppTitle));
     QApplication::setWindowIcon(appIcon());
@@ -18,7 +18,8 @@ void prepareApplication(QApplication& app)
     // A desktop's native dialogs speak the desktop's language; Qt's own
     // speak the window's.
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    loadEmbeddedFonts();
+    if (font == EmbeddedFont::Load)
+        loadEmbeddedFonts();
 
     // Embedded, so an installed program has it whatever the user's locale.
     auto* qtTexts = new QTranslator(&app);

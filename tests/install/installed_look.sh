@@ -21,6 +21,8 @@ trap cleanup EXIT
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 program=$work/prefix/bin/ferrolay
+# A plain install carries no test program.
+[ -z "$(find "$work/prefix" -name 'ferrolay-caption-check')" ] || { echo "a plain install carries the caption check" >&2; exit 1; }
 licence=$(find "$work/prefix/share/doc" -name LiberationSans-LICENSE)
 [ -n "$licence" ] && grep -q "SIL OPEN FONT LICENSE" "$licence" || { echo "the font's licence is not installed" >&2; exit 1; }
 
@@ -63,3 +65,15 @@ if [ "$difference" != "0" ]; then
     echo "with only DejaVu the window differs in $difference pixels" >&2
     exit 1
 fi
+
+# The caption checks, installed beside the program from the same library
+# and run from the prefix, on the X server, with only DejaVu on the system.
+cmake --install "$build" --prefix "$work/prefix" --component caption-check >/dev/null
+check=$(find "$work/prefix" -type f -name ferrolay-caption-check)
+[ -n "$check" ] || { echo "the caption check was not installed" >&2; exit 1; }
+mkdir -p "$work/check/config"
+(cd "$work/check" && env HOME="$work/check" XDG_CONFIG_HOME="$work/check/config" QT_QPA_PLATFORM=xcb \
+    FONTCONFIG_FILE="$dejavu_conf" FERROLAY_CAPTION_CHECK_DEJAVU_ONLY=1 \
+    "$check" --gtest_brief=1 \
+    --gtest_filter='MainWindowLook.EveryCaption*:AboutBox.TheDescriptionFitsItsBox:CaptionFit.*') ||
+    { echo "installed, with only DejaVu, the captions do not fit" >&2; exit 1; }

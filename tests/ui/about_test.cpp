@@ -42,13 +42,6 @@ TEST(AboutBox, ReadsExactly)
     EXPECT_TRUE(box.windowFlags() & Qt::WindowCloseButtonHint);
 }
 
-TEST(AboutBox, TheDescriptionFitsItsBox)
-{
-    FrmAbout box(nullptr);
-    const auto* l = box.findChild<QLabel*>(QStringLiteral("lblDescription"));
-    EXPECT_LE(l->heightForWidth(l->width()), l->height());
-}
-
 class AboutKeys : public ::testing::TestWithParam<Qt::Key> {};
 
 TEST_P(AboutKeys, CloseTheBox)

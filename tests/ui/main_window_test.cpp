@@ -322,59 +322,8 @@ TEST(MainWindowLook, AsBuiltQfpIsOnAndOnlyTheQfpDrawingIsSeen)
         EXPECT_TRUE(w.get<QWidget>(name)->isHidden()) << name;
 }
 
-// The room a control leaves for its caption; wider text is cut off.
-int captionRoom(QWidget* w)
-{
-    if (auto* r = qobject_cast<QRadioButton*>(w)) {
-        QStyleOptionButton opt;
-        opt.initFrom(r);
-        opt.text = r->text();
-        return r->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, r).width();
-    }
-    if (auto* b = qobject_cast<QPushButton*>(w))
-        return b->width() - 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin);
-    return qobject_cast<QLabel*>(w)->contentsRect().width();
-}
-
-QString captionOf(QWidget* w)
-{
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return b->text();
-    return qobject_cast<QLabel*>(w)->text();
-}
-
-TEST(MainWindowLook, EveryCaptionFitsItsPlaceInEveryFamily)
-{
-    LoadedWindow w;
-    auto check = [&](const char* state) {
-        QList<QWidget*> controls;
-        for (QRadioButton* b : w.window->findChildren<QRadioButton*>())
-            controls << b;
-        for (QPushButton* b : w.window->findChildren<QPushButton*>())
-            controls << b;
-        for (QLabel* l : w.window->findChildren<QLabel*>())
-            if (l->parentWidget() != w.window->statusBar())
-                controls << l;
-        for (QWidget* c : controls)
-            EXPECT_LE(c->fontMetrics().horizontalAdvance(captionOf(c)), captionRoom(c))
-                << state << ' ' << c->objectName().toStdString();
-    };
-    w.click("Option7");
-    check("SOJ at 45 degrees");
-    w.click("Option8");
-    check("XBGA");
-
-    // Option7 lies over the end of Option6: the caption must end before
-    // Option7's button begins.
-    auto* o6 = w.get<QRadioButton>("Option6");
-    auto* o7 = w.get<QRadioButton>("Option7");
-    QStyleOptionButton opt;
-    opt.initFrom(o6);
-    const QRect text = o6->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, o6);
-    opt.initFrom(o7);
-    const QRect button = o7->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, o7);
-    EXPECT_LE(o6->x() + text.x() + o6->fontMetrics().horizontalAdvance(o6->text()), o7->x() + button.x());
-}
+// The captions' fit is in caption_fit_test.cpp, run on the installed
+// program too.
 
 TEST(MainWindowLook, ClientAreaTitleAndNoTitleBarButtons)
 {

@@ -10,7 +10,12 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // As the program starts: its fonts, style and Qt's Portuguese texts.
-    ferrolay::ui::prepareApplication(app);
+    // Read here only, never by the program: a run of the caption checks
+    // as on a program that did not carry its face.
+    const auto font = qEnvironmentVariableIsSet("FERROLAY_UI_TESTS_WITHOUT_EMBEDDED_FONT")
+                          ? ferrolay::ui::EmbeddedFont::LeaveOutForTesting
+                          : ferrolay::ui::EmbeddedFont::Load;
+    ferrolay::ui::prepareApplication(app, font);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
