@@ -21,7 +21,8 @@ using namespace ferrolay;
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
 
@@ -53,9 +54,10 @@ int main(int argc, char** argv)
         warnings = p.warnings.size();
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("preview of the 1000 x 420 grid at 45 degrees (%zu pads, %zu warnings), %d rounds:\n"
-                "  best %.1f ms, median %.1f ms (target: under 200 ms)\n",
-                pads, warnings, rounds, ms.front(), ms[ms.size() / 2]);
+    std::printf(
+        "preview of the 1000 x 420 grid at 45 degrees (%zu pads, %zu warnings), %d rounds:\n"
+        "  best %.1f ms, median %.1f ms (target: under 200 ms)\n",
+        pads, warnings, rounds, ms.front(), ms[ms.size() / 2]);
     if (argc > 2)
         image.save(QString::fromLocal8Bit(argv[2]));
     return 0;

@@ -90,7 +90,6 @@ std::vector<std::string> wrap(std::string_view text, std::size_t cols)
     return out;
 }
 
-
 std::string mm(double v) { return plainNumber(v, 1); }
 
 // Board mils onto the page at true scale, in the layers' inks. The board
@@ -410,8 +409,8 @@ CheckPage layOutCheckPage(PageContent c, const PageOptions& o)
     if (!(w <= room.width() && h <= room.height()))
         throw RunError("O footprint mede " + mm(w) + " × " + mm(h) + " mm e não cabe na folha "
                        + o.paper.name + " (" + plainNumber(o.paper.width, 1) + " × "
-                       + plainNumber(o.paper.height, 1) + " mm), onde sobram " + mm(room.width()) + " × "
-                       + mm(std::max(0.0, room.height()))
+                       + plainNumber(o.paper.height, 1) + " mm), onde sobram " + mm(room.width())
+                       + " × " + mm(std::max(0.0, room.height()))
                        + " mm acima do bloco de título. A impressão 1:1 nunca é reduzida.");
 
     const double cx = (room.left + room.right) / 2, cy = (room.top + room.bottom) / 2;

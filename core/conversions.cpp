@@ -68,7 +68,8 @@ double entryValue(std::string_view text, std::string_view what)
         // A whole part that is not all zeros overflowed; otherwise the value underflowed.
         auto whole = number.substr(0, number.find('.'));
         if (whole.find_first_of("123456789") != std::string::npos)
-            throw RunError("O valor de \"" + named(what) + "\" está fora da faixa dos números reais.");
+            throw RunError("O valor de \"" + named(what)
+                           + "\" está fora da faixa dos números reais.");
         return 0;
     }
     return v;

@@ -18,11 +18,12 @@ static_assert(kDefaultSwellText[0] - '0' == kDefaultSwell && kDefaultSwellText[1
 // The raw texts of the entry boxes a run reads, named after the boxes.
 // Each is read by the entry rule: its leading number, in the window's unit.
 struct EntryTexts {
-    std::string Text2 = kDefaultPins;       // "No. Pinos" N; columns Nx of a grid
-    std::string Text3 = kDefaultDimensionA; // "Dimensão  A" between opposite rows; rows Ny of a grid
-    std::string Text4 = kDefaultLengthB;    // "Comprimento  B" of a pad, across its row
-    std::string Text5 = kDefaultPitchC;     // "Passo  C", centre to centre along a row or grid line
-    std::string Text6 = kDefaultWidthD;     // "Largura  D" of a pad; ball-pad diameter of a grid
+    std::string Text2 = kDefaultPins; // "No. Pinos" N; columns Nx of a grid
+    std::string Text3
+        = kDefaultDimensionA;            // "Dimensão  A" between opposite rows; rows Ny of a grid
+    std::string Text4 = kDefaultLengthB; // "Comprimento  B" of a pad, across its row
+    std::string Text5 = kDefaultPitchC;  // "Passo  C", centre to centre along a row or grid line
+    std::string Text6 = kDefaultWidthD;  // "Largura  D" of a pad; ball-pad diameter of a grid
     // "Swell Masc. Solda"; when given, a 45-degree pad-row run takes the
     // swell from it instead of the record.
     std::optional<std::string> Text7;

@@ -54,9 +54,9 @@ struct FootprintState {
 };
 
 // Index 0 stays empty; I, O, Q, S, X and Z are skipped.
-inline constexpr std::array<const char*, 21> kRowLetters = {
-    "",  "A", "B", "C", "D", "E", "F", "G", "H", "J", "K",
-    "L", "M", "N", "P", "R", "T", "U", "V", "W", "Y"};
+inline constexpr std::array<const char*, 21> kRowLetters
+    = {"",  "A", "B", "C", "D", "E", "F", "G", "H", "J", "K",
+       "L", "M", "N", "P", "R", "T", "U", "V", "W", "Y"};
 
 void fillRowLetters(FootprintState& s);
 

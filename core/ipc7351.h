@@ -209,8 +209,7 @@ struct CalculatedEntries {
     std::string D;
 };
 
-CalculatedEntries entriesFor(const LandSizes& result, const CalculatorInputs& in,
-                             bool millimetres);
+CalculatedEntries entriesFor(const LandSizes& result, const CalculatorInputs& in, bool millimetres);
 
 // "A=15.35 B=1.55 C=0.5 D=0.3", or "C=0.8 D=0.4" for grids.
 std::string entriesLine(const CalculatedEntries& e);

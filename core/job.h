@@ -1,7 +1,7 @@
 #pragma once
 
-#include "footprint_state.h"
 #include "entry_texts.h"
+#include "footprint_state.h"
 
 #include <optional>
 #include <string_view>

@@ -80,7 +80,6 @@ struct LandPattern {
 // hold: pads of zero or negative size, coordinates beyond its range.
 LandPattern buildLandPattern(const FootprintState& s, const EntryTexts& e);
 
-
 // Silk widths of the Tango records: "LINE 10 8" outlines and the marker arc,
 // and "LINE 12" ticks.
 inline constexpr double kOutlineWidth = 10 * kMmPerMil;

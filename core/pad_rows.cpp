@@ -24,10 +24,10 @@ std::string placingEntries(const FootprintState& s)
 {
     if (s.bga == 1)
         return typedLength("Passo  C", s.st, s.Unit) + ", com " + typedCount("No. Colunas Nx", s.nx)
-               + " e " + typedCount("No. Linhas  Ny", s.ny);
+            + " e " + typedCount("No. Linhas  Ny", s.ny);
     return typedLength("Dimensão  A", s.d, s.Unit) + ", com \"Comprimento  B\", "
-           + (s.angle == 1 ? std::string("\"Largura  D\", ") : std::string())
-           + typedLength("Passo  C", s.st, s.Unit) + " e " + typedCount(kPinCount, s.N);
+        + (s.angle == 1 ? std::string("\"Largura  D\", ") : std::string())
+        + typedLength("Passo  C", s.st, s.Unit) + " e " + typedCount(kPinCount, s.N);
 }
 
 // The first row's marker lies outward of pin 1, which moves with A by half

@@ -88,7 +88,8 @@ struct Painter {
                 w *= 0.7;
                 h *= 0.7;
             }
-            const double size = std::min(h * 0.7, w * 0.9 / (kAdvance * static_cast<double>(longest)));
+            const double size
+                = std::min(h * 0.7, w * 0.9 / (kAdvance * static_cast<double>(longest)));
             if (size <= 0 || (ppm > 0 && size * ppm < kReadableNamePixels))
                 continue;
             c.text(p.x, p.y - 0.36 * size, size, p.name(), Anchor::Middle);
@@ -115,7 +116,8 @@ struct Painter {
             // The first pair lies 4 mils inside the frame's corner: the
             // start of the text.
             const double room = f.x1 - t.v[0] - 4;
-            const double size = std::min(40.0, room / (kAdvance * static_cast<double>(t.text.size())));
+            const double size
+                = std::min(40.0, room / (kAdvance * static_cast<double>(t.text.size())));
             if (size > 0 && (ppm == 0 || size * ppm >= kReadableNamePixels))
                 c.text(t.v[0], t.v[1] + 4, size, t.text, Anchor::Start);
         }

@@ -34,8 +34,7 @@ public:
 private:
     void txt(std::string_view s);
     // Fixed tokens: the size is known at compile time, so the copy is inlined.
-    template <std::size_t Size>
-    void lit(const char (&s)[Size])
+    template <std::size_t Size> void lit(const char (&s)[Size])
     {
         __builtin_memcpy(end_, s, Size - 1);
         end_ += Size - 1;

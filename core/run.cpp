@@ -105,8 +105,8 @@ void failBeyondFile(const std::string& entries, const std::string& largest, doub
                     double unit)
 {
     std::string text = entries + " põe o footprint além do que o arquivo Tango comporta: de "
-                       + inUnit(-32768 - centre, unit) + " a " + inUnit(32767 - centre, unit)
-                       + " a partir do centro.";
+        + inUnit(-32768 - centre, unit) + " a " + inUnit(32767 - centre, unit)
+        + " a partir do centro.";
     text += largest.empty() ? " Reduza as entradas para que o footprint caiba nessa faixa."
                             : " " + largest;
     throw RunError(text);

@@ -21,10 +21,14 @@ template <class C, class M> struct MemberOf<M C::*> {
 template <class V> constexpr bool holds(TextForm form)
 {
     switch (form) {
-    case TextForm::Whole: return std::is_same_v<V, i16>;
-    case TextForm::Real: return std::is_same_v<V, double>;
-    case TextForm::Text: return std::is_same_v<V, std::string>;
-    case TextForm::WindowMeasure: return std::is_same_v<V, float>;
+    case TextForm::Whole:
+        return std::is_same_v<V, i16>;
+    case TextForm::Real:
+        return std::is_same_v<V, double>;
+    case TextForm::Text:
+        return std::is_same_v<V, std::string>;
+    case TextForm::WindowMeasure:
+        return std::is_same_v<V, float>;
     }
     return false;
 }
@@ -133,10 +137,7 @@ std::string MemoryStore::read(const std::string& key, const std::string& fallbac
     return it == values.end() ? fallback : it->second;
 }
 
-void MemoryStore::write(const std::string& key, const std::string& text)
-{
-    values[key] = text;
-}
+void MemoryStore::write(const std::string& key, const std::string& text) { values[key] = text; }
 
 std::optional<i16> readWhole(std::string_view text)
 {
@@ -166,25 +167,13 @@ std::string joinedCommaParts(const std::vector<std::string>& parts)
     return out;
 }
 
-std::optional<double> readReal(std::string_view text)
-{
-    return readNumber<double>(text);
-}
+std::optional<double> readReal(std::string_view text) { return readNumber<double>(text); }
 
-std::optional<float> readMeasure(std::string_view text)
-{
-    return readNumber<float>(text);
-}
+std::optional<float> readMeasure(std::string_view text) { return readNumber<float>(text); }
 
-std::string wholeText(i16 v)
-{
-    return std::to_string(v);
-}
+std::string wholeText(i16 v) { return std::to_string(v); }
 
-std::string realText(double v)
-{
-    return plainReal(v);
-}
+std::string realText(double v) { return plainReal(v); }
 
 std::string measureText(float v)
 {
@@ -230,22 +219,16 @@ void loadWindowPosition(const SettingsStore& store, WindowBounds& bounds)
     loadInto(store, bounds);
 }
 
-void loadWorkingRecord(const SettingsStore& store, FootprintState& s)
-{
-    loadInto(store, s);
-}
+void loadWorkingRecord(const SettingsStore& store, FootprintState& s) { loadInto(store, s); }
 
-void loadToolSettings(const SettingsStore& store, ToolSettings& tools)
-{
-    loadInto(store, tools);
-}
+void loadToolSettings(const SettingsStore& store, ToolSettings& tools) { loadInto(store, tools); }
 
 void SaveSettings(SettingsStore& store, const FootprintState& s, const WindowBounds& bounds,
                   const ToolSettings& tools)
 {
     saveKeys(store, s, bounds, tools, [&](const SettingKey& k) {
-        return k.writtenBySaveSettings == SaveRule::Yes ||
-               (k.writtenBySaveSettings == SaveRule::UnlessMinimized && !bounds.minimized);
+        return k.writtenBySaveSettings == SaveRule::Yes
+            || (k.writtenBySaveSettings == SaveRule::UnlessMinimized && !bounds.minimized);
     });
 }
 

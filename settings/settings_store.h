@@ -70,9 +70,9 @@ enum class TextForm {
 
 enum class SaveRule { No, Yes, UnlessMinimized };
 
-using SettingField = std::variant<i16 FootprintState::*, double FootprintState::*,
-                                  std::string FootprintState::*, float WindowBounds::*,
-                                  double ToolSettings::*, std::string ToolSettings::*>;
+using SettingField
+    = std::variant<i16 FootprintState::*, double FootprintState::*, std::string FootprintState::*,
+                   float WindowBounds::*, double ToolSettings::*, std::string ToolSettings::*>;
 
 struct SettingKey {
     const char* name;
@@ -85,6 +85,7 @@ struct SettingKey {
 };
 
 // Every key, in the order all three procedures read or write them.
+// clang-format off
 inline constexpr std::array<SettingKey, 23> kSettingKeys = {{
     {"MainLeft",   TextForm::WindowMeasure, "1000",       true,  true,  SaveRule::UnlessMinimized, &WindowBounds::left},
     {"MainTop",    TextForm::WindowMeasure, "1000",       true,  true,  SaveRule::UnlessMinimized, &WindowBounds::top},
@@ -110,6 +111,7 @@ inline constexpr std::array<SettingKey, 23> kSettingKeys = {{
     {"ipcbga",     TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::ipcBga},
     {"ipcxbga",    TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::ipcXbga},
 }};
+// clang-format on
 
 // Text forms. Readers take the whole text or nothing; numbers always use
 // "." as the point, whatever the locale. A whole number may have blanks

@@ -53,8 +53,9 @@ const QString FrmAbout::kDescription = QStringLiteral(
     "IMPORTANTE!! - Confira atentamente as dimensões do componente e dos \"pads\".");
 
 FrmAbout::FrmAbout(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                         | Qt::WindowCloseButtonHint)
+    : QDialog(owner,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("Sobre  Ferrolay"));
@@ -71,16 +72,16 @@ FrmAbout::FrmAbout(QWidget* owner)
     title.setBold(true);
     lblTitle->setFont(title);
     label(this, "lblVersion", twipRect(1050, 780, 4092, 225), QStringLiteral("Ver. 2.1"));
-    QLabel* description =
-        label(this, "lblDescription", twipRect(720, 1128, 4692, 1644), kDescription);
+    QLabel* description
+        = label(this, "lblDescription", twipRect(720, 1128, 4692, 1644), kDescription);
     description->setWordWrap(true);
     // The long text needs a size smaller than the captions to fit its box.
     QFont small = font();
     small.setPixelSize(10);
     description->setFont(small);
     new EtchedLine(this);
-    QLabel* disclaimer =
-        label(this, "lblDisclaimer", twipRect(252, 3000, 3876, 588), QStringLiteral("Cuidado.... "));
+    QLabel* disclaimer = label(this, "lblDisclaimer", twipRect(252, 3000, 3876, 588),
+                               QStringLiteral("Cuidado.... "));
     disclaimer->setWordWrap(true);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);

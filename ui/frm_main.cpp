@@ -11,11 +11,11 @@
 #include "ui/print/check_print.h"
 
 #include "core/board.h"
+#include "core/design_warnings.h"
+#include "core/drawing.h"
 #include "core/ipc7351.h"
 #include "core/kicad_writer.h"
 #include "core/land_pattern_checks.h"
-#include "core/design_warnings.h"
-#include "core/drawing.h"
 #include "core/number_text.h"
 #include "core/run.h"
 
@@ -24,8 +24,8 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>

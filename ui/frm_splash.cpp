@@ -14,8 +14,8 @@ namespace ferrolay::ui {
 
 namespace {
 
-QLabel* label(QWidget* parent, const char* name, const QRect& r, const QString& text,
-              double points, bool bold, Qt::Alignment align)
+QLabel* label(QWidget* parent, const char* name, const QRect& r, const QString& text, double points,
+              bool bold, Qt::Alignment align)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -31,8 +31,7 @@ QLabel* label(QWidget* parent, const char* name, const QRect& r, const QString& 
 
 } // namespace
 
-FrmSplash::FrmSplash()
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+FrmSplash::FrmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmSplash"));
     // The splash goes before the main window appears; its closing must not
@@ -53,8 +52,8 @@ FrmSplash::FrmSplash()
 
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
-    label(frame, "lblProductName", twipRect(2676, 1200, 3708, 552), QStringLiteral("Ferrolay"),
-          24, true, left);
+    label(frame, "lblProductName", twipRect(2676, 1200, 3708, 552), QStringLiteral("Ferrolay"), 24,
+          true, left);
     label(frame, "lblPlatform", twipRect(5496, 2400, 1512, 312), QStringLiteral("for Windows"),
           13.8, false, right);
     label(frame, "lblVersion", twipRect(6156, 2760, 852, 276), QStringLiteral("Ver. 2.1"), 12,

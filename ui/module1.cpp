@@ -10,10 +10,7 @@ namespace ferrolay::ui {
 
 Module1::Module1(SettingsStore& store, Dialogs& dialogs) : store_(store), dialogs_(dialogs) {}
 
-Module1::~Module1()
-{
-    delete frmSplash_.data();
-}
+Module1::~Module1() { delete frmSplash_.data(); }
 
 void Module1::Main()
 {

@@ -61,7 +61,8 @@ int main(int argc, char** argv)
     ui::prepareApplication(app);
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs"));
     if (!dir.exists()) {
-        std::fprintf(stderr, "ferrolay-screenshot: a pasta %s não existe\n", qPrintable(dir.path()));
+        std::fprintf(stderr, "ferrolay-screenshot: a pasta %s não existe\n",
+                     qPrintable(dir.path()));
         return 1;
     }
     ui::QtDialogs dialogs;
@@ -73,8 +74,14 @@ int main(int argc, char** argv)
     const Shot shots[] = {
         // The README's part: a 44-pin QFP, 10 × 10 mm at 0.8 mm, turned 45 degrees.
         {"screenshot.png",
-         {{"qfp", "1"}, {"angle", "1"}, {"N", "44"}, {"d", "450"}, {"l", "60"}, {"st", "31.5"},
-          {"w", "18"}, {"swell", "4"}}},
+         {{"qfp", "1"},
+          {"angle", "1"},
+          {"N", "44"},
+          {"d", "450"},
+          {"l", "60"},
+          {"st", "31.5"},
+          {"w", "18"},
+          {"swell", "4"}}},
         {"window-soj.png", {}},
         {"window-qfp-mm.png", {{"qfp", "1"}, {"Unit", "39.37"}}},
         {"window-bga.png", {{"bga", "1"}, {"N", "12"}, {"d", "8"}, {"angle", "1"}}},

@@ -11,15 +11,9 @@ namespace ferrolay::ui {
 // scales to a high-density screen.
 inline constexpr double kTwipsPerPixel = 15.0;
 
-inline int px(double twips)
-{
-    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
-}
+inline int px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 
-inline double twips(int pixels)
-{
-    return pixels * kTwipsPerPixel;
-}
+inline double twips(int pixels) { return pixels * kTwipsPerPixel; }
 
 // Edges are rounded, not sizes, so neighbouring controls meet as designed.
 inline QRect twipRect(int left, int top, int width, int height)

@@ -25,16 +25,14 @@ TEST_P(EntryValue, ReadsTheLeadingNumber)
     EXPECT_DOUBLE_EQ(entryValue(GetParam().text, "x"), GetParam().value) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, EntryValue,
-                         ::testing::Values(EntryCase{"24", 24}, EntryCase{"12,5", 12},
-                                           EntryCase{"12.5", 12.5}, EntryCase{"", 0},
-                                           EntryCase{"abc", 0}, EntryCase{"x12", 0},
-                                           EntryCase{"  7", 7}, EntryCase{"1 2", 12},
-                                           EntryCase{"-3.5mm", -3.5}, EntryCase{"+4", 4},
-                                           EntryCase{".5", 0.5}, EntryCase{"5.", 5},
-                                           EntryCase{"1.2.3", 1.2}, EntryCase{"1e3", 1},
-                                           EntryCase{"-", 0}, EntryCase{".", 0},
-                                           EntryCase{"0.6", 0.6}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, EntryValue,
+    ::testing::Values(EntryCase{"24", 24}, EntryCase{"12,5", 12}, EntryCase{"12.5", 12.5},
+                      EntryCase{"", 0}, EntryCase{"abc", 0}, EntryCase{"x12", 0},
+                      EntryCase{"  7", 7}, EntryCase{"1 2", 12}, EntryCase{"-3.5mm", -3.5},
+                      EntryCase{"+4", 4}, EntryCase{".5", 0.5}, EntryCase{"5.", 5},
+                      EntryCase{"1.2.3", 1.2}, EntryCase{"1e3", 1}, EntryCase{"-", 0},
+                      EntryCase{".", 0}, EntryCase{"0.6", 0.6}));
 
 TEST(Numbers, IgnoreTheLocaleDecimalSeparator)
 {
@@ -107,10 +105,10 @@ TEST(Rounding, FloorAndWholeMilsGoTowardMinusInfinity)
 {
     EXPECT_EQ(floorD(1849.5), 1849);
     EXPECT_EQ(floorD(-0.5), -1);
-    EXPECT_EQ(wholeMils(78.74), 79);     // 2 mm
-    EXPECT_EQ(wholeMils(23.622), 24);    // 0.6 mm
+    EXPECT_EQ(wholeMils(78.74), 79);  // 2 mm
+    EXPECT_EQ(wholeMils(23.622), 24); // 0.6 mm
     EXPECT_EQ(wholeMils(-0.5), 0);
-    EXPECT_EQ(wholeMils(2.5), 3);        // half up, not to even
+    EXPECT_EQ(wholeMils(2.5), 3); // half up, not to even
     EXPECT_THROW(finite(INFINITY, "x"), RunError);
     EXPECT_THROW(finite(NAN, "x"), RunError);
 }

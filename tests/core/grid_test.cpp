@@ -22,7 +22,8 @@ std::string grid(Family f, bool turned, const char* nx, const char* ny, const ch
 
 TEST(Grid, ThreeByTwoAt0DegreesByteForByte)
 {
-    EXPECT_EQ(grid(Family::Bga, false, "3", "2", "50", "25.5"), crlf(R"(;Tango-PCB PLUS V2.11a Series II
+    EXPECT_EQ(grid(Family::Bga, false, "3", "2", "50", "25.5"),
+              crlf(R"(;Tango-PCB PLUS V2.11a Series II
 VERSION 1 3 A
 BOARD 0 0  4000 4000 0 0
 PAD EL 25.5  25.5 0 TL NP "A1" 1950  2025 0 0 0
@@ -109,8 +110,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Checkerboard,
 
 TEST(Grid, RowNames)
 {
-    const std::pair<int, const char*> expected[] = {{1, "A"},   {20, "Y"},  {21, "AA"}, {22, "AB"},
-                                                     {39, "AW"}, {40, "AY"}, {41, "BA"}, {420, "YY"}};
+    const std::pair<int, const char*> expected[]
+        = {{1, "A"},   {20, "Y"},  {21, "AA"}, {22, "AB"},
+           {39, "AW"}, {40, "AY"}, {41, "BA"}, {420, "YY"}};
     auto names = padNames(grid(Family::Bga, false, "1", "420"));
     ASSERT_EQ(names.size(), 420u);
     for (auto [row, name] : expected)
@@ -179,7 +181,8 @@ TEST(Grid, LimitsAreRefusedBeforeAnythingIsOpened)
             generate(s, entries(nx, ny, "80", "50", "20"), out);
             FAIL() << nx << " by " << ny << " was accepted";
         } catch (const RunError& e) {
-            EXPECT_NE(std::string(e.what()).find("1000 colunas e 420 linhas"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("1000 colunas e 420 linhas"), std::string::npos)
+                << e.what();
         }
         EXPECT_FALSE(out.opened);
     }
@@ -187,10 +190,10 @@ TEST(Grid, LimitsAreRefusedBeforeAnythingIsOpened)
 
 TEST(Grid, OverflowsFail)
 {
-    for (auto e : {entries("40000", "1", "80", "50", "20"),       // columns
-                   entries("-16385", "1", "80", "50", "20"),      // 2 × columns
-                   entries("1", "-32768", "80", "50", "20"),      // rows - 1
-                   entries("1", "1", "80", "30000", "20"),        // marker point
+    for (auto e : {entries("40000", "1", "80", "50", "20"),  // columns
+                   entries("-16385", "1", "80", "50", "20"), // 2 × columns
+                   entries("1", "-32768", "80", "50", "20"), // rows - 1
+                   entries("1", "1", "80", "30000", "20"),   // marker point
                    entries("1", "1", "80", std::string(400, '9'), "20")}) {
         FootprintState s = stateFor(job(Family::Bga, false));
         StringOutput out;

@@ -17,8 +17,9 @@ TEST(PlainReal, HasNoSignPositionAndUsesAPoint)
 
 TEST(Digits, EveryLengthOfWholeNumber)
 {
-    const std::uint64_t values[] = {0, 7, 10, 99, 100, 999, 1000, 9999, 10000, 65535, 123456789,
-                                    std::numeric_limits<std::uint64_t>::max()};
+    const std::uint64_t values[]
+        = {0,    7,    10,    99,    100,       999,
+           1000, 9999, 10000, 65535, 123456789, std::numeric_limits<std::uint64_t>::max()};
     for (std::uint64_t v : values) {
         std::string text;
         appendDigits(text, v);

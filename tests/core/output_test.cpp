@@ -21,10 +21,7 @@ namespace {
 
 class FileOutput : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = freshTestFolder("ferrolay-out-");
-    }
+    void SetUp() override { dir = freshTestFolder("ferrolay-out-"); }
     void TearDown() override
     {
         fs::permissions(dir, fs::perms::owner_all);

@@ -32,8 +32,8 @@ std::vector<std::string> concat(std::vector<std::vector<std::string>> parts)
 int count(const std::string& file, const std::string& prefix)
 {
     auto ls = lines(file);
-    return static_cast<int>(std::count_if(ls.begin(), ls.end(),
-                                          [&](const std::string& l) { return l.starts_with(prefix); }));
+    return static_cast<int>(std::count_if(
+        ls.begin(), ls.end(), [&](const std::string& l) { return l.starts_with(prefix); }));
 }
 
 } // namespace
@@ -66,17 +66,18 @@ TEST(PadRows, QfpOfEightPinsAt45DegreesFirstRow)
 {
     auto ls = lines(run(job(Family::Qfp, true, entries("8", "300", "80", "50", "24"))));
     std::vector<std::string> first(ls.begin() + 3, ls.begin() + 13);
-    EXPECT_EQ(first, (std::vector<std::string>{
-                         R"(PAD EL 22  22 0 TL NP "1" 1876  1911 0 0 0)",
-                         "LINE 24  0  1857  1892  1895  1930  0 0 0",
-                         "LINE 36  10  1857  1892  1895  1930  0 0 0",
-                         "ARC 10 270 360 20 8 1827  1832 0 0 0",
-                         R"(TEXT ".REFDES" 40 0 8 8  1708  1693  1704  1689  1872  1737  0  0 )",
-                         R"(TEXT ".TYPE" 40 0 8 8  1658  1753  1654  1749  1748  1797  0  0 )",
-                         R"(PAD EL 22  22 0 TL NP "2" 1911  1876 0 0 0)",
-                         "LINE 24  0  1892  1857  1930  1895  0 0 0",
-                         "LINE 36  10  1892  1857  1930  1895  0 0 0",
-                         "LINE 10 8 1915  1950  1950  1915 0 0 0"}));
+    EXPECT_EQ(
+        first,
+        (std::vector<std::string>{
+            R"(PAD EL 22  22 0 TL NP "1" 1876  1911 0 0 0)",
+            "LINE 24  0  1857  1892  1895  1930  0 0 0",
+            "LINE 36  10  1857  1892  1895  1930  0 0 0", "ARC 10 270 360 20 8 1827  1832 0 0 0",
+            R"(TEXT ".REFDES" 40 0 8 8  1708  1693  1704  1689  1872  1737  0  0 )",
+            R"(TEXT ".TYPE" 40 0 8 8  1658  1753  1654  1749  1748  1797  0  0 )",
+            R"(PAD EL 22  22 0 TL NP "2" 1911  1876 0 0 0)",
+            "LINE 24  0  1892  1857  1930  1895  0 0 0",
+            "LINE 36  10  1892  1857  1930  1895  0 0 0",
+            "LINE 10 8 1915  1950  1950  1915 0 0 0"}));
 }
 
 TEST(PadRows, DefaultSojLinesAtBothAngles)
@@ -86,8 +87,10 @@ TEST(PadRows, DefaultSojLinesAtBothAngles)
     EXPECT_EQ(flat[4], "ARC 10 270 360 20 8 1725  1810 0 0 0");
     EXPECT_EQ(flat[5], R"(TEXT ".REFDES" 40 0 8 8  1606  1671  1602  1667  1770  1715  0  0 )");
     EXPECT_EQ(flat[6], R"(TEXT ".TYPE" 40 0 8 8  1556  1731  1552  1727  1646  1775  0  0 )");
-    EXPECT_NE(std::find(flat.begin(), flat.end(), "LINE 12 8  2175  1830  2175  1810 0 0 0"), flat.end());
-    EXPECT_NE(std::find(flat.begin(), flat.end(), "LINE 10 8 1725  1948  2275  1948 0 0 0"), flat.end());
+    EXPECT_NE(std::find(flat.begin(), flat.end(), "LINE 12 8  2175  1830  2175  1810 0 0 0"),
+              flat.end());
+    EXPECT_NE(std::find(flat.begin(), flat.end(), "LINE 10 8 1725  1948  2275  1948 0 0 0"),
+              flat.end());
 
     auto turned = lines(run(job(Family::Soj, true)));
     EXPECT_EQ(turned[3], R"(PAD EL 22  22 0 TL NP "1" 1734  2123 0 0 0)");
@@ -118,21 +121,23 @@ TEST_P(PadNumbering, FollowsTheRoundedRowsAndBases)
 {
     const auto& c = GetParam();
     for (bool turned : {false, true})
-        EXPECT_EQ(padNames(run(job(c.family, turned, entries(c.n, "300", "80", "50", "24")))), c.pads)
+        EXPECT_EQ(padNames(run(job(c.family, turned, entries(c.n, "300", "80", "50", "24")))),
+                  c.pads)
             << "N = " << c.n << (turned ? " at 45 degrees" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, PadNumbering,
-    ::testing::Values(
-        NumberingCase{Family::Qfp, "26", concat({names(1, 6), names(7, 12), names(14, 19), names(21, 26)})},
-        NumberingCase{Family::Soj, "25", names(1, 24)},
-        NumberingCase{Family::Soj, "24.5", names(1, 24)},
-        NumberingCase{Family::Soj, "25.5", names(1, 26)},
-        NumberingCase{Family::Soj, "12,5", names(1, 12)},
-        NumberingCase{Family::Qfp, "10", {"1", "2", "3", "4", "6", "7", "9", "10"}},
-        NumberingCase{Family::Soj, "", {}}, NumberingCase{Family::Qfp, "2", {}},
-        NumberingCase{Family::Soj, "1", {}}));
+    ::testing::Values(NumberingCase{Family::Qfp, "26",
+                                    concat({names(1, 6), names(7, 12), names(14, 19),
+                                            names(21, 26)})},
+                      NumberingCase{Family::Soj, "25", names(1, 24)},
+                      NumberingCase{Family::Soj, "24.5", names(1, 24)},
+                      NumberingCase{Family::Soj, "25.5", names(1, 26)},
+                      NumberingCase{Family::Soj, "12,5", names(1, 12)},
+                      NumberingCase{Family::Qfp, "10", {"1", "2", "3", "4", "6", "7", "9", "10"}},
+                      NumberingCase{Family::Soj, "", {}}, NumberingCase{Family::Qfp, "2", {}},
+                      NumberingCase{Family::Soj, "1", {}}));
 
 TEST(PadRows, TicksFollowTheFootprintWideNumber)
 {
@@ -144,7 +149,8 @@ TEST(PadRows, TicksFollowTheFootprintWideNumber)
             ticked.push_back(padNames(ls[i - 1] + "\r\n").at(0));
     EXPECT_EQ(ticked, (std::vector<std::string>{"10", "20", "30", "40"}));
 
-    EXPECT_EQ(count(run(job(Family::Qfp, true, entries("8", "300", "80", "50", "24"))), "LINE 12"), 0);
+    EXPECT_EQ(count(run(job(Family::Qfp, true, entries("8", "300", "80", "50", "24"))), "LINE 12"),
+              0);
 }
 
 TEST(PadRows, OneMarkerBlockRightAfterPinOne)
@@ -160,7 +166,8 @@ TEST(PadRows, AnEmptyRowWritesNothing)
 {
     // N = 2 with four rows: no pin records and no outline from stale entries.
     for (bool turned : {false, true})
-        EXPECT_EQ(lines(run(job(Family::Qfp, turned, entries("2", "300", "80", "50", "24")))).size(), 3u);
+        EXPECT_EQ(
+            lines(run(job(Family::Qfp, turned, entries("2", "300", "80", "50", "24")))).size(), 3u);
 }
 
 TEST(PadRows, OddPadLengthFloorsTheOutlineAfterTheSum)
@@ -257,15 +264,22 @@ TEST_P(PadRowFailures, StopTheRunWithAMessageNamingTheCause)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PadRowFailures,
-    ::testing::Values(
-        FailureCase{"PinCountOverflow", Family::Soj, false, entries("40000", "200", "80", "50", "24"), "No. Pinos"},
-        FailureCase{"RowOfMoreThan1000", Family::Soj, false, entries("2002", "200", "80", "50", "24"), "1000"},
-        FailureCase{"QfpRowOfMoreThan1000", Family::Qfp, true, entries("4004", "200", "80", "50", "24"), "1000"},
-        FailureCase{"NegativeRow", Family::Soj, false, entries("-8", "200", "80", "50", "24"), "negativo"},
-        FailureCase{"PadWidthMinusTwo", Family::Soj, false, entries("24", "200", "80", "50", "-32767"), "Largura  D"},
-        FailureCase{"MarkerOffTheRange", Family::Soj, false, entries("24", "70000", "80", "50", "24"), "\"Dimensão  A\" (70000 mils)"},
-        FailureCase{"DimensionBeyondDoubles", Family::Qfp, false,
-                    entries("8", std::string(400, '9'), "80", "50", "24"), "Dimensão  A"}),
+    ::testing::Values(FailureCase{"PinCountOverflow", Family::Soj, false,
+                                  entries("40000", "200", "80", "50", "24"), "No. Pinos"},
+                      FailureCase{"RowOfMoreThan1000", Family::Soj, false,
+                                  entries("2002", "200", "80", "50", "24"), "1000"},
+                      FailureCase{"QfpRowOfMoreThan1000", Family::Qfp, true,
+                                  entries("4004", "200", "80", "50", "24"), "1000"},
+                      FailureCase{"NegativeRow", Family::Soj, false,
+                                  entries("-8", "200", "80", "50", "24"), "negativo"},
+                      FailureCase{"PadWidthMinusTwo", Family::Soj, false,
+                                  entries("24", "200", "80", "50", "-32767"), "Largura  D"},
+                      FailureCase{"MarkerOffTheRange", Family::Soj, false,
+                                  entries("24", "70000", "80", "50", "24"),
+                                  "\"Dimensão  A\" (70000 mils)"},
+                      FailureCase{"DimensionBeyondDoubles", Family::Qfp, false,
+                                  entries("8", std::string(400, '9'), "80", "50", "24"),
+                                  "Dimensão  A"}),
     [](const auto& test) { return test.param.name; });
 
 TEST(PadRows, DivisionByZeroFromAStoredFlag)

@@ -12,7 +12,8 @@ using namespace ferrolay::test;
 namespace {
 
 // The elements of the SVG group with this id, as text.
-std::vector<std::string> elements(const std::string& svg, const std::string& id, const std::string& tag)
+std::vector<std::string> elements(const std::string& svg, const std::string& id,
+                                  const std::string& tag)
 {
     const auto open = svg.find("<g id=\"" + id + "\"");
     const auto close = svg.find("</g>", open);
@@ -20,7 +21,8 @@ std::vector<std::string> elements(const std::string& svg, const std::string& id,
     const std::string group = svg.substr(open, close - open);
     std::vector<std::string> out;
     std::regex re("<" + tag + "[ >][^\n]*");
-    for (auto it = std::sregex_iterator(group.begin(), group.end(), re); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(group.begin(), group.end(), re);
+         it != std::sregex_iterator(); ++it)
         out.push_back(it->str());
     return out;
 }
@@ -47,8 +49,9 @@ TEST(Svg, ShowsThePadsAndLinesOfTheFile)
     EXPECT_NE(pads[0].find("cx=\"1911\" cy=\"-1946\" r=\"11\""), std::string::npos) << pads[0];
     const auto copper = elements(svg, "cobre", "line");
     ASSERT_EQ(copper.size(), 4u);
-    EXPECT_NE(copper[0].find("x1=\"1892\" y1=\"-1927\" x2=\"1930\" y2=\"-1965\" stroke-width=\"24\""),
-              std::string::npos)
+    EXPECT_NE(
+        copper[0].find("x1=\"1892\" y1=\"-1927\" x2=\"1930\" y2=\"-1965\" stroke-width=\"24\""),
+        std::string::npos)
         << copper[0];
     const auto mask = elements(svg, "mascara", "line");
     ASSERT_EQ(mask.size(), 4u);
@@ -77,7 +80,9 @@ TEST(Svg, SquarePadsAndFractionsWithAPointInAnyLocale)
     const auto pads = elements(soj, "cobre", "rect");
     ASSERT_EQ(pads.size(), 4u);
     // Pad 1 at (1975, 1900), 24 along x and 81 across: corner (1963, 1859.5).
-    EXPECT_NE(pads[0].find("x=\"1963\" y=\"-1940.5\" width=\"24\" height=\"81\""), std::string::npos) << pads[0];
+    EXPECT_NE(pads[0].find("x=\"1963\" y=\"-1940.5\" width=\"24\" height=\"81\""),
+              std::string::npos)
+        << pads[0];
     const auto balls = elements(grid, "cobre", "circle");
     ASSERT_EQ(balls.size(), 6u);
     EXPECT_NE(balls[0].find("r=\"12.75\""), std::string::npos) << balls[0];

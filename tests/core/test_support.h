@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/generator.h"
-#include "core/run.h"
 #include "core/job.h"
 #include "core/output.h"
+#include "core/run.h"
 
 #include <regex>
 #include <string>

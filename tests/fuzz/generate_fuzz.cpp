@@ -3,9 +3,9 @@
 //   lines 2 to 6: the entry texts Text2 to Text6; an optional line 7: Text7.
 // A run must end in a well-formed file or a RunError; anything else aborts.
 
-#include "core/run.h"
 #include "core/job.h"
 #include "core/output.h"
+#include "core/run.h"
 #include "core/run_error.h"
 
 #include <charconv>

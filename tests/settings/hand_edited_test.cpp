@@ -66,28 +66,28 @@ TEST_P(HandEdited, ABadKeyTakesItsDefaultAndTheRestLoad)
     test::expectLoaded(s, b, test::sampleWithDefaultFor(GetParam().key));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, HandEdited, ::testing::Values(
-    // Numbers too big for the key's form.
-    EditCase{"N", "N=99999"},
-    EditCase{"N", "N=100000000000000000000000000000"},
-    EditCase{"swell", "swell=-40000"},
-    EditCase{"d", "d=1e400"},
-    EditCase{"Unit", "Unit=-1e309"},
-    EditCase{"st", "st=1111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111"},
-    EditCase{"MainTop", "MainTop=1e39"},
-    EditCase{"MainLeft", "MainLeft=340282366920938463463374607431768211456"},
-    // Not numbers, in the file's own syntax too.
-    EditCase{"qfp", "qfp=true"},
-    EditCase{"w", "w=\"abc\""},
-    EditCase{"l", "l=1, 5"},
-    EditCase{"angle", "angle=@Invalid()"},
-    EditCase{"N", "N=@Variant(garbage)"},
-    EditCase{"d", "d=1\\x0000"}, // a NUL after the digits
-    // Empty, or nearly.
-    EditCase{"bga", "bga="},
-    EditCase{"xbga", "xbga=\"\""},
-    EditCase{"Unit", "Unit=   "},
-    EditCase{"swell", "swell"}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, HandEdited,
+    ::testing::Values(
+        // Numbers too big for the key's form.
+        EditCase{"N", "N=99999"}, EditCase{"N", "N=100000000000000000000000000000"},
+        EditCase{"swell", "swell=-40000"}, EditCase{"d", "d=1e400"},
+        EditCase{"Unit", "Unit=-1e309"},
+        EditCase{"st",
+                 "st="
+                 "111111111111111111111111111111111111111111111111111111111111111111111111111111111"
+                 "111111111111111111111111111111111111111111111111111111111111111111111111111111111"
+                 "111111111111111111111111111111111111111111111111111111111111111111111111111111111"
+                 "1111111111111111111111111111111111111111111111111111111111111111111111"},
+        EditCase{"MainTop", "MainTop=1e39"},
+        EditCase{"MainLeft", "MainLeft=340282366920938463463374607431768211456"},
+        // Not numbers, in the file's own syntax too.
+        EditCase{"qfp", "qfp=true"}, EditCase{"w", "w=\"abc\""}, EditCase{"l", "l=1, 5"},
+        EditCase{"angle", "angle=@Invalid()"}, EditCase{"N", "N=@Variant(garbage)"},
+        EditCase{"d", "d=1\\x0000"}, // a NUL after the digits
+        // Empty, or nearly.
+        EditCase{"bga", "bga="}, EditCase{"xbga", "xbga=\"\""}, EditCase{"Unit", "Unit=   "},
+        EditCase{"swell", "swell"}));
 
 // Whole numbers typed by hand are read as the text-to-16-bit conversion
 // reads them, not thrown away.

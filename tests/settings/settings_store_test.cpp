@@ -1,7 +1,7 @@
 #include "test_support.h"
 
-#include "core/run.h"
 #include "core/output.h"
+#include "core/run.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,7 +12,8 @@ namespace {
 using test::RecordingStore;
 using Keys = std::vector<std::string>;
 
-const Keys kWorkingKeys = {"Unit", "qfp", "bga", "xbga", "N", "d", "st", "angle", "w", "l", "swell"};
+const Keys kWorkingKeys
+    = {"Unit", "qfp", "bga", "xbga", "N", "d", "st", "angle", "w", "l", "swell"};
 
 // What the window's tools remember, after the working record; the KiCad
 // path, like "filename", only on "Sair".
@@ -68,10 +69,7 @@ struct ExitCase {
     Keys written;
 };
 
-std::ostream& operator<<(std::ostream& os, const ExitCase& c)
-{
-    return os << c.name;
-}
+std::ostream& operator<<(std::ostream& os, const ExitCase& c) { return os << c.name; }
 
 class Exit : public ::testing::TestWithParam<ExitCase> {};
 
@@ -100,16 +98,19 @@ TEST_P(Exit, WritesItsKeysInOrder)
     kept("filename", "old.pcb");
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, Exit, ::testing::Values(
-    ExitCase{"Sair", true, false,
-             concat(concat(concat({"MainLeft", "MainTop"}, kWorkingKeys), {"filename", "kicadfilename"}),
-                    kToolKeys)},
-    ExitCase{"SairMinimized", true, true,
-             concat(concat(kWorkingKeys, {"filename", "kicadfilename"}), kToolKeys)},
-    ExitCase{"Unload", false, false,
-             concat(concat({"MainLeft", "MainTop", "MainWidth", "MainHeight"}, kWorkingKeys),
-                    kToolKeys)},
-    ExitCase{"UnloadMinimized", false, true, {}}),
+INSTANTIATE_TEST_SUITE_P(
+    Paths, Exit,
+    ::testing::Values(
+        ExitCase{"Sair", true, false,
+                 concat(concat(concat({"MainLeft", "MainTop"}, kWorkingKeys),
+                               {"filename", "kicadfilename"}),
+                        kToolKeys)},
+        ExitCase{"SairMinimized", true, true,
+                 concat(concat(kWorkingKeys, {"filename", "kicadfilename"}), kToolKeys)},
+        ExitCase{"Unload", false, false,
+                 concat(concat({"MainLeft", "MainTop", "MainWidth", "MainHeight"}, kWorkingKeys),
+                        kToolKeys)},
+        ExitCase{"UnloadMinimized", false, true, {}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(RoundTrip, SaveThenLoadGivesBackTheRecord)
@@ -142,13 +143,28 @@ TEST(RoundTrip, MenuExitKeepsThePreviousPath)
 // A start without any run must not drift: the loaded texts go back as they were.
 TEST(RoundTrip, StartWithoutRunWritesTheLoadedTextsBack)
 {
-    const std::map<std::string, std::string> texts = {
-        {"MainLeft", "1234.567"}, {"MainTop", "-90"}, {"Unit", "39.37"}, {"qfp", "1"},
-        {"bga", "0"}, {"xbga", "0"}, {"N", "100"}, {"d", "0.1"}, {"st", "3.14159265358979"},
-        {"angle", "1"}, {"w", "23.622"}, {"l", "196.85"}, {"swell", "-4"},
-        {"filename", "C:\\TANGO\\BGA 256.PCB"}, {"kicadfilename", "/home/ana/QFP100.kicad_mod"},
-        {"MinGapMm", "0.127"}, {"MinWebMm", "0.0508"}, {"ipcsoj", ""}, {"ipcqfp", "L=15.8:16.2"},
-        {"ipcbga", ""}, {"ipcxbga", "ball=0.45"}};
+    const std::map<std::string, std::string> texts
+        = {{"MainLeft", "1234.567"},
+           {"MainTop", "-90"},
+           {"Unit", "39.37"},
+           {"qfp", "1"},
+           {"bga", "0"},
+           {"xbga", "0"},
+           {"N", "100"},
+           {"d", "0.1"},
+           {"st", "3.14159265358979"},
+           {"angle", "1"},
+           {"w", "23.622"},
+           {"l", "196.85"},
+           {"swell", "-4"},
+           {"filename", "C:\\TANGO\\BGA 256.PCB"},
+           {"kicadfilename", "/home/ana/QFP100.kicad_mod"},
+           {"MinGapMm", "0.127"},
+           {"MinWebMm", "0.0508"},
+           {"ipcsoj", ""},
+           {"ipcqfp", "L=15.8:16.2"},
+           {"ipcbga", ""},
+           {"ipcxbga", "ball=0.45"}};
     MemoryStore store;
     store.values = texts;
     FootprintState s;
@@ -164,8 +180,8 @@ TEST(RoundTrip, StartWithoutRunWritesTheLoadedTextsBack)
 TEST(Load, KeepsStoredValuesWithoutRangeCheck)
 {
     MemoryStore store;
-    store.values = {{"MainLeft", "-5000"}, {"Unit", "0"}, {"bga", "2"},
-                    {"angle", "45"}, {"N", "-32768"}, {"d", "-3"}};
+    store.values = {{"MainLeft", "-5000"}, {"Unit", "0"},   {"bga", "2"},
+                    {"angle", "45"},       {"N", "-32768"}, {"d", "-3"}};
     FootprintState s;
     WindowBounds b;
     loadWindowPosition(store, b);
@@ -204,23 +220,15 @@ TEST_P(BadStoredText, TakesTheDefaultAndTheLoadGoesOn)
     test::expectLoaded(s, b, test::sampleWithDefaultFor(GetParam().key));
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, BadStoredText, ::testing::Values(
-    BadCase{"MainLeft", "abc"},
-    BadCase{"MainTop", "1e39"},
-    BadCase{"Unit", "1,5"},
-    BadCase{"Unit", ""},
-    BadCase{"qfp", "yes"},
-    BadCase{"bga", "1.0.0"},
-    BadCase{"xbga", "-"},
-    BadCase{"N", "32768"},
-    BadCase{"N", "-32769"},
-    BadCase{"N", "24 pinos"},
-    BadCase{"d", "nan"},
-    BadCase{"st", "1e999"},
-    BadCase{"angle", "0x1"},
-    BadCase{"w", "24,5"},
-    BadCase{"l", "inf"},
-    BadCase{"swell", "0,15"}));
+INSTANTIATE_TEST_SUITE_P(Texts, BadStoredText,
+                         ::testing::Values(BadCase{"MainLeft", "abc"}, BadCase{"MainTop", "1e39"},
+                                           BadCase{"Unit", "1,5"}, BadCase{"Unit", ""},
+                                           BadCase{"qfp", "yes"}, BadCase{"bga", "1.0.0"},
+                                           BadCase{"xbga", "-"}, BadCase{"N", "32768"},
+                                           BadCase{"N", "-32769"}, BadCase{"N", "24 pinos"},
+                                           BadCase{"d", "nan"}, BadCase{"st", "1e999"},
+                                           BadCase{"angle", "0x1"}, BadCase{"w", "24,5"},
+                                           BadCase{"l", "inf"}, BadCase{"swell", "0,15"}));
 
 TEST(Load, EveryKeyBadGivesExactlyTheDefaults)
 {

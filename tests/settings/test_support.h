@@ -68,10 +68,7 @@ inline FootprintState sampleRecord()
     return s;
 }
 
-inline WindowBounds sampleBounds()
-{
-    return WindowBounds{-300, 12345.5f, 7200, 5400.25f, false};
-}
+inline WindowBounds sampleBounds() { return WindowBounds{-300, 12345.5f, 7200, 5400.25f, false}; }
 
 // What a load of the sample record gives when the text of `key` is bad:
 // that key's default, every other key as saved.
@@ -95,9 +92,10 @@ inline Loaded sampleWithDefaultFor(const std::string& key)
                 using M = decltype(member);
                 if constexpr (std::is_same_v<M, float WindowBounds::*>)
                     expected.bounds.*member = defaultBounds.*member;
-                else if constexpr (std::is_same_v<M, i16 FootprintState::*>
-                                   || std::is_same_v<M, double FootprintState::*>
-                                   || std::is_same_v<M, std::string FootprintState::*>)
+                else if constexpr (
+                    std::is_same_v<
+                        M,
+                        i16 FootprintState::*> || std::is_same_v<M, double FootprintState::*> || std::is_same_v<M, std::string FootprintState::*>)
                     expected.record.*member = defaults.*member;
             },
             k.field);

@@ -13,10 +13,7 @@ struct ReadCase {
     std::optional<double> expected; // none: the text does not read
 };
 
-std::ostream& operator<<(std::ostream& os, const ReadCase& c)
-{
-    return os << '"' << c.text << '"';
-}
+std::ostream& operator<<(std::ostream& os, const ReadCase& c) { return os << '"' << c.text << '"'; }
 
 class ReadTextForm : public ::testing::TestWithParam<ReadCase> {};
 
@@ -48,41 +45,36 @@ TEST_P(ReadTextForm, TakesTheWholeTextOrNothing)
         }
         break;
     }
-    case TextForm::Text: FAIL();
+    case TextForm::Text:
+        FAIL();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Whole, ReadTextForm, ::testing::Values(
-    ReadCase{TextForm::Whole, "24", 24},
-    ReadCase{TextForm::Whole, "0", 0},
-    ReadCase{TextForm::Whole, "-12", -12},
-    ReadCase{TextForm::Whole, "32767", 32767},
-    ReadCase{TextForm::Whole, "-32768", -32768},
-    ReadCase{TextForm::Whole, "32768", std::nullopt},
-    ReadCase{TextForm::Whole, "-32769", std::nullopt},
-    ReadCase{TextForm::Whole, "99999999999999999999", std::nullopt},
-    ReadCase{TextForm::Whole, "", std::nullopt},
-    ReadCase{TextForm::Whole, "-", std::nullopt},
-    ReadCase{TextForm::Whole, "abc", std::nullopt},
-    ReadCase{TextForm::Whole, "12abc", std::nullopt},
-    ReadCase{TextForm::Whole, "0x10", std::nullopt},
-    ReadCase{TextForm::Whole, "1,5", std::nullopt},
-    ReadCase{TextForm::Whole, "nan", std::nullopt},
-    ReadCase{TextForm::Whole, "inf", std::nullopt},
-    // The text-to-16-bit conversion: nearest, ties to even, blanks around.
-    ReadCase{TextForm::Whole, "30.5", 30},
-    ReadCase{TextForm::Whole, "31.5", 32},
-    ReadCase{TextForm::Whole, "-2.5", -2},
-    ReadCase{TextForm::Whole, "12.4999", 12},
-    ReadCase{TextForm::Whole, "1e2", 100},
-    ReadCase{TextForm::Whole, "+7", 7},
-    ReadCase{TextForm::Whole, " 30", 30},
-    ReadCase{TextForm::Whole, "30 ", 30},
-    ReadCase{TextForm::Whole, "\t30\t", 30},
-    ReadCase{TextForm::Whole, "32767.4", 32767},
-    ReadCase{TextForm::Whole, "32767.5", std::nullopt},
-    ReadCase{TextForm::Whole, "-32768.5", -32768},
-    ReadCase{TextForm::Whole, "-32768.6", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Whole, ReadTextForm,
+    ::testing::Values(
+        ReadCase{TextForm::Whole, "24", 24}, ReadCase{TextForm::Whole, "0", 0},
+        ReadCase{TextForm::Whole, "-12", -12}, ReadCase{TextForm::Whole, "32767", 32767},
+        ReadCase{TextForm::Whole, "-32768", -32768},
+        ReadCase{TextForm::Whole, "32768", std::nullopt},
+        ReadCase{TextForm::Whole, "-32769", std::nullopt},
+        ReadCase{TextForm::Whole, "99999999999999999999", std::nullopt},
+        ReadCase{TextForm::Whole, "", std::nullopt}, ReadCase{TextForm::Whole, "-", std::nullopt},
+        ReadCase{TextForm::Whole, "abc", std::nullopt},
+        ReadCase{TextForm::Whole, "12abc", std::nullopt},
+        ReadCase{TextForm::Whole, "0x10", std::nullopt},
+        ReadCase{TextForm::Whole, "1,5", std::nullopt},
+        ReadCase{TextForm::Whole, "nan", std::nullopt},
+        ReadCase{TextForm::Whole, "inf", std::nullopt},
+        // The text-to-16-bit conversion: nearest, ties to even, blanks around.
+        ReadCase{TextForm::Whole, "30.5", 30}, ReadCase{TextForm::Whole, "31.5", 32},
+        ReadCase{TextForm::Whole, "-2.5", -2}, ReadCase{TextForm::Whole, "12.4999", 12},
+        ReadCase{TextForm::Whole, "1e2", 100}, ReadCase{TextForm::Whole, "+7", 7},
+        ReadCase{TextForm::Whole, " 30", 30}, ReadCase{TextForm::Whole, "30 ", 30},
+        ReadCase{TextForm::Whole, "\t30\t", 30}, ReadCase{TextForm::Whole, "32767.4", 32767},
+        ReadCase{TextForm::Whole, "32767.5", std::nullopt},
+        ReadCase{TextForm::Whole, "-32768.5", -32768},
+        ReadCase{TextForm::Whole, "-32768.6", std::nullopt}));
 
 TEST(JoinedList, PutsBackTheCommasAndSpacesTheFileSyntaxTookOut)
 {
@@ -92,28 +84,29 @@ TEST(JoinedList, PutsBackTheCommasAndSpacesTheFileSyntaxTookOut)
     EXPECT_EQ(joinedCommaParts({}), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Real, ReadTextForm, ::testing::Values(
-    ReadCase{TextForm::Real, "39.37", 39.37},
-    ReadCase{TextForm::Real, "200", 200},
-    ReadCase{TextForm::Real, "-0.5", -0.5},
-    ReadCase{TextForm::Real, "49.9999", 49.9999},
-    ReadCase{TextForm::Real, "1e3", 1000},
-    ReadCase{TextForm::Real, "1,5", std::nullopt},
-    ReadCase{TextForm::Real, "", std::nullopt},
-    ReadCase{TextForm::Real, "abc", std::nullopt},
-    ReadCase{TextForm::Real, "39.37mm", std::nullopt},
-    ReadCase{TextForm::Real, " 1", std::nullopt},
-    ReadCase{TextForm::Real, "nan", std::nullopt},
-    ReadCase{TextForm::Real, "inf", std::nullopt},
-    ReadCase{TextForm::Real, "1e999", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Real, ReadTextForm,
+                         ::testing::Values(ReadCase{TextForm::Real, "39.37", 39.37},
+                                           ReadCase{TextForm::Real, "200", 200},
+                                           ReadCase{TextForm::Real, "-0.5", -0.5},
+                                           ReadCase{TextForm::Real, "49.9999", 49.9999},
+                                           ReadCase{TextForm::Real, "1e3", 1000},
+                                           ReadCase{TextForm::Real, "1,5", std::nullopt},
+                                           ReadCase{TextForm::Real, "", std::nullopt},
+                                           ReadCase{TextForm::Real, "abc", std::nullopt},
+                                           ReadCase{TextForm::Real, "39.37mm", std::nullopt},
+                                           ReadCase{TextForm::Real, " 1", std::nullopt},
+                                           ReadCase{TextForm::Real, "nan", std::nullopt},
+                                           ReadCase{TextForm::Real, "inf", std::nullopt},
+                                           ReadCase{TextForm::Real, "1e999", std::nullopt}));
 
-INSTANTIATE_TEST_SUITE_P(WindowMeasure, ReadTextForm, ::testing::Values(
-    ReadCase{TextForm::WindowMeasure, "1000", 1000},
-    ReadCase{TextForm::WindowMeasure, "-300", -300},
-    ReadCase{TextForm::WindowMeasure, "12345.5", 12345.5},
-    ReadCase{TextForm::WindowMeasure, "1e39", std::nullopt}, // beyond single precision
-    ReadCase{TextForm::WindowMeasure, "1,5", std::nullopt},
-    ReadCase{TextForm::WindowMeasure, "", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(WindowMeasure, ReadTextForm,
+                         ::testing::Values(ReadCase{TextForm::WindowMeasure, "1000", 1000},
+                                           ReadCase{TextForm::WindowMeasure, "-300", -300},
+                                           ReadCase{TextForm::WindowMeasure, "12345.5", 12345.5},
+                                           ReadCase{TextForm::WindowMeasure, "1e39",
+                                                    std::nullopt}, // beyond single precision
+                                           ReadCase{TextForm::WindowMeasure, "1,5", std::nullopt},
+                                           ReadCase{TextForm::WindowMeasure, "", std::nullopt}));
 
 struct MeasureCase {
     float value;
@@ -132,28 +125,21 @@ TEST_P(MeasureText, SevenSignificantDigitsPlain)
     EXPECT_EQ(measureText(GetParam().value), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, MeasureText, ::testing::Values(
-    MeasureCase{1000.0f, "1000"},
-    MeasureCase{-300.0f, "-300"},
-    MeasureCase{0.0f, "0"},
-    MeasureCase{-0.0f, "0"},
-    MeasureCase{5400.25f, "5400.25"},
-    MeasureCase{12345.678f, "12345.68"},
-    MeasureCase{12345678.0f, "12345680"},
-    MeasureCase{1.0f / 3.0f, "0.3333333"},
-    MeasureCase{0.1f, "0.1"},
-    MeasureCase{0.00001f, "0.00001"},
-    MeasureCase{1.9999999f, "2"}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, MeasureText,
+    ::testing::Values(MeasureCase{1000.0f, "1000"}, MeasureCase{-300.0f, "-300"},
+                      MeasureCase{0.0f, "0"}, MeasureCase{-0.0f, "0"},
+                      MeasureCase{5400.25f, "5400.25"}, MeasureCase{12345.678f, "12345.68"},
+                      MeasureCase{12345678.0f, "12345680"}, MeasureCase{1.0f / 3.0f, "0.3333333"},
+                      MeasureCase{0.1f, "0.1"}, MeasureCase{0.00001f, "0.00001"},
+                      MeasureCase{1.9999999f, "2"}));
 
 struct LocaleCase {
     const char* name;
     bool comma;
 };
 
-std::ostream& operator<<(std::ostream& os, const LocaleCase& c)
-{
-    return os << c.name;
-}
+std::ostream& operator<<(std::ostream& os, const LocaleCase& c) { return os << c.name; }
 
 // What the store holds must not depend on the locale the program runs in.
 class UnderLocale : public ::testing::TestWithParam<LocaleCase> {
@@ -172,19 +158,32 @@ protected:
     std::optional<test::CommaLocale> locale_;
 };
 
-const std::map<std::string, std::string> kSampleTexts = {
-    {"MainLeft", "-300"}, {"MainTop", "12345.5"}, {"MainWidth", "7200"},
-    {"MainHeight", "5400.25"}, {"Unit", "39.37"}, {"qfp", "1"}, {"bga", "1"},
-    {"xbga", "1"}, {"N", "-12"}, {"d", "196.85"}, {"st", "49.9999"},
-    {"angle", "1"}, {"w", "23.5"}, {"l", "79"}, {"swell", "32767"},
-    {"filename", "/home/ana/Placas Novas/ção, 1.pcb"}, {"kicadfilename", "/home/ana/ção.kicad_mod"},
-    {"MinGapMm", "0.125"}, {"MinWebMm", "0.05"}, {"ipcsoj", "a"}, {"ipcqfp", "b"}, {"ipcbga", "c"},
-    {"ipcxbga", "d"}};
+const std::map<std::string, std::string> kSampleTexts
+    = {{"MainLeft", "-300"},
+       {"MainTop", "12345.5"},
+       {"MainWidth", "7200"},
+       {"MainHeight", "5400.25"},
+       {"Unit", "39.37"},
+       {"qfp", "1"},
+       {"bga", "1"},
+       {"xbga", "1"},
+       {"N", "-12"},
+       {"d", "196.85"},
+       {"st", "49.9999"},
+       {"angle", "1"},
+       {"w", "23.5"},
+       {"l", "79"},
+       {"swell", "32767"},
+       {"filename", "/home/ana/Placas Novas/ção, 1.pcb"},
+       {"kicadfilename", "/home/ana/ção.kicad_mod"},
+       {"MinGapMm", "0.125"},
+       {"MinWebMm", "0.05"},
+       {"ipcsoj", "a"},
+       {"ipcqfp", "b"},
+       {"ipcbga", "c"},
+       {"ipcxbga", "d"}};
 
-ToolSettings sampleTools()
-{
-    return {"/home/ana/ção.kicad_mod", 0.125, 0.05, "a", "b", "c", "d"};
-}
+ToolSettings sampleTools() { return {"/home/ana/ção.kicad_mod", 0.125, 0.05, "a", "b", "c", "d"}; }
 
 TEST_P(UnderLocale, WritesTheSameTexts)
 {
@@ -214,7 +213,8 @@ TEST_P(UnderLocale, ReadsTheSameValues)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, UnderLocale,
-                         ::testing::Values(LocaleCase{"C", false}, LocaleCase{"DecimalComma", true}),
+                         ::testing::Values(LocaleCase{"C", false},
+                                           LocaleCase{"DecimalComma", true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -25,12 +25,14 @@ TEST(AboutBox, ReadsExactly)
     EXPECT_EQ(labelText(box, "lblDisclaimer"), "Cuidado.... ");
     const QString description = QString::fromUtf8(
         "Este programa cria padrões de \"pads\" para componentes SMD, com a finalidade de auxiliar "
-        "a criação de \"patterns\" no Tango PCB (DOS). Após geração, o arquivo .PCB gerado deve ser "
+        "a criação de \"patterns\" no Tango PCB (DOS). Após geração, o arquivo .PCB gerado deve "
+        "ser "
         "aberto e editado no Tango PCB, para posicionar os strings de .REFDES e .TYPE e desenhar o "
         "contorno. Ao final,  o componente  deve ser salvo em uma biblioteca."
         "           IMPORTANTE!! - Confira atentamente as dimensões do componente e dos \"pads\".");
     EXPECT_EQ(labelText(box, "lblDescription"), description);
-    EXPECT_TRUE(labelText(box, "lblDescription").contains("biblioteca." + QString(11, ' ') + "IMPORTANTE!!"));
+    EXPECT_TRUE(labelText(box, "lblDescription")
+                    .contains("biblioteca." + QString(11, ' ') + "IMPORTANTE!!"));
 
     const auto* ok = box.findChild<QPushButton*>(QStringLiteral("cmdOK"));
     ASSERT_NE(ok, nullptr);

@@ -70,11 +70,13 @@ TEST(CaptionFit, TheSystemOffersOnlyDejaVuWhenToldSo)
     if (!qEnvironmentVariableIsSet("FERROLAY_CAPTION_CHECK_DEJAVU_ONLY"))
         GTEST_SKIP() << "run with the system's own fonts";
     const QStringList families = QFontDatabase::families();
-    EXPECT_TRUE(families.contains(QStringLiteral("DejaVu Sans"))) << families.join(", ").toStdString();
+    EXPECT_TRUE(families.contains(QStringLiteral("DejaVu Sans")))
+        << families.join(", ").toStdString();
     // Qt lists generic names too ("Sans Serif"); what each stands for counts.
     for (const QString& f : families) {
         const QString face = QFontInfo(QFont(f)).family();
-        EXPECT_TRUE(face.startsWith(QStringLiteral("DejaVu")) || face == QStringLiteral("Liberation Sans"))
+        EXPECT_TRUE(face.startsWith(QStringLiteral("DejaVu"))
+                    || face == QStringLiteral("Liberation Sans"))
             << "the system offers " << f.toStdString() << " (" << face.toStdString() << ')';
     }
     // Liberation Serif comes only with the system's Liberation package.
@@ -85,8 +87,8 @@ TEST(CaptionFit, TheSystemOffersOnlyDejaVuWhenToldSo)
 TEST(MainWindowLook, EveryCaptionIsSetInAnArialMetricFace)
 {
     LoadedWindow w;
-    const QStringList arialMetric = {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                                     QStringLiteral("Arimo")};
+    const QStringList arialMetric
+        = {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")};
     for (QWidget* c : captionedControls(*w.window))
         EXPECT_TRUE(arialMetric.contains(QFontInfo(c->font()).family()))
             << c->objectName().toStdString() << " is set in " << faceOf(c);
@@ -114,7 +116,8 @@ TEST(MainWindowLook, EveryCaptionFitsItsPlaceInEveryFamily)
     const QRect text = o6->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, o6);
     opt.initFrom(o7);
     const QRect button = o7->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, o7);
-    EXPECT_LE(o6->x() + text.x() + o6->fontMetrics().horizontalAdvance(o6->text()), o7->x() + button.x())
+    EXPECT_LE(o6->x() + text.x() + o6->fontMetrics().horizontalAdvance(o6->text()),
+              o7->x() + button.x())
         << "in " << faceOf(o6);
 }
 

@@ -8,12 +8,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -59,7 +59,8 @@ TEST(SaveDialog, IsSetUpForTangoFiles)
 QString buttonText(QWidget* box, QDialogButtonBox::StandardButton which)
 {
     auto* buttons = box->findChild<QDialogButtonBox*>();
-    return buttons && buttons->button(which) ? buttons->button(which)->text().remove('&') : QString();
+    return buttons && buttons->button(which) ? buttons->button(which)->text().remove('&')
+                                             : QString();
 }
 
 // Qt's own dialog, in the window's language whatever the user's locale.
@@ -81,7 +82,9 @@ TEST(SaveDialog, SpeaksPortugueseAndAsksInPortugueseBeforeReplacing)
         EXPECT_EQ(buttonText(dialog, QDialogButtonBox::Save), "Salvar");
         EXPECT_EQ(buttonText(dialog, QDialogButtonBox::Cancel), "Cancelar");
         for (const char* name : {"fileNameLabel", "fileTypeLabel", "lookInLabel"})
-            seen << dialog->findChild<QLabel*>(QString::fromLatin1(name))->text().remove(QLatin1Char('&'));
+            seen << dialog->findChild<QLabel*>(QString::fromLatin1(name))
+                        ->text()
+                        .remove(QLatin1Char('&'));
         // The overwrite question comes up over the dialog; answer it No.
         QTimer::singleShot(0, [&] {
             auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -110,7 +113,8 @@ TEST(SaveDialog, ANameWithoutExtensionGetsPcbAndCancelGivesNothing)
     whenModal([](QWidget* box) {
         auto* dialog = qobject_cast<QFileDialog*>(box);
         ASSERT_NE(dialog, nullptr);
-        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("part"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+            ->setText(QStringLiteral("part"));
         QMetaObject::invokeMethod(dialog, "accept");
     });
     const auto chosen = dialogs.saveFileName(&owner, dir.filePath(QStringLiteral("QFP.PCB")));
@@ -135,7 +139,8 @@ TEST(MessageBoxes, TheSuccessBoxHasTitleTextOkAndNoIcon)
         EXPECT_EQ(m->standardButtons(), QMessageBox::Ok);
         QTest::keyClick(m, Qt::Key_Return);
     });
-    dialogs.message(&owner, QStringLiteral("Ferrolay"), QStringLiteral("Arquivo C:\\QFP.PCB Gerado com Sucesso."));
+    dialogs.message(&owner, QStringLiteral("Ferrolay"),
+                    QStringLiteral("Arquivo C:\\QFP.PCB Gerado com Sucesso."));
     EXPECT_TRUE(seen);
 }
 

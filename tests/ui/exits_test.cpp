@@ -16,9 +16,12 @@ namespace {
 struct AfterARun : ::testing::Test {
     void SetUp() override
     {
-        w = std::make_unique<LoadedWindow>(std::map<std::string, std::string>{
-            {"MainLeft", "1500"}, {"MainTop", "3000"}, {"MainWidth", "1234"},
-            {"MainHeight", "5678"}, {"filename", "old.PCB"}});
+        w = std::make_unique<LoadedWindow>(
+            std::map<std::string, std::string>{{"MainLeft", "1500"},
+                                               {"MainTop", "3000"},
+                                               {"MainWidth", "1234"},
+                                               {"MainHeight", "5678"},
+                                               {"filename", "old.PCB"}});
         w->window->show();
         w->click("Option4");
         w->entry("Text2")->setText(QStringLiteral("32"));
@@ -75,8 +78,10 @@ TEST_P(Unload, SavesTheRecordAndBoundsButKeepsTheStoredPath)
     // Not moved: the twips that were read go back.
     EXPECT_EQ(stored("MainLeft"), "1500");
     EXPECT_EQ(stored("MainTop"), "3000");
-    EXPECT_EQ(stored("MainWidth"), std::to_string(static_cast<int>(twips(w->window->frameGeometry().width()))));
-    EXPECT_EQ(stored("MainHeight"), std::to_string(static_cast<int>(twips(w->window->frameGeometry().height()))));
+    EXPECT_EQ(stored("MainWidth"),
+              std::to_string(static_cast<int>(twips(w->window->frameGeometry().width()))));
+    EXPECT_EQ(stored("MainHeight"),
+              std::to_string(static_cast<int>(twips(w->window->frameGeometry().height()))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Unload, ::testing::Values(true, false),

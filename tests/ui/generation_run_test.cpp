@@ -28,7 +28,8 @@ QByteArray contents(const QString& path)
 }
 
 // The batch tool's file for the same choices and the window's entry texts.
-QByteArray fromGen(const QTemporaryDir& dir, const LoadedWindow& w, QStringList choices, int swell = 6)
+QByteArray fromGen(const QTemporaryDir& dir, const LoadedWindow& w, QStringList choices,
+                   int swell = 6)
 {
     const QString out = dir.filePath(QStringLiteral("gen.PCB"));
     choices << "--n" << w.text("Text2") << "--a" << w.text("Text3") << "--b" << w.text("Text4")
@@ -77,25 +78,37 @@ TEST_P(SameAsBatchTool, WritesTheSameBytes)
 
 const Footprint kFootprints[] = {
     {"soj_mils_0", {}, {}, {"--family", "soj"}},
-    {"qfp_mils_45", {{"qfp", "1"}, {"angle", "1"}}, {"44", "500", "80", "31.5", "24"},
+    {"qfp_mils_45",
+     {{"qfp", "1"}, {"angle", "1"}},
+     {"44", "500", "80", "31.5", "24"},
      {"--family", "qfp", "--angle", "45"}},
-    {"qfp_mm_0_as_loaded", {{"qfp", "1"}, {"Unit", "39.37"}}, {}, {"--family", "qfp", "--unit", "mm"}},
-    {"soj_mm_45_as_loaded", {{"Unit", "39.37"}, {"angle", "1"}}, {},
+    {"qfp_mm_0_as_loaded",
+     {{"qfp", "1"}, {"Unit", "39.37"}},
+     {},
+     {"--family", "qfp", "--unit", "mm"}},
+    {"soj_mm_45_as_loaded",
+     {{"Unit", "39.37"}, {"angle", "1"}},
+     {},
      {"--family", "soj", "--unit", "mm", "--angle", "45"}},
-    {"bga_mils_45", {{"bga", "1"}, {"angle", "1"}}, {"6", "5", "80", "50", "24"},
+    {"bga_mils_45",
+     {{"bga", "1"}, {"angle", "1"}},
+     {"6", "5", "80", "50", "24"},
      {"--family", "bga", "--angle", "45"}},
-    {"xbga_mm_0", {{"bga", "1"}, {"xbga", "1"}, {"Unit", "39.37"}}, {"8", "7", "0", "1", "0.6"},
+    {"xbga_mm_0",
+     {{"bga", "1"}, {"xbga", "1"}, {"Unit", "39.37"}},
+     {"8", "7", "0", "1", "0.6"},
      {"--family", "xbga", "--unit", "mm"}},
     {"odd_entries", {}, {"25", "12,5", "80x", "", "abc"}, {"--family", "soj"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Families, SameAsBatchTool,
-    ::testing::Combine(::testing::ValuesIn(kFootprints), ::testing::Values(Trigger::Button, Trigger::Menu)),
-    [](const auto& test) {
-        return std::string(std::get<0>(test.param).name)
-               + (std::get<1>(test.param) == Trigger::Button ? "_button" : "_menu");
-    });
+INSTANTIATE_TEST_SUITE_P(Families, SameAsBatchTool,
+                         ::testing::Combine(::testing::ValuesIn(kFootprints),
+                                            ::testing::Values(Trigger::Button, Trigger::Menu)),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).name)
+                                 + (std::get<1>(test.param) == Trigger::Button ? "_button"
+                                                                               : "_menu");
+                         });
 
 TEST(GenerationRun, WritesTheKnownQfpFileAndThenReportsIt)
 {
@@ -107,25 +120,25 @@ TEST(GenerationRun, WritesTheKnownQfpFileAndThenReportsIt)
 
     run(w, Trigger::Button);
 
-    const QByteArray expected =
-        ";Tango-PCB PLUS V2.11a Series II\r\n"
-        "VERSION 1 3 A\r\n"
-        "BOARD 0 0  4000 4000 0 0\r\n"
-        "PAD SQ 24  80 0 TL NP \"1\" 1975  1850 0 0 0\r\n"
-        "ARC 10 270 360 20 8 1975  1760 0 0 0\r\n"
-        "TEXT \".REFDES\" 40 0 8 8  1856  1621  1852  1617  2020  1665  0  0 \r\n"
-        "TEXT \".TYPE\" 40 0 8 8  1806  1681  1802  1677  1896  1725  0  0 \r\n"
-        "PAD SQ 24  80 0 TL NP \"2\" 2025  1850 0 0 0\r\n"
-        "LINE 10 8 1975  1898  2025  1898 0 0 0\r\n"
-        "PAD SQ 80  24 0 TL NP \"3\" 2150  1975 0 0 0\r\n"
-        "PAD SQ 80  24 0 TL NP \"4\" 2150  2025 0 0 0\r\n"
-        "LINE 10 8 2102  1975  2102  2025 0 0 0\r\n"
-        "PAD SQ 24  80 0 TL NP \"5\" 2025  2150 0 0 0\r\n"
-        "PAD SQ 24  80 0 TL NP \"6\" 1975  2150 0 0 0\r\n"
-        "LINE 10 8 2025  2102  1975  2102 0 0 0\r\n"
-        "PAD SQ 80  24 0 TL NP \"7\" 1850  2025 0 0 0\r\n"
-        "PAD SQ 80  24 0 TL NP \"8\" 1850  1975 0 0 0\r\n"
-        "LINE 10 8 1898  2025  1898  1975 0 0 0\r\n";
+    const QByteArray expected
+        = ";Tango-PCB PLUS V2.11a Series II\r\n"
+          "VERSION 1 3 A\r\n"
+          "BOARD 0 0  4000 4000 0 0\r\n"
+          "PAD SQ 24  80 0 TL NP \"1\" 1975  1850 0 0 0\r\n"
+          "ARC 10 270 360 20 8 1975  1760 0 0 0\r\n"
+          "TEXT \".REFDES\" 40 0 8 8  1856  1621  1852  1617  2020  1665  0  0 \r\n"
+          "TEXT \".TYPE\" 40 0 8 8  1806  1681  1802  1677  1896  1725  0  0 \r\n"
+          "PAD SQ 24  80 0 TL NP \"2\" 2025  1850 0 0 0\r\n"
+          "LINE 10 8 1975  1898  2025  1898 0 0 0\r\n"
+          "PAD SQ 80  24 0 TL NP \"3\" 2150  1975 0 0 0\r\n"
+          "PAD SQ 80  24 0 TL NP \"4\" 2150  2025 0 0 0\r\n"
+          "LINE 10 8 2102  1975  2102  2025 0 0 0\r\n"
+          "PAD SQ 24  80 0 TL NP \"5\" 2025  2150 0 0 0\r\n"
+          "PAD SQ 24  80 0 TL NP \"6\" 1975  2150 0 0 0\r\n"
+          "LINE 10 8 2025  2102  1975  2102 0 0 0\r\n"
+          "PAD SQ 80  24 0 TL NP \"7\" 1850  2025 0 0 0\r\n"
+          "PAD SQ 80  24 0 TL NP \"8\" 1850  1975 0 0 0\r\n"
+          "LINE 10 8 1898  2025  1898  1975 0 0 0\r\n";
     EXPECT_EQ(contents(path), expected);
 
     ASSERT_EQ(w.dialogs.boxes.size(), 1u);
@@ -148,7 +161,8 @@ TEST(GenerationRun, TheDialogIsPresetWithTheLastPath)
     run(w, Trigger::Menu);
     run(w, Trigger::Button);
     // The stored default is a Windows path: its name is proposed at home.
-    EXPECT_EQ(w.dialogs.presets, (std::vector<QString>{QDir::home().filePath(QStringLiteral("QFP.PCB")), path}));
+    EXPECT_EQ(w.dialogs.presets,
+              (std::vector<QString>{QDir::home().filePath(QStringLiteral("QFP.PCB")), path}));
 }
 
 struct Proposal {
@@ -161,16 +175,19 @@ class ProposedPath : public ::testing::TestWithParam<Proposal> {};
 TEST_P(ProposedPath, AWindowsPathBecomesItsNameInTheHomeFolder)
 {
     const QString proposed = QString::fromUtf8(GetParam().proposed);
-    const QString expected = proposed.startsWith('/') || proposed.isEmpty() ? proposed : QDir::home().filePath(proposed);
+    const QString expected = proposed.startsWith('/') || proposed.isEmpty()
+        ? proposed
+        : QDir::home().filePath(proposed);
     EXPECT_EQ(ui::proposedPath(QString::fromUtf8(GetParam().stored)), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ProposedPath,
-    ::testing::Values(Proposal{"C:\\QFP.PCB", "QFP.PCB"}, Proposal{"c:\\pcb\\lib\\SOJ 24.PCB", "SOJ 24.PCB"},
-                      Proposal{"D:QFP.PCB", "QFP.PCB"}, Proposal{"\\\\server\\share\\a.blk", "a.blk"},
-                      Proposal{"pcb\\x.PCB", "x.PCB"}, Proposal{"/home/ana/pcb/qfp.PCB", "/home/ana/pcb/qfp.PCB"},
-                      Proposal{"/tmp/a, b.PCB", "/tmp/a, b.PCB"}, Proposal{"", ""}));
+    ::testing::Values(
+        Proposal{"C:\\QFP.PCB", "QFP.PCB"}, Proposal{"c:\\pcb\\lib\\SOJ 24.PCB", "SOJ 24.PCB"},
+        Proposal{"D:QFP.PCB", "QFP.PCB"}, Proposal{"\\\\server\\share\\a.blk", "a.blk"},
+        Proposal{"pcb\\x.PCB", "x.PCB"}, Proposal{"/home/ana/pcb/qfp.PCB", "/home/ana/pcb/qfp.PCB"},
+        Proposal{"/tmp/a, b.PCB", "/tmp/a, b.PCB"}, Proposal{"", ""}));
 
 TEST(GenerationRun, ACancelledDialogEndsTheRunWithoutWritingOrReading)
 {
@@ -274,7 +291,8 @@ TEST_P(SwellBoxRun, WhatItShowsIsWhatTheRunUses)
 
     QStringList choices{"--family", "soj", "--angle", "45"};
     if (std::string(c.unit) != "1")
-        choices << "--unit" << "mm";
+        choices << "--unit"
+                << "mm";
     EXPECT_EQ(contents(path), fromGen(dir, w, choices, c.mils));
     EXPECT_NE(contents(path), fromGen(dir, w, choices, c.mils + 1));
     EXPECT_EQ(w.window->state().swell, c.mils);
@@ -307,13 +325,13 @@ TEST(SwellBox, ATypedSwellIsKeptInTheNewUnitWhenTheUnitChanges)
     EXPECT_EQ(w.text("Text6"), "24");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, SwellBoxRun,
-    ::testing::Values(Swell{"mils", "1", "10", 10}, Swell{"half_up", "1", "7.5", 8},
-                      Swell{"zero", "1", "0", 0}, Swell{"text", "1", "x", 0},
-                      Swell{"millimetres", "39.37", "0.254", 10},
-                      Swell{"millimetres_as_shown", "39.37", "0.152", 6}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Entries, SwellBoxRun,
+                         ::testing::Values(Swell{"mils", "1", "10", 10},
+                                           Swell{"half_up", "1", "7.5", 8},
+                                           Swell{"zero", "1", "0", 0}, Swell{"text", "1", "x", 0},
+                                           Swell{"millimetres", "39.37", "0.254", 10},
+                                           Swell{"millimetres_as_shown", "39.37", "0.152", 6}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(GenerationRun, ReportsTheFindingsOfTheFileItWroteUnderTheSuccessWithTheStoredLimits)
 {

@@ -112,6 +112,7 @@ TEST_P(FamilyLoad, SelectsTheStoredFamily)
     EXPECT_EQ(w.window->state().xbga, c.xbga);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     StoredFlags, FamilyLoad,
     ::testing::Values(
@@ -125,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyAtLoad{{{"bga", "2"}}, "Option4", "Picture1", "Distância  A", 0, 2, 0},
         FamilyAtLoad{{{"qfp", "2"}}, "Option4", "Picture1", "Distância  A", 2, 0, 0},
         FamilyAtLoad{{{"bga", "1"}, {"xbga", "-1"}}, "Option4", "Picture1", "Distância  A", 0, 1, -1}));
+// clang-format on
 
 TEST(MainWindowLoad, AStoredAngleOtherThanOneLoadsAsZeroDegrees)
 {
@@ -191,6 +193,7 @@ TEST_P(OptionHandlers, SetRecordLabelsBoxesAndDrawing)
 const char* const kSwell = "Swell Masc. Solda";
 const double mm = kMilsPerMm;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Clicks, OptionHandlers,
     ::testing::Values(
@@ -211,6 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         Handlers{{"Option2"}, "Picture2", "No. Pinos", "Comprimento  B", "", true, false, "0.152", 0, 0, 0, 0, mm},
         Handlers{{"Option7", "Option2"}, "Picture2", "No. Pinos", "Comprimento  B", kSwell, true, true, "0.152", 0, 0, 0, 1, mm},
         Handlers{{"Option2", "Option1"}, "Picture2", "No. Pinos", "Comprimento  B", "", true, false, "6", 0, 0, 0, 0, 1}));
+// clang-format on
 
 struct Control {
     const char* name;
@@ -259,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
         Control{"Option4", "QFP", "Quad Flat Package", {240, 240, 852, 252}},
         Control{"Option3", "SOJ", "Small Outline", {240, 480, 852, 252}},
         Control{"Option5", "BGA", "Ball Grid Array, Pin Grid Array", {1440, 240, 852, 252}},
-        Control{"Option8", "XBGA", "Ball Grid Array, Pin Grid Array em \"X\"", {1440, 480, 972, 252}},
+        Control{
+            "Option8", "XBGA", "Ball Grid Array, Pin Grid Array em \"X\"", {1440, 480, 972, 252}},
         Control{"Label5", "No. Pinos", "", {360, 1200, 1452, 252}},
         Control{"Text2", "24", "", {1920, 1200, 972, 288}},
         Control{"Label1", "Distância  A", "", {360, 1560, 1452, 252}},
@@ -365,8 +370,9 @@ TEST(MainWindowLook, MenusCarryTheirEntriesAccessKeysAndSeparators)
         QStringList({"mnuFileSave=&Gera Arquivo .PCB", "mnuFileKicad=Exporta para &KiCad...",
                      "mnuFilePreview=&Visualizar...", "mnuFilePrint=&Imprime 1:1...",
                      "mnuFileIpc=&Calculadora IPC-7351...", "mnuFileBar5=-", "mnuFileExit=Sai&r"}));
-    EXPECT_EQ(entries(menus[1]), QStringList({"mnuHelpSearchForHelpOn=&Ajuda...", "mnuHelpBar0=-",
-                                              "mnuHelpAbout=&Sobre..."}));
+    EXPECT_EQ(entries(menus[1]),
+              QStringList(
+                  {"mnuHelpSearchForHelpOn=&Ajuda...", "mnuHelpBar0=-", "mnuHelpAbout=&Sobre..."}));
 }
 
 } // namespace

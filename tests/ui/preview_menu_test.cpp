@@ -54,7 +54,8 @@ TEST(PreviewMenu, OpensBesideTheWindowAndFollowsEntriesAndOptions)
     w.entry("Text3")->setText(QStringLiteral("999"));
     pads(preview);
     EXPECT_TRUE(preview->showsFailure());
-    EXPECT_TRUE(preview->failureText().contains(QStringLiteral("420 linhas"))) << preview->failureText().toStdString();
+    EXPECT_TRUE(preview->failureText().contains(QStringLiteral("420 linhas")))
+        << preview->failureText().toStdString();
 }
 
 TEST(PreviewMenu, LeavesTheRecordOfTheLastRunAlone)

@@ -13,8 +13,8 @@ int main(int argc, char** argv)
     // Read here only, never by the program: a run of the caption checks
     // as on a program that did not carry its face.
     const auto font = qEnvironmentVariableIsSet("FERROLAY_UI_TESTS_WITHOUT_EMBEDDED_FONT")
-                          ? ferrolay::ui::EmbeddedFont::LeaveOutForTesting
-                          : ferrolay::ui::EmbeddedFont::Load;
+        ? ferrolay::ui::EmbeddedFont::LeaveOutForTesting
+        : ferrolay::ui::EmbeddedFont::Load;
     ferrolay::ui::prepareApplication(app, font);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -93,8 +93,7 @@ struct LoadedWindow {
         window->load();
     }
 
-    template <class W>
-    W* get(const char* name) const
+    template <class W> W* get(const char* name) const
     {
         return window->findChild<W*>(QString::fromLatin1(name));
     }

@@ -98,7 +98,8 @@ void PainterCanvas::dot(double x, double y)
         return;
     if (hit_.empty())
         hit_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-    unsigned char& seen = hit_[static_cast<std::size_t>(iy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(ix)];
+    unsigned char& seen = hit_[static_cast<std::size_t>(iy) * static_cast<std::size_t>(w)
+                               + static_cast<std::size_t>(ix)];
     if (!seen) {
         seen = 1;
         dots_.emplace_back(ix, iy);

@@ -12,8 +12,8 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QPainterPath>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -126,8 +126,8 @@ void PreviewView::render(QPainter& p, QSize size, const Drawing& d, double ppm, 
     drawPicture(d, canvas);
 }
 
-void PreviewView::renderHighlight(QPainter& p, QSize size, const Drawing& d, double ppm, QPointF centre,
-                                  const std::vector<std::uint32_t>& pads)
+void PreviewView::renderHighlight(QPainter& p, QSize size, const Drawing& d, double ppm,
+                                  QPointF centre, const std::vector<std::uint32_t>& pads)
 {
     if (pads.empty())
         return;
@@ -331,8 +331,8 @@ void PreviewWindow::showFor(const FootprintState& state, const EntryTexts& entri
             move(f.right() + 8, f.top());
             screen = owner->screen();
         }
-        const QRect wanted = QRect(pos(), size() + QSize(frame.left() + frame.right(),
-                                                          frame.top() + frame.bottom()));
+        const QRect wanted = QRect(
+            pos(), size() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
         const QRect fitted = keptOnScreen(wanted, screen->availableGeometry());
         resize(fitted.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
         move(fitted.topLeft());

@@ -74,7 +74,8 @@ TEST_F(PreviewTest, FollowsAnEntryChange)
     job.entries.Text5 = "20";
     set(job.entries);
     ASSERT_EQ(window.warnings().size(), 1);
-    EXPECT_TRUE(window.warnings()[0].startsWith(QStringLiteral("22 pares de pads se tocam ou se sobrepõem")))
+    EXPECT_TRUE(window.warnings()[0].startsWith(
+        QStringLiteral("22 pares de pads se tocam ou se sobrepõem")))
         << window.warnings()[0].toStdString();
     job.entries.Text2 = "48";
     set(job.entries);
@@ -92,7 +93,8 @@ TEST_F(PreviewTest, ShowsTheFailureInPlaceOfThePicture)
     set(job.entries);
     EXPECT_TRUE(window.showsFailure());
     EXPECT_FALSE(window.view()->isVisible());
-    EXPECT_TRUE(window.failureText().contains(QStringLiteral("No. Pinos"))) << window.failureText().toStdString();
+    EXPECT_TRUE(window.failureText().contains(QStringLiteral("No. Pinos")))
+        << window.failureText().toStdString();
 
     job.entries.Text2 = "24";
     set(job.entries);
@@ -107,8 +109,8 @@ TEST_F(PreviewTest, ZoomsAboutTheCursorAndPans)
     const QPointF at(100, 120);
     const QPointF before = v->toBoard(at);
     const double scale = v->pixelsPerMil();
-    QWheelEvent wheel(at, v->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, v->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(v, &wheel);
     EXPECT_GT(v->pixelsPerMil(), scale * 1.2);
     EXPECT_NEAR(v->toBoard(at).x(), before.x(), 1e-6);
@@ -139,8 +141,8 @@ TEST_F(PreviewTest, NamesPadsOnlyWhenZoomedIn)
     const Pad& first = v->drawing()->pads[0];
     const QPointF at = v->toWidget(QPointF(first.x, first.y));
     for (int i = 0; i < 12; ++i) {
-        QWheelEvent wheel(at, QPointF(), QPoint(), QPoint(0, 240), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, QPointF(), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(v, &wheel);
     }
     // Dark name text appears on the copper.
