@@ -262,38 +262,45 @@ void equalSizes(Cursor& c, const Pad& pad, std::size_t at)
     }
 }
 
-Pad padElRow(Cursor& c)
+// The two round pad forms differ in how their sizes are written and what
+// their names look like; the rest of the record is the same.
+template <class ReadSizes, class NameFits>
+Pad padEl(Cursor& c, PadForm form, ReadSizes readSizes, NameFits nameFits)
 {
     Pad pad;
-    pad.form = PadForm::RoundRow;
+    pad.form = form;
     c.lit("PAD EL");
     const std::size_t sizes = c.pos();
-    pad.sx = c.integer("o tamanho");
-    pad.sy = c.integer("o tamanho");
+    readSizes(pad);
     equalSizes(c, pad, sizes);
     c.lit("0 TL NP \"");
     const std::size_t at = c.pos();
-    if (!allDigits(padName(c, pad)))
+    if (!nameFits(padName(c, pad)))
         failPadElName(c, at);
     padEnd(c, pad);
     return pad;
 }
 
+Pad padElRow(Cursor& c)
+{
+    return padEl(
+        c, PadForm::RoundRow,
+        [&](Pad& pad) {
+            pad.sx = c.integer("o tamanho");
+            pad.sy = c.integer("o tamanho");
+        },
+        [](std::string_view name) { return allDigits(name); });
+}
+
 Pad padElGrid(Cursor& c)
 {
-    Pad pad;
-    pad.form = PadForm::RoundGrid;
-    c.lit("PAD EL");
-    const std::size_t sizes = c.pos();
-    pad.sx = c.real("o tamanho em x");
-    pad.sy = c.real("o tamanho em y");
-    equalSizes(c, pad, sizes);
-    c.lit("0 TL NP \"");
-    const std::size_t at = c.pos();
-    if (!gridName(padName(c, pad)))
-        failPadElName(c, at);
-    padEnd(c, pad);
-    return pad;
+    return padEl(
+        c, PadForm::RoundGrid,
+        [&](Pad& pad) {
+            pad.sx = c.real("o tamanho em x");
+            pad.sy = c.real("o tamanho em y");
+        },
+        [](std::string_view name) { return gridName(name); });
 }
 
 Pad padSq(Cursor& c)

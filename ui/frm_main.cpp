@@ -494,54 +494,41 @@ void FrmMain::Option2_Click()
     entryTips();
 }
 
-void FrmMain::Option3_Click()
+// SOJ shows its own picture, QFP the one beneath them all.
+void FrmMain::choosePadRows(QRadioButton* option, bool qfp)
 {
-    Option3->setChecked(true);
-    Picture2->show();
+    option->setChecked(true);
+    Picture2->setVisible(!qfp);
     Picture3->hide();
     Picture4->hide();
     padRowLabels();
-    s_.qfp = 0;
+    s_.qfp = qfp;
     s_.bga = 0;
     s_.xbga = 0;
     entryTips();
 }
 
-void FrmMain::Option4_Click()
+// The checkerboard's picture lies above the grid's, which it leaves as it is.
+void FrmMain::chooseGrid(QRadioButton* option, bool xbga)
 {
-    Option4->setChecked(true);
-    Picture2->hide();
-    Picture3->hide();
-    Picture4->hide();
-    padRowLabels();
-    s_.qfp = 1;
-    s_.bga = 0;
-    s_.xbga = 0;
-    entryTips();
-}
-
-void FrmMain::Option5_Click()
-{
-    Option5->setChecked(true);
-    Picture3->show();
-    Picture4->hide();
-    gridLabels();
-    s_.bga = 1;
-    s_.qfp = 0;
-    s_.xbga = 0;
-    entryTips();
-}
-
-void FrmMain::Option8_Click()
-{
-    Option8->setChecked(true);
-    Picture4->show();
+    option->setChecked(true);
+    if (!xbga)
+        Picture3->show();
+    Picture4->setVisible(xbga);
     gridLabels();
     s_.qfp = 0;
     s_.bga = 1;
-    s_.xbga = 1;
+    s_.xbga = xbga;
     entryTips();
 }
+
+void FrmMain::Option3_Click() { choosePadRows(Option3, false); }
+
+void FrmMain::Option4_Click() { choosePadRows(Option4, true); }
+
+void FrmMain::Option5_Click() { chooseGrid(Option5, false); }
+
+void FrmMain::Option8_Click() { chooseGrid(Option8, true); }
 
 void FrmMain::Option6_Click()
 {

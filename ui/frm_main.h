@@ -92,6 +92,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void choosePadRows(QRadioButton* option, bool qfp);
+    void chooseGrid(QRadioButton* option, bool xbga);
     void build();
     void buildMenus();
     void buildStatusBar();
