@@ -449,3 +449,41 @@ INSTANTIATE_TEST_SUITE_P(
                   "em bga e xbga use --ball"},
         UsageCase{{"--ball", "0.5", "--show-entries"}, "--ball e --ball-kind são de bga e xbga"},
         UsageCase{{"--show-entries", "--output", "-"}, "iriam ambos para a saída padrão"}));
+
+// The window's status panel tells the same (tests/ui/status_panel_test.cpp).
+struct MisreadEntry {
+    const char* name;
+    std::vector<std::string> args;
+    const char* told;
+};
+
+void PrintTo(const MisreadEntry& c, std::ostream* os) { *os << c.name; }
+
+class CliMisreadEntries : public Cli, public ::testing::WithParamInterface<MisreadEntry> {};
+
+TEST_P(CliMisreadEntries, AreToldNamingTheEntry)
+{
+    auto args = GetParam().args;
+    args.insert(args.end(), {"--output", at("e.PCB")});
+    auto r = gen(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(std::string("ferrolay-gen: aviso: ") + GetParam().told), std::string::npos)
+        << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliMisreadEntries,
+    ::testing::Values(
+        MisreadEntry{
+            "CommaInThePitch",
+            {"--unit", "mm", "--c", "0,5"},
+            "Passo  C: \"0,5\" foi lido como 0; o texto \",5\" depois do número foi ignorado."},
+        MisreadEntry{"LettersAfterTheCount",
+                     {"--n", "12abc"},
+                     "No. Pinos: \"12abc\" foi lido como 12; o texto \"abc\" depois do número foi "
+                     "ignorado."},
+        MisreadEntry{"EmptyWidth", {"--d", ""}, "Largura  D está vazio e foi lido como 0."},
+        MisreadEntry{"RoundedWidth",
+                     {"--unit", "mm", "--d", "0.3"},
+                     "Largura  D: 0.3 mm foi escrito como 12 mils (0.305 mm), 1.6 % a mais"}),
+    [](const auto& test) { return std::string(test.param.name); });

@@ -122,3 +122,43 @@ TEST(StatusPanel, AnEntryChangeIsHandledWhileTheLargestGridIsHeldAndTheLaterEntr
     EXPECT_TRUE(w.window->statusUpToDate());
     EXPECT_EQ(panel(w)->text(), QStringLiteral("Sem avisos")) << panel(w)->toolTip().toStdString();
 }
+
+// Each way an entry is read otherwise than typed, told in the window as the
+// batch tool tells it (tests/cli has the same table).
+struct MisreadEntry {
+    const char* name;
+    bool millimetres;
+    const char* box;
+    const char* typed;
+    const char* told;
+};
+
+void PrintTo(const MisreadEntry& c, std::ostream* os) { *os << c.name; }
+
+class MisreadEntries : public ::testing::TestWithParam<MisreadEntry> {};
+
+TEST_P(MisreadEntries, AreToldInTheStatusPanelsTip)
+{
+    const MisreadEntry& c = GetParam();
+    LoadedWindow w;
+    if (c.millimetres)
+        w.click("Option2");
+    type(w, c.box, c.typed);
+    settle(w);
+    EXPECT_TRUE(panel(w)->toolTip().contains(QString::fromUtf8(c.told)))
+        << panel(w)->toolTip().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MisreadEntries,
+    ::testing::Values(
+        MisreadEntry{
+            "CommaInThePitch", true, "Text5", "0,5",
+            "Passo  C: \"0,5\" foi lido como 0; o texto \",5\" depois do número foi ignorado."},
+        MisreadEntry{"LettersAfterTheCount", false, "Text2", "12abc",
+                     "No. Pinos: \"12abc\" foi lido como 12; o texto \"abc\" depois do número foi "
+                     "ignorado."},
+        MisreadEntry{"EmptyWidth", false, "Text6", "", "Largura  D está vazio e foi lido como 0."},
+        MisreadEntry{"RoundedWidth", true, "Text6", "0.3",
+                     "Largura  D: 0.3 mm foi escrito como 12 mils (0.305 mm), 1.6 % a mais"}),
+    [](const auto& test) { return std::string(test.param.name); });
