@@ -133,6 +133,9 @@ TEST(SettingsStoreFile, AFifoDoesNotBlockStartUpAndIsNeverReplaced)
     EXPECT_TRUE(anyBoxSays(dialogs, file, "não é um arquivo comum"));
 
     dialogs.boxes.clear();
+    // "Sair" would end the application's event loop for every later test in
+    // this process; the save and its message are what is checked here.
+    QObject::disconnect(module.frmMain(), &FrmMain::ended, nullptr, nullptr);
     module.frmMain()->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
     EXPECT_TRUE(anyBoxSays(dialogs, file, "não é um arquivo comum"));
     struct stat st {};
