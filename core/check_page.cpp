@@ -3,7 +3,7 @@
 #include "number_text.h"
 
 #include "design_warnings.h"
-#include "run.h"
+#include "drawn_footprint.h"
 #include "run_error.h"
 
 #include <algorithm>
@@ -439,46 +439,13 @@ CheckPage layOutCheckPage(PageContent c, const PageOptions& o)
 namespace {
 
 // The run's text to the drawing, and to a second output when asked.
-class TeeOutput : public Output {
-public:
-    TeeOutput(Output& a, Output* b) : a_(a), b_(b) {}
-    void open() override
-    {
-        a_.open();
-        if (b_)
-            b_->open();
-    }
-    void write(std::string_view bytes) override
-    {
-        a_.write(bytes);
-        if (b_)
-            b_->write(bytes);
-    }
-    void commit() override
-    {
-        a_.commit();
-        if (b_)
-            b_->commit();
-    }
-
-private:
-    Output& a_;
-    Output* b_;
-};
 
 } // namespace
 
 PageContent pageContentFor(const FootprintState& state, const EntryTexts& entries, Output* copy)
 {
-    PageContent c;
-    c.afterRun = state;
-    c.entries = entries;
-    DrawingOutput drawing;
-    TeeOutput out(drawing, copy);
-    generate(c.afterRun, entries, out);
-    c.drawing = std::move(drawing.drawing);
-    c.warnings = messagesOf(designFindings(c.drawing, c.afterRun, entries));
-    return c;
+    DrawnFootprint d = drawFootprint(state, entries, {}, copy);
+    return {std::move(d.drawing), d.afterRun, entries, messagesOf(d.findings)};
 }
 
 CheckPage checkPageFor(const FootprintState& state, const EntryTexts& entries,

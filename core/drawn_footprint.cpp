@@ -5,13 +5,14 @@
 namespace ferrolay {
 
 DrawnFootprint drawFootprint(const FootprintState& state, const EntryTexts& entries,
-                             const CheckLimits& limits)
+                             const CheckLimits& limits, Output* alsoTo)
 {
     DrawnFootprint d;
     d.afterRun = state;
-    DrawingOutput out;
+    DrawingOutput drawing;
+    TeeOutput out(drawing, alsoTo);
     generate(d.afterRun, entries, out);
-    d.drawing = std::move(out.drawing);
+    d.drawing = std::move(drawing.drawing);
     d.findings = designFindings(d.drawing, d.afterRun, entries, limits);
     return d;
 }

@@ -19,9 +19,10 @@ struct DrawnFootprint {
     std::vector<Finding> findings;
 };
 
-// Runs on a copy of `state`, so the caller's record is untouched. Throws
-// RunError when the run fails.
+// Runs on a copy of `state`, so the caller's record is untouched; the
+// file's bytes also go to `alsoTo` when there is one. Throws RunError when
+// the run fails, and whatever `alsoTo` throws.
 DrawnFootprint drawFootprint(const FootprintState& state, const EntryTexts& entries,
-                             const CheckLimits& limits = {});
+                             const CheckLimits& limits = {}, Output* alsoTo = nullptr);
 
 } // namespace ferrolay

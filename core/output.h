@@ -87,6 +87,35 @@ private:
     bool hookNoTmpfile_ = false;
 };
 
+// Hands every call on to `first`, and to `second` when there is one: a run
+// read back as it is written, and its bytes kept or watched as well.
+class TeeOutput : public Output {
+public:
+    TeeOutput(Output& a, Output* b) : a_(a), b_(b) {}
+    void open() override
+    {
+        a_.open();
+        if (b_)
+            b_->open();
+    }
+    void write(std::string_view bytes) override
+    {
+        a_.write(bytes);
+        if (b_)
+            b_->write(bytes);
+    }
+    void commit() override
+    {
+        a_.commit();
+        if (b_)
+            b_->commit();
+    }
+
+private:
+    Output& a_;
+    Output* b_;
+};
+
 // Streams to an already open descriptor (standard output); nothing to undo.
 class FdOutput : public Output {
 public:

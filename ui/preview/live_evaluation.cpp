@@ -1,8 +1,7 @@
 #include "live_evaluation.h"
 
-#include "core/design_warnings.h"
+#include "core/drawn_footprint.h"
 #include "core/entry_checks.h"
-#include "core/run.h"
 #include "core/run_error.h"
 
 #include <exception>
@@ -13,24 +12,19 @@ namespace {
 
 struct Abandoned {};
 
-// Builds the drawing, but gives up at the next block once a newer request
-// has come in: the largest grid takes long enough to matter.
-class AbandonableOutput : public Output {
+// Watches the run's bytes go by and gives up at the next block once a newer
+// request has come in: the largest grid takes long enough to matter.
+class AbandonWhenStale : public Output {
 public:
-    AbandonableOutput(const std::atomic<std::uint64_t>& latest, std::uint64_t serial)
+    AbandonWhenStale(const std::atomic<std::uint64_t>& latest, std::uint64_t serial)
         : latest_(latest), serial_(serial)
     {
     }
-    void open() override { inner.open(); }
-    void write(std::string_view bytes) override
+    void write(std::string_view) override
     {
         if (latest_.load(std::memory_order_relaxed) != serial_)
             throw Abandoned{};
-        inner.write(bytes);
     }
-    void commit() override { inner.commit(); }
-
-    DrawingOutput inner;
 
 private:
     const std::atomic<std::uint64_t>& latest_;
@@ -125,19 +119,16 @@ LiveResult LiveEvaluation::evaluate(const Request& r) const
 {
     LiveResult out;
     out.serial = r.serial;
-    FootprintState s = r.state;
-    AbandonableOutput sink(latest_, r.serial);
+    AbandonWhenStale watch(latest_, r.serial);
     try {
-        generate(s, r.entries, sink);
+        DrawnFootprint d = drawFootprint(r.state, r.entries, r.limits, &watch);
+        out.findings = std::move(d.findings);
+        out.drawing = std::make_shared<Drawing>(std::move(d.drawing));
     } catch (const RunError& e) {
         // What the entries were read as is worth telling beside the failure.
         out.failure = e.what();
         out.findings = entryFindings(r.state, r.entries);
-        return out;
     }
-    auto drawing = std::make_shared<Drawing>(std::move(sink.inner.drawing));
-    out.findings = designFindings(*drawing, s, r.entries, r.limits);
-    out.drawing = std::move(drawing);
     return out;
 }
 
