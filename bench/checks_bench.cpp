@@ -2,6 +2,8 @@
 // live evaluation runs them after each change; the preview's budget for
 // the whole evaluation is 200 ms.
 
+#include "largest_grid.h"
+
 #include "core/design_warnings.h"
 #include "core/job.h"
 #include "core/run.h"
@@ -19,12 +21,7 @@ struct Largest {
 
     Largest()
     {
-        job.family = Family::Bga;
-        job.turned = true;
-        job.entries.Text2 = "1000";
-        job.entries.Text3 = "420";
-        job.entries.Text5 = "50";
-        job.entries.Text6 = "20";
+        job = bench::largestGrid();
         state = stateFor(job);
         DrawingOutput out;
         generate(state, job.entries, out);

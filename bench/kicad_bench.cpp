@@ -2,6 +2,8 @@
 // export, against a copy of the written file made through the same save
 // (AtomicFileOutput), so the figure shows what the export adds to the disk.
 //   kicad_bench [FOLDER]   (default: a temporary folder)
+#include "largest_grid.h"
+
 #include "core/job.h"
 #include "core/kicad_writer.h"
 #include "core/output.h"
@@ -67,13 +69,7 @@ int main(int argc, char** argv)
     const std::string target = (dir / "BGA1000x420.kicad_mod").string();
     const std::string copy = (dir / "copy.kicad_mod").string();
 
-    Job job;
-    job.family = Family::Bga;
-    job.turned = true;
-    job.entries.Text2 = "1000";
-    job.entries.Text3 = "420";
-    job.entries.Text5 = "4";
-    job.entries.Text6 = "2";
+    const Job job = bench::largestGrid("4", "2");
     try {
         const FootprintState s = stateFor(job);
         auto exportOnce = [&] {

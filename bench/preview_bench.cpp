@@ -3,6 +3,8 @@
 // the warnings, draw at zoom to fit. Prints the best and the median.
 //   preview_bench [rounds]
 
+#include "largest_grid.h"
+
 #include "core/job.h"
 #include "core/picture.h"
 #include "ui/preview/preview_window.h"
@@ -26,13 +28,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
 
-    Job job;
-    job.family = Family::Bga;
-    job.turned = true;
-    job.entries.Text2 = "1000";
-    job.entries.Text3 = "420";
-    job.entries.Text5 = "50";
-    job.entries.Text6 = "20";
+    const Job job = bench::largestGrid();
     const FootprintState state = stateFor(job);
 
     const QSize size(900, 700);
