@@ -47,21 +47,8 @@ TEST(PrintMenu, PrintsTheWindowsEntriesAtTrueScale)
     EXPECT_FALSE(w.dialogs.boxes[0].error) << w.dialogs.boxes[0].text.toStdString();
     EXPECT_TRUE(w.dialogs.boxes[0].text.contains(pdf));
 
-    const Raster raster = render(pdf.toStdString());
-    ASSERT_FALSE(raster.grey.empty()) << "pdftoppm failed";
-    const std::vector<Blob> blobs = blackBlobs(raster);
-    const std::vector<Blob> bars = scaleBars(blobs);
-    ASSERT_EQ(bars.size(), 2u);
-    EXPECT_NEAR(bars[0].width(), 10, 0.1);
-    EXPECT_NEAR(bars[1].width(), 25.4, 0.1);
-    // The six pads of the 3 x 2 grid, 200 mils apart: what the boxes say,
-    // not what the window was loaded with.
-    const std::vector<Blob> pads = padsAbove(blobs, bars[0].top, 2);
-    ASSERT_EQ(pads.size(), 6u);
-    for (const Neighbour& n : nearest(pads))
-        EXPECT_NEAR(n.distance, 5.08, 0.1);
-    for (const Blob& p : pads)
-        EXPECT_NEAR(p.width(), 2.54, 0.1);
+    // The 3 x 2 grid the boxes say, not what the window was loaded with.
+    expectTrueScaleBga3x2(pdf.toStdString());
 }
 
 TEST(PrintMenu, CancelPrintsNothingAndSaysNothing)

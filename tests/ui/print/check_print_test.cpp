@@ -8,6 +8,7 @@
 
 #include "core/job.h"
 #include "core/run.h"
+#include "core/test_support.h"
 
 #include <QApplication>
 
@@ -27,17 +28,6 @@ FootprintState stateOf(Family f, bool turned = false)
     return stateFor(j);
 }
 
-EntryTexts texts(std::string n, std::string a, std::string b, std::string c, std::string d)
-{
-    EntryTexts e;
-    e.Text2 = std::move(n);
-    e.Text3 = std::move(a);
-    e.Text4 = std::move(b);
-    e.Text5 = std::move(c);
-    e.Text6 = std::move(d);
-    return e;
-}
-
 std::size_t filesIn(const fs::path& dir)
 {
     return static_cast<std::size_t>(
@@ -49,22 +39,12 @@ TEST(PrintCheckPage, PrintsThroughQPrinterAtTrueScale)
     const fs::path dir = freshTestFolder("ferrolay-print-window-");
     ScriptedPrintDialog dialog;
     dialog.pdfFile = QString::fromStdString((dir / "pagina.pdf").string());
-    const PrintOutcome r
-        = printCheckPage(nullptr, stateOf(Family::Bga), texts("3", "2", "", "200", "100"), dialog);
+    const PrintOutcome r = printCheckPage(nullptr, stateOf(Family::Bga),
+                                          entries("3", "2", "", "200", "100"), dialog);
     ASSERT_EQ(r.status, PrintOutcome::Status::Printed) << r.message.toStdString();
     EXPECT_TRUE(r.message.contains(*dialog.pdfFile));
 
-    const Raster raster = render(dir / "pagina.pdf");
-    ASSERT_FALSE(raster.grey.empty()) << "pdftoppm failed";
-    const std::vector<Blob> blobs = blackBlobs(raster);
-    const std::vector<Blob> bars = scaleBars(blobs);
-    ASSERT_EQ(bars.size(), 2u);
-    EXPECT_NEAR(bars[0].width(), 10, 0.1);
-    EXPECT_NEAR(bars[1].width(), 25.4, 0.1);
-    const std::vector<Blob> pads = padsAbove(blobs, bars[0].top, 2);
-    ASSERT_EQ(pads.size(), 6u);
-    for (const Neighbour& n : nearest(pads))
-        EXPECT_NEAR(n.distance, 5.08, 0.1);
+    expectTrueScaleBga3x2(dir / "pagina.pdf");
     // Only the PDF: the printer's draft went elsewhere.
     EXPECT_EQ(filesIn(dir), 2u); // the PDF and the test's own raster
 }
@@ -109,9 +89,9 @@ TEST(PrintCheckPage, FailuresNameTheirCauseAndWriteNothing)
         bool dialogShown;
     };
     const Case cases[] = {
-        {"too big", stateOf(Family::Bga), texts("41", "2", "", "200", "100"), old.string(),
+        {"too big", stateOf(Family::Bga), entries("41", "2", "", "200", "100"), old.string(),
          "O footprint mede 216.7 × 18.5 mm e não cabe na folha A4", true},
-        {"run fails", stateOf(Family::Soj), texts("2002", "200", "80", "50", "24"), old.string(),
+        {"run fails", stateOf(Family::Soj), entries("2002", "200", "80", "50", "24"), old.string(),
          "1000", false},
         {"unwritable", stateOf(Family::Soj), EntryTexts{}, (dir / "falta" / "p.pdf").string(),
          "falta", true},
@@ -148,7 +128,7 @@ TEST(PrintCheckPage, NamesTheTangoFileOnlyWhenItHoldsWhatIsPrinted)
     };
     EXPECT_NE(pageText(EntryTexts{}).find(s.filename), std::string::npos);
     // Other entries than the file was made from: the name would mislead.
-    const std::string other = pageText(texts("28", "200", "80", "50", "24"));
+    const std::string other = pageText(entries("28", "200", "80", "50", "24"));
     EXPECT_EQ(other.find(s.filename), std::string::npos);
     EXPECT_NE(other.find("ainda não gravado"), std::string::npos);
 }

@@ -157,4 +157,23 @@ inline std::vector<Neighbour> nearest(const std::vector<Blob>& pads)
     return out;
 }
 
+// A printed page of the BGA 3 x 2 at 200 mils with 100-mil pads: both bars
+// true to scale and the six pads 5.08 mm apart, 2.54 mm across.
+inline void expectTrueScaleBga3x2(const std::filesystem::path& pdf)
+{
+    const Raster raster = render(pdf);
+    ASSERT_FALSE(raster.grey.empty()) << "pdftoppm failed";
+    const std::vector<Blob> blobs = blackBlobs(raster);
+    const std::vector<Blob> bars = scaleBars(blobs);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_NEAR(bars[0].width(), 10, 0.1);
+    EXPECT_NEAR(bars[1].width(), 25.4, 0.1);
+    const std::vector<Blob> pads = padsAbove(blobs, bars[0].top, 2);
+    ASSERT_EQ(pads.size(), 6u);
+    for (const Neighbour& n : nearest(pads))
+        EXPECT_NEAR(n.distance, 5.08, 0.1);
+    for (const Blob& p : pads)
+        EXPECT_NEAR(p.width(), 2.54, 0.1);
+}
+
 } // namespace ferrolay::test
