@@ -2,11 +2,12 @@
 // live evaluation runs them after each change; the preview's budget for
 // the whole evaluation is 200 ms.
 
+#include "core/tango/drawing_reader.h"
 #include "largest_grid.h"
 
-#include "core/design_warnings.h"
-#include "core/job.h"
-#include "core/run.h"
+#include "core/checks/tango_findings.h"
+#include "core/record/job.h"
+#include "core/tango/run.h"
 
 #include <benchmark/benchmark.h>
 

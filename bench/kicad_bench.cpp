@@ -4,10 +4,11 @@
 //   kicad_bench [FOLDER]   (default: a temporary folder)
 #include "largest_grid.h"
 
-#include "core/job.h"
-#include "core/kicad_writer.h"
-#include "core/output.h"
-#include "core/run_error.h"
+#include "core/kicad/kicad_writer.h"
+#include "core/record/job.h"
+#include "core/record/run_error.h"
+#include "core/save/atomic_file_output.h"
+#include "core/save/output.h"
 
 #include <sys/resource.h>
 

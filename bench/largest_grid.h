@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/job.h"
+#include "core/record/job.h"
 
 namespace ferrolay::bench {
 

@@ -5,8 +5,8 @@
 
 #include "largest_grid.h"
 
-#include "core/job.h"
-#include "core/picture.h"
+#include "core/picture/picture.h"
+#include "core/record/job.h"
 #include "ui/preview/preview_window.h"
 
 #include <QGuiApplication>

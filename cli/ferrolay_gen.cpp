@@ -2,19 +2,20 @@
 
 #include "gen_options.h"
 
-#include "core/conversions.h"
-#include "core/design_checks.h"
-#include "core/drawn_footprint.h"
-#include "core/ipc7351.h"
-#include "core/kicad_writer.h"
-#include "core/land_pattern.h"
-#include "core/land_pattern_checks.h"
-#include "core/number_text.h"
-#include "core/run.h"
-#include "core/run_error.h"
-#include "core/svg.h"
+#include "core/checks/design_checks.h"
+#include "core/checks/drawn_footprint.h"
+#include "core/checks/kicad_findings.h"
+#include "core/ipc/ipc7351.h"
+#include "core/kicad/kicad_writer.h"
+#include "core/kicad/land_pattern.h"
+#include "core/picture/svg_writer.h"
+#include "core/record/conversions.h"
+#include "core/record/number_text.h"
+#include "core/record/run_error.h"
+#include "core/tango/run.h"
 
 #ifdef FERROLAY_WITH_PDF
+#include "core/save/planned_outputs.h"
 #include "ui/print/page_render.h"
 #endif
 

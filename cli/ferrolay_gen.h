@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/output.h"
+#include "core/save/output.h"
 
 #include <ostream>
 #include <span>

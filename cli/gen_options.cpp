@@ -1,6 +1,6 @@
 #include "gen_options.h"
 
-#include "core/entry_texts.h"
+#include "core/record/entry_texts.h"
 
 #include <algorithm>
 #include <array>

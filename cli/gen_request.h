@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/check_page.h"
-#include "core/ipc7351.h"
-#include "core/job.h"
+#include "core/ipc/ipc7351.h"
+#include "core/picture/check_page.h"
+#include "core/record/job.h"
 
 #include <optional>
 #include <string>

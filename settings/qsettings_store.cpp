@@ -1,7 +1,9 @@
 #include "settings/settings_store.h"
 
-#include "core/output.h"
-#include "core/run_error.h"
+#include "core/record/run_error.h"
+#include "core/save/atomic_file_output.h"
+#include "core/save/errno_text.h"
+#include "core/save/output.h"
 
 #include <QDir>
 #include <QSettings>

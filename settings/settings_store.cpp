@@ -1,6 +1,6 @@
 #include "settings/settings_store.h"
 
-#include "core/number_text.h"
+#include "core/record/number_text.h"
 
 #include <charconv>
 #include <cmath>

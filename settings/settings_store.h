@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/entry_texts.h"
-#include "core/footprint_state.h"
+#include "core/record/entry_texts.h"
+#include "core/record/footprint_state.h"
 
 #include <array>
 #include <map>

@@ -3,7 +3,7 @@
 #include "ui/ipc_calculator_dialog.h"
 #include "ui/print/print_dialog.h"
 
-#include "core/job.h"
+#include "core/record/job.h"
 
 #include <QString>
 

@@ -10,14 +10,15 @@
 #include "ui/preview/preview_window.h"
 #include "ui/print/check_print.h"
 
-#include "core/board.h"
-#include "core/design_warnings.h"
-#include "core/drawing.h"
-#include "core/ipc7351.h"
-#include "core/kicad_writer.h"
-#include "core/land_pattern_checks.h"
-#include "core/number_text.h"
-#include "core/run.h"
+#include "core/checks/kicad_findings.h"
+#include "core/checks/tango_findings.h"
+#include "core/ipc/ipc7351.h"
+#include "core/kicad/kicad_writer.h"
+#include "core/record/board.h"
+#include "core/record/number_text.h"
+#include "core/save/atomic_file_output.h"
+#include "core/tango/drawing_reader.h"
+#include "core/tango/run.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/design_checks.h"
-#include "core/entry_texts.h"
-#include "core/footprint_state.h"
+#include "core/checks/design_checks.h"
+#include "core/record/entry_texts.h"
+#include "core/record/footprint_state.h"
 #include "settings/settings_store.h"
 
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 #include "ipc_calculator_dialog.h"
 
-#include "core/run_error.h"
+#include "core/record/run_error.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

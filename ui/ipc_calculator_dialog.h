@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ipc7351.h"
-#include "core/job.h"
+#include "core/ipc/ipc7351.h"
+#include "core/record/job.h"
 
 #include <QDialog>
 #include <QString>

@@ -11,7 +11,7 @@
 #include "ipc_calculator_dialog.h"
 #include "preview/preview_window.h"
 
-#include "core/job.h"
+#include "core/record/job.h"
 
 #include "settings/settings_store.h"
 

@@ -1,8 +1,8 @@
 #include "cli/ferrolay_gen.h"
 #include "cli/gen_options.h"
-#include "core/job.h"
-#include "core/output.h"
-#include "core/run.h"
+#include "core/record/job.h"
+#include "core/save/output.h"
+#include "core/tango/run.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "cli/gen_options.h"
-#include "core/number_text.h"
+#include "core/record/number_text.h"
 #include "settings/settings_store.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/generator.h"
-#include "core/job.h"
-#include "core/output.h"
-#include "core/run.h"
+#include "core/record/job.h"
+#include "core/save/output.h"
+#include "core/tango/generator.h"
+#include "core/tango/run.h"
 
 #include <regex>
 #include <string>

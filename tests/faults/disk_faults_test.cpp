@@ -2,14 +2,16 @@
 // failing run exits 1 (or throws RunError) naming the path and the cause,
 // leaves no temporary file and leaves an existing target as it was.
 
-#include "core/job.h"
-#include "core/output.h"
-#include "core/run.h"
-#include "core/run_error.h"
+#include "core/record/job.h"
+#include "core/record/run_error.h"
+#include "core/save/output.h"
+#include "core/tango/run.h"
 
 #include <gtest/gtest.h>
 
 #include "common/files.h"
+#include "core/save/atomic_file_output.h"
+#include "core/save/planned_outputs.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,10 +3,10 @@
 //   lines 2 to 6: the entry texts Text2 to Text6; an optional line 7: Text7.
 // A run must end in a well-formed file or a RunError; anything else aborts.
 
-#include "core/job.h"
-#include "core/output.h"
-#include "core/run.h"
-#include "core/run_error.h"
+#include "core/record/job.h"
+#include "core/record/run_error.h"
+#include "core/save/output.h"
+#include "core/tango/run.h"
 
 #include <charconv>
 #include <cstdint>

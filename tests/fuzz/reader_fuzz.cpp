@@ -3,9 +3,9 @@
 // anything else aborts. A drawing must also write back to a file that reads
 // as the same drawing, or the reader accepts what the writer cannot say.
 
-#include "core/drawing.h"
-#include "core/output.h"
-#include "core/run_error.h"
+#include "core/record/run_error.h"
+#include "core/save/output.h"
+#include "core/tango/drawing_reader.h"
 
 #include <algorithm>
 #include <cstdint>

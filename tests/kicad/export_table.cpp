@@ -3,13 +3,14 @@
 // file (NAME.pcb) and exact model (NAME.model), the copper pairs our own
 // checker finds in that model (NAME.checks), and cases.tsv describing the
 // entries so that the checks can work from them independently.
-#include "core/job.h"
-#include "core/kicad_writer.h"
-#include "core/land_pattern.h"
-#include "core/land_pattern_checks.h"
-#include "core/output.h"
-#include "core/run.h"
-#include "core/run_error.h"
+#include "core/checks/kicad_findings.h"
+#include "core/kicad/kicad_writer.h"
+#include "core/kicad/land_pattern.h"
+#include "core/record/job.h"
+#include "core/record/run_error.h"
+#include "core/save/atomic_file_output.h"
+#include "core/save/output.h"
+#include "core/tango/run.h"
 
 #include <cstdio>
 #include <filesystem>

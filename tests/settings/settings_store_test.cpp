@@ -1,7 +1,7 @@
 #include "test_support.h"
 
-#include "core/output.h"
-#include "core/run.h"
+#include "core/save/output.h"
+#include "core/tango/run.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "ui_test_support.h"
 
-#include "core/ipc7351.h"
+#include "core/ipc/ipc7351.h"
 
 #include <QAction>
 #include <QPushButton>

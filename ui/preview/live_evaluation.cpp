@@ -1,8 +1,8 @@
 #include "live_evaluation.h"
 
-#include "core/drawn_footprint.h"
-#include "core/entry_checks.h"
-#include "core/run_error.h"
+#include "core/checks/drawn_footprint.h"
+#include "core/checks/entry_checks.h"
+#include "core/record/run_error.h"
 
 #include <exception>
 

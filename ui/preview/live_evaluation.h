@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/design_checks.h"
-#include "core/drawing.h"
-#include "core/entry_texts.h"
-#include "core/footprint_state.h"
+#include "core/checks/design_checks.h"
+#include "core/record/entry_texts.h"
+#include "core/record/footprint_state.h"
+#include "core/tango/drawing.h"
 
 #include <QObject>
 

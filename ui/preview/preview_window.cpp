@@ -1,6 +1,6 @@
 #include "preview_window.h"
 
-#include "core/drawn_footprint.h"
+#include "core/checks/drawn_footprint.h"
 
 #include "live_evaluation.h"
 #include "painter_canvas.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/board.h"
-#include "core/design_checks.h"
-#include "core/design_warnings.h"
-#include "core/drawing.h"
-#include "core/entry_texts.h"
+#include "core/checks/design_checks.h"
+#include "core/checks/tango_findings.h"
+#include "core/record/board.h"
+#include "core/record/entry_texts.h"
+#include "core/tango/drawing.h"
 
 #include <QColor>
 #include <QWidget>

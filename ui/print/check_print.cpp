@@ -2,9 +2,10 @@
 
 #include "page_render.h"
 
-#include "core/check_page.h"
-#include "core/output.h"
-#include "core/run_error.h"
+#include "core/picture/check_page.h"
+#include "core/record/run_error.h"
+#include "core/save/atomic_file_output.h"
+#include "core/save/output.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "print_dialog.h"
 
-#include "core/entry_texts.h"
-#include "core/footprint_state.h"
+#include "core/record/entry_texts.h"
+#include "core/record/footprint_state.h"
 
 #include <QString>
 

@@ -1,6 +1,7 @@
 #include "page_render.h"
 
-#include "core/run_error.h"
+#include "core/record/run_error.h"
+#include "core/save/atomic_file_output.h"
 
 #include <QBuffer>
 #include <QFont>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/check_page.h"
-#include "core/output.h"
+#include "core/picture/check_page.h"
+#include "core/save/output.h"
 
 #include <QLocale>
 

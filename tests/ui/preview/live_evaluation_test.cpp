@@ -1,4 +1,4 @@
-#include "core/job.h"
+#include "core/record/job.h"
 #include "ui/preview/live_evaluation.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // screen is small for the scale the user set (QT_SCALE_FACTOR=2 on a
 // 1600 × 1000 screen leaves 800 × 500).
 
-#include "core/job.h"
+#include "core/record/job.h"
 #include "ui/preview/preview_window.h"
 
 #include <QApplication>

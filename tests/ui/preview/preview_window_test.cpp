@@ -1,5 +1,5 @@
-#include "core/job.h"
-#include "core/picture.h"
+#include "core/picture/picture.h"
+#include "core/record/job.h"
 #include "ui/preview/preview_window.h"
 
 #include <QApplication>

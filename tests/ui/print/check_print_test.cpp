@@ -6,8 +6,8 @@
 
 #include "ui/print/check_print.h"
 
-#include "core/job.h"
-#include "core/run.h"
+#include "core/record/job.h"
+#include "core/tango/run.h"
 #include "core/test_support.h"
 
 #include <QApplication>

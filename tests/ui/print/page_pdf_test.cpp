@@ -4,8 +4,8 @@
 
 #include "ui/print/page_render.h"
 
-#include "core/job.h"
-#include "core/run_error.h"
+#include "core/record/job.h"
+#include "core/record/run_error.h"
 
 #include <QCoreApplication>
 #include <QLocale>

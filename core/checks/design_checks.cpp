@@ -1,0 +1,708 @@
+#include "design_checks.h"
+
+#include "core/record/footprint_state.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace ferrolay {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Tango coordinates are whole mils and sizes short decimals; this absorbs
+// the rounding of the square roots, so that pads edge to edge touch and a
+// gap equal to the limit passes.
+constexpr double kEps = 1e-6;
+
+struct V {
+    double x, y;
+};
+
+V sub(V a, V b) { return {a.x - b.x, a.y - b.y}; }
+double dot(V a, V b) { return a.x * b.x + a.y * b.y; }
+double cross(V a, V b) { return a.x * b.y - a.y * b.x; }
+
+double pointSegment(V p, V a, V b)
+{
+    const V ab = sub(b, a), ap = sub(p, a);
+    const double len = dot(ab, ab);
+    const double t = len > 0 ? std::clamp(dot(ap, ab) / len, 0.0, 1.0) : 0;
+    const V q{a.x + t * ab.x - p.x, a.y + t * ab.y - p.y};
+    return std::sqrt(dot(q, q));
+}
+
+bool properlyCross(V a, V b, V c, V d)
+{
+    const double d1 = cross(sub(b, a), sub(c, a)), d2 = cross(sub(b, a), sub(d, a));
+    const double d3 = cross(sub(d, c), sub(a, c)), d4 = cross(sub(d, c), sub(b, c));
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+V corner(const CheckShape& s, int k) { return {s.x[k], s.y[k]}; }
+
+// Edges of a core: none for a point, one for a segment, four for a rectangle.
+int edgeCount(const CheckShape& s) { return s.corners == 1 ? 0 : s.corners == 2 ? 1 : 4; }
+void edge(const CheckShape& s, int k, V& a, V& b)
+{
+    a = corner(s, k);
+    b = corner(s, (k + 1) % s.corners);
+}
+
+bool inside(V p, const CheckShape& s)
+{
+    if (s.corners != 4)
+        return false;
+    bool pos = false, neg = false;
+    for (int k = 0; k < 4; ++k) {
+        V a, b;
+        edge(s, k, a, b);
+        const double c = cross(sub(b, a), sub(p, a));
+        pos |= c > 0;
+        neg |= c < 0;
+    }
+    return !(pos && neg);
+}
+
+double vertexToCore(const CheckShape& p, const CheckShape& q)
+{
+    double best = kInf;
+    for (int i = 0; i < p.corners; ++i) {
+        const V v = corner(p, i);
+        if (q.corners == 1) {
+            best = std::min(best, std::hypot(v.x - q.x[0], v.y - q.y[0]));
+            continue;
+        }
+        for (int k = 0; k < edgeCount(q); ++k) {
+            V a, b;
+            edge(q, k, a, b);
+            best = std::min(best, pointSegment(v, a, b));
+        }
+    }
+    return best;
+}
+
+bool coresMeet(const CheckShape& p, const CheckShape& q)
+{
+    for (int i = 0; i < edgeCount(p); ++i)
+        for (int k = 0; k < edgeCount(q); ++k) {
+            V a, b, c, d;
+            edge(p, i, a, b);
+            edge(q, k, c, d);
+            if (properlyCross(a, b, c, d))
+                return true;
+        }
+    return inside(corner(p, 0), q) || inside(corner(q, 0), p);
+}
+
+// How far the cores overlap, as the smallest push along the axes of their
+// edges that would part them; only ranks overlaps against each other.
+double overlapDepth(const CheckShape& p, const CheckShape& q)
+{
+    double best = -kInf;
+    auto along = [&](V n) {
+        const double len = std::sqrt(dot(n, n));
+        if (len == 0)
+            return;
+        n = {n.x / len, n.y / len};
+        double p0 = kInf, p1 = -kInf, q0 = kInf, q1 = -kInf;
+        for (int i = 0; i < p.corners; ++i) {
+            const double t = dot(corner(p, i), n);
+            p0 = std::min(p0, t);
+            p1 = std::max(p1, t);
+        }
+        for (int i = 0; i < q.corners; ++i) {
+            const double t = dot(corner(q, i), n);
+            q0 = std::min(q0, t);
+            q1 = std::max(q1, t);
+        }
+        best = std::max(best, std::max(q0 - p1, p0 - q1));
+    };
+    for (const CheckShape* s : {&p, &q})
+        for (int k = 0; k < edgeCount(*s); ++k) {
+            V a, b;
+            edge(*s, k, a, b);
+            const V e = sub(b, a);
+            along({-e.y, e.x});
+            if (s->corners == 2)
+                along(e);
+        }
+    return best == -kInf ? 0 : std::min(best, 0.0);
+}
+
+// Edge to edge: negative when the shapes overlap, zero when they touch.
+double gapBetween(const CheckShape& p, const CheckShape& q)
+{
+    const double radii = p.radius + q.radius;
+    if (p.corners == 1 && q.corners == 1)
+        return std::hypot(p.x[0] - q.x[0], p.y[0] - q.y[0]) - radii;
+    if (coresMeet(p, q))
+        return overlapDepth(p, q) - radii;
+    const double d = std::min(vertexToCore(p, q), vertexToCore(q, p));
+    return d == 0 ? overlapDepth(p, q) - radii : d - radii;
+}
+
+struct Box2 {
+    double x0 = kInf, y0 = kInf, x1 = -kInf, y1 = -kInf;
+    bool empty() const { return !(x0 <= x1 && y0 <= y1); }
+    void add(const Box2& b)
+    {
+        x0 = std::min(x0, b.x0);
+        y0 = std::min(y0, b.y0);
+        x1 = std::max(x1, b.x1);
+        y1 = std::max(y1, b.y1);
+    }
+    Box2 grown(double r) const { return {x0 - r, y0 - r, x1 + r, y1 + r}; }
+    bool meets(const Box2& b) const { return x0 <= b.x1 && b.x0 <= x1 && y0 <= b.y1 && b.y0 <= y1; }
+};
+
+Box2 boxOf(const CheckShape& s)
+{
+    Box2 b;
+    for (int i = 0; i < s.corners; ++i)
+        b.add({s.x[i], s.y[i], s.x[i], s.y[i]});
+    return b.grown(s.radius);
+}
+
+// Pads of zero or negative size, the smallest named: the copper scan reads
+// every pad's shapes anyway, so it counts these on the way.
+struct PadSizes {
+    std::size_t count = 0, worst = 0;
+    double worstSize = kInf;
+
+    void add(std::size_t i, const std::vector<CheckShape>& shapes)
+    {
+        double smallest = kInf;
+        for (const CheckShape& s : shapes)
+            smallest = std::min(smallest, s.smallest);
+        if (smallest <= 0) {
+            if (count == 0 || smallest < worstSize) {
+                worst = i;
+                worstSize = smallest;
+            }
+            ++count;
+        }
+    }
+};
+
+// The box around each pad's shapes, and the shapes of two pads at a time,
+// read from the source as the scan needs them rather than all kept at once.
+class PadShapes {
+public:
+    PadShapes(const ShapeSource& source, bool mask, PadSizes* sizes)
+        : source_(source), mask_(mask), boxes_(source.pads())
+    {
+        for (std::size_t i = 0; i < boxes_.size(); ++i) {
+            load(i, a_);
+            for (const CheckShape& s : a_)
+                boxes_[i].add(boxOf(s));
+            if (sizes)
+                sizes->add(i, a_);
+        }
+    }
+
+    std::size_t pads() const { return boxes_.size(); }
+    const Box2& box(std::size_t i) const { return boxes_[i]; }
+
+    // Pad i's shapes stay loaded while its partners are measured.
+    void take(std::size_t i) { load(i, a_); }
+    double gapTo(std::size_t j)
+    {
+        load(j, b_);
+        double best = kInf;
+        for (const CheckShape& p : a_)
+            for (const CheckShape& q : b_)
+                best = std::min(best, gapBetween(p, q));
+        return best;
+    }
+
+private:
+    void load(std::size_t i, std::vector<CheckShape>& into) const
+    {
+        into.clear();
+        source_.shapesOf(i, mask_, into);
+    }
+
+    const ShapeSource& source_;
+    bool mask_;
+    std::vector<Box2> boxes_;
+    std::vector<CheckShape> a_, b_;
+};
+
+// Pads binned by the centres of their boxes. A cell is as wide as the
+// largest pad plus the reach, so a pad within reach of another sits in
+// one of the 3 x 3 cells around it.
+class CellTable {
+public:
+    CellTable(const PadShapes& p, double reach)
+    {
+        const std::size_t n = p.pads();
+        Box2 all;
+        double size = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Box2& b = p.box(i);
+            if (b.empty())
+                continue;
+            const double cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
+            all.add({cx, cy, cx, cy});
+            size = std::max({size, b.x1 - b.x0, b.y1 - b.y0});
+        }
+        x0_ = all.x0;
+        y0_ = all.y0;
+        const double spanX = all.x1 - all.x0, spanY = all.y1 - all.y0;
+        size_ = std::max(size + reach, 1e-3) * (1 + 1e-9);
+        if (all.empty() || !std::isfinite(spanX) || !std::isfinite(spanY)
+            || !std::isfinite(size_)) {
+            size_ = kInf;
+            x0_ = y0_ = 0;
+        } else {
+            // Keep the table near the pad count, whatever the spread.
+            const double most = 2.0 * static_cast<double>(n) + 1024;
+            while ((spanX / size_ + 1) * (spanY / size_ + 1) > most)
+                size_ *= 1.5;
+            cols_ = static_cast<std::size_t>(spanX / size_) + 1;
+            rows_ = static_cast<std::size_t>(spanY / size_) + 1;
+        }
+        home_.assign(n, kNone);
+        start_.assign(cols_ * rows_ + 1, 0);
+        for (std::size_t i = 0; i < n; ++i)
+            if (!p.box(i).empty()) {
+                home_[i] = cellOf(p.box(i));
+                ++start_[home_[i] + 1];
+            }
+        for (std::size_t k = 1; k < start_.size(); ++k)
+            start_[k] += start_[k - 1];
+        members_.resize(start_.back());
+        std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
+        for (std::size_t i = 0; i < n; ++i)
+            if (home_[i] != kNone)
+                members_[fill[home_[i]]++] = static_cast<std::uint32_t>(i);
+    }
+
+    // Calls visit(j) for every pad in the cells around pad i.
+    template <class Visit> void around(std::size_t i, Visit&& visit) const
+    {
+        if (home_[i] == kNone)
+            return;
+        const std::size_t cx = home_[i] % cols_, cy = home_[i] / cols_;
+        const std::size_t xa = cx > 0 ? cx - 1 : 0, xb = std::min(cols_ - 1, cx + 1);
+        for (std::size_t y = cy > 0 ? cy - 1 : 0; y <= std::min(rows_ - 1, cy + 1); ++y) {
+            const std::size_t row = y * cols_;
+            // The three cells of a row are adjacent in the table.
+            for (auto k = start_[row + xa]; k < start_[row + xb + 1]; ++k)
+                visit(members_[k]);
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kNone = 0xffffffffu;
+
+    std::uint32_t cellOf(const Box2& b) const
+    {
+        if (!std::isfinite(size_))
+            return 0;
+        const double cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
+        const auto x = std::min(cols_ - 1, static_cast<std::size_t>((cx - x0_) / size_));
+        const auto y = std::min(rows_ - 1, static_cast<std::size_t>((cy - y0_) / size_));
+        return static_cast<std::uint32_t>(y * cols_ + x);
+    }
+
+    double x0_ = 0, y0_ = 0, size_ = 1;
+    std::size_t cols_ = 1, rows_ = 1;
+    std::vector<std::uint32_t> home_;
+    std::vector<std::uint32_t> start_; // pads of cell k: members_[start_[k] .. start_[k + 1]]
+    std::vector<std::uint32_t> members_;
+};
+
+// The worst pair of a kind, and how many there are.
+struct PairTally {
+    std::size_t count = 0;
+    double worst = kInf;
+    std::uint32_t a = 0, b = 0;
+
+    void add(std::size_t i, std::size_t j, double g)
+    {
+        ++count;
+        const auto lo = static_cast<std::uint32_t>(std::min(i, j));
+        const auto hi = static_cast<std::uint32_t>(std::max(i, j));
+        // Equal gaps differ only by rounding; the pair first in the file is
+        // the one to name, so the message does not depend on the scan order.
+        const bool tie = count > 1 && std::fabs(g - worst) <= kEps;
+        if ((!tie && g < worst) || (tie && std::pair(lo, hi) < std::pair(a, b))) {
+            worst = g;
+            a = lo;
+            b = hi;
+        }
+    }
+};
+
+struct PairScan {
+    PairTally joined; // touching or overlapping
+    PairTally close;  // apart, but under the limit
+    bool stoppedEarly = false;
+    std::optional<PadPair> firstJoined;
+};
+
+// Every pair of pads closer than `limit`, pad by pad in file order. Pads
+// much larger than their pitch would make that quadratic, so the scan
+// stops after a budget of candidate pairs and says so.
+PairScan scanPairs(const ShapeSource& source, bool mask, double limit, bool stopAtFirstJoined,
+                   PadSizes* sizes = nullptr)
+{
+    PairScan out;
+    PadShapes p(source, mask, sizes);
+    const std::size_t pads = p.pads();
+    const CellTable table(p, limit);
+    const std::size_t budget = 64 * pads + (std::size_t{1} << 22);
+    std::size_t work = 0;
+    for (std::size_t i = 0; i < pads && !out.stoppedEarly; ++i) {
+        const Box2 reach = p.box(i).grown(limit + kEps);
+        std::size_t firstPartner = pads;
+        double firstGap = 0;
+        bool taken = false;
+        table.around(i, [&](std::size_t j) {
+            if (j <= i)
+                return;
+            ++work;
+            if (!reach.meets(p.box(j)))
+                return;
+            if (!taken) {
+                p.take(i);
+                taken = true;
+            }
+            const double g = p.gapTo(j);
+            if (g <= kEps) {
+                out.joined.add(i, j, g);
+                if (j < firstPartner) {
+                    firstPartner = j;
+                    firstGap = g;
+                }
+            } else if (g < limit - kEps) {
+                out.close.add(i, j, g);
+            }
+        });
+        if (firstPartner < pads && !out.firstJoined) {
+            out.firstJoined = PadPair{static_cast<std::uint32_t>(i),
+                                      static_cast<std::uint32_t>(firstPartner), firstGap};
+            if (stopAtFirstJoined)
+                break;
+        }
+        out.stoppedEarly = work > budget && i + 1 < pads;
+    }
+    return out;
+}
+
+double safeLimit(double mm, LengthUnit unit)
+{
+    return std::isfinite(mm) && mm > 0 ? convertLength(mm, LengthUnit::Millimetres, unit) : 0;
+}
+
+struct PairWords {
+    CheckKind joinedKind, closeKind;
+    const char* things;    // "pares de pads"
+    const char* joinedOne; // verb phrase for one pair
+    const char* joinedMany;
+    const char* overlapWord; // "sobrepostos"
+    const char* worstWord;   // "o menor" / "a menor"
+    const char* closeTail;   // after the limit
+};
+
+std::string pairNames(const ShapeSource& g, std::uint32_t a, std::uint32_t b)
+{
+    return "pads " + std::string(g.name(a)) + " e " + std::string(g.name(b));
+}
+
+std::string howMany(std::size_t n, bool lowerBound)
+{
+    return (lowerBound ? "pelo menos " : "") + std::to_string(n);
+}
+
+Finding pairFinding(CheckKind kind, const PairTally& t, bool lowerBound)
+{
+    Finding f;
+    f.kind = kind;
+    f.count = t.count;
+    f.countIsLowerBound = lowerBound;
+    f.pads = {t.a, t.b};
+    f.worst = t.worst;
+    return f;
+}
+
+void reportPairs(const ShapeSource& g, const PairScan& scan, double limitMm, LengthUnit shownIn,
+                 const PairWords& w, std::vector<Finding>& out)
+{
+    if (scan.joined.count > 0) {
+        const PairTally& t = scan.joined;
+        Finding f = pairFinding(w.joinedKind, t, scan.stoppedEarly);
+        f.message = howMany(t.count, scan.stoppedEarly) + (t.count == 1 ? " par de " : " pares de ")
+            + w.things + " " + (t.count == 1 ? w.joinedOne : w.joinedMany) + "; "
+            + (t.count == 1 ? std::string() : std::string("o pior: ")) + pairNames(g, t.a, t.b)
+            + (t.worst < -kEps ? ", " + std::string(w.overlapWord) + " em "
+                       + shownLength(-t.worst, g.unit(), shownIn)
+                               : std::string(", que se tocam"))
+            + ".";
+        out.push_back(std::move(f));
+    }
+    if (scan.close.count > 0) {
+        const PairTally& t = scan.close;
+        Finding f = pairFinding(w.closeKind, t, scan.stoppedEarly);
+        f.message = howMany(t.count, scan.stoppedEarly) + (t.count == 1 ? " par de " : " pares de ")
+            + w.things + " a menos de " + shownLength(limitMm, LengthUnit::Millimetres, shownIn)
+            + w.closeTail + (t.count == 1 ? ": " : "; " + std::string(w.worstWord) + ": ")
+            + pairNames(g, t.a, t.b) + ", " + shownLength(t.worst, g.unit(), shownIn) + ".";
+        out.push_back(std::move(f));
+    }
+}
+
+void reportPadSizes(const ShapeSource& g, const PadSizes& sizes, LengthUnit shownIn,
+                    std::vector<Finding>& out)
+{
+    const auto [count, worst, worstSize] = sizes;
+    if (count == 0)
+        return;
+    Finding f;
+    f.kind = CheckKind::BadPadSize;
+    f.count = count;
+    f.pads = {static_cast<std::uint32_t>(worst)};
+    f.worst = worstSize;
+    f.message = counted(count, "pad", "pads") + " de tamanho zero ou negativo; "
+        + (count == 1 ? std::string() : std::string("o menor: ")) + "pad "
+        + std::string(g.name(worst)) + ", " + shownLength(worstSize, g.unit(), shownIn) + ".";
+    out.push_back(std::move(f));
+}
+
+} // namespace
+
+CheckShape CheckShape::rect(std::uint32_t pad, double cx, double cy, double sx, double sy,
+                            double degrees)
+{
+    CheckShape s;
+    s.pad = pad;
+    s.corners = 4;
+    s.smallest = std::min(sx, sy);
+    const double hx = std::fabs(sx) / 2, hy = std::fabs(sy) / 2;
+    const double c = std::cos(degrees * kPi / 180), n = std::sin(degrees * kPi / 180);
+    const double ux[4] = {-hx, hx, hx, -hx}, uy[4] = {-hy, -hy, hy, hy};
+    for (int k = 0; k < 4; ++k) {
+        s.x[k] = cx + ux[k] * c - uy[k] * n;
+        s.y[k] = cy + ux[k] * n + uy[k] * c;
+    }
+    return s;
+}
+
+CheckShape CheckShape::circle(std::uint32_t pad, double cx, double cy, double diameter)
+{
+    CheckShape s;
+    s.pad = pad;
+    s.corners = 1;
+    s.x[0] = cx;
+    s.y[0] = cy;
+    s.radius = std::fabs(diameter) / 2;
+    s.smallest = diameter;
+    return s;
+}
+
+CheckShape CheckShape::segment(std::uint32_t pad, double x1, double y1, double x2, double y2,
+                               double width)
+{
+    CheckShape s = circle(pad, x1, y1, width);
+    if (x1 != x2 || y1 != y2) {
+        s.corners = 2;
+        s.x[1] = x2;
+        s.y[1] = y2;
+    }
+    return s;
+}
+
+GeometrySource::Index GeometrySource::indexOf(const std::vector<CheckShape>& shapes,
+                                              std::size_t pads)
+{
+    Index x;
+    x.first.assign(pads + 1, 0);
+    for (const CheckShape& s : shapes)
+        if (s.pad < pads)
+            ++x.first[s.pad + 1];
+    for (std::size_t i = 1; i <= pads; ++i)
+        x.first[i] += x.first[i - 1];
+    x.order.resize(x.first[pads]);
+    std::vector<std::uint32_t> fill(x.first.begin(), x.first.end() - 1);
+    for (std::size_t k = 0; k < shapes.size(); ++k)
+        if (shapes[k].pad < pads)
+            x.order[fill[shapes[k].pad]++] = static_cast<std::uint32_t>(k);
+    return x;
+}
+
+GeometrySource::GeometrySource(const CheckGeometry& g)
+    : g_(g),
+      copper_(indexOf(g.copper, g.padNames.size())),
+      mask_(indexOf(g.mask, g.padNames.size()))
+{
+}
+
+void GeometrySource::shapesOf(std::size_t pad, bool mask, std::vector<CheckShape>& out) const
+{
+    const Index& x = mask ? mask_ : copper_;
+    const std::vector<CheckShape>& shapes = mask ? g_.mask : g_.copper;
+    for (auto k = x.first[pad]; k < x.first[pad + 1]; ++k)
+        out.push_back(shapes[x.order[k]]);
+}
+
+std::optional<PadPair> firstShort(const ShapeSource& s)
+{
+    return scanPairs(s, false, 0, true).firstJoined;
+}
+
+std::optional<PadPair> firstShort(const CheckGeometry& g) { return firstShort(GeometrySource(g)); }
+
+std::vector<Finding> checkGeometry(const CheckGeometry& g, const CheckLimits& limits,
+                                   LengthUnit shownIn)
+{
+    return checkShapes(GeometrySource(g), limits, shownIn);
+}
+
+std::vector<Finding> checkShapes(const ShapeSource& g, const CheckLimits& limits,
+                                 LengthUnit shownIn)
+{
+    std::vector<Finding> out;
+    if (g.pads() == 0) {
+        Finding f;
+        f.kind = CheckKind::NoPads;
+        f.message = "O footprint não tem nenhum pad.";
+        out.push_back(std::move(f));
+        return out;
+    }
+    static constexpr PairWords kCopper{CheckKind::Short,
+                                       CheckKind::Clearance,
+                                       "pads",
+                                       "se toca ou se sobrepõe (curto)",
+                                       "se tocam ou se sobrepõem (curto)",
+                                       "sobrepostos",
+                                       "o menor",
+                                       ""};
+    static constexpr PairWords kMask{CheckKind::MaskMerged,
+                                     CheckKind::MaskWeb,
+                                     "aberturas da máscara de solda",
+                                     "se funde (sem ponte de máscara entre elas)",
+                                     "se fundem (sem ponte de máscara entre elas)",
+                                     "sobrepostas",
+                                     "a menor",
+                                     " (ponte de máscara estreita)"};
+    const double gapMm = std::isfinite(limits.minGapMm) ? std::max(limits.minGapMm, 0.0) : 0;
+    const double webMm = std::isfinite(limits.minWebMm) ? std::max(limits.minWebMm, 0.0) : 0;
+    PadSizes sizes;
+    reportPairs(g, scanPairs(g, false, safeLimit(gapMm, g.unit()), false, &sizes), gapMm, shownIn,
+                kCopper, out);
+    if (g.hasMask())
+        reportPairs(g, scanPairs(g, true, safeLimit(webMm, g.unit()), false), webMm, shownIn, kMask,
+                    out);
+    reportPadSizes(g, sizes, shownIn, out);
+    return out;
+}
+
+namespace {
+
+std::string someNumbers(const std::vector<int>& numbers)
+{
+    constexpr std::size_t kShown = 10;
+    std::vector<std::string> items;
+    for (std::size_t i = 0; i < numbers.size() && i < kShown; ++i)
+        items.push_back(std::to_string(numbers[i]));
+    if (numbers.size() > kShown)
+        items.push_back("mais " + std::to_string(numbers.size() - kShown));
+    return joinedList(items);
+}
+
+} // namespace
+
+namespace {
+
+template <class NameOf>
+std::optional<Finding> gapsInNumbering(std::size_t pads, NameOf nameOf, int pins)
+{
+    if (pins <= 0 || pads == 0)
+        return std::nullopt;
+    std::vector<std::uint32_t> seen(static_cast<std::size_t>(pins) + 1, 0);
+    for (std::size_t i = 0; i < pads; ++i) {
+        const std::string_view name = nameOf(i);
+        int v = 0;
+        auto r = std::from_chars(name.data(), name.data() + name.size(), v);
+        if (r.ec == std::errc() && r.ptr == name.data() + name.size() && v >= 1 && v <= pins)
+            ++seen[static_cast<std::size_t>(v)];
+    }
+    std::vector<int> missing, repeated;
+    for (int k = 1; k <= pins; ++k) {
+        if (seen[static_cast<std::size_t>(k)] == 0)
+            missing.push_back(k);
+        else if (seen[static_cast<std::size_t>(k)] > 1)
+            repeated.push_back(k);
+    }
+    if (missing.empty() && repeated.empty())
+        return std::nullopt;
+    std::vector<std::string> parts;
+    if (missing.size() == 1)
+        parts.push_back("falta o número " + someNumbers(missing));
+    else if (!missing.empty())
+        parts.push_back("faltam os números " + someNumbers(missing));
+    if (repeated.size() == 1)
+        parts.push_back("o número " + someNumbers(repeated) + " se repete");
+    else if (!repeated.empty())
+        parts.push_back("os números " + someNumbers(repeated) + " se repetem");
+    Finding f;
+    f.kind = CheckKind::NumberingGaps;
+    f.count = missing.size() + repeated.size();
+    f.message = "A numeração dos pads de 1 a " + std::to_string(pins)
+        + " tem falhas: " + joinedList(parts) + ".";
+    return f;
+}
+
+} // namespace
+
+std::optional<Finding> numberingGaps(const std::vector<std::string>& padNames, int pins)
+{
+    return gapsInNumbering(
+        padNames.size(), [&](std::size_t i) { return std::string_view(padNames[i]); }, pins);
+}
+
+std::optional<Finding> numberingGaps(const ShapeSource& s, int pins)
+{
+    return gapsInNumbering(
+        s.pads(), [&](std::size_t i) { return s.name(i); }, pins);
+}
+
+double convertLength(double value, LengthUnit from, LengthUnit to)
+{
+    if (from == to)
+        return value;
+    return from == LengthUnit::Millimetres ? value * kMilsPerMm : value / kMilsPerMm;
+}
+
+std::string shownLength(double value, LengthUnit valueUnit, LengthUnit shownIn)
+{
+    const double v = convertLength(value, valueUnit, shownIn);
+    if (shownIn == LengthUnit::Millimetres)
+        return plainNumber(v) + " mm";
+    const std::string n = plainNumber(v);
+    return n + (n == "1" ? " mil" : " mils");
+}
+
+std::string counted(std::size_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string joinedList(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == items.size() ? " e " : ", ";
+        text += items[i];
+    }
+    return text;
+}
+
+} // namespace ferrolay

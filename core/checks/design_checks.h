@@ -1,0 +1,146 @@
+#pragma once
+
+#include "core/record/number_text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ferrolay {
+
+enum class LengthUnit : std::uint8_t { Mils, Millimetres };
+
+// One piece of copper or one mask opening, in the unit of its geometry.
+// Every shape is a convex core (a point, a segment or a rectangle) swollen
+// by a radius, so one distance rule serves circles, round-ended lines and
+// rotated rectangles alike.
+struct CheckShape {
+    std::uint32_t pad = 0; // index into CheckGeometry::padNames
+    std::uint8_t corners = 1;
+    double x[4] = {}, y[4] = {};
+    double radius = 0;
+    // The size as written, smallest side first; zero or negative is a fault
+    // of the pad, not a shape to measure.
+    double smallest = 0;
+
+    // A rectangle of sides sx by sy about (cx, cy), turned counter-clockwise.
+    static CheckShape rect(std::uint32_t pad, double cx, double cy, double sx, double sy,
+                           double degrees = 0);
+    static CheckShape circle(std::uint32_t pad, double cx, double cy, double diameter);
+    // A line with round ends (a KiCad oval is one too).
+    static CheckShape segment(std::uint32_t pad, double x1, double y1, double x2, double y2,
+                              double width);
+};
+
+// What a footprint offers a board house: named pads, their copper and
+// their solder-mask openings. Filled from the Tango drawing, or from the
+// exact model of another export.
+struct CheckGeometry {
+    LengthUnit unit = LengthUnit::Mils;
+    std::vector<std::string> padNames;
+    std::vector<CheckShape> copper;
+    std::vector<CheckShape> mask;
+};
+
+// Where the checks read a footprint from, pad by pad. A large drawing is
+// measured in place this way: copying 420 000 pads into a CheckGeometry
+// first cost more than the checks themselves.
+class ShapeSource {
+public:
+    virtual ~ShapeSource() = default;
+    virtual LengthUnit unit() const = 0;
+    virtual std::size_t pads() const = 0;
+    virtual std::string_view name(std::size_t pad) const = 0;
+    virtual bool hasMask() const = 0;
+    // Appends the copper (or the mask) shapes of one pad to `out`, in file order.
+    virtual void shapesOf(std::size_t pad, bool mask, std::vector<CheckShape>& out) const = 0;
+};
+
+// A CheckGeometry as a source; it must outlive the source.
+class GeometrySource final : public ShapeSource {
+public:
+    explicit GeometrySource(const CheckGeometry& g);
+    LengthUnit unit() const override { return g_.unit; }
+    std::size_t pads() const override { return g_.padNames.size(); }
+    std::string_view name(std::size_t pad) const override { return g_.padNames[pad]; }
+    bool hasMask() const override { return !g_.mask.empty(); }
+    void shapesOf(std::size_t pad, bool mask, std::vector<CheckShape>& out) const override;
+
+private:
+    struct Index {
+        std::vector<std::uint32_t> first; // shapes of pad i: order[first[i] .. first[i + 1]]
+        std::vector<std::uint32_t> order;
+    };
+    static Index indexOf(const std::vector<CheckShape>& shapes, std::size_t pads);
+    const CheckGeometry& g_;
+    Index copper_, mask_;
+};
+
+// The limits a board house sets, in millimetres as they are stored.
+struct CheckLimits {
+    double minGapMm = 0.2; // KiCad's default clearance
+    double minWebMm = 0.1;
+};
+
+enum class CheckKind : std::uint8_t {
+    Entry,         // an entry read differently from how it was typed
+    Short,         // copper of two pads touches or overlaps
+    Clearance,     // copper of two pads closer than the minimum gap
+    MaskMerged,    // two mask openings run into each other
+    MaskWeb,       // mask web narrower than the minimum
+    BadPadSize,    // pads of zero or negative size
+    NoPads,        // a footprint without pads
+    NumberingGaps, // pad numbers skipped or repeated
+    Uncentred,     // rows not centred
+    OffBoard,      // parts off the Tango board
+};
+
+// One check that fired: how many pairs or pads it found and the worst of
+// them, whose pads the picture can highlight.
+struct Finding {
+    CheckKind kind = CheckKind::Entry;
+    std::size_t count = 0;
+    bool countIsLowerBound = false;  // the search stopped early on a crowded footprint
+    std::vector<std::uint32_t> pads; // the worst offender, as indices into padNames
+    double worst = 0;                // its gap or size, in the geometry's unit
+    std::uint8_t entry = 0; // the entry box concerned, 2 for Text2 .. 7 for Text7; 0 for none
+    std::string message;    // for the user, in the unit the user works in
+};
+
+// Copper, mask and pad-size checks over one geometry. `shownIn` is the unit
+// of the messages.
+std::vector<Finding> checkGeometry(const CheckGeometry& g, const CheckLimits& limits,
+                                   LengthUnit shownIn);
+std::vector<Finding> checkShapes(const ShapeSource& s, const CheckLimits& limits,
+                                 LengthUnit shownIn);
+
+// The first pair in file order (by the first pad, then the second) whose
+// copper touches or overlaps.
+struct PadPair {
+    std::uint32_t first = 0, second = 0;
+    double gap = 0; // negative for an overlap
+};
+std::optional<PadPair> firstShort(const CheckGeometry& g);
+std::optional<PadPair> firstShort(const ShapeSource& s);
+
+// Pads named 1 to `pins` as a pad-row footprint should have them: the
+// numbers missing and those repeated. Names that are not numbers are left
+// alone.
+std::optional<Finding> numberingGaps(const std::vector<std::string>& padNames, int pins);
+std::optional<Finding> numberingGaps(const ShapeSource& s, int pins);
+
+// A length for a message: at most three decimals, "." as the point, with
+// its unit ("0.178 mm", "7 mils").
+std::string shownLength(double value, LengthUnit valueUnit, LengthUnit shownIn);
+
+// Converts between the two units at the program's own rate.
+double convertLength(double value, LengthUnit from, LengthUnit to);
+
+// Names for counts and lists in messages: "1 par"/"2 pares", "13 e 20".
+std::string counted(std::size_t n, const char* one, const char* many);
+std::string joinedList(const std::vector<std::string>& items);
+
+} // namespace ferrolay

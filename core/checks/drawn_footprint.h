@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/record/entry_texts.h"
+#include "core/record/footprint_state.h"
+#include "core/tango/drawing.h"
+#include "tango_findings.h"
+
+#include <optional>
+#include <vector>
+
+namespace ferrolay {
+
+// A run into memory, read back as a drawing, with what a designer should be
+// told about it. The batch tool, the preview and the print all look at a
+// footprint this way.
+struct DrawnFootprint {
+    Drawing drawing;
+    FootprintState afterRun; // the record as the run left it
+    std::vector<Finding> findings;
+};
+
+// Runs on a copy of `state`, so the caller's record is untouched; the
+// file's bytes also go to `alsoTo` when there is one. Throws RunError when
+// the run fails, and whatever `alsoTo` throws.
+DrawnFootprint drawFootprint(const FootprintState& state, const EntryTexts& entries,
+                             const CheckLimits& limits = {}, Output* alsoTo = nullptr);
+
+} // namespace ferrolay

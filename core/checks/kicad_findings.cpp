@@ -1,0 +1,72 @@
+#include "kicad_findings.h"
+
+#include "entry_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace ferrolay {
+
+namespace {
+
+// The checks measure with y upward; mirroring y keeps KiCad's
+// counter-clockwise-as-seen rotation counter-clockwise.
+CheckShape shapeOf(std::uint32_t index, const LandPad& pad, double grow)
+{
+    const double cx = pad.centre.x, cy = -pad.centre.y;
+    const double sx = pad.size.x + 2 * grow, sy = pad.size.y + 2 * grow;
+    switch (pad.shape) {
+    case PadShape::Circle:
+        return CheckShape::circle(index, cx, cy, sx);
+    case PadShape::Oval: {
+        if (!(pad.size.x > 0 && pad.size.y > 0))
+            return CheckShape::rect(index, cx, cy, sx, sy, pad.rotation);
+        // KiCad runs an oval along its longer side: one wider than long
+        // (D above B) stands along the pad's own y.
+        const bool alongX = sx >= sy;
+        const double t = (pad.rotation + (alongX ? 0 : 90)) * std::numbers::pi / 180;
+        const double half = std::abs(sx - sy) / 2;
+        const double dx = half * std::cos(t), dy = half * std::sin(t);
+        return CheckShape::segment(index, cx - dx, cy - dy, cx + dx, cy + dy, std::min(sx, sy));
+    }
+    case PadShape::Rect:
+        break;
+    }
+    return CheckShape::rect(index, cx, cy, sx, sy, pad.rotation);
+}
+
+} // namespace
+
+CheckGeometry checkGeometryOf(const LandPattern& p)
+{
+    CheckGeometry g;
+    g.unit = LengthUnit::Millimetres;
+    g.padNames.reserve(p.pads.size());
+    g.copper.reserve(p.pads.size());
+    g.mask.reserve(p.pads.size());
+    for (std::uint32_t i = 0; i < p.pads.size(); ++i) {
+        const LandPad& pad = p.pads[i];
+        g.padNames.emplace_back(pad.name());
+        g.copper.push_back(shapeOf(i, pad, 0));
+        g.mask.push_back(shapeOf(i, pad, pad.ownMaskMargin ? pad.maskMargin : 0));
+    }
+    return g;
+}
+
+std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintState& choices,
+                                         const EntryTexts& typed, const CheckLimits& limits)
+{
+    const LengthUnit shown = choices.Unit == 1 ? LengthUnit::Mils : LengthUnit::Millimetres;
+    std::vector<Finding> out = entryFindings(choices, typed, false);
+    const CheckGeometry g = checkGeometryOf(p);
+    for (Finding& f : checkGeometry(g, limits, shown))
+        out.push_back(std::move(f));
+    if (choices.bga != 1)
+        if (auto gaps = numberingGaps(GeometrySource(g), p.summary.pinsRead))
+            out.push_back(std::move(*gaps));
+    return out;
+}
+
+} // namespace ferrolay

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/kicad/land_pattern.h"
+#include "core/record/entry_texts.h"
+#include "core/record/footprint_state.h"
+#include "design_checks.h"
+
+#include <vector>
+
+namespace ferrolay {
+
+// The exact model as the design checks see it, in millimetres: each pad's
+// copper, and its mask opening grown by its own margin.
+CheckGeometry checkGeometryOf(const LandPattern& p);
+
+// What the user should be told about the KiCad footprint of these entries:
+// the entries as read, copper, mask and pad sizes, and numbering gaps.
+// `choices` is the record the model was built from; lengths are shown in
+// its unit.
+std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintState& choices,
+                                         const EntryTexts& typed, const CheckLimits& limits = {});
+
+} // namespace ferrolay

@@ -1,0 +1,201 @@
+#include "tango_findings.h"
+
+#include "core/record/board.h"
+#include "entry_checks.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ferrolay {
+
+std::optional<RowSplit> rowSplitOf(const FootprintState& s)
+{
+    if (s.bga == 1)
+        return std::nullopt;
+    return RowSplit{s.N, s.qfp == 1 ? 4 : 2, s.npr};
+}
+
+CheckGeometry geometryOf(const Drawing& d)
+{
+    CheckGeometry g;
+    g.unit = LengthUnit::Mils;
+    g.padNames.reserve(d.pads.size());
+    g.copper.reserve(d.pads.size());
+    for (std::size_t i = 0; i < d.pads.size(); ++i) {
+        const Pad& p = d.pads[i];
+        const auto k = static_cast<std::uint32_t>(i);
+        g.padNames.emplace_back(p.name());
+        g.copper.push_back(p.round() ? CheckShape::circle(k, p.x, p.y, p.sx)
+                                     : CheckShape::rect(k, p.x, p.y, p.sx, p.sy));
+    }
+    for (const Line& l : d.lines) {
+        if (l.pad >= d.pads.size() || (l.kind != LineKind::Copper && l.kind != LineKind::Mask))
+            continue;
+        const CheckShape s = CheckShape::segment(l.pad, l.x1, l.y1, l.x2, l.y2, l.width);
+        (l.kind == LineKind::Copper ? g.copper : g.mask).push_back(s);
+    }
+    return g;
+}
+
+namespace {
+
+// The drawing's pads and their lines as the checks read them: each pad's
+// shape is made from its record when asked for, names are views into it.
+class DrawingShapes final : public ShapeSource {
+public:
+    explicit DrawingShapes(const Drawing& d) : d_(d)
+    {
+        for (int m = 0; m < 2; ++m) {
+            const LineKind kind = m ? LineKind::Mask : LineKind::Copper;
+            Index& x = index_[m];
+            for (std::size_t k = 0; k < d.lines.size(); ++k)
+                if (d.lines[k].kind == kind && d.lines[k].pad < d.pads.size())
+                    x.order.push_back(static_cast<std::uint32_t>(k));
+            if (x.order.empty())
+                continue;
+            // Lines follow their pad's record, so they come grouped by pad;
+            // a stable sort keeps file order among a pad's own lines.
+            std::stable_sort(x.order.begin(), x.order.end(), [&](std::uint32_t a, std::uint32_t b) {
+                return d.lines[a].pad < d.lines[b].pad;
+            });
+            x.first.assign(d.pads.size() + 1, 0);
+            for (std::uint32_t k : x.order)
+                ++x.first[d.lines[k].pad + 1];
+            for (std::size_t i = 1; i < x.first.size(); ++i)
+                x.first[i] += x.first[i - 1];
+        }
+    }
+
+    LengthUnit unit() const override { return LengthUnit::Mils; }
+    std::size_t pads() const override { return d_.pads.size(); }
+    std::string_view name(std::size_t pad) const override { return d_.pads[pad].name(); }
+    bool hasMask() const override { return !index_[1].order.empty(); }
+
+    void shapesOf(std::size_t pad, bool mask, std::vector<CheckShape>& out) const override
+    {
+        const auto k = static_cast<std::uint32_t>(pad);
+        if (!mask) {
+            const Pad& p = d_.pads[pad];
+            out.push_back(p.round() ? CheckShape::circle(k, p.x, p.y, p.sx)
+                                    : CheckShape::rect(k, p.x, p.y, p.sx, p.sy));
+        }
+        const Index& x = index_[mask ? 1 : 0];
+        if (x.first.empty())
+            return;
+        for (auto n = x.first[pad]; n < x.first[pad + 1]; ++n) {
+            const Line& l = d_.lines[x.order[n]];
+            out.push_back(CheckShape::segment(k, l.x1, l.y1, l.x2, l.y2, l.width));
+        }
+    }
+
+private:
+    struct Index {
+        std::vector<std::uint32_t> order; // lines of the kind, by pad then file order
+        std::vector<std::uint32_t> first; // lines of pad i: order[first[i] .. first[i + 1]]
+    };
+    const Drawing& d_;
+    Index index_[2]; // copper, mask
+};
+
+bool offBoard(const Box& b)
+{
+    return b.x0 < 0 || b.y0 < 0 || b.x1 > kBoardSize || b.y1 > kBoardSize;
+}
+
+std::optional<Finding> outside(const Drawing& d)
+{
+    std::size_t pads = 0, lines = 0, marks = 0, labels = 0;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < d.pads.size(); ++i)
+        if (offBoard(d.pads[i].extent()) && pads++ == 0)
+            first = i;
+    for (const Line& l : d.lines)
+        lines += offBoard(l.extent());
+    for (const Marker& m : d.markers)
+        marks += offBoard(m.extent());
+    for (const Label& t : d.labels)
+        labels += offBoard(t.frame());
+    std::vector<std::string> parts;
+    if (pads)
+        parts.push_back(counted(pads, "pad", "pads") + " (o primeiro é "
+                        + std::string(d.pads[first].name()) + ")");
+    if (lines)
+        parts.push_back(counted(lines, "linha", "linhas"));
+    if (marks)
+        parts.push_back("o marcador do pino 1");
+    if (labels)
+        parts.push_back(counted(labels, "rótulo", "rótulos"));
+    if (parts.empty())
+        return std::nullopt;
+    Finding f;
+    f.kind = CheckKind::OffBoard;
+    f.count = pads + lines + marks + labels;
+    if (pads)
+        f.pads = {static_cast<std::uint32_t>(first)};
+    const std::string side = plainNumber(kBoardSize, 0);
+    f.message = "Partes do footprint ficam fora da placa de " + side + " × " + side
+        + " mils: " + joinedList(parts) + ".";
+    return f;
+}
+
+std::optional<Finding> uncentred(const std::optional<RowSplit>& split)
+{
+    if (!split || split->rows <= 0 || split->pins % split->rows == 0)
+        return std::nullopt;
+    const RowSplit& s = *split;
+    Finding f;
+    f.kind = CheckKind::Uncentred;
+    f.count = static_cast<std::size_t>(s.rows);
+    f.message = "No. Pinos " + std::to_string(s.pins) + " não é múltiplo de "
+        + std::to_string(s.rows) + " fileiras: cada fileira tem " + std::to_string(s.pinsPerRow)
+        + " pinos (" + std::to_string(s.pinsPerRow * s.rows) + " ao todo) e não fica centrada.";
+    return f;
+}
+
+void addIf(std::vector<Finding>& out, std::optional<Finding> f)
+{
+    if (f)
+        out.push_back(std::move(*f));
+}
+
+} // namespace
+
+std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afterRun,
+                                    const EntryTexts& typed, const CheckLimits& limits)
+{
+    const LengthUnit shown = afterRun.Unit == 1 ? LengthUnit::Mils : LengthUnit::Millimetres;
+    std::vector<Finding> out = entryFindings(afterRun, typed);
+    const DrawingShapes g(d);
+    for (Finding& f : checkShapes(g, limits, shown))
+        out.push_back(std::move(f));
+    const std::optional<RowSplit> split = rowSplitOf(afterRun);
+    if (split)
+        addIf(out, numberingGaps(g, split->pins));
+    addIf(out, uncentred(split));
+    addIf(out, outside(d));
+    return out;
+}
+
+std::vector<std::string> messagesOf(const std::vector<Finding>& findings)
+{
+    std::vector<std::string> out;
+    out.reserve(findings.size());
+    for (const Finding& f : findings)
+        out.push_back(f.message);
+    return out;
+}
+
+std::vector<std::string> designWarnings(const Drawing& d, const std::optional<RowSplit>& split)
+{
+    std::vector<std::string> out;
+    if (const auto pair = firstShort(DrawingShapes(d)))
+        out.push_back("Pads " + std::string(d.pads[pair->first].name()) + " e "
+                      + std::string(d.pads[pair->second].name())
+                      + (pair->gap < -1e-6 ? " se sobrepõem" : " se tocam"));
+    for (auto f : {outside(d), uncentred(split)})
+        if (f)
+            out.push_back(std::move(f->message));
+    return out;
+}
+
+} // namespace ferrolay

@@ -1,0 +1,499 @@
+#include "ipc7351.h"
+
+#include "core/record/number_text.h"
+#include "core/record/run_error.h"
+
+#include <charconv>
+#include <cmath>
+#include <span>
+
+namespace ferrolay::ipc {
+
+namespace {
+
+// Nothing a footprint on the board could need; keeps the squares of
+// nanometre lengths well inside 64 bits.
+constexpr double kLargestMillimetres = 1000;
+
+// Rounding compares with this, so that a decimal half computed in binary
+// still rounds away from zero.
+constexpr long double kRoundingTolerance = 1e-3L; // nm, 1e-9 mm
+
+const char* unitName(bool millimetres) { return millimetres ? "mm" : "mils"; }
+
+std::string typed(double v, bool millimetres) { return plainReal(v) + " " + unitName(millimetres); }
+
+std::string shown(Nanometres v, bool millimetres)
+{
+    return displayLength(v, millimetres) + " " + unitName(millimetres);
+}
+
+std::string quoted(std::string_view text) { return "“" + std::string(text) + "”"; }
+
+[[noreturn]] void fail(std::string_view field, const std::string& text)
+{
+    throw RunError(std::string(field) + ": " + text);
+}
+
+Nanometres toNanometres(double v, bool millimetres)
+{
+    return static_cast<Nanometres>(std::llround(millimetres ? v * 1e6 : v * kNanometresPerMil));
+}
+
+// A dimension of the part: above zero, and small enough for the arithmetic.
+// `noun` is "mínimo", "máximo" or "valor".
+Nanometres dimension(double v, std::string_view field, std::string_view noun, bool millimetres)
+{
+    const std::string the = "o " + std::string(noun);
+    if (!std::isfinite(v))
+        fail(field, the + " não é um número finito.");
+    if (v <= 0)
+        fail(field, the + " deve ser maior que zero (" + typed(v, millimetres) + ").");
+    if ((millimetres ? v : v * 0.0254) > kLargestMillimetres)
+        fail(field, the + " é grande demais para um componente.");
+    return toNanometres(v, millimetres);
+}
+
+struct SpanNm {
+    Nanometres min;
+    Nanometres max;
+    Nanometres tolerance() const { return max - min; }
+};
+
+SpanNm span(const Span& s, const FieldName& field, bool millimetres)
+{
+    SpanNm out{dimension(s.min, field.caption, "mínimo", millimetres),
+               dimension(s.max, field.caption, "máximo", millimetres)};
+    if (out.min > out.max)
+        fail(field.caption,
+             "o mínimo (" + typed(s.min, millimetres) + ") é maior que o máximo ("
+                 + typed(s.max, millimetres) + ").");
+    return out;
+}
+
+Nanometres tolerance(const std::optional<double>& v, Nanometres fallback, const FieldName& field,
+                     bool millimetres)
+{
+    if (!v)
+        return fallback;
+    if (!std::isfinite(*v))
+        fail(field.caption, "o valor não é um número finito.");
+    if (*v < 0)
+        fail(field.caption, "não pode ser negativa (" + typed(*v, millimetres) + ").");
+    if ((millimetres ? *v : *v * 0.0254) > kLargestMillimetres)
+        fail(field.caption, "o valor é grande demais.");
+    return toNanometres(*v, millimetres);
+}
+
+// The root of a sum of squares of nanometre lengths.
+long double rss(std::initializer_list<Nanometres> terms)
+{
+    long double sum = 0;
+    for (Nanometres t : terms)
+        sum += static_cast<long double>(t) * static_cast<long double>(t);
+    return std::sqrt(sum);
+}
+
+// To the nearest multiple of `step`, an exact half away from zero.
+Nanometres roundTo(long double v, Nanometres step)
+{
+    long double steps = std::floor(std::fabs(v) / step + 0.5L + kRoundingTolerance / step);
+    auto n = static_cast<Nanometres>(steps) * step;
+    return v < 0 ? -n : n;
+}
+
+const FilletTable& filletTable(Family family, Nanometres pitch)
+{
+    LeadForm form = family == Family::Soj ? LeadForm::JLead : LeadForm::GullWing;
+    for (const FilletTable& t : kFilletTables)
+        if (t.form == form && pitch > t.pitchAbove && pitch <= t.pitchUpTo)
+            return t;
+    throw RunError("Nenhuma tabela de filetes serve para este passo."); // the tables cover all
+}
+
+std::span<const BallLand> ballLands(BallKind kind)
+{
+    if (kind == BallKind::Collapsible)
+        return kCollapsibleBallLands;
+    return kNonCollapsibleBallLands;
+}
+
+const char* ballKindCaption(BallKind kind)
+{
+    for (const auto& k : kBallKinds)
+        if (k.kind == kind)
+            return k.caption;
+    return "";
+}
+
+std::string millimetreText(Nanometres v) { return plainReal(static_cast<double>(v) / 1e6); }
+
+LandSizes padRows(Family family, const CalculatorInputs& in, Nanometres pitch, bool mm)
+{
+    const SpanNm L = span(in.leadSpan, kLeadSpanField, mm);
+    const SpanNm T = span(in.terminalLength, kTerminalLengthField, mm);
+    const SpanNm W = span(in.leadWidth, kLeadWidthField, mm);
+    const Nanometres F
+        = tolerance(in.fabricationTolerance, kDefaultFabricationTolerance, kFabricationField, mm);
+    const Nanometres P
+        = tolerance(in.placementTolerance, kDefaultPlacementTolerance, kPlacementField, mm);
+
+    const Nanometres Smin = L.min - 2 * T.max;
+    const Nanometres Smax = L.max - 2 * T.min;
+    if (Smin <= 0)
+        fail(kTerminalLengthField.caption,
+             "o máximo (" + typed(in.terminalLength.max, mm)
+                 + ") é longo demais para a largura total L: L mínimo − 2 × T máximo = "
+                 + shown(Smin, mm) + " não deixa espaço entre as fileiras.");
+
+    LandSizes r;
+    r.table = &filletTable(family, pitch);
+    const FilletGoals& J = r.table->goals[static_cast<std::size_t>(in.level)];
+
+    // The tolerance of S in its root-mean-square form, and the largest S
+    // that goes with it.
+    const long double CS = Smax - Smin;
+    const long double CSrms = rss({L.tolerance(), T.tolerance(), T.tolerance()});
+    const long double SmaxRms = Smax - (CS - CSrms) / 2;
+
+    const long double Z = L.min + 2 * J.toe + rss({L.tolerance(), F, P});
+    const long double sumS
+        = CSrms * CSrms + static_cast<long double>(F) * F + static_cast<long double>(P) * P;
+    const long double G = SmaxRms - 2 * J.heel - std::sqrt(sumS);
+    const long double X = W.min + 2 * J.side + rss({W.tolerance(), F, P});
+    r.Z = roundTo(Z, kRoundOff);
+    r.G = roundTo(G, kRoundOff);
+    r.X = roundTo(X, kRoundOff);
+
+    if (r.G <= 0)
+        fail("Vão interno G",
+             "o resultado (" + shown(r.G, mm)
+                 + ") não é positivo: as ilhas das fileiras opostas se tocariam. "
+                   "Confira a largura total L e o comprimento do terminal T.");
+    // Z - G before rounding is at least 2 (JT + JH + Tmin), above the
+    // round-off for every table; kept for tables yet to come.
+    if (r.Z <= r.G)
+        fail("Comprimento B",
+             "o resultado (" + shown((r.Z - r.G) / 2, mm)
+                 + ") não é positivo. Confira a largura total L e o comprimento do terminal T.");
+    if (r.X <= 0)
+        fail(kLeadWidthField.caption,
+             "a largura da ilha X resultante (" + shown(r.X, mm) + ") não é positiva.");
+    if (r.X >= pitch)
+        fail(kLeadWidthField.caption,
+             "a largura da ilha X resultante (" + shown(r.X, mm) + ") não cabe no passo ("
+                 + typed(in.pitch, mm) + "): ilhas vizinhas se tocariam.");
+    r.A = (r.Z + r.G) / 2;
+    r.B = (r.Z - r.G) / 2;
+    r.D = r.X;
+    return r;
+}
+
+LandSizes grid(const CalculatorInputs& in, Nanometres pitch, bool mm)
+{
+    const Nanometres ball = dimension(in.ballDiameter, kBallField.caption, "valor", mm);
+    LandSizes r;
+    r.grid = true;
+    for (const BallLand& land : ballLands(in.ballKind))
+        if (std::llabs(land.ball - ball) <= kBallMatch)
+            r.land = &land;
+    if (!r.land) {
+        std::string values;
+        for (const BallLand& land : ballLands(in.ballKind))
+            values += (values.empty() ? "" : ", ") + millimetreText(land.ball);
+        fail(kBallField.caption,
+             typed(in.ballDiameter, mm) + " não está na tabela de " + ballKindCaption(in.ballKind)
+                 + " (" + values + " mm).");
+    }
+    switch (in.level) {
+    case DensityLevel::A:
+        r.D = r.land->largest;
+        break;
+    case DensityLevel::B:
+        r.D = r.land->nominal;
+        break;
+    case DensityLevel::C:
+        r.D = r.land->smallest;
+        break;
+    }
+    if (r.D >= pitch)
+        fail(kPitchField.caption,
+             typed(in.pitch, mm) + " não é maior que a ilha da esfera (" + shown(r.D, mm)
+                 + "): ilhas vizinhas se tocariam.");
+    return r;
+}
+
+// Takes a length from one unit to another through whole nanometres.
+double converted(double v, bool fromMm, bool toMm)
+{
+    if (!std::isfinite(v))
+        return v;
+    Nanometres n = toNanometres(v, fromMm);
+    return toMm ? static_cast<double>(n) / 1e6 : static_cast<double>(n) / kNanometresPerMil;
+}
+
+CalculatorInputs convertedInputs(const CalculatorInputs& in, bool fromMm, bool toMm)
+{
+    auto c = [&](double v) { return converted(v, fromMm, toMm); };
+    auto cs = [&](const Span& s) { return Span{c(s.min), c(s.max)}; };
+    CalculatorInputs out = in;
+    out.leadSpan = cs(in.leadSpan);
+    out.terminalLength = cs(in.terminalLength);
+    out.leadWidth = cs(in.leadWidth);
+    out.ballDiameter = c(in.ballDiameter);
+    out.pitch = c(in.pitch);
+    if (in.fabricationTolerance)
+        out.fabricationTolerance = c(*in.fabricationTolerance);
+    if (in.placementTolerance)
+        out.placementTolerance = c(*in.placementTolerance);
+    return out;
+}
+
+// The window's display rule for a value typed in a unit.
+std::string displayTyped(double v, bool millimetres)
+{
+    if (!millimetres)
+        return plainReal(std::floor(v * 1000 + 0.5) / 1000);
+    return plainReal(std::floor((v * kMilsPerMm * 1000 + 0.5) / kMilsPerMm) / 1000);
+}
+
+std::string wholeMilsText(Nanometres v)
+{
+    Nanometres n = (2 * std::llabs(v) + kNanometresPerMil) / (2 * kNanometresPerMil);
+    return std::to_string(v < 0 ? -n : n);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// The whole text as a plain decimal number, or nothing.
+std::optional<double> plainNumber(std::string_view s)
+{
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        ++i;
+    bool digits = false;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        if (isDigit(s[i]))
+            digits = true;
+        else if (s[i] == '.' && !point)
+            point = true;
+        else
+            return std::nullopt;
+    }
+    if (!digits)
+        return std::nullopt;
+    std::string number(s.front() == '+' ? s.substr(1) : s);
+    if (number.back() == '.')
+        number.pop_back();
+    double v = 0;
+    auto r = std::from_chars(number.data(), number.data() + number.size(), v);
+    if (r.ec != std::errc() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+std::optional<DensityLevel> densityLevelNamed(std::string_view letter)
+{
+    for (const auto& l : kDensityLevels)
+        if (letter == l.letter || (letter.size() == 1 && letter[0] == l.letter[0] + ('a' - 'A')))
+            return l.level;
+    return std::nullopt;
+}
+
+std::optional<BallKind> ballKindNamed(std::string_view name)
+{
+    for (const auto& k : kBallKinds)
+        if (name == k.name)
+            return k.kind;
+    return std::nullopt;
+}
+
+CalculatorInputs defaultInputs(Family family)
+{
+    CalculatorInputs in;
+    switch (family) {
+    case Family::Qfp:
+        in.leadSpan = {15.80, 16.20};
+        in.terminalLength = {0.45, 0.75};
+        in.leadWidth = {0.17, 0.27};
+        in.pitch = 0.5;
+        break;
+    case Family::Soj:
+        in.leadSpan = {8.26, 8.76};
+        in.terminalLength = {0.60, 1.00};
+        in.leadWidth = {0.38, 0.51};
+        in.pitch = 1.27;
+        break;
+    case Family::Bga:
+    case Family::Xbga:
+        in.ballDiameter = 0.5;
+        in.pitch = 0.8;
+        break;
+    }
+    in.fabricationTolerance = static_cast<double>(kDefaultFabricationTolerance) / 1e6;
+    in.placementTolerance = static_cast<double>(kDefaultPlacementTolerance) / 1e6;
+    return in;
+}
+
+CalculatorInputs toMillimetres(const CalculatorInputs& in, bool millimetres)
+{
+    return convertedInputs(in, millimetres, true);
+}
+
+CalculatorInputs fromMillimetres(const CalculatorInputs& mm, bool millimetres)
+{
+    return convertedInputs(mm, true, millimetres);
+}
+
+LandSizes calculate(Family family, const CalculatorInputs& in, bool millimetres)
+{
+    const Nanometres pitch = dimension(in.pitch, kPitchField.caption, "valor", millimetres);
+    if (family == Family::Bga || family == Family::Xbga)
+        return grid(in, pitch, millimetres);
+    return padRows(family, in, pitch, millimetres);
+}
+
+std::string displayLength(Nanometres length, bool millimetres)
+{
+    if (!millimetres)
+        return displayTyped(static_cast<double>(length) / kNanometresPerMil, false);
+    return displayTyped(static_cast<double>(length) / 1e6, true);
+}
+
+CalculatedEntries entriesFor(const LandSizes& r, const CalculatorInputs& in, bool millimetres)
+{
+    auto entry
+        = [&](Nanometres v) { return millimetres ? displayLength(v, true) : wholeMilsText(v); };
+    CalculatedEntries e;
+    e.grid = r.grid;
+    if (!r.grid) {
+        e.A = entry(r.A);
+        e.B = entry(r.B);
+    }
+    e.C = displayTyped(in.pitch, millimetres);
+    e.D = entry(r.D);
+    return e;
+}
+
+std::string entriesLine(const CalculatedEntries& e)
+{
+    std::string line = e.grid ? std::string() : "A=" + e.A + " B=" + e.B + " ";
+    return line + "C=" + e.C + " D=" + e.D;
+}
+
+void applyEntries(const CalculatedEntries& e, EntryTexts& texts)
+{
+    if (!e.grid) {
+        texts.Text3 = e.A;
+        texts.Text4 = e.B;
+    }
+    texts.Text5 = e.C;
+    texts.Text6 = e.D;
+}
+
+std::string inputText(double value, bool millimetres)
+{
+    const double scale = millimetres ? 1e4 : 1e3;
+    return plainReal(std::round(value * scale) / scale);
+}
+
+double readNumber(std::string_view text, std::string_view field)
+{
+    std::string_view s = trimmed(text);
+    if (s.empty())
+        fail(field, "falta o valor.");
+    if (auto v = plainNumber(s))
+        return *v;
+    if (s.find(',') != std::string_view::npos
+        && plainNumber(std::string(s).replace(s.find(','), 1, ".")))
+        fail(field, quoted(s) + " não é um número; use o ponto como separador decimal.");
+    fail(field, quoted(s) + " não é um número.");
+}
+
+Span readSpan(std::string_view text, std::string_view field)
+{
+    auto colon = text.find(':');
+    if (colon == std::string_view::npos || text.find(':', colon + 1) != std::string_view::npos)
+        fail(field, quoted(text) + " não está na forma MÍN:MÁX (por exemplo 15.8:16.2).");
+    return {readNumber(text.substr(0, colon), field), readNumber(text.substr(colon + 1), field)};
+}
+
+std::string rememberedText(const CalculatorInputs& mm)
+{
+    auto spanText = [](const Span& s) { return plainReal(s.min) + ":" + plainReal(s.max); };
+    std::string out = "L=" + spanText(mm.leadSpan) + " T=" + spanText(mm.terminalLength)
+        + " W=" + spanText(mm.leadWidth) + " ball=" + plainReal(mm.ballDiameter);
+    for (const auto& k : kBallKinds)
+        if (k.kind == mm.ballKind)
+            out += std::string(" kind=") + k.name;
+    out += " pitch=" + plainReal(mm.pitch);
+    for (const auto& l : kDensityLevels)
+        if (l.level == mm.level)
+            out += std::string(" level=") + l.letter;
+    if (mm.fabricationTolerance)
+        out += " F=" + plainReal(*mm.fabricationTolerance);
+    if (mm.placementTolerance)
+        out += " P=" + plainReal(*mm.placementTolerance);
+    return out;
+}
+
+CalculatorInputs readRemembered(std::string_view text, Family family)
+{
+    CalculatorInputs in = defaultInputs(family);
+    auto number = [](std::string_view v, double& into) {
+        if (auto n = plainNumber(v))
+            into = *n;
+    };
+    auto spanOf = [](std::string_view v, Span& into) {
+        auto colon = v.find(':');
+        if (colon == std::string_view::npos)
+            return;
+        auto lo = plainNumber(v.substr(0, colon));
+        auto hi = plainNumber(v.substr(colon + 1));
+        if (lo && hi)
+            into = {*lo, *hi};
+    };
+    while (!text.empty()) {
+        auto end = text.find(' ');
+        std::string_view item = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        auto eq = item.find('=');
+        if (eq == std::string_view::npos)
+            continue;
+        std::string_view key = item.substr(0, eq);
+        std::string_view value = item.substr(eq + 1);
+        if (key == "L")
+            spanOf(value, in.leadSpan);
+        else if (key == "T")
+            spanOf(value, in.terminalLength);
+        else if (key == "W")
+            spanOf(value, in.leadWidth);
+        else if (key == "ball")
+            number(value, in.ballDiameter);
+        else if (key == "kind" && ballKindNamed(value))
+            in.ballKind = *ballKindNamed(value);
+        else if (key == "pitch")
+            number(value, in.pitch);
+        else if (key == "level" && densityLevelNamed(value))
+            in.level = *densityLevelNamed(value);
+        else if (key == "F")
+            number(value, *in.fabricationTolerance);
+        else if (key == "P")
+            number(value, *in.placementTolerance);
+    }
+    return in;
+}
+
+} // namespace ferrolay::ipc

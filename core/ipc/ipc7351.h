@@ -1,0 +1,253 @@
+#pragma once
+
+#include "core/record/entry_texts.h"
+#include "core/record/job.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The IPC-7351B land-pattern calculator: from a datasheet's dimensions with
+// their tolerances to the window's entries A, B, C and D.
+namespace ferrolay::ipc {
+
+// Lengths inside the calculator are whole nanometres, so that the decimal
+// figures of the tables and of the datasheet stay exact.
+using Nanometres = std::int64_t;
+
+constexpr Nanometres nm(double millimetres)
+{
+    return millimetres < 0 ? -static_cast<Nanometres>(-millimetres * 1e6 + 0.5)
+                           : static_cast<Nanometres>(millimetres * 1e6 + 0.5);
+}
+
+inline constexpr Nanometres kNanometresPerMil = 25400;
+
+// A: most material (largest lands), B: nominal, C: least material.
+enum class DensityLevel { A, B, C };
+
+struct DensityLevelName {
+    DensityLevel level;
+    const char* letter;  // as ferrolay-gen takes it
+    const char* caption; // the dialog's option button
+};
+
+inline constexpr std::array<DensityLevelName, 3> kDensityLevels = {{
+    {DensityLevel::A, "A", "A – máximo"},
+    {DensityLevel::B, "B", "B – nominal"},
+    {DensityLevel::C, "C", "C – mínimo"},
+}};
+
+std::optional<DensityLevel> densityLevelNamed(std::string_view letter);
+
+enum class BallKind { Collapsible, NonCollapsible };
+
+struct BallKindName {
+    BallKind kind;
+    const char* name;    // as ferrolay-gen takes it
+    const char* caption; // as messages name the table
+};
+
+inline constexpr std::array<BallKindName, 2> kBallKinds = {{
+    {BallKind::Collapsible, "collapsible", "esferas colapsáveis"},
+    {BallKind::NonCollapsible, "non-collapsible", "esferas não colapsáveis"},
+}};
+
+std::optional<BallKind> ballKindNamed(std::string_view name);
+
+// Solder-fillet goals of one density level: toe JT, heel JH, side JS.
+struct FilletGoals {
+    Nanometres toe;
+    Nanometres heel;
+    Nanometres side;
+};
+
+enum class LeadForm { GullWing, JLead };
+
+// One fillet table: a lead form, the pitches it holds for, and the goals
+// of levels A, B and C in that order.
+struct FilletTable {
+    LeadForm form;
+    Nanometres pitchAbove; // the table holds for pitches above this
+    Nanometres pitchUpTo;  // ... up to and including this
+    std::array<FilletGoals, 3> goals;
+    const char* name; // for the dialog: which table was used
+};
+
+inline constexpr Nanometres kNoPitchLimit = INT64_MAX;
+
+inline constexpr std::array<FilletTable, 3> kFilletTables = {{
+    {LeadForm::GullWing,
+     nm(0.625),
+     kNoPitchLimit,
+     {{{nm(0.55), nm(0.45), nm(0.05)},
+       {nm(0.35), nm(0.35), nm(0.03)},
+       {nm(0.15), nm(0.25), nm(0.01)}}},
+     "asa de gaivota, passo > 0.625 mm"},
+    {LeadForm::GullWing,
+     0,
+     nm(0.625),
+     {{{nm(0.55), nm(0.45), nm(0.01)},
+       {nm(0.35), nm(0.35), nm(-0.02)},
+       {nm(0.15), nm(0.25), nm(-0.04)}}},
+     "asa de gaivota, passo ≤ 0.625 mm"},
+    {LeadForm::JLead,
+     0,
+     kNoPitchLimit,
+     {{{nm(0.10), nm(0.55), nm(0.05)},
+       {nm(0.00), nm(0.35), nm(0.03)},
+       {nm(-0.10), nm(0.15), nm(0.01)}}},
+     "terminal em J"},
+}};
+
+// Z, G and X are rounded to multiples of this.
+inline constexpr Nanometres kRoundOff = nm(0.05);
+
+inline constexpr Nanometres kDefaultFabricationTolerance = nm(0.10); // F
+inline constexpr Nanometres kDefaultPlacementTolerance = nm(0.05);   // P
+
+// A round land for one nominal ball diameter.
+struct BallLand {
+    Nanometres ball;
+    Nanometres nominal;
+    Nanometres largest;
+    Nanometres smallest;
+};
+
+inline constexpr std::array<BallLand, 13> kCollapsibleBallLands = {{
+    {nm(0.75), nm(0.55), nm(0.60), nm(0.50)},
+    {nm(0.65), nm(0.50), nm(0.55), nm(0.45)},
+    {nm(0.60), nm(0.45), nm(0.50), nm(0.40)},
+    {nm(0.55), nm(0.40), nm(0.50), nm(0.40)},
+    {nm(0.50), nm(0.40), nm(0.45), nm(0.35)},
+    {nm(0.45), nm(0.35), nm(0.40), nm(0.30)},
+    {nm(0.40), nm(0.30), nm(0.35), nm(0.25)},
+    {nm(0.35), nm(0.28), nm(0.33), nm(0.23)},
+    {nm(0.30), nm(0.25), nm(0.25), nm(0.20)},
+    {nm(0.25), nm(0.20), nm(0.20), nm(0.17)},
+    {nm(0.20), nm(0.17), nm(0.20), nm(0.14)},
+    {nm(0.17), nm(0.15), nm(0.18), nm(0.12)},
+    {nm(0.15), nm(0.13), nm(0.15), nm(0.10)},
+}};
+
+inline constexpr std::array<BallLand, 11> kNonCollapsibleBallLands = {{
+    {nm(0.75), nm(0.85), nm(0.90), nm(0.80)},
+    {nm(0.60), nm(0.70), nm(0.75), nm(0.65)},
+    {nm(0.55), nm(0.65), nm(0.70), nm(0.60)},
+    {nm(0.50), nm(0.55), nm(0.60), nm(0.50)},
+    {nm(0.45), nm(0.50), nm(0.55), nm(0.45)},
+    {nm(0.40), nm(0.45), nm(0.50), nm(0.40)},
+    {nm(0.30), nm(0.33), nm(0.38), nm(0.28)},
+    {nm(0.25), nm(0.28), nm(0.33), nm(0.23)},
+    {nm(0.20), nm(0.21), nm(0.24), nm(0.18)},
+    {nm(0.17), nm(0.18), nm(0.21), nm(0.15)},
+    {nm(0.15), nm(0.16), nm(0.19), nm(0.13)},
+}};
+
+// A typed ball diameter finds its table row within this.
+inline constexpr Nanometres kBallMatch = nm(0.001);
+
+// A datasheet dimension with its tolerance.
+struct Span {
+    double min = 0;
+    double max = 0;
+};
+
+// What the calculator is given, in one unit (the window's unit, or
+// millimetres for what the dialog remembers). Pad rows use the three
+// spans, grids the ball; both use the pitch.
+struct CalculatorInputs {
+    Span leadSpan;           // L: over the leads, tip to tip
+    Span terminalLength;     // T: the part of the lead that sits on the land
+    Span leadWidth;          // W
+    double ballDiameter = 0; // nominal
+    BallKind ballKind = BallKind::Collapsible;
+    double pitch = 0;
+    DensityLevel level = DensityLevel::B;
+    // Board fabrication F and part placement P; nothing: the defaults,
+    // exact in any unit.
+    std::optional<double> fabricationTolerance;
+    std::optional<double> placementTolerance;
+};
+
+// A starting point for each family, in millimetres: the 100-pin QFP of the
+// worked case, a 300-mil SOJ and a 0.5 mm ball at 0.8 mm pitch.
+CalculatorInputs defaultInputs(Family family);
+
+// The same inputs in another unit. Values are taken to whole nanometres,
+// so a round trip gives back what was typed.
+CalculatorInputs toMillimetres(const CalculatorInputs& in, bool millimetres);
+CalculatorInputs fromMillimetres(const CalculatorInputs& mm, bool millimetres);
+
+// The result. Pad rows: Z, G, X and A, B, D; grids: D only. C is the pitch.
+struct LandSizes {
+    bool grid = false;
+    const FilletTable* table = nullptr; // pad rows
+    const BallLand* land = nullptr;     // grids
+    Nanometres Z = 0;                   // outer span of the lands
+    Nanometres G = 0;                   // inner span
+    Nanometres X = 0;                   // land width
+    Nanometres A = 0;
+    Nanometres B = 0;
+    Nanometres D = 0;
+};
+
+// Fails with a RunError naming the field when an input is out of range or
+// the result cannot be a land pattern.
+LandSizes calculate(Family family, const CalculatorInputs& in, bool millimetres);
+
+// The entries as the window shows them, "." as the point, in the window's
+// unit: millimetres as computed; mils rounded to whole mils, but C the
+// pitch as typed. B is empty for grids, whose A box holds the rows.
+struct CalculatedEntries {
+    bool grid = false;
+    std::string A;
+    std::string B;
+    std::string C;
+    std::string D;
+};
+
+CalculatedEntries entriesFor(const LandSizes& result, const CalculatorInputs& in, bool millimetres);
+
+// "A=15.35 B=1.55 C=0.5 D=0.3", or "C=0.8 D=0.4" for grids.
+std::string entriesLine(const CalculatedEntries& e);
+
+// Puts the entries into the boxes they belong to: Text3 to Text6, or Text5
+// and Text6 for grids.
+void applyEntries(const CalculatedEntries& e, EntryTexts& texts);
+
+// A length in nanometres as the window's display rule shows it in a unit.
+std::string displayLength(Nanometres length, bool millimetres);
+
+// How the dialog shows an input of its own: mm to 4 decimals, mils to 3.
+std::string inputText(double value, bool millimetres);
+
+// A number typed into a calculator field: the whole text, "." as the point.
+// Fails naming the field when it is no number.
+double readNumber(std::string_view text, std::string_view field);
+// "MIN:MAX", as ferrolay-gen takes a span.
+Span readSpan(std::string_view text, std::string_view field);
+
+// The captions by which messages, the dialog and ferrolay-gen name the
+// fields.
+struct FieldName {
+    const char* caption;
+    const char* option; // ferrolay-gen
+};
+inline constexpr FieldName kLeadSpanField{"Largura total L", "--lead-span"};
+inline constexpr FieldName kTerminalLengthField{"Comprimento do terminal T", "--lead-length"};
+inline constexpr FieldName kLeadWidthField{"Largura do terminal W", "--lead-width"};
+inline constexpr FieldName kBallField{"Diâmetro da esfera", "--ball"};
+inline constexpr FieldName kPitchField{"Passo", "--c"};
+inline constexpr FieldName kFabricationField{"Tolerância de fabricação F", "--fab-tol"};
+inline constexpr FieldName kPlacementField{"Tolerância de montagem P", "--place-tol"};
+
+// The remembered inputs of one family as one text, "." as the point, and
+// back. Reading is lenient: an item that is missing or does not read keeps
+// the family's default.
+std::string rememberedText(const CalculatorInputs& mm);
+CalculatorInputs readRemembered(std::string_view text, Family family);
+
+} // namespace ferrolay::ipc

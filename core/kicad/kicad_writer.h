@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/record/entry_texts.h"
+#include "core/record/footprint_state.h"
+#include "core/save/output.h"
+#include "land_pattern.h"
+
+#include <string>
+#include <string_view>
+
+namespace ferrolay {
+
+// The footprint as a KiCad 9 `.kicad_mod` file, from the same record and
+// entries as the Tango run. `footprintName` is the file's stem: KiCad
+// requires the two to match. Everything that can fail does so before `out`
+// is opened; `out` is committed only once the file is complete.
+void writeKicadFile(const FootprintState& s, const EntryTexts& e, std::string_view footprintName,
+                    Output& out);
+
+// The same from a model already built.
+void writeKicadFootprint(const LandPattern& p, std::string_view footprintName, Output& out);
+
+// Millimetres as the file holds them: "." whatever the locale, no exponent,
+// at most six decimals (whole nanometres), no trailing zeros, never "-0".
+std::string kicadNumber(double mm);
+
+} // namespace ferrolay

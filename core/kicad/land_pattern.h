@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/record/entry_texts.h"
+#include "core/record/footprint_state.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ferrolay {
+
+// The land pattern at its exact dimensions, for outputs that can hold them
+// (KiCad) and for the design checks. Millimetres, origin at the part's
+// centre, x to the right and y downward; the same pads, in the same order and
+// with the same names as the Tango file, but without its roundings.
+
+struct Point {
+    double x = 0, y = 0;
+};
+
+enum class PadShape : std::uint8_t {
+    Rect,   // 0-degree rows
+    Oval,   // 45-degree rows: a slot with round ends, `size.x` along its long axis
+    Circle, // grids; size.x == size.y
+};
+
+struct LandPad {
+    Point centre;
+    Point size;                 // before rotation
+    double rotation = 0;        // degrees, counter-clockwise as seen (y down)
+    double maskMargin = 0;      // added to the pad on every side, when ownMaskMargin
+    bool ownMaskMargin = false; // else the board's own mask expansion applies
+    PadShape shape = PadShape::Rect;
+    std::uint8_t nameLength = 0;
+    char nameChars[7] = {}; // "32767", "YY1000"
+
+    std::string_view name() const { return {nameChars, nameLength}; }
+};
+
+struct SilkLine {
+    Point start, end;
+    double width = 0;
+};
+
+struct SilkCircle {
+    Point centre;
+    double radius = 0;
+    double width = 0;
+};
+
+struct Rect {
+    Point min, max;
+};
+
+// The figures a user reads in the footprint's description, in the unit typed.
+struct PatternSummary {
+    std::string family; // "SOJ", "QFP", "BGA", "XBGA"
+    bool millimetres = false;
+    bool turned = false;
+    int count = 0;             // pins, or balls present
+    int pinsRead = 0;          // N as the run reads it; columns of a grid
+    int columns = 0, rows = 0; // grids
+    double pitch = 0, length = 0, width = 0;
+};
+
+struct LandPattern {
+    std::vector<LandPad> pads;   // in the Tango file's order
+    std::vector<SilkLine> lines; // outlines and ticks
+    SilkCircle pinOneMarker;
+    Point referencePlace; // where the Tango file puts ".REFDES"
+    Point valuePlace;     // where it puts ".TYPE"
+    Rect courtyard;
+    PatternSummary summary;
+};
+
+// Builds the model from the window's record (family, unit, angle and swell
+// are read from it, nothing is changed) and the entry texts. Refuses, with a
+// RunError naming the entry, what the Tango run refuses and what KiCad cannot
+// hold: pads of zero or negative size, coordinates beyond its range.
+LandPattern buildLandPattern(const FootprintState& s, const EntryTexts& e);
+
+// Silk widths of the Tango records: "LINE 10 8" outlines and the marker arc,
+// and "LINE 12" ticks.
+inline constexpr double kOutlineWidth = 10 * kMmPerMil;
+inline constexpr double kTickWidth = 12 * kMmPerMil;
+inline constexpr double kCourtyardClearance = 0.25;
+inline constexpr double kCourtyardGrid = 0.01;
+// Half the range of KiCad's 32-bit nanometre coordinates, with room to spare.
+inline constexpr double kMaxCoordinateMm = 1000;
+
+} // namespace ferrolay

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "core/record/entry_texts.h"
+#include "core/record/footprint_state.h"
+#include "core/tango/drawing.h"
+#include "picture.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ferrolay {
+
+// A sheet of paper, portrait, in millimetres.
+struct PaperSize {
+    std::string name; // as the user reads it in messages and on the page
+    double width = 0;
+    double height = 0;
+};
+
+PaperSize a4Paper();
+PaperSize letterPaper();
+
+// The papers a user can name on the command line.
+struct PaperOption {
+    const char* option;
+    PaperSize (*size)();
+};
+inline constexpr PaperOption kPaperOptions[] = {{"a4", a4Paper}, {"letter", letterPaper}};
+
+std::optional<PaperSize> paperNamed(std::string_view option);
+
+inline constexpr double kPageMargin = 10;
+
+// What a page item is painted with. The pads are black so that the leads of
+// the real part laid on the print stand out against them; the silk is grey
+// so that it is never taken for copper.
+enum class Ink : std::uint8_t { Black, Silk, Mask, Rule, White };
+
+// One mark on the page. Millimetres from the top left corner of the paper,
+// y downward.
+struct PageItem {
+    enum class Kind : std::uint8_t { Rect, Frame, Disc, Ring, Line, Text };
+    Kind kind = Kind::Rect;
+    Ink ink = Ink::Black;
+    // Rect and Frame: corners; Disc and Ring: centre in (x1, y1); Line: ends;
+    // Text: start or middle of the baseline in (x1, y1).
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    double radius = 0;
+    double width = 0; // strokes
+    double size = 0;  // text: em size, in a monospaced face whose advance is 0.6 of it
+    bool bold = false;
+    Anchor anchor = Anchor::Start;
+    std::string text; // UTF-8
+};
+
+// A box on the page, in millimetres, y downward.
+struct PageBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    double width() const { return right - left; }
+    double height() const { return bottom - top; }
+};
+
+// The 1:1 check print of one footprint: the page, the marks in painting
+// order, and where the parts a test or a reader looks for ended up.
+struct CheckPage {
+    PaperSize paper;
+    std::vector<PageItem> items;
+    PageBox footprint; // the footprint's marks, at true scale
+    PageBox titleBlock;
+    PageBox metricBar; // exactly 10 mm long
+    PageBox inchBar;   // exactly 25.4 mm long
+    // Where board mils land: x = originX + mils × kMmPerMil, y = originY -
+    // mils × kMmPerMil.
+    double originX = 0, originY = 0;
+};
+
+// What the title block tells besides the footprint.
+struct PageOptions {
+    PaperSize paper = a4Paper();
+    std::string date;                     // as printed, see dateText
+    std::optional<std::string> tangoFile; // the file the page belongs to, when there is one
+};
+
+// Everything the page is made from: the drawing of the file as written, the
+// record the run left, the texts as typed and the design warnings.
+struct PageContent {
+    Drawing drawing;
+    FootprintState afterRun;
+    EntryTexts entries;
+    std::vector<std::string> warnings;
+};
+
+// Runs the entries on a copy of `state`. The file's text also goes to
+// `copy` when there is one. Throws RunError when the run fails.
+PageContent pageContentFor(const FootprintState& state, const EntryTexts& entries,
+                           Output* copy = nullptr);
+
+// Runs the entries on a copy of `state` and lays out the page. Throws
+// RunError when the run fails or the footprint does not fit the paper; the
+// page is never shrunk.
+CheckPage checkPageFor(const FootprintState& state, const EntryTexts& entries,
+                       const PageOptions& options);
+
+// The same from a run already made.
+CheckPage layOutCheckPage(PageContent content, const PageOptions& options);
+
+// "dd/mm/aaaa" in local time.
+std::string dateText(std::chrono::system_clock::time_point when);
+
+// The note that keeps printer drivers from fitting the page to the paper.
+inline constexpr const char* kScaleNote = "Imprima em escala 100 % (sem ajustar à página)";
+
+} // namespace ferrolay

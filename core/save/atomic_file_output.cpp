@@ -1,0 +1,433 @@
+#include "atomic_file_output.h"
+#include "errno_text.h"
+#include "file_io.h"
+
+#include "core/record/run_error.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+namespace ferrolay {
+
+using namespace file_io;
+
+namespace {
+
+// File systems whose "files" are kernel settings and reports: writing one
+// in place would change the running system, and a rename there never works.
+bool isPseudoFileSystem(long type)
+{
+    switch (static_cast<unsigned long>(type)) {
+    case 0x9fa0:     // proc
+    case 0x62656572: // sysfs
+    case 0x64626720: // debugfs
+    case 0x74726163: // tracefs
+    case 0x73636673: // securityfs
+    case 0x27e0eb:   // cgroup
+    case 0x63677270: // cgroup2
+    case 0xcafe4a11: // bpf
+    case 0x6165676c: // pstore
+    case 0xde5e81e4: // efivarfs
+    case 0x62656570: // configfs
+    case 0x65735543: // fusectl
+    case 0xf97cff8c: // selinuxfs
+    case 0x42494e4d: // binfmt_misc
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Hidden temporaries that a signal must not leave behind. The handler reads
+// only these plain slots and calls only async-signal-safe functions.
+struct TempSlot {
+    volatile sig_atomic_t used;
+    int dirFd;
+    char name[32];
+};
+constexpr int kTempSlots = 16;
+TempSlot gTempSlots[kTempSlots];
+
+extern "C" void removeTemporariesAndDie(int sig)
+{
+    const int saved = errno;
+    for (TempSlot& slot : gTempSlots)
+        if (slot.used)
+            ::unlinkat(slot.dirFd, slot.name, 0);
+    errno = saved;
+    // SA_RESETHAND put the default action back: the signal ends the program
+    // as it would have without us once this handler returns.
+    ::raise(sig);
+}
+
+// Looked at before every temporary, so a handler that someone reset since
+// is put back; one that the program chose itself is left alone.
+void installSignalCleanup()
+{
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        if (::sigaction(sig, nullptr, &old) != 0)
+            continue;
+        if ((old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL)
+            continue;
+        struct sigaction sa {};
+        sa.sa_handler = removeTemporariesAndDie;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESETHAND;
+        ::sigaction(sig, &sa, nullptr);
+    }
+}
+
+int registerTemporary(int dirFd, const std::string& name)
+{
+    installSignalCleanup();
+    for (int i = 0; i < kTempSlots; ++i) {
+        TempSlot& slot = gTempSlots[i];
+        if (slot.used)
+            continue;
+        slot.dirFd = dirFd;
+        std::memcpy(slot.name, name.c_str(), name.size() + 1);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        slot.used = 1;
+        return i;
+    }
+    return -1; // more outputs open at once than slots: saved, but not on a signal
+}
+
+void unregisterTemporary(int& slot)
+{
+    if (slot >= 0)
+        gTempSlots[slot].used = 0;
+    slot = -1;
+}
+
+// Short and fixed in length, so it fits wherever the target's name does.
+std::string temporaryName()
+{
+    static constexpr char kChars[]
+        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::string name = ".ferrolay-";
+    for (int i = 0; i < 6; ++i)
+        name += kChars[random() % (sizeof kChars - 1)];
+    return name;
+}
+
+// Test hooks, inert unless their variable is set: a signal raised once a
+// number of bytes was written, to interrupt a run provably mid-file; and
+// no O_TMPFILE, as on a vfat stick.
+struct TestHooks {
+    int signal = 0;
+    unsigned long long afterBytes = 0;
+    bool noTmpfile = false;
+};
+
+TestHooks readTestHooks()
+{
+    TestHooks h;
+    if (const char* v = std::getenv("FERROLAY_TEST_HOOK_SIGNAL_AFTER_BYTES")) {
+        // "SIGNAL:BYTES"
+        char* end = nullptr;
+        h.signal = static_cast<int>(std::strtol(v, &end, 10));
+        if (end && *end == ':')
+            h.afterBytes = std::strtoull(end + 1, nullptr, 10);
+    }
+    h.noTmpfile = std::getenv("FERROLAY_TEST_HOOK_NO_TMPFILE") != nullptr;
+    return h;
+}
+} // namespace
+
+AtomicFileOutput::AtomicFileOutput(std::string path) : path_(std::move(path))
+{
+    const TestHooks h = readTestHooks();
+    hookSignal_ = h.signal;
+    hookAfterBytes_ = h.afterBytes;
+    hookNoTmpfile_ = h.noTmpfile;
+}
+
+AtomicFileOutput::~AtomicFileOutput() { discard(); }
+
+void AtomicFileOutput::discard()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!tempName_.empty()) {
+        ::unlinkat(dirFd_, tempName_.c_str(), 0);
+        tempName_.clear();
+    }
+    unregisterTemporary(tempSlot_);
+    if (dirFd_ >= 0) {
+        ::close(dirFd_);
+        dirFd_ = -1;
+    }
+    pending_.clear();
+    pending_.shrink_to_fit();
+}
+
+void AtomicFileOutput::fail(int err, const char* action) { refuse(describeErrno(err), action); }
+
+void AtomicFileOutput::refuse(const std::string& cause, const char* action)
+{
+    discard();
+    throw RunError(std::string("Não foi possível ") + action + " o arquivo \"" + path_
+                   + "\": " + cause + ".");
+}
+
+void AtomicFileOutput::open()
+{
+    if (path_.empty())
+        throw RunError("Nenhum arquivo de saída foi indicado.");
+    struct stat st {};
+    if (path_.back() == '/') {
+        if (::stat(path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            fail(EISDIR, "criar");
+        refuse("o caminho termina em \"/\", mas não é uma pasta", "criar");
+    }
+
+    // Follow links one by one, as the kernel would, so that a dangling one
+    // creates its target and a shared folder's rule is kept.
+    target_ = path_;
+    bool exists = false;
+    for (int hops = 0;; ++hops) {
+        if (::lstat(target_.c_str(), &st) != 0) {
+            if (errno != ENOENT)
+                fail(errno, "criar");
+            break; // a new file, or the target of a dangling link
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            exists = true;
+            break;
+        }
+        if (hops >= 40)
+            fail(ELOOP, "criar");
+        struct stat folder {};
+        const std::string linkFolder = folderOf(target_);
+        if (::stat(linkFolder.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX)
+            && (folder.st_mode & S_IWOTH) && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid)
+            refuse(
+                "a ligação simbólica é de outro usuário, numa pasta compartilhada; o sistema não a "
+                "seguiria");
+        std::string text(PATH_MAX, '\0');
+        ssize_t n = ::readlink(target_.c_str(), text.data(), text.size());
+        if (n < 0)
+            fail(errno, "criar");
+        text.resize(static_cast<std::size_t>(n));
+        target_ = text.starts_with('/') ? text : linkFolder + "/" + text;
+    }
+
+    const std::string folder = folderOf(target_);
+    const std::string base = baseOf(target_);
+    dirFd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd_ < 0 && errno == EACCES)
+        dirFd_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd_ < 0)
+        fail(errno, "criar");
+
+    struct statfs fsInfo {};
+    if (exists) {
+        if (S_ISDIR(st.st_mode))
+            fail(EISDIR, "criar");
+        if (S_ISBLK(st.st_mode))
+            refuse("não é um arquivo comum, é um dispositivo de blocos");
+        if (S_ISSOCK(st.st_mode))
+            refuse("o caminho é um socket, não um arquivo");
+        if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
+            // As a shell redirection would; a FIFO nobody reads fails now
+            // instead of waiting for a reader forever.
+            method_ = Method::Direct;
+            fd_ = ::openat(dirFd_, base.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+            if (fd_ < 0 && errno == ENXIO && S_ISFIFO(st.st_mode))
+                refuse("nenhum programa está lendo o FIFO");
+            if (fd_ < 0)
+                fail(errno, "gravar");
+            ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+            return;
+        }
+        if (!S_ISREG(st.st_mode))
+            refuse("não é um arquivo comum");
+        if (::statfs(target_.c_str(), &fsInfo) == 0 && isPseudoFileSystem(fsInfo.f_type))
+            refuse("não é um arquivo comum, é uma configuração do sistema");
+        // Refused as an in-place write would be: a rename would get round
+        // the file's own permissions.
+        if (::faccessat(dirFd_, base.c_str(), W_OK, AT_EACCESS) != 0)
+            fail(errno, "gravar");
+        const bool folderWritable = ::faccessat(dirFd_, ".", W_OK | X_OK, AT_EACCESS) == 0;
+        if (st.st_nlink > 1 || !folderWritable) {
+            method_ = Method::InPlace;
+            fd_ = ::openat(dirFd_, base.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            if (fd_ < 0)
+                fail(errno, "gravar");
+            return;
+        }
+    } else if (::fstatfs(dirFd_, &fsInfo) == 0 && isPseudoFileSystem(fsInfo.f_type)) {
+        refuse("a pasta é do sistema, não de arquivos comuns", "criar");
+    }
+    method_ = Method::Replace;
+    openTemporary(exists, st);
+}
+
+void AtomicFileOutput::nameTemporary(const std::function<bool(const std::string&)>& place)
+{
+    // Registered before it exists, so a signal in between still removes it;
+    // a name another run holds is skipped.
+    for (int attempt = 0;; ++attempt) {
+        std::string name = temporaryName();
+        tempSlot_ = registerTemporary(dirFd_, name);
+        if (place(name)) {
+            tempName_ = std::move(name);
+            return;
+        }
+        const int err = errno;
+        unregisterTemporary(tempSlot_);
+        if (err != EEXIST || attempt > 100)
+            fail(err, "criar");
+    }
+}
+
+void AtomicFileOutput::openTemporary(bool exists, const struct stat& st)
+{
+    // An existing file's mode is set once its owner is; until then only we
+    // may read the temporary.
+    const mode_t mode = exists ? 0600 : 0666;
+    if (!hookNoTmpfile_) {
+        fd_ = ::openat(dirFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (fd_ >= 0) {
+            // Naming it at commit goes through /proc; without it, use a name now.
+            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+            if (::faccessat(AT_FDCWD, self.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0) {
+                nameless_ = true;
+            } else {
+                ::close(fd_);
+                fd_ = -1;
+            }
+        }
+    }
+    if (fd_ < 0)
+        nameTemporary([&](const std::string& name) {
+            fd_ = ::openat(dirFd_, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+            return fd_ >= 0;
+        });
+    if (!exists)
+        return;
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+        if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
+            // A new file would change hands: write the old one instead.
+            ::close(fd_);
+            fd_ = -1;
+            if (!tempName_.empty())
+                ::unlinkat(dirFd_, tempName_.c_str(), 0);
+            tempName_.clear();
+            unregisterTemporary(tempSlot_);
+            nameless_ = false;
+            method_ = Method::InPlace;
+            fd_ = ::openat(dirFd_, baseOf(target_).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            if (fd_ < 0)
+                fail(errno, "gravar");
+            return;
+        }
+    }
+    ::fchmod(fd_, st.st_mode & 07777);
+}
+
+void AtomicFileOutput::write(std::string_view bytes)
+{
+    if (fd_ < 0)
+        throw RunError("O arquivo \"" + path_ + "\" não foi aberto para gravação.");
+    if (method_ == Method::Replace) {
+        if (int err = writeAll(fd_, bytes))
+            fail(err, "gravar");
+    } else {
+        pending_.append(bytes);
+    }
+    const unsigned long long before = written_;
+    written_ += bytes.size();
+    if (hookSignal_ > 0 && before < hookAfterBytes_ && written_ >= hookAfterBytes_)
+        ::raise(hookSignal_);
+}
+
+void AtomicFileOutput::commit()
+{
+    if (fd_ < 0)
+        throw RunError("O arquivo \"" + path_ + "\" não foi aberto para gravação.");
+    switch (method_) {
+    case Method::Replace:
+        commitReplace();
+        break;
+    case Method::InPlace:
+        commitInPlace();
+        break;
+    case Method::Direct:
+        commitDirect();
+        break;
+    }
+    discard();
+}
+
+void AtomicFileOutput::commitReplace()
+{
+    // On disk before it takes the name, so a crash never leaves an empty file.
+    if (::fsync(fd_) != 0)
+        fail(errno, "gravar");
+    if (nameless_) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        nameTemporary([&](const std::string& name) {
+            return ::linkat(AT_FDCWD, self.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        });
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        fail(errno, "gravar");
+    if (::renameat(dirFd_, tempName_.c_str(), dirFd_, baseOf(target_).c_str()) != 0)
+        fail(errno, "criar");
+    tempName_.clear();
+    unregisterTemporary(tempSlot_);
+    // The rename itself is durable only once the folder is flushed. A folder
+    // opened without read permission cannot be flushed; nothing better exists.
+    if (::fsync(dirFd_) != 0 && errno == EIO)
+        refuse("o arquivo foi substituído, mas o disco não confirmou a gravação (erro de entrada e "
+               "saída)");
+}
+
+void AtomicFileOutput::commitInPlace()
+{
+    const off_t size = static_cast<off_t>(pending_.size());
+    // Find a full disk before an old byte is touched.
+    if (size > 0 && ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP
+        && errno != ENOSYS)
+        fail(errno, "gravar");
+    int err = pwriteAll(fd_, pending_);
+    if (err == 0 && ::ftruncate(fd_, size) != 0)
+        err = errno;
+    if (err == 0 && ::fsync(fd_) != 0)
+        err = errno;
+    if (err != 0)
+        refuse(describeErrno(err) + " (o arquivo, gravado no lugar, pode ter ficado incompleto)");
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        fail(errno, "gravar");
+}
+
+void AtomicFileOutput::commitDirect()
+{
+    if (int err = writeAll(fd_, pending_))
+        fail(err, "gravar");
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        fail(errno, "gravar");
+}
+
+} // namespace ferrolay

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "output.h"
+
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+
+namespace ferrolay {
+
+// Saves to a path as a careful editor does. A regular file is written to a
+// nameless (or hidden) temporary beside it, flushed, and renamed over it, so
+// a failed or interrupted run leaves the old file as it was. Where a rename
+// would change what the user owns (more than one hard link, a folder the
+// user may not write, an owner that cannot be kept) the file is rewritten in
+// place once the whole content is ready. Character devices and FIFOs with a
+// reader are written directly; anything else that is not a regular file is
+// refused. open() finds every refusal before a byte is written.
+class AtomicFileOutput : public Output {
+public:
+    explicit AtomicFileOutput(std::string path);
+    ~AtomicFileOutput() override;
+    AtomicFileOutput(const AtomicFileOutput&) = delete;
+    AtomicFileOutput& operator=(const AtomicFileOutput&) = delete;
+
+    void open() override;
+    void write(std::string_view bytes) override;
+    void commit() override;
+
+    enum class Method { Replace, InPlace, Direct };
+    // How open() chose to save; meaningful after open().
+    Method method() const { return method_; }
+
+private:
+    [[noreturn]] void fail(int err, const char* action);
+    [[noreturn]] void refuse(const std::string& cause, const char* action = "gravar");
+    void discard();
+    void openTemporary(bool exists, const struct stat& st);
+    // Gives the temporary a fresh hidden name; `place` creates or links it.
+    void nameTemporary(const std::function<bool(const std::string&)>& place);
+    void commitReplace();
+    void commitInPlace();
+    void commitDirect();
+
+    std::string path_;
+    std::string target_; // the file that is written, links followed
+    Method method_ = Method::Replace;
+    int dirFd_ = -1; // the target's folder
+    int fd_ = -1;
+    int tempSlot_ = -1;    // registered for removal on a signal
+    std::string tempName_; // a name in the folder; empty while nameless
+    bool nameless_ = false;
+    std::string pending_; // the content, for in-place and direct writes
+    unsigned long long written_ = 0;
+    // Test hooks, read from the environment; see output.cpp.
+    int hookSignal_ = 0;
+    unsigned long long hookAfterBytes_ = 0;
+    bool hookNoTmpfile_ = false;
+};
+} // namespace ferrolay

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "output.h"
+
+#include "core/record/run_error.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ferrolay {
+
+// One file of a run that writes several: `path` ("-" for standard output),
+// how messages name it, and the code that writes its bytes into an Output
+// (open(), write(), and commit() if it likes: the real commit comes later).
+struct PlannedOutput {
+    std::string path;
+    std::string label; // "o arquivo .PCB", "a figura SVG"
+    std::function<void(Output&)> write;
+};
+
+// Two outputs of one run would land in the same file (or both on standard
+// output): a mistake in the request, not a failure of the run.
+class OutputConflict : public RunError {
+public:
+    using RunError::RunError;
+};
+
+// Checks that no two outputs are the same file (OutputConflict), prepares
+// every one completely, then commits them all. Throws RunError when any
+// fails; a failure after some commits names what was written and what not.
+// Outputs to "-" go to `standardOutput`, or to the process's own when null.
+void writeOutputs(const std::vector<PlannedOutput>& outputs, Output* standardOutput = nullptr);
+} // namespace ferrolay

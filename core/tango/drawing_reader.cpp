@@ -1,0 +1,502 @@
+#include "drawing_reader.h"
+
+#include "header_lines.h"
+#include "core/record/run_error.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace ferrolay {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isRowLetter(char c) { return c >= 'A' && c <= 'Y' && !std::strchr("IOQSX", c); }
+
+// Walks one line item by item; every mismatch names the line, the column
+// and what the record form wants there.
+class Cursor {
+public:
+    Cursor(std::string_view text, long lineNo) : s_(text), lineNo_(lineNo) {}
+
+    [[noreturn]] void fail(std::string_view expected) const
+    {
+        std::string found;
+        if (p_ >= s_.size()) {
+            found = "o fim da linha";
+        } else {
+            std::string_view rest = s_.substr(p_, 24);
+            found = "\"" + std::string(rest) + (p_ + rest.size() < s_.size() ? "...\"" : "\"");
+        }
+        throw RunError("Linha " + std::to_string(lineNo_) + ", coluna " + std::to_string(p_ + 1)
+                       + ": esperado " + std::string(expected) + ", encontrado " + found + ".");
+    }
+
+    void lit(std::string_view t)
+    {
+        if (s_.substr(p_, t.size()) != t)
+            fail("\"" + std::string(t) + "\"");
+        p_ += t.size();
+    }
+
+    // A real item: sign position, digits with an optional fraction, a space.
+    double real(const char* what)
+    {
+        const std::size_t start = p_;
+        const bool negative = at() == '-';
+        if (at() != ' ' && !negative)
+            fail(what);
+        ++p_;
+        const std::size_t digits = p_;
+        std::uint64_t whole = 0;
+        while (p_ < s_.size() && isDigit(s_[p_]) && p_ - digits < 18)
+            whole = whole * 10 + static_cast<unsigned>(s_[p_++] - '0');
+        double v;
+        if (p_ == digits) {
+            p_ = start;
+            fail(what);
+        }
+        if (at() == ' ') {
+            v = static_cast<double>(whole);
+        } else {
+            // Long or fractional numbers: rare, so the library does them.
+            while (p_ < s_.size() && (isDigit(s_[p_]) || s_[p_] == '.'))
+                ++p_;
+            auto r = std::from_chars(s_.data() + digits, s_.data() + p_, v);
+            if (r.ec != std::errc() || r.ptr != s_.data() + p_ || s_[p_ - 1] == '.'
+                || at() != ' ') {
+                p_ = start;
+                fail(what);
+            }
+        }
+        ++p_;
+        return negative ? -v : v;
+    }
+
+    // An integer item: the same frame, whole, within 16 bits.
+    int integer(const char* what)
+    {
+        const std::size_t start = p_;
+        const double v = real(what);
+        if (v != std::floor(v) || v < -32768 || v > 32767
+            || s_.substr(start, p_ - start).find('.') != std::string_view::npos) {
+            p_ = start;
+            fail(std::string(what) + " inteiro de 16 bits");
+        }
+        return static_cast<int>(v);
+    }
+
+    // Reads up to the closing quote and leaves it for the next item, as the
+    // writer puts the name and the quote as two items.
+    std::string_view upToQuote(const char* what)
+    {
+        const std::size_t end = s_.find('"', p_);
+        if (end == std::string_view::npos)
+            fail(std::string(what) + " terminado por aspas");
+        const std::string_view text = s_.substr(p_, end - p_);
+        p_ = end;
+        return text;
+    }
+
+    // An integer item that the record form fixes.
+    void fixed(int value, const char* what)
+    {
+        const std::size_t start = p_;
+        if (integer(what) != value) {
+            p_ = start;
+            fail(what);
+        }
+    }
+
+    void end()
+    {
+        if (p_ != s_.size())
+            fail("o fim da linha");
+    }
+
+    std::size_t pos() const { return p_; }
+    void seek(std::size_t p) { p_ = p; }
+
+private:
+    char at() const { return p_ < s_.size() ? s_[p_] : '\0'; }
+
+    std::string_view s_;
+    std::size_t p_ = 0;
+    long lineNo_;
+};
+
+bool allDigits(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), isDigit);
+}
+
+// Grid names: one or two row letters, then the column as the writer's
+// 16-bit column number writes it, without leading zero.
+bool gridName(std::string_view s)
+{
+    std::size_t letters = 0;
+    while (letters < s.size() && isRowLetter(s[letters]))
+        ++letters;
+    const std::string_view column = s.substr(letters);
+    int value = 0;
+    const auto r = std::from_chars(column.data(), column.data() + column.size(), value);
+    return (letters == 1 || letters == 2) && allDigits(column) && column.front() != '0'
+        && r.ec == std::errc() && value <= 32767;
+}
+
+// The name between the quotes, as long as a Pad can hold it.
+std::string_view padName(Cursor& c, Pad& pad)
+{
+    const std::size_t at = c.pos();
+    const std::string_view name = c.upToQuote("o nome do pad");
+    if (name.size() > Pad::kMaxName) {
+        c.seek(at);
+        c.fail("um nome de pad de até " + std::to_string(Pad::kMaxName) + " caracteres");
+    }
+    std::memcpy(pad.nameChars, name.data(), name.size());
+    pad.nameLength = static_cast<std::uint8_t>(name.size());
+    return name;
+}
+
+[[noreturn]] void failPadElName(Cursor& c, std::size_t at)
+{
+    c.seek(at);
+    c.fail("um número de pino ou um nome de grade como \"A1\"");
+}
+
+// One reader per record form, each taking the items in the order in which
+// the RecordWriter function of the same name writes them.
+namespace read {
+
+void header(Cursor& c, std::string_view text, long lineNo)
+{
+    const std::string_view want = kHeaderLines[lineNo - 1];
+    if (text != want)
+        c.fail("a linha de cabeçalho \"" + std::string(want) + "\"");
+}
+
+void padEnd(Cursor& c, Pad& pad)
+{
+    c.lit("\"");
+    pad.x = c.real("a coordenada x do centro");
+    pad.y = c.real("a coordenada y do centro");
+    c.lit("0 0 0");
+    c.end();
+}
+
+void equalSizes(Cursor& c, const Pad& pad, std::size_t at)
+{
+    if (pad.sx != pad.sy) {
+        c.seek(at);
+        c.fail("dois tamanhos iguais num pad redondo");
+    }
+}
+
+// The two round pad forms differ in how their sizes are written and what
+// their names look like; the rest of the record is the same.
+template <class ReadSizes, class NameFits>
+Pad padEl(Cursor& c, PadForm form, ReadSizes readSizes, NameFits nameFits)
+{
+    Pad pad;
+    pad.form = form;
+    c.lit("PAD EL");
+    const std::size_t sizes = c.pos();
+    readSizes(pad);
+    equalSizes(c, pad, sizes);
+    c.lit("0 TL NP \"");
+    const std::size_t at = c.pos();
+    if (!nameFits(padName(c, pad)))
+        failPadElName(c, at);
+    padEnd(c, pad);
+    return pad;
+}
+
+Pad padElRow(Cursor& c)
+{
+    return padEl(
+        c, PadForm::RoundRow,
+        [&](Pad& pad) {
+            pad.sx = c.integer("o tamanho");
+            pad.sy = c.integer("o tamanho");
+        },
+        [](std::string_view name) { return allDigits(name); });
+}
+
+Pad padElGrid(Cursor& c)
+{
+    return padEl(
+        c, PadForm::RoundGrid,
+        [&](Pad& pad) {
+            pad.sx = c.real("o tamanho em x");
+            pad.sy = c.real("o tamanho em y");
+        },
+        [](std::string_view name) { return gridName(name); });
+}
+
+Pad padSq(Cursor& c)
+{
+    Pad pad;
+    c.lit("PAD SQ");
+    pad.sx = c.real("o tamanho em x");
+    pad.sy = c.real("o tamanho em y");
+    c.lit("0 TL NP \"");
+    const std::size_t at = c.pos();
+    if (!allDigits(padName(c, pad))) {
+        c.seek(at);
+        c.fail("um número de pino entre aspas");
+    }
+    padEnd(c, pad);
+    return pad;
+}
+
+void ends(Cursor& c, Line& l)
+{
+    l.x1 = c.real("a coordenada x1");
+    l.y1 = c.real("a coordenada y1");
+    l.x2 = c.real("a coordenada x2");
+    l.y2 = c.real("a coordenada y2");
+}
+
+Line line(Cursor& c)
+{
+    Line l;
+    c.lit("LINE");
+    l.width = c.real("a largura");
+    const std::size_t at = c.pos();
+    const int layer = c.integer("a camada");
+    if (layer != 0 && layer != 10) {
+        c.seek(at);
+        c.fail("a camada 0 (cobre) ou 10 (máscara)");
+    }
+    l.kind = layer == 0 ? LineKind::Copper : LineKind::Mask;
+    ends(c, l);
+    c.lit(" 0 0 0");
+    c.end();
+    return l;
+}
+
+Line line12(Cursor& c)
+{
+    Line l;
+    l.kind = LineKind::Tick;
+    l.width = 12;
+    c.lit("LINE 12");
+    c.fixed(8, "a camada 8");
+    ends(c, l);
+    c.lit("0 0 0");
+    c.end();
+    return l;
+}
+
+Line line10(Cursor& c)
+{
+    Line l;
+    l.kind = LineKind::Outline;
+    l.width = 10;
+    c.lit("LINE 10 8");
+    ends(c, l);
+    c.lit("0 0 0");
+    c.end();
+    return l;
+}
+
+Marker arc(Cursor& c)
+{
+    Marker m;
+    c.lit("ARC 10 270 360 20 8");
+    m.x = c.integer("a coordenada x");
+    m.y = c.integer("a coordenada y");
+    c.lit("0 0 0");
+    c.end();
+    return m;
+}
+
+Label text(Cursor& c)
+{
+    Label t;
+    c.lit("TEXT \"");
+    const std::size_t at = c.pos();
+    t.text = c.upToQuote("o rótulo");
+    if (t.text != ".REFDES" && t.text != ".TYPE") {
+        c.seek(at);
+        c.fail("o rótulo \".REFDES\" ou \".TYPE\"");
+    }
+    c.lit("\" 40 0 8 8 ");
+    for (int& v : t.v)
+        v = c.integer("uma coordenada");
+    c.fixed(0, "o número 0");
+    c.fixed(0, "o número 0");
+    c.end();
+    return t;
+}
+
+} // namespace read
+
+enum class Form : std::uint8_t {
+    PadElRow,
+    PadElGrid,
+    PadSq,
+    Line,
+    Line12,
+    Line10,
+    Arc,
+    Text,
+    Unknown
+};
+
+// The record form a line claims by its keyword. The two PAD EL forms differ
+// in their name, row forms naming a pin and grid forms a row letter first.
+Form formOf(std::string_view text)
+{
+    auto startsWith = [&](std::string_view p) { return text.substr(0, p.size()) == p; };
+    if (startsWith("PAD SQ"))
+        return Form::PadSq;
+    if (startsWith("PAD EL")) {
+        const std::size_t quote = text.find('"');
+        const char first = quote + 1 < text.size() ? text[quote + 1] : '\0';
+        return quote != std::string_view::npos && isDigit(first) ? Form::PadElRow : Form::PadElGrid;
+    }
+    if (startsWith("LINE")) {
+        // A tick or outline keyword is followed by one space; the width item
+        // of a LINE record by two (its own and the layer's sign position).
+        const bool keyword = text.size() > 8 && text[8] != ' ';
+        if (startsWith("LINE 12 ") && keyword)
+            return Form::Line12;
+        if (startsWith("LINE 10 ") && keyword)
+            return Form::Line10;
+        return Form::Line;
+    }
+    if (startsWith("ARC"))
+        return Form::Arc;
+    if (startsWith("TEXT"))
+        return Form::Text;
+    return Form::Unknown;
+}
+
+} // namespace
+
+DrawingReader::DrawingReader() = default;
+DrawingReader::~DrawingReader() = default;
+
+void DrawingReader::feed(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const char* nl = static_cast<const char*>(std::memchr(bytes.data(), '\n', bytes.size()));
+        if (!nl) {
+            pending_.append(bytes);
+            return;
+        }
+        std::string_view part = bytes.substr(0, static_cast<std::size_t>(nl - bytes.data()));
+        bytes.remove_prefix(part.size() + 1);
+        if (pending_.empty()) {
+            line(part);
+        } else {
+            pending_.append(part);
+            std::string whole = std::move(pending_);
+            pending_.clear();
+            line(whole);
+        }
+    }
+}
+
+void DrawingReader::line(std::string_view text)
+{
+    ++lineNo_;
+    if (text.empty() || text.back() != '\r') {
+        Cursor c(text, lineNo_);
+        c.seek(text.size());
+        c.fail("CR LF no fim da linha");
+    }
+    text.remove_suffix(1);
+    Cursor c(text, lineNo_);
+    if (lineNo_ <= 3)
+        return read::header(c, text, lineNo_);
+
+    switch (formOf(text)) {
+    case Form::PadElRow:
+        return add(read::padElRow(c));
+    case Form::PadElGrid:
+        return add(read::padElGrid(c));
+    case Form::PadSq:
+        return add(read::padSq(c));
+    case Form::Line:
+        return add(read::line(c));
+    case Form::Line12:
+        return add(read::line12(c));
+    case Form::Line10:
+        return add(read::line10(c));
+    case Form::Arc:
+        return add(read::arc(c));
+    case Form::Text:
+        return add(read::text(c));
+    case Form::Unknown:
+        break;
+    }
+    c.fail("um registro PAD SQ, PAD EL, LINE, LINE 12, LINE 10 8, ARC ou TEXT");
+}
+
+void DrawingReader::add(const Pad& p)
+{
+    d_.pads.push_back(p);
+    d_.order.push_back(RecordKind::Pad);
+}
+
+// Copper and mask lines belong to the pad written just before them.
+void DrawingReader::add(Line l)
+{
+    if ((l.kind == LineKind::Copper || l.kind == LineKind::Mask) && !d_.pads.empty())
+        l.pad = static_cast<std::uint32_t>(d_.pads.size() - 1);
+    d_.lines.push_back(l);
+    d_.order.push_back(RecordKind::Line);
+}
+
+void DrawingReader::add(const Marker& m)
+{
+    d_.markers.push_back(m);
+    d_.order.push_back(RecordKind::Marker);
+}
+
+void DrawingReader::add(Label t)
+{
+    d_.labels.push_back(std::move(t));
+    d_.order.push_back(RecordKind::Label);
+}
+
+Drawing DrawingReader::finish()
+{
+    if (!pending_.empty()) {
+        Cursor c(pending_, lineNo_ + 1);
+        c.seek(pending_.size());
+        c.fail("CR LF no fim da linha");
+    }
+    if (lineNo_ < 3) {
+        Cursor c("", lineNo_ + 1);
+        c.fail("a linha de cabeçalho \"" + std::string(kHeaderLines[lineNo_]) + "\"");
+    }
+    Drawing out = std::move(d_);
+    d_ = Drawing{};
+    lineNo_ = 0;
+    return out;
+}
+
+Drawing readDrawing(std::string_view file)
+{
+    DrawingReader r;
+    r.feed(file);
+    return r.finish();
+}
+
+void DrawingOutput::open()
+{
+    reader_ = std::make_unique<DrawingReader>();
+    drawing = Drawing{};
+}
+
+void DrawingOutput::write(std::string_view bytes) { reader_->feed(bytes); }
+
+void DrawingOutput::commit() { drawing = reader_->finish(); }
+
+} // namespace ferrolay

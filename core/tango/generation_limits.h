@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/record/footprint_state.h"
+
+#include <string>
+
+namespace ferrolay {
+
+// Checks and readings that the run, the pad rows and the grids share.
+
+inline constexpr const char* kMarker = "coordenada do marcador do pino 1";
+inline constexpr const char* kPinCount = "No. Pinos";
+
+inline std::string num(int v) { return std::to_string(v); }
+
+// A grid larger than the record's coordinate arrays or the row names.
+void checkGridLimits(int nx, int ny);
+
+// A row with more pins than the coordinate arrays, or fewer than none.
+void checkRowPins(int npr);
+
+// An entry as a length in mils.
+double readLength(const std::string& text, double unit, const char* label);
+
+// The swell entry in whole mils; beyond what the outline's width can hold,
+// the run fails naming the entry in the window's unit.
+i16 readSwell(const std::string& text, double unit);
+i16 doubledSwell(i16 swellMils, double unit);
+
+// Failures told in the user's terms: the captions of the entries the
+// failing quantity is made from, with their values as typed. B and D are
+// held in whole mils, so they are named without a value that was not typed.
+std::string typedLength(const char* label, double mils, double unit);
+std::string typedCount(const char* label, int n);
+std::string inUnit(double mils, double unit);
+
+// How far the pin-1 marker and its labels, placed from v and moved by
+// `move`, lie past the file's 16-bit coordinates on one axis, in mils:
+// negative below, positive above, 0 when they fit.
+double markerSpill(double v, int move, bool xAxis);
+
+[[noreturn]] void failBeyondFile(const std::string& entries, const std::string& largest,
+                                 double centre, double unit);
+[[noreturn]] void failTooLargeToCompute(const std::string& entries);
+[[noreturn]] void failPadWidth(double mils, double unit);
+[[noreturn]] void failStoredFamily(int qfp);
+[[noreturn]] void failCountOutside(const char* label, int n, int least, int most);
+
+} // namespace ferrolay

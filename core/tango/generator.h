@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/record/entry_texts.h"
+#include "core/record/footprint_state.h"
+#include "record_writer.h"
+
+namespace ferrolay {
+
+// The geometry procedures, on one state and one writer. Public so that
+// tests can drive a single procedure as the run would.
+class Generator {
+public:
+    Generator(FootprintState& s, RecordWriter& w) : s_(s), w_(w) {}
+
+    // The two or four rows of a pad-row footprint, each through Padplot.
+    void padRows();
+    void xypcalc();
+    void Padplot();
+    void Put_bola(i16& x, i16& y, i16& dx, i16& dy);
+    void bgaplot(const EntryTexts& e);
+    void bgarow();
+    void rotang(double& x, double& y);
+
+private:
+    FootprintState& s_;
+    RecordWriter& w_;
+};
+
+} // namespace ferrolay

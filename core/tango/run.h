@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/record/entry_texts.h"
+#include "core/record/footprint_state.h"
+#include "core/save/output.h"
+
+namespace ferrolay {
+
+// One generation run: reads the entries into `s` and writes the footprint
+// to `out`. Throws RunError; `out` is then left uncommitted.
+void generate(FootprintState& s, const EntryTexts& e, Output& out);
+
+// The same to the file `s.filename`, which is replaced only on success.
+void generateFile(FootprintState& s, const EntryTexts& e);
+
+} // namespace ferrolay

@@ -1,0 +1,143 @@
+#include "core/checks/kicad_findings.h"
+#include "core/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+using namespace ferrolay;
+using namespace ferrolay::test;
+
+namespace {
+
+LandPad ovalPad(double x, double y, double sx, double sy, double degrees)
+{
+    LandPad p;
+    p.centre = {x, y};
+    p.size = {sx, sy};
+    p.rotation = degrees;
+    p.shape = PadShape::Oval;
+    p.nameLength = 1;
+    p.nameChars[0] = '1';
+    return p;
+}
+
+// The segment's ends, in the checks' y-up frame, as (x1, y1, x2, y2) with
+// the first end to the left.
+std::array<double, 4> endsOf(const CheckShape& s)
+{
+    EXPECT_EQ(s.corners, 2);
+    if (s.x[0] <= s.x[1])
+        return {s.x[0], s.y[0], s.x[1], s.y[1]};
+    return {s.x[1], s.y[1], s.x[0], s.y[0]};
+}
+
+struct OvalCase {
+    const char* name;
+    double sx, sy;
+    double x1, y1, x2, y2; // the expected ends, y up
+    double radius;
+};
+
+void PrintTo(const OvalCase& c, std::ostream* os) { *os << c.name; }
+
+class OvalAdapter : public ::testing::TestWithParam<OvalCase> {};
+
+} // namespace
+
+// A pad turned 45 degrees in KiCad (y down) points up and to the right on
+// screen, so in the checks' y-up frame its long axis runs to (+x, +y); an
+// oval wider than long runs along its own y instead.
+TEST_P(OvalAdapter, RunsAlongTheLongerSideAsKicadDraws)
+{
+    const OvalCase& c = GetParam();
+    LandPattern p;
+    p.pads.push_back(ovalPad(1, 2, c.sx, c.sy, 45));
+    const CheckGeometry g = checkGeometryOf(p);
+    ASSERT_EQ(g.copper.size(), 1u);
+    const auto e = endsOf(g.copper[0]);
+    const double want[4] = {1 + c.x1, -2 + c.y1, 1 + c.x2, -2 + c.y2};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(e[i], want[i], 1e-12) << i;
+    EXPECT_NEAR(g.copper[0].radius, c.radius, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ovals, OvalAdapter,
+    ::testing::Values(OvalCase{"LongerThanWide", 2, 0.5, -0.75 * std::numbers::sqrt2 / 2,
+                               -0.75 * std::numbers::sqrt2 / 2, 0.75 * std::numbers::sqrt2 / 2,
+                               0.75 * std::numbers::sqrt2 / 2, 0.25},
+                      OvalCase{"WiderThanLong", 0.5, 2, -0.75 * std::numbers::sqrt2 / 2,
+                               0.75 * std::numbers::sqrt2 / 2, 0.75 * std::numbers::sqrt2 / 2,
+                               -0.75 * std::numbers::sqrt2 / 2, 0.25}),
+    [](const auto& named) { return std::string(named.param.name); });
+
+TEST(LandPatternChecks, MaskGrowsByThePadsOwnMarginOnly)
+{
+    LandPattern p;
+    p.pads.push_back(ovalPad(0, 0, 2, 0.5, 45));
+    p.pads.push_back(ovalPad(5, 0, 2, 0.5, 45));
+    p.pads[0].ownMaskMargin = true;
+    p.pads[0].maskMargin = 0.1524;
+    p.pads[1].maskMargin = 0.1524; // not its own: the board's expansion applies
+    const CheckGeometry g = checkGeometryOf(p);
+    EXPECT_EQ(g.unit, LengthUnit::Millimetres);
+    EXPECT_NEAR(g.mask[0].radius, 0.25 + 0.1524, 1e-12);
+    EXPECT_NEAR(g.mask[1].radius, 0.25, 1e-12);
+    EXPECT_NEAR(endsOf(g.mask[0])[0], endsOf(g.copper[0])[0], 1e-12);
+}
+
+namespace {
+
+struct CopperCase {
+    const char* name;
+    Job job;
+    std::size_t shorts, close;
+};
+
+void PrintTo(const CopperCase& c, std::ostream* os) { *os << c.name; }
+
+class ExactModelCopper : public ::testing::TestWithParam<CopperCase> {};
+
+std::size_t countOf(const std::vector<Finding>& found, CheckKind kind)
+{
+    for (const Finding& f : found)
+        if (f.kind == kind)
+            return f.count;
+    return 0;
+}
+
+Job qfp100(bool turned, const char* d)
+{
+    return job(Family::Qfp, turned, entries("100", "15.4", "1.5", "0.5", d), true);
+}
+
+} // namespace
+
+// The counts KiCad's DRC gives these footprints (tests/kicad/check_drc.py).
+TEST_P(ExactModelCopper, CountsEveryPairUnderTheGap)
+{
+    const CopperCase& c = GetParam();
+    const FootprintState s = stateFor(c.job);
+    const auto found = landPatternFindings(buildLandPattern(s, c.job.entries), s, c.job.entries);
+    EXPECT_EQ(countOf(found, CheckKind::Short), c.shorts);
+    EXPECT_EQ(countOf(found, CheckKind::Clearance), c.close);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Footprints, ExactModelCopper,
+    ::testing::Values(
+        CopperCase{"QfpWideGaps", qfp100(false, "0.25"), 0, 0},
+        // Exactly 0.2 mm in the model, where the Tango file's whole mils
+        // leave 28 pairs at 0.178 mm.
+        CopperCase{"QfpGapAtTheLimit", qfp100(false, "0.3"), 0, 0},
+        CopperCase{"QfpGapsOf015", qfp100(false, "0.35"), 0, 96},
+        CopperCase{"QfpTouching", qfp100(false, "0.5"), 96, 0},
+        CopperCase{"QfpGapsOf015At45", qfp100(true, "0.35"), 0, 96},
+        CopperCase{"BallsTouching",
+                   job(Family::Bga, false, entries("8", "6", "0", "1.0", "1.0"), true), 82, 0},
+        CopperCase{"CheckerboardOverlapping",
+                   job(Family::Xbga, true, entries("7", "7", "0", "1.0", "1.45"), true), 36, 0}),
+    [](const auto& named) { return std::string(named.param.name); });

@@ -1,0 +1,156 @@
+#include "core/kicad/kicad_writer.h"
+
+#include "core/record/run_error.h"
+
+#include "core/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <string>
+
+using namespace ferrolay;
+using namespace ferrolay::test;
+
+namespace {
+
+struct NumberCase {
+    double mm;
+    const char* text;
+};
+
+class KicadNumber : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(KicadNumber, PlainDecimalsToTheNanometre)
+{
+    EXPECT_EQ(kicadNumber(GetParam().mm), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KicadNumber,
+    ::testing::Values(NumberCase{0, "0"}, NumberCase{-0.0, "0"}, NumberCase{-0.0000004, "0"},
+                      NumberCase{0.1524, "0.1524"}, NumberCase{6 * 0.0254, "0.1524"},
+                      NumberCase{0.000001, "0.000001"}, NumberCase{1.0000004, "1"},
+                      NumberCase{-2.5, "-2.5"}, NumberCase{-0.0000006, "-0.000001"},
+                      NumberCase{1e-7, "0"}, NumberCase{123456.5, "123456.5"},
+                      NumberCase{1.27 / 1.4142135623730951, "0.898026"},
+                      NumberCase{2e9, "2000000000"}));
+
+TEST(KicadNumber, PointWhateverTheLocale)
+{
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "de_DE.UTF-8"); // may be missing; "." is the point regardless
+    EXPECT_EQ(kicadNumber(-1234.5678), "-1234.5678");
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(KicadNumber, RefusesWhatNanometresCannotHold)
+{
+    EXPECT_THROW(kicadNumber(1e300), RunError);
+    EXPECT_THROW(kicadNumber(std::nan("")), RunError);
+}
+
+Job smallSoj() { return job(Family::Soj, true, entries("2", "200", "80", "50", "24")); }
+
+TEST(KicadWriter, SmallTurnedSojByteForByte)
+{
+    const Job j = smallSoj();
+    StringOutput out;
+    writeKicadFile(stateFor(j), j.entries, "SO\"2", out);
+    EXPECT_EQ(out.text, R"((footprint "SO\"2"
+  (version 20241229)
+  (generator "ferrolay")
+  (generator_version "2.1")
+  (layer "F.Cu")
+  (descr "SOJ, 2 pinos, passo 50 mils, pad 80 x 24 mils, 45 graus")
+  (tags "SOJ")
+  (property "Reference" "REF**" (at -6.083546 7.353546 0) (layer "F.SilkS")
+    (effects (font (size 1 1) (thickness 0.15))))
+  (property "Value" "SO\"2" (at -7.353546 5.829546 0) (layer "F.Fab")
+    (effects (font (size 1 1) (thickness 0.15))))
+  (attr smd)
+  (fp_line (start -0.785157 0.785157) (end -0.785157 0.785157) (stroke (width 0.254) (type solid)) (layer "F.SilkS"))
+  (fp_line (start 0.785157 -0.785157) (end 0.785157 -0.785157) (stroke (width 0.254) (type solid)) (layer "F.SilkS"))
+  (fp_circle (center -3.060946 3.822946) (end -2.552946 3.822946) (stroke (width 0.254) (type solid)) (fill no) (layer "F.SilkS"))
+  (fp_rect (start -3.95 -3.01) (end 3.01 4.71) (stroke (width 0.05) (type solid)) (fill no) (layer "F.CrtYd"))
+  (pad "1" smd oval (at -1.796051 1.796051 45) (size 2.032 0.6096) (layers "F.Cu" "F.Mask" "F.Paste") (solder_mask_margin 0.1524))
+  (pad "2" smd oval (at 1.796051 -1.796051 45) (size 2.032 0.6096) (layers "F.Cu" "F.Mask" "F.Paste") (solder_mask_margin 0.1524))
+)
+)");
+}
+
+// Counts what reaches the sink, to show what a failed export leaves.
+class RecordingOutput : public Output {
+public:
+    void open() override { ++opened; }
+    void write(std::string_view bytes) override
+    {
+        largestBlock = std::max(largestBlock, bytes.size());
+        size += bytes.size();
+        lastByte = bytes.empty() ? lastByte : bytes.back();
+    }
+    void commit() override { ++committed; }
+    int opened = 0, committed = 0;
+    std::size_t size = 0, largestBlock = 0;
+    char lastByte = 0;
+};
+
+struct FailureCase {
+    Job job;
+    const char* name;
+    const char* mentions;
+};
+
+class KicadWriterRefuses : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(KicadWriterRefuses, BeforeOpeningAnything)
+{
+    const FailureCase& c = GetParam();
+    RecordingOutput out;
+    try {
+        writeKicadFile(stateFor(c.job), c.job.entries, c.name, out);
+        FAIL() << "no error";
+    } catch (const RunError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(out.opened, 0);
+    EXPECT_EQ(out.size, 0u);
+    EXPECT_EQ(out.committed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KicadWriterRefuses,
+    ::testing::Values(FailureCase{smallSoj(), "", "nome"},
+                      FailureCase{smallSoj(), "A\nB", "caractere de controle"},
+                      FailureCase{job(Family::Soj, true, entries("2", "200", "80", "50", "0")),
+                                  "SO2", "Largura  D"},
+                      FailureCase{job(Family::Qfp, false, entries("8", "300", "-1", "50", "24")),
+                                  "Q8", "Comprimento  B"}));
+
+TEST(KicadWriter, LargestGridStreamsInBlocks)
+{
+    Job j = job(Family::Bga, true, entries("1000", "420", "0", "4", "2"));
+    RecordingOutput out;
+    writeKicadFile(stateFor(j), j.entries, "BGA420000", out);
+    EXPECT_EQ(out.opened, 1);
+    EXPECT_EQ(out.committed, 1);
+    EXPECT_GT(out.size, 420000u * 80);
+    EXPECT_LT(out.largestBlock, 256u * 1024);
+    EXPECT_EQ(out.lastByte, '\n');
+}
+
+TEST(KicadWriter, DescriptionSaysWhatWasTyped)
+{
+    Job j = job(Family::Xbga, false, entries("9", "9", "0", "1.0", "0.45"), true);
+    StringOutput out;
+    writeKicadFile(stateFor(j), j.entries, "X", out);
+    EXPECT_NE(
+        out.text.find("(descr \"XBGA, 9 x 9, 41 esferas, passo 1 mm, pad 0.45 mm, 0 graus\")"),
+        std::string::npos)
+        << out.text.substr(0, 300);
+    EXPECT_NE(out.text.find("(tags \"XBGA\")"), std::string::npos);
+}
+
+} // namespace

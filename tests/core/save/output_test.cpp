@@ -1,0 +1,130 @@
+#include "core/record/run_error.h"
+#include "core/save/output.h"
+
+#include "core/test_support.h"
+
+#include "common/files.h"
+#include "core/save/atomic_file_output.h"
+#include "core/save/errno_text.h"
+#include "core/save/planned_outputs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace ferrolay;
+using namespace ferrolay::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileOutput : public ::testing::Test {
+protected:
+    void SetUp() override { dir = freshTestFolder("ferrolay-out-"); }
+    void TearDown() override
+    {
+        fs::permissions(dir, fs::perms::owner_all);
+        fs::remove_all(dir);
+    }
+    std::vector<std::string> entriesOf(const fs::path& d) const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(d))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    std::string runTo(const fs::path& p, EntryTexts e = {})
+    {
+        FootprintState s = stateFor(job(Family::Soj, false));
+        s.filename = p.string();
+        try {
+            generateFile(s, e);
+        } catch (const RunError& err) {
+            return err.what();
+        }
+        return {};
+    }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(FileOutput, WritesTheSameBytesAsMemory)
+{
+    EXPECT_EQ(runTo(dir / "a.pcb"), "");
+    EXPECT_EQ(slurp(dir / "a.pcb"), run(job(Family::Soj, false)));
+    EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"a.pcb"});
+    struct stat st {};
+    ::stat((dir / "a.pcb").c_str(), &st);
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST_F(FileOutput, AFailedRunLeavesTheOldFileAndNoTemporary)
+{
+    std::ofstream(dir / "a.pcb") << "old";
+    ::chmod((dir / "a.pcb").c_str(), 0640);
+    auto e = entries("8", "70000", "80", "50", "24"); // fails at the marker, after pad 1
+    EXPECT_NE(runTo(dir / "a.pcb", e).find("\"Dimensão  A\" (70000 mils)"), std::string::npos);
+    EXPECT_EQ(slurp(dir / "a.pcb"), "old");
+    EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"a.pcb"});
+
+    // A good run replaces it and keeps its permissions.
+    EXPECT_EQ(runTo(dir / "a.pcb"), "");
+    EXPECT_EQ(slurp(dir / "a.pcb"), run(job(Family::Soj, false)));
+    struct stat st {};
+    ::stat((dir / "a.pcb").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(FileOutput, UnusablePathsNameThePathAndTheCause)
+{
+    fs::create_directories(dir / "folder");
+    struct Case {
+        fs::path path;
+        const char* cause;
+    } cases[] = {{dir / "missing" / "a.pcb", "a pasta não existe"},
+                 {dir / "folder", "o caminho é uma pasta"},
+                 {dir / "folder/", "o caminho é uma pasta"}};
+    for (const auto& c : cases) {
+        auto message = runTo(c.path);
+        EXPECT_NE(message.find(c.path.string()), std::string::npos) << message;
+        EXPECT_NE(message.find(c.cause), std::string::npos) << message;
+    }
+    EXPECT_EQ(entriesOf(dir / "folder"), std::vector<std::string>{});
+    FootprintState s;
+    EXPECT_THROW(generateFile(s, {}), RunError); // no path at all
+}
+
+TEST_F(FileOutput, AFolderThatCannotBeWritten)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write into any folder";
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    auto message = runTo(dir / "a.pcb");
+    EXPECT_NE(message.find("permissão negada"), std::string::npos) << message;
+}
+
+TEST_F(FileOutput, WritesThroughASymbolicLink)
+{
+    std::ofstream(dir / "real.pcb") << "old";
+    fs::create_symlink("real.pcb", dir / "link.pcb");
+    EXPECT_EQ(runTo(dir / "link.pcb"), "");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.pcb"));
+    EXPECT_EQ(slurp(dir / "real.pcb"), run(job(Family::Soj, false)));
+}
+
+TEST_F(FileOutput, LargeFilesStreamThroughTheBuffer)
+{
+    auto e = entries("4000", "3000", "80", "2", "1");
+    FootprintState s = stateFor(job(Family::Qfp, true));
+    s.filename = (dir / "big.pcb").string();
+    generateFile(s, e);
+    EXPECT_EQ(slurp(dir / "big.pcb"), run(job(Family::Qfp, true, e)));
+}
