@@ -352,7 +352,8 @@ void AtomicFileOutput::write(std::string_view bytes)
     }
     const unsigned long long before = written_;
     written_ += bytes.size();
-    if (hookSignal_ > 0 && before < hookAfterBytes_ && written_ >= hookAfterBytes_)
+    if (hookSignal_ > 0 && method_ != Method::InPlace && before < hookAfterBytes_
+        && written_ >= hookAfterBytes_)
         ::raise(hookSignal_);
 }
 
@@ -400,6 +401,50 @@ void AtomicFileOutput::commitReplace()
                "saída)");
 }
 
+namespace {
+
+// INT, TERM and HUP wait while an in-place write runs: the old bytes are
+// already going, so stopping halfway would leave neither file.
+class HeldSignals {
+public:
+    HeldSignals()
+    {
+        sigemptyset(&held_);
+        for (int sig : kHeld)
+            sigaddset(&held_, sig);
+        ::pthread_sigmask(SIG_BLOCK, &held_, &previous_);
+    }
+    ~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+
+    // A signal that came meanwhile and is delivered once the hold ends.
+    int waiting() const
+    {
+        sigset_t pending;
+        if (::sigpending(&pending) != 0)
+            return 0;
+        for (int sig : kHeld)
+            if (sigismember(&pending, sig) == 1 && sigismember(&previous_, sig) != 1)
+                return sig;
+        return 0;
+    }
+
+private:
+    static constexpr int kHeld[] = {SIGINT, SIGTERM, SIGHUP};
+    sigset_t held_{};
+    sigset_t previous_{};
+};
+
+void tellStoppedAfterWhole(const std::string& path)
+{
+    const std::string line = std::string(program_invocation_short_name) + ": o arquivo \"" + path
+        + "\" foi gravado por inteiro antes de o programa parar.\n";
+    (void)writeAll(STDERR_FILENO, line);
+}
+
+} // namespace
+
 void AtomicFileOutput::commitInPlace()
 {
     const off_t size = static_cast<off_t>(pending_.size());
@@ -407,17 +452,35 @@ void AtomicFileOutput::commitInPlace()
     if (size > 0 && ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP
         && errno != ENOSYS)
         fail(errno, "gravar");
-    int err = pwriteAll(fd_, pending_);
-    if (err == 0 && ::ftruncate(fd_, size) != 0)
-        err = errno;
-    if (err == 0 && ::fsync(fd_) != 0)
-        err = errno;
+    int err = 0;
+    {
+        const HeldSignals hold;
+        err = writeInPlace();
+        if (err == 0 && ::ftruncate(fd_, size) != 0)
+            err = errno;
+        if (err == 0 && ::fsync(fd_) != 0)
+            err = errno;
+        if (err == 0 && hold.waiting())
+            tellStoppedAfterWhole(path_);
+    }
     if (err != 0)
         refuse(describeErrno(err) + " (o arquivo, gravado no lugar, pode ter ficado incompleto)");
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
         fail(errno, "gravar");
+}
+
+int AtomicFileOutput::writeInPlace()
+{
+    if (hookSignal_ <= 0 || hookAfterBytes_ >= pending_.size())
+        return pwriteAll(fd_, pending_);
+    // The test hook's signal comes once that many bytes are in the file.
+    const std::string_view all = pending_;
+    if (int err = pwriteAll(fd_, all.substr(0, hookAfterBytes_)))
+        return err;
+    ::raise(hookSignal_);
+    return pwriteAll(fd_, all.substr(hookAfterBytes_), static_cast<off_t>(hookAfterBytes_));
 }
 
 void AtomicFileOutput::commitDirect()

@@ -13,7 +13,8 @@ namespace ferrolay {
 // a failed or interrupted run leaves the old file as it was. Where a rename
 // would change what the user owns (more than one hard link, a folder the
 // user may not write, an owner that cannot be kept) the file is rewritten in
-// place once the whole content is ready. Character devices and FIFOs with a
+// place once the whole content is ready, with INT, TERM and HUP held until
+// it is flushed. Character devices and FIFOs with a
 // reader are written directly; anything else that is not a regular file is
 // refused. open() finds every refusal before a byte is written.
 class AtomicFileOutput : public Output {
@@ -40,6 +41,7 @@ private:
     void nameTemporary(const std::function<bool(const std::string&)>& place);
     void commitReplace();
     void commitInPlace();
+    int writeInPlace();
     void commitDirect();
 
     std::string path_;
