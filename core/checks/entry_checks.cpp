@@ -1,6 +1,7 @@
 #include "entry_checks.h"
 
 #include "core/record/conversions.h"
+#include "core/record/message_quote.h"
 
 #include <cmath>
 #include <exception>
@@ -88,7 +89,7 @@ public:
             return; // the run fails and says so itself
         }
         const Reading r = readingOf(text);
-        const std::string quoted = "\"" + std::string(typed) + "\"";
+        const std::string quoted = "\"" + messageExcerpt(typed) + "\"";
         if (!r.digits) {
             add(rule.box, caption + ": " + quoted + " não começa com um número e foi lido como 0.");
             return;
@@ -97,7 +98,7 @@ public:
         if (!rest.empty())
             add(rule.box,
                 caption + ": " + quoted + " foi lido como " + plainNumber(v, 6) + "; o texto \""
-                    + std::string(rest) + "\" depois do número foi ignorado.");
+                    + messageExcerpt(rest) + "\" depois do número foi ignorado.");
         if (rule.rounding == Rounding::Count)
             count(v, caption, rule.box);
         else if (rule.rounding == Rounding::WholeMils)
