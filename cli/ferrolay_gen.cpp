@@ -14,8 +14,10 @@
 #include "core/record/run_error.h"
 #include "core/tango/run.h"
 
-#ifdef FERROLAY_WITH_PDF
+#include "core/picture/page_pdf.h"
 #include "core/save/planned_outputs.h"
+
+#ifdef FERROLAY_WITH_PDF
 #include "ui/print/page_render.h"
 #endif
 
@@ -29,6 +31,16 @@ namespace ferrolay::cli {
 namespace {
 
 constexpr const char* kProgram = "ferrolay-gen: ";
+
+// The locale's paper, as the window chooses it.
+PaperSize localPaper()
+{
+#ifdef FERROLAY_WITH_PDF
+    return ui::paperFor();
+#else
+    return a4Paper();
+#endif
+}
 
 bool toStandardOutput(const std::optional<std::string>& path) { return path && *path == "-"; }
 
@@ -131,26 +143,25 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
         planned.push_back({*r.kicad, "o footprint KiCad",
                            [&, stem](Output& out) { writeKicadFootprint(*model, stem, out); }});
     }
+    std::optional<CheckPage> sheet;
     if (r.pdf) {
-#ifdef FERROLAY_WITH_PDF
         PageOptions page;
-        page.paper = r.paper ? *r.paper : ui::paperFor();
+        page.paper = r.paper ? *r.paper : localPaper();
         page.date = dateText(std::chrono::system_clock::now());
         if (r.output && !toStandardOutput(r.output))
             page.tangoFile = *r.output;
-        // Laid out and rendered once, before anything is opened: a footprint
-        // too big for the paper writes nothing at all.
-        PageContent content{drawn->drawing, drawn->afterRun, r.job.entries,
-                            messagesOf(drawn->findings)};
-        auto bytes = std::make_shared<const std::string>(
-            ui::checkPagePdf(layOutCheckPage(std::move(content), page)));
-        planned.push_back({*r.pdf, "a folha 1:1 em PDF", [bytes](Output& out) {
+        // Laid out before anything is opened: a footprint too big for the
+        // paper writes nothing at all. The PDF streams from the layout.
+        PageContent content{{}, drawn->afterRun, r.job.entries, messagesOf(drawn->findings)};
+        if (r.svg)
+            content.drawing = drawn->drawing;
+        else
+            content.drawing = std::move(drawn->drawing); // half a million pads are not copied
+        sheet = layOutCheckPage(std::move(content), page);
+        planned.push_back({*r.pdf, "a folha 1:1 em PDF", [&](Output& out) {
                                out.open();
-                               out.write(*bytes);
+                               writeCheckPagePdf(*sheet, out);
                            }});
-#else
-        throw RunError("Esta versão do ferrolay-gen foi feita sem Qt e não grava PDF.");
-#endif
     }
     writeOutputs(planned, &standardOutput);
 

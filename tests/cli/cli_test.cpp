@@ -47,9 +47,10 @@ protected:
     }
 
     // Through the real binary, for what only a process shows.
-    Result binary(const std::vector<std::string>& args)
+    // `env` is put before the command as `env` itself reads it.
+    Result binary(const std::vector<std::string>& args, const std::string& env = "")
     {
-        std::string cmd = shellQuote(FERROLAY_GEN);
+        std::string cmd = (env.empty() ? "" : "env " + env + " ") + shellQuote(FERROLAY_GEN);
         for (const auto& a : args)
             cmd += " " + shellQuote(a);
         cmd += " 2>" + shellQuote((dir / "stderr").string());
@@ -323,6 +324,32 @@ TEST_F(Cli, PdfBesideTheFileWithoutADisplay)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(files(), (std::vector<std::string>{"b.PCB", "b.pdf"}));
     EXPECT_TRUE(slurp(dir / "b.pdf").starts_with("%PDF-")) << slurp(dir / "b.pdf").substr(0, 20);
+}
+
+// The page needs nothing of a desktop session: no runtime folder is made
+// or asked for, and nothing but the program's own words reaches stderr.
+TEST_F(Cli, PdfTouchesNoRuntimeFolder)
+{
+    const fs::path tmp = dir / "tmp", missing = dir / "no-such-runtime";
+    fs::create_directory(tmp);
+    const std::string quietTmp = "TMPDIR=" + shellQuote(tmp.string());
+    const std::vector<std::string> page
+        = {"--family", "qfp", "--n", "16", "--a", "600", "--pdf", at("q.pdf"), "--quiet"};
+    for (const std::string& env :
+         {"-u XDG_RUNTIME_DIR " + quietTmp,
+          "XDG_RUNTIME_DIR=" + shellQuote(missing.string()) + " " + quietTmp}) {
+        SCOPED_TRACE(env);
+        auto r = binary(page, env);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(slurp(dir / "q.pdf").starts_with("%PDF-"));
+        fs::remove(dir / "q.pdf");
+        r = binary({"--pdf", ""}, env);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.starts_with("ferrolay-gen: --pdf precisa de um caminho")) << r.err;
+        EXPECT_FALSE(fs::exists(missing));
+        EXPECT_TRUE(fs::is_empty(tmp));
+    }
 }
 
 TEST_F(Cli, APageTooBigForThePaperWritesNothing)

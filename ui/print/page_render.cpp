@@ -1,25 +1,19 @@
 #include "page_render.h"
 
+#include "core/picture/page_pdf.h"
 #include "core/record/run_error.h"
 #include "core/save/atomic_file_output.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 
 #include <cmath>
-#include <memory>
 
 namespace ferrolay::ui {
 
 namespace {
-
-// Fine enough that a 1 inch bar lands within a thousandth of a millimetre.
-constexpr int kPdfDpi = 1200;
 
 QColor colour(Ink ink)
 {
@@ -38,23 +32,6 @@ QColor colour(Ink ink)
     return QColor(0, 0, 0);
 }
 
-void ensureGuiApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    // Kept for the life of the program: Qt's fonts belong to it.
-    static int argc = 3;
-    static char name[] = "ferrolay", platform[] = "-platform", offscreen[] = "offscreen";
-    static char* argv[] = {name, platform, offscreen, nullptr};
-    static std::unique_ptr<QGuiApplication> app(new QGuiApplication(argc, argv));
-}
-
-QPageSize pageSizeOf(const PaperSize& paper)
-{
-    return QPageSize(QSizeF(paper.width, paper.height), QPageSize::Millimeter,
-                     QString::fromStdString(paper.name));
-}
-
 } // namespace
 
 PaperSize paperFor(const QLocale& locale)
@@ -69,7 +46,7 @@ void paintCheckPage(QPainter& p, const CheckPage& page, double k)
     p.setRenderHint(QPainter::TextAntialiasing, true);
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::Monospace);
-    for (const PageItem& i : page.items) {
+    forEachMark(page, [&](const PageItem& i) {
         const QColor c = colour(i.ink);
         const QPointF a(i.x1 * k, i.y1 * k), b(i.x2 * k, i.y2 * k);
         switch (i.kind) {
@@ -112,36 +89,21 @@ void paintCheckPage(QPainter& p, const CheckPage& page, double k)
             break;
         }
         }
-    }
+    });
     p.restore();
 }
 
 std::string checkPagePdf(const CheckPage& page)
 {
-    ensureGuiApplication();
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setTitle(QStringLiteral("Ferrolay - conferência 1:1"));
-        writer.setCreator(QStringLiteral("Ferrolay"));
-        writer.setResolution(kPdfDpi);
-        if (!writer.setPageLayout(
-                QPageLayout(pageSizeOf(page.paper), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0))))
-            throw RunError("O PDF não aceitou a folha " + page.paper.name + ".");
-        QPainter p;
-        if (!p.begin(&writer))
-            throw RunError("O PDF da página não pôde ser criado.");
-        paintCheckPage(p, page, kPdfDpi / 25.4);
-        p.end();
-    }
-    if (bytes.isEmpty())
-        throw RunError("O PDF da página saiu vazio.");
-    return bytes.toStdString();
+    StringOutput out;
+    ferrolay::writeCheckPagePdf(page, out);
+    return std::move(out.text);
 }
 
-void writeCheckPagePdf(const CheckPage& page, Output& out) { out.write(checkPagePdf(page)); }
+void writeCheckPagePdf(const CheckPage& page, Output& out)
+{
+    ferrolay::writeCheckPagePdf(page, out);
+}
 
 void printCheckPageOn(const CheckPage& page, QPrinter& printer)
 {
@@ -165,10 +127,10 @@ namespace ferrolay::ui {
 void writeCheckPageFile(const FootprintState& state, const EntryTexts& entries,
                         const PageOptions& options, const std::string& path)
 {
-    const std::string pdf = checkPagePdf(checkPageFor(state, entries, options));
+    const CheckPage page = checkPageFor(state, entries, options);
     AtomicFileOutput out(path);
     out.open();
-    out.write(pdf);
+    ferrolay::writeCheckPagePdf(page, out);
     out.commit();
 }
 

@@ -19,9 +19,8 @@ PaperSize paperFor(const QLocale& locale = QLocale());
 // `dotsPerMm` device units per millimetre.
 void paintCheckPage(QPainter& p, const CheckPage& page, double dotsPerMm);
 
-// The page as the bytes of a one-page PDF. Needs no display: when the
-// program has no QGuiApplication yet (the batch tool), one is made on the
-// offscreen platform for the fonts. Throws RunError.
+// The page as the bytes of a one-page PDF. Needs no display and no
+// QGuiApplication: the PDF is written by the core, not by Qt.
 std::string checkPagePdf(const CheckPage& page);
 
 // The same bytes to an output the caller opens and commits.
