@@ -17,11 +17,8 @@
 #include "core/picture/page_pdf.h"
 #include "core/save/planned_outputs.h"
 
-#ifdef FERROLAY_WITH_PDF
-#include "ui/print/page_render.h"
-#endif
-
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -32,14 +29,14 @@ namespace {
 
 constexpr const char* kProgram = "ferrolay-gen: ";
 
-// The locale's paper, as the window chooses it.
+// The locale's paper, as the window chooses it, from the variables the C
+// library reads for measurements.
 PaperSize localPaper()
 {
-#ifdef FERROLAY_WITH_PDF
-    return ui::paperFor();
-#else
+    for (const char* variable : {"LC_ALL", "LC_MEASUREMENT", "LANG"})
+        if (const char* v = std::getenv(variable); v && *v)
+            return paperOfLocale(v);
     return a4Paper();
-#endif
 }
 
 bool toStandardOutput(const std::optional<std::string>& path) { return path && *path == "-"; }

@@ -25,6 +25,19 @@ std::optional<PaperSize> paperNamed(std::string_view option)
     return std::nullopt;
 }
 
+PaperSize paperOfLocale(std::string_view name)
+{
+    static constexpr std::string_view kLetterTerritories[] = {"US", "UM"};
+    const auto under = name.find('_');
+    if (under != std::string_view::npos) {
+        const std::string_view territory = name.substr(under + 1, 2);
+        for (std::string_view t : kLetterTerritories)
+            if (territory == t)
+                return letterPaper();
+    }
+    return a4Paper();
+}
+
 std::string dateText(std::chrono::system_clock::time_point when)
 {
     const std::time_t t = std::chrono::system_clock::to_time_t(when);

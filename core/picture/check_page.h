@@ -34,6 +34,10 @@ inline constexpr PaperOption kPaperOptions[] = {{"a4", a4Paper}, {"letter", lett
 
 std::optional<PaperSize> paperNamed(std::string_view option);
 
+// The paper of a POSIX locale name ("en_US.UTF-8"): Letter where the locale
+// measures in US inches, as the window's Qt locale tells it, else A4.
+PaperSize paperOfLocale(std::string_view localeName);
+
 inline constexpr double kPageMargin = 10;
 
 // What a page item is painted with. The pads are black so that the leads of

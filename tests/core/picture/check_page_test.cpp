@@ -267,3 +267,19 @@ TEST(CheckPage, PaperNames)
 
 } // namespace
 } // namespace ferrolay
+
+namespace {
+
+TEST(CheckPage, PaperFollowsTheLocaleName)
+{
+    const struct {
+        const char* locale;
+        const char* paper;
+    } cases[] = {{"en_US.UTF-8", "Carta"}, {"es_US", "Carta"}, {"pt_BR.UTF-8", "A4"},
+                 {"en_GB.UTF-8", "A4"},    {"C", "A4"},        {"", "A4"},
+                 {"de_DE@euro", "A4"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ferrolay::paperOfLocale(c.locale).name, c.paper) << c.locale;
+}
+
+} // namespace
