@@ -347,6 +347,7 @@ void AtomicFileOutput::write(std::string_view bytes)
     if (method_ == Method::Replace) {
         if (int err = writeAll(fd_, bytes))
             fail(err, "gravar");
+        startWriteback(written_ + bytes.size());
     } else {
         pending_.append(bytes);
     }
@@ -355,6 +356,19 @@ void AtomicFileOutput::write(std::string_view bytes)
     if (hookSignal_ > 0 && method_ != Method::InPlace && before < hookAfterBytes_
         && written_ >= hookAfterBytes_)
         ::raise(hookSignal_);
+}
+
+// The disk starts on the file while the rest is still being made, so the
+// flush at commit waits only for the last piece.
+void AtomicFileOutput::startWriteback(unsigned long long upTo)
+{
+    constexpr unsigned long long kStep = 4ull << 20;
+    if (upTo - writebackFrom_ < kStep)
+        return;
+    // Only a hint: where it is refused, the commit's fsync does it all.
+    (void)::sync_file_range(fd_, static_cast<off_t>(writebackFrom_),
+                            static_cast<off_t>(upTo - writebackFrom_), SYNC_FILE_RANGE_WRITE);
+    writebackFrom_ = upTo;
 }
 
 void AtomicFileOutput::commit()

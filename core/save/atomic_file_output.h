@@ -39,6 +39,7 @@ private:
     void openTemporary(bool exists, const struct stat& st);
     // Gives the temporary a fresh hidden name; `place` creates or links it.
     void nameTemporary(const std::function<bool(const std::string&)>& place);
+    void startWriteback(unsigned long long upTo);
     void commitReplace();
     void commitInPlace();
     int writeInPlace();
@@ -54,6 +55,7 @@ private:
     bool nameless_ = false;
     std::string pending_; // the content, for in-place and direct writes
     unsigned long long written_ = 0;
+    unsigned long long writebackFrom_ = 0; // bytes before it are on their way to disk
     // Test hooks, read from the environment; see output.cpp.
     int hookSignal_ = 0;
     unsigned long long hookAfterBytes_ = 0;
