@@ -109,7 +109,8 @@ void warn(std::ostream& err, const std::vector<Finding>& findings, const std::st
 // Every output is prepared completely before any is committed, and never
 // two into one file. Each file's design checks are printed under its name
 // when the run writes more than one kind of footprint.
-void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
+void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err,
+                const FileOutputMaker& makeFile)
 {
     const CheckLimits limits = limitsOf(r);
     const bool tango = r.output || r.svg || r.pdf;
@@ -160,7 +161,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
                                writeCheckPagePdf(*sheet, out);
                            }});
     }
-    writeOutputs(planned, &standardOutput);
+    writeOutputs(planned, &standardOutput, makeFile);
 
     if (r.quiet)
         return;
@@ -177,7 +178,8 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
 
 } // namespace
 
-int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream& err)
+int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream& err,
+                   const FileOutputMaker& makeFile)
 {
     GenRequest request;
     try {
@@ -194,7 +196,7 @@ int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream&
         } else {
             const auto calculated = applyCalculator(request);
             if (request.output || request.svg || request.pdf || request.kicad)
-                writeFiles(request, out, err);
+                writeFiles(request, out, err, makeFile);
             if (request.showEntries) {
                 if (!calculated)
                     out.write(entriesLine(request.job) + "\n");

@@ -347,9 +347,14 @@ struct PairScan {
     std::optional<PadPair> firstJoined;
 };
 
+// Far more pairs under a limit than any real footprint has: counting stops
+// here and says "pelo menos", so a count below it is always exact.
+constexpr std::size_t kPairCap = 1'000'000;
+
 // Every pair of pads closer than `limit`, pad by pad in file order. Pads
 // much larger than their pitch would make that quadratic, so the scan
-// stops after a budget of candidate pairs and says so.
+// stops past kPairCap pairs, or after a budget of candidate pairs that
+// turned out apart, and says so.
 PairScan scanPairs(const ShapeSource& source, bool mask, double limit, bool stopAtFirstJoined,
                    PadSizes* sizes = nullptr)
 {
@@ -391,7 +396,8 @@ PairScan scanPairs(const ShapeSource& source, bool mask, double limit, bool stop
             if (stopAtFirstJoined)
                 break;
         }
-        out.stoppedEarly = work > budget && i + 1 < pads;
+        out.stoppedEarly
+            = (work > budget || out.joined.count + out.close.count >= kPairCap) && i + 1 < pads;
     }
     return out;
 }

@@ -128,13 +128,14 @@ void checkDistinct(const std::vector<PlannedOutput>& outputs)
 
 } // namespace
 
-void writeOutputs(const std::vector<PlannedOutput>& outputs, Output* standardOutput)
+void writeOutputs(const std::vector<PlannedOutput>& outputs, Output* standardOutput,
+                  const FileOutputMaker& makeFile)
 {
     checkDistinct(outputs);
 
     // Prepare: every file complete in its temporary (or in memory), and
     // every standard-output run proved, before anything is committed.
-    std::vector<std::unique_ptr<AtomicFileOutput>> files(outputs.size());
+    std::vector<std::unique_ptr<Output>> files(outputs.size());
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         if (outputs[i].path == "-") {
             DiscardOutput trial;
@@ -142,7 +143,8 @@ void writeOutputs(const std::vector<PlannedOutput>& outputs, Output* standardOut
             outputs[i].write(deferred);
             continue;
         }
-        files[i] = std::make_unique<AtomicFileOutput>(outputs[i].path);
+        files[i] = makeFile ? makeFile(outputs[i].path)
+                            : std::make_unique<AtomicFileOutput>(outputs[i].path);
         DeferredCommit deferred(*files[i]);
         outputs[i].write(deferred);
         deferred.open();

@@ -5,6 +5,7 @@
 #include "core/record/run_error.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,14 @@ public:
     using RunError::RunError;
 };
 
+// Where a file's bytes go: an atomic save unless a caller (a fuzz harness)
+// keeps them in memory.
+using FileOutputMaker = std::function<std::unique_ptr<Output>(const std::string& path)>;
+
 // Checks that no two outputs are the same file (OutputConflict), prepares
 // every one completely, then commits them all. Throws RunError when any
 // fails; a failure after some commits names what was written and what not.
 // Outputs to "-" go to `standardOutput`, or to the process's own when null.
-void writeOutputs(const std::vector<PlannedOutput>& outputs, Output* standardOutput = nullptr);
+void writeOutputs(const std::vector<PlannedOutput>& outputs, Output* standardOutput = nullptr,
+                  const FileOutputMaker& makeFile = {});
 } // namespace ferrolay
