@@ -85,23 +85,35 @@ std::vector<std::string> argumentsOf(std::string_view input)
     return out;
 }
 
-// The value of the last of `option` and `alias` (as "--x V" or "--x=V"),
-// or nothing. Only what follows an option is its value, as the parser has it.
-const std::string* valueOf(const std::vector<std::string>& args, std::string_view option,
-                           std::string& joined, std::string_view alias = {})
+// Each option's last value, read as the parser reads the arguments: every
+// option but the switches takes the next argument, whatever it looks like,
+// or what follows its "=".
+std::map<std::string, std::string> valuesOf(const std::vector<std::string>& args)
 {
-    const std::string* found = nullptr;
+    static const std::string_view kSwitches[]
+        = {"--quiet", "-q", "--show-entries", "--help", "-h", "--version"};
+    std::map<std::string, std::string> out;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if ((a == option || (!alias.empty() && a == alias)) && i + 1 < args.size()) {
-            found = &args[++i];
-        } else if (a.size() > option.size() && a.starts_with(option) && a[option.size()] == '='
-                   && a.starts_with("--")) {
-            joined = a.substr(option.size() + 1);
-            found = &joined;
+        std::string name = args[i];
+        if (const auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+            out[name.substr(0, eq)] = name.substr(eq + 1);
+            continue;
         }
+        bool isSwitch = false;
+        for (std::string_view sw : kSwitches)
+            isSwitch = isSwitch || name == sw;
+        if (isSwitch || i + 1 >= args.size())
+            continue;
+        out[name == "-o" ? std::string("--output") : name] = args[++i];
     }
-    return found;
+    return out;
+}
+
+const std::string* valueOf(const std::map<std::string, std::string>& values,
+                           const std::string& option)
+{
+    const auto it = values.find(option);
+    return it == values.end() ? nullptr : &it->second;
 }
 
 double leadingNumber(const std::string* text)
@@ -111,26 +123,24 @@ double leadingNumber(const std::string* text)
 
 // Keeps one execution short: at most a few hundred pads, the counts a run
 // may take being read from the start of their text as the run reads them.
-bool smallEnough(const std::vector<std::string>& args)
+// --n and --nx fill one box, as do --a and --ny: the larger of each counts.
+bool smallEnough(const std::map<std::string, std::string>& values)
 {
-    std::string a, b, c;
-    const std::string* family = valueOf(args, "--family", a);
+    const std::string* family = valueOf(values, "--family");
     const bool grid = family && (*family == "bga" || *family == "xbga");
-    std::string n1, n2, rows;
-    const double n = std::max(leadingNumber(valueOf(args, "--n", n1)),
-                              leadingNumber(valueOf(args, "--nx", n2)));
-    double nx = std::fabs(n);
-    if (!valueOf(args, "--n", n1) && !valueOf(args, "--nx", n2))
-        nx = 24;
+    auto larger = [&](const char* one, const char* other, double fallback) {
+        const std::string* a = valueOf(values, one);
+        const std::string* b = valueOf(values, other);
+        if (!a && !b)
+            return fallback;
+        return std::max(std::fabs(leadingNumber(a)), std::fabs(leadingNumber(b)));
+    };
+    const double nx = larger("--n", "--nx", 24);
     if (!(nx <= 400))
         return false;
     if (!grid)
         return true;
-    std::string r1, r2;
-    double ny = std::fabs(std::max(leadingNumber(valueOf(args, "--ny", r1)),
-                                   leadingNumber(valueOf(args, "--a", r2))));
-    if (!valueOf(args, "--ny", r1) && !valueOf(args, "--a", r2))
-        ny = 300; // the default A read as rows
+    const double ny = larger("--ny", "--a", 300); // the default A, read as rows
     return ny <= 400 && nx * ny <= 600;
 }
 
@@ -334,7 +344,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 4096)
         return 0;
     const std::vector<std::string> args = argumentsOf({reinterpret_cast<const char*>(data), size});
-    if (!smallEnough(args))
+    const std::map<std::string, std::string> values = valuesOf(args);
+    if (!smallEnough(values))
         return 0;
     for (const std::string& a : args)
         if (a == "--help" || a == "-h" || a == "--version")
@@ -343,8 +354,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // library's characters is refused or renamed by the export itself once
     // it checks names, and until then is not this target's question.
     {
-        std::string joined;
-        if (const std::string* k = valueOf(args, "--kicad", joined)) {
+        if (const std::string* k = valueOf(values, "--kicad")) {
             const auto slash = k->find_last_of('/');
             const std::string base = slash == std::string::npos ? *k : k->substr(slash + 1);
             const auto dot = base.find_last_of('.');
@@ -370,7 +380,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    std::string joined;
     std::size_t tangoPads = 0, kicadPads = 0;
     bool haveTango = false, haveKicad = false;
     auto textAt = [&](const std::string& path) -> const std::string& {
@@ -381,12 +390,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fault("an output that was asked for is missing", path);
         return it->second->text;
     };
-    if (const std::string* o = valueOf(args, "--output", joined, "-o")) {
+    if (const std::string* o = valueOf(values, "--output")) {
         const std::string& text = textAt(*o);
         tangoPads = countOf(text, "\nPAD ");
         haveTango = true;
     }
-    if (const std::string* k = valueOf(args, "--kicad", joined)) {
+    if (const std::string* k = valueOf(values, "--kicad")) {
         const std::string& text = textAt(*k);
         const std::string name = checkSExpression(text);
         if (!legalName(name))
@@ -394,9 +403,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         kicadPads = countOf(text, "\n  (pad ");
         haveKicad = true;
     }
-    if (const std::string* s = valueOf(args, "--svg", joined))
+    if (const std::string* s = valueOf(values, "--svg"))
         checkXml(textAt(*s));
-    if (const std::string* p = valueOf(args, "--pdf", joined)) {
+    if (const std::string* p = valueOf(values, "--pdf")) {
         const std::string& text = textAt(*p);
         if (!text.starts_with("%PDF-") || !text.ends_with("%%EOF\n"))
             fault("pdf: not a whole file");
