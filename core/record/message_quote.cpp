@@ -6,8 +6,6 @@ namespace ferrolay {
 
 namespace {
 
-constexpr std::size_t kShownCharacters = 40;
-
 // The length of the well-formed UTF-8 sequence at the start of `s`, or 0.
 std::size_t sequenceLength(std::string_view s)
 {
@@ -53,12 +51,12 @@ void appendEscaped(std::string& out, std::uint8_t byte)
 
 } // namespace
 
-std::string messageExcerpt(std::string_view value)
+std::string messageExcerpt(std::string_view value, std::size_t characters)
 {
     std::string out;
     std::size_t shown = 0;
     while (!value.empty()) {
-        if (shown == kShownCharacters)
+        if (shown == characters)
             return out + "…";
         const auto byte = static_cast<std::uint8_t>(value.front());
         std::size_t used = 1;

@@ -2,6 +2,7 @@
 #include "errno_text.h"
 #include "file_io.h"
 
+#include "core/record/message_quote.h"
 #include "core/record/run_error.h"
 
 #include <atomic>
@@ -175,12 +176,14 @@ void AtomicFileOutput::discard()
     pending_.shrink_to_fit();
 }
 
+std::string AtomicFileOutput::shownPath() const { return messageExcerpt(path_, kPathCharacters); }
+
 void AtomicFileOutput::fail(int err, const char* action) { refuse(describeErrno(err), action); }
 
 void AtomicFileOutput::refuse(const std::string& cause, const char* action)
 {
     discard();
-    throw RunError(std::string("Não foi possível ") + action + " o arquivo \"" + path_
+    throw RunError(std::string("Não foi possível ") + action + " o arquivo \"" + shownPath()
                    + "\": " + cause + ".");
 }
 
@@ -343,7 +346,7 @@ void AtomicFileOutput::openTemporary(bool exists, const struct stat& st)
 void AtomicFileOutput::write(std::string_view bytes)
 {
     if (fd_ < 0)
-        throw RunError("O arquivo \"" + path_ + "\" não foi aberto para gravação.");
+        throw RunError("O arquivo \"" + shownPath() + "\" não foi aberto para gravação.");
     if (method_ == Method::Replace) {
         if (int err = writeAll(fd_, bytes))
             fail(err, "gravar");
@@ -374,7 +377,7 @@ void AtomicFileOutput::startWriteback(unsigned long long upTo)
 void AtomicFileOutput::commit()
 {
     if (fd_ < 0)
-        throw RunError("O arquivo \"" + path_ + "\" não foi aberto para gravação.");
+        throw RunError("O arquivo \"" + shownPath() + "\" não foi aberto para gravação.");
     switch (method_) {
     case Method::Replace:
         commitReplace();
@@ -475,7 +478,7 @@ void AtomicFileOutput::commitInPlace()
         if (err == 0 && ::fsync(fd_) != 0)
             err = errno;
         if (err == 0 && hold.waiting())
-            tellStoppedAfterWhole(path_);
+            tellStoppedAfterWhole(shownPath());
     }
     if (err != 0)
         refuse(describeErrno(err) + " (o arquivo, gravado no lugar, pode ter ficado incompleto)");

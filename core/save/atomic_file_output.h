@@ -33,6 +33,7 @@ public:
     Method method() const { return method_; }
 
 private:
+    std::string shownPath() const; // the path as a message may show it
     [[noreturn]] void fail(int err, const char* action);
     [[noreturn]] void refuse(const std::string& cause, const char* action = "gravar");
     void discard();

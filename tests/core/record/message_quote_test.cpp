@@ -32,6 +32,10 @@ TEST(MessageExcerpt, ShowsValuesSafelyAndShort)
     };
     for (const auto& c : cases)
         EXPECT_EQ(messageExcerpt(c.value), c.shown) << c.value.substr(0, 60);
+    // A path keeps its end far longer.
+    const std::string path = "/home/" + std::string(100, 'p') + "/a\x1b.PCB";
+    EXPECT_EQ(messageExcerpt(path, kPathCharacters),
+              "/home/" + std::string(100, 'p') + "/a\\x1b.PCB");
 }
 
 } // namespace
