@@ -241,12 +241,4 @@ void writeKicadFootprint(const LandPattern& p, std::string_view footprintName, O
     out.commit();
 }
 
-void writeKicadFile(const FootprintState& s, const EntryTexts& e, std::string_view footprintName,
-                    Output& out)
-{
-    checkName(footprintName);
-    const LandPattern p = buildLandPattern(s, e);
-    writeKicadFootprint(p, footprintName, out);
-}
-
 } // namespace ferrolay

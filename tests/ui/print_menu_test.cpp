@@ -79,5 +79,25 @@ TEST(PrintMenu, AFootprintTooBigForThePaperIsRefusedThroughTheErrorBox)
     EXPECT_TRUE(filesIn(dir).isEmpty()) << filesIn(dir).join(' ').toStdString();
 }
 
+TEST(PrintMenu, ThePagesWarningsUseTheUsersLimits)
+{
+    // 15 mils between pads: clear of the default 0.2 mm, not of 0.5 mm.
+    auto pageText = [](const Settings& stored) {
+        QTemporaryDir dir;
+        LoadedWindow w(stored);
+        type(w, {"24", "200", "80", "50", "35"});
+        const QString pdf = dir.filePath(QStringLiteral("folha.pdf"));
+        w.dialogs.print.pdfFile = pdf;
+        print(w);
+        EXPECT_EQ(w.dialogs.boxes.size(), 1u);
+        return pdfText(pdf.toStdString());
+    };
+    const std::string usual = pageText({});
+    ASSERT_NE(usual.find("Avisos de projeto"), std::string::npos) << usual;
+    EXPECT_EQ(usual.find("pares de pads"), std::string::npos) << usual;
+    const std::string strict = pageText({{"MinGapMm", "0.5"}});
+    EXPECT_NE(strict.find("pares de pads"), std::string::npos) << strict;
+}
+
 } // namespace
 } // namespace ferrolay::ui::test

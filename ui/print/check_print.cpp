@@ -77,14 +77,14 @@ void printToPdfFile(const CheckPage& page, QPrinter& printer)
 } // namespace
 
 PrintOutcome printCheckPage(QWidget* owner, const FootprintState& state, const EntryTexts& entries,
-                            PrintDialog& dialog)
+                            PrintDialog& dialog, const CheckLimits& limits)
 {
     PageContent content;
     PageOptions options;
     try {
         // A run that fails has nothing to print: say so before any dialog.
         StringOutput text;
-        content = pageContentFor(state, entries, &text);
+        content = pageContentFor(state, entries, &text, limits);
         options.tangoFile = matchingFile(state.filename, text.text);
     } catch (const std::exception& e) {
         return failed(QString::fromStdString(e.what()));
