@@ -10,6 +10,7 @@
 #include "core/record/entry_values.h"
 #include "core/record/number_text.h"
 #include "core/record/run_error.h"
+#include "core/record/version.h"
 #include "core/tango/run.h"
 
 #ifdef FERROLAY_WITH_PDF
@@ -177,7 +178,7 @@ int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream&
         if (request.help) {
             out.write(helpText());
         } else if (request.version) {
-            out.write("ferrolay-gen " FERROLAY_VERSION "\n");
+            out.write(std::string("ferrolay-gen ") + kVersion + "\n");
         } else {
             const auto calculated = applyCalculator(request);
             if (request.output || request.svg || request.pdf || request.kicad)
