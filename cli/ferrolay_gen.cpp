@@ -15,7 +15,7 @@
 
 #ifdef FERROLAY_WITH_PDF
 #include "core/save/planned_outputs.h"
-#include "ui/print/page_render.h"
+#include "render/page_render.h"
 #endif
 
 #include <chrono>
@@ -132,7 +132,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
     if (r.pdf) {
 #ifdef FERROLAY_WITH_PDF
         PageOptions page;
-        page.paper = r.paper ? *r.paper : ui::paperFor();
+        page.paper = r.paper ? *r.paper : render::paperFor();
         page.date = dateText(std::chrono::system_clock::now());
         if (r.output && !toStandardOutput(r.output))
             page.tangoFile = *r.output;
@@ -140,7 +140,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
         // too big for the paper writes nothing at all.
         PageContent content{drawn->drawing, drawn->afterRun, read, messagesOf(drawn->findings)};
         auto bytes = std::make_shared<const std::string>(
-            ui::checkPagePdf(layOutCheckPage(std::move(content), page)));
+            render::checkPagePdf(layOutCheckPage(std::move(content), page)));
         planned.push_back({*r.pdf, "a folha 1:1 em PDF", [bytes](Output& out) {
                                out.open();
                                out.write(*bytes);

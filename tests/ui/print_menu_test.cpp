@@ -1,7 +1,7 @@
 // "&Imprime 1:1..." in the window, with the print dialog scripted to print
 // through QPrinter into a PDF, measured in poppler's pixels.
 
-#include "print/pdf_measure.h"
+#include "common/pdf_measure.h"
 #include "ui_test_support.h"
 
 #include <QAction>
