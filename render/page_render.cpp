@@ -2,16 +2,14 @@
 
 #include "core/picture/page_pdf.h"
 #include "core/record/run_error.h"
-#include "core/save/atomic_file_output.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPrinter>
 
 #include <cmath>
 
-namespace ferrolay::ui {
+namespace ferrolay::render {
 
 namespace {
 
@@ -96,42 +94,8 @@ void paintCheckPage(QPainter& p, const CheckPage& page, double k)
 std::string checkPagePdf(const CheckPage& page)
 {
     StringOutput out;
-    ferrolay::writeCheckPagePdf(page, out);
+    writeCheckPagePdf(page, out);
     return std::move(out.text);
 }
 
-void writeCheckPagePdf(const CheckPage& page, Output& out)
-{
-    ferrolay::writeCheckPagePdf(page, out);
-}
-
-void printCheckPageOn(const CheckPage& page, QPrinter& printer)
-{
-    const std::string name = printer.outputFormat() == QPrinter::PdfFormat
-        ? printer.outputFileName().toStdString()
-        : printer.printerName().toStdString();
-    printer.setFullPage(true);
-    printer.setPageOrientation(QPageLayout::Portrait);
-    QPainter p;
-    if (!p.begin(&printer))
-        throw RunError("A impressora " + name + " não pôde ser aberta.");
-    paintCheckPage(p, page, printer.resolution() / 25.4);
-    if (!p.end() || printer.printerState() == QPrinter::Error)
-        throw RunError("A impressão em " + name + " falhou.");
-}
-
-} // namespace ferrolay::ui
-
-namespace ferrolay::ui {
-
-void writeCheckPageFile(const FootprintState& state, const EntryTexts& entries,
-                        const PageOptions& options, const std::string& path)
-{
-    const CheckPage page = checkPageFor(state, entries, options);
-    AtomicFileOutput out(path);
-    out.open();
-    ferrolay::writeCheckPagePdf(page, out);
-    out.commit();
-}
-
-} // namespace ferrolay::ui
+} // namespace ferrolay::render
