@@ -24,11 +24,6 @@ struct RowSplit {
 // whose rows are always centred.
 std::optional<RowSplit> rowSplitOf(const FootprintState& afterRun);
 
-// The Tango file's geometry in mils, pads in file order: each pad record
-// with the copper lines written after it, and the mask lines as the pad's
-// openings.
-CheckGeometry geometryOf(const Drawing& d);
-
 // Everything worth telling about the file a run wrote from `typed`; none of
 // it stops a run. In this order: the entries, copper, mask, pad sizes,
 // numbering, rows not centred, parts off the board. Lengths in the unit of
