@@ -170,17 +170,4 @@ std::vector<std::string> messagesOf(const std::vector<Finding>& findings)
     return out;
 }
 
-std::vector<std::string> designWarnings(const Drawing& d, const std::optional<RowSplit>& split)
-{
-    std::vector<std::string> out;
-    if (const auto pair = firstShort(DrawingShapes(d)))
-        out.push_back("Pads " + std::string(d.pads[pair->first].name()) + " e "
-                      + std::string(d.pads[pair->second].name())
-                      + (pair->gap < -1e-6 ? " se sobrepõem" : " se tocam"));
-    for (auto f : {outside(d), uncentred(split)})
-        if (f)
-            out.push_back(std::move(f->message));
-    return out;
-}
-
 } // namespace ferrolay

@@ -36,9 +36,4 @@ std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afte
 // The messages alone.
 std::vector<std::string> messagesOf(const std::vector<Finding>& findings);
 
-// The warnings as the preview and the batch tool showed them before the
-// checks above: the first touching pair, parts off the board, rows not
-// centred. Kept until their callers move to designFindings.
-std::vector<std::string> designWarnings(const Drawing& d, const std::optional<RowSplit>& split);
-
 } // namespace ferrolay
