@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -56,6 +57,8 @@ struct TempSlot {
 };
 constexpr int kTempSlots = 16;
 TempSlot gTempSlots[kTempSlots];
+// Threads of one batch save at once; the signal handler only reads.
+std::mutex gTempSlotsMutex;
 
 extern "C" void removeTemporariesAndDie(int sig)
 {
@@ -89,6 +92,7 @@ void installSignalCleanup()
 
 int registerTemporary(int dirFd, const std::string& name)
 {
+    std::lock_guard lock(gTempSlotsMutex);
     installSignalCleanup();
     for (int i = 0; i < kTempSlots; ++i) {
         TempSlot& slot = gTempSlots[i];
@@ -105,6 +109,7 @@ int registerTemporary(int dirFd, const std::string& name)
 
 void unregisterTemporary(int& slot)
 {
+    std::lock_guard lock(gTempSlotsMutex);
     if (slot >= 0)
         gTempSlots[slot].used = 0;
     slot = -1;
@@ -265,6 +270,7 @@ void AtomicFileOutput::open()
         const bool folderWritable = ::faccessat(dirFd_, ".", W_OK | X_OK, AT_EACCESS) == 0;
         if (st.st_nlink > 1 || !folderWritable) {
             method_ = Method::InPlace;
+            compare_ = keepIdentical_;
             fd_ = ::openat(dirFd_, base.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
             if (fd_ < 0)
                 fail(errno, "gravar");
@@ -274,6 +280,7 @@ void AtomicFileOutput::open()
         refuse("a pasta é do sistema, não de arquivos comuns", "criar");
     }
     method_ = Method::Replace;
+    compare_ = keepIdentical_ && exists;
     openTemporary(exists, st);
 }
 
@@ -331,6 +338,7 @@ void AtomicFileOutput::openTemporary(bool exists, const struct stat& st)
             unregisterTemporary(tempSlot_);
             nameless_ = false;
             method_ = Method::InPlace;
+            compare_ = keepIdentical_;
             fd_ = ::openat(dirFd_, baseOf(target_).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
             if (fd_ < 0)
                 fail(errno, "gravar");
@@ -344,7 +352,7 @@ void AtomicFileOutput::write(std::string_view bytes)
 {
     if (fd_ < 0)
         throw RunError("O arquivo \"" + path_ + "\" não foi aberto para gravação.");
-    if (method_ == Method::Replace) {
+    if (method_ == Method::Replace && !compare_) {
         if (int err = writeAll(fd_, bytes))
             fail(err, "gravar");
     } else {
@@ -360,8 +368,16 @@ void AtomicFileOutput::commit()
 {
     if (fd_ < 0)
         throw RunError("O arquivo \"" + path_ + "\" não foi aberto para gravação.");
+    if (compare_ && holdsPending()) {
+        unchanged_ = true;
+        discard();
+        return;
+    }
     switch (method_) {
     case Method::Replace:
+        if (compare_)
+            if (int err = writeAll(fd_, pending_))
+                fail(err, "gravar");
         commitReplace();
         break;
     case Method::InPlace:
@@ -372,6 +388,29 @@ void AtomicFileOutput::commit()
         break;
     }
     discard();
+}
+
+// Whether the file at the path already holds exactly the new bytes.
+bool AtomicFileOutput::holdsPending() const
+{
+    const int fd = ::openat(dirFd_, baseOf(target_).c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+        && static_cast<unsigned long long>(st.st_size) == pending_.size();
+    std::string buffer(64 * 1024, '\0');
+    for (std::size_t at = 0; same && at < pending_.size();) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n <= 0 || static_cast<std::size_t>(n) > pending_.size() - at
+            || pending_.compare(at, static_cast<std::size_t>(n), buffer.data(),
+                                static_cast<std::size_t>(n))
+                != 0)
+            same = false;
+        at += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    ::close(fd);
+    return same;
 }
 
 void AtomicFileOutput::commitReplace()

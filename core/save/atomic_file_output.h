@@ -27,6 +27,12 @@ public:
     void write(std::string_view bytes) override;
     void commit() override;
 
+    // Leaves a regular file alone when its bytes would not change, so its
+    // time stamp stays; set before open().
+    void keepIdentical() { keepIdentical_ = true; }
+    // After commit(): the file already held these bytes and was not touched.
+    bool unchanged() const { return unchanged_; }
+
     enum class Method { Replace, InPlace, Direct };
     // How open() chose to save; meaningful after open().
     Method method() const { return method_; }
@@ -41,6 +47,7 @@ private:
     void commitReplace();
     void commitInPlace();
     void commitDirect();
+    bool holdsPending() const;
 
     std::string path_;
     std::string target_; // the file that is written, links followed
@@ -52,6 +59,9 @@ private:
     bool nameless_ = false;
     std::string pending_; // the content, for in-place and direct writes
     unsigned long long written_ = 0;
+    bool keepIdentical_ = false;
+    bool compare_ = false; // an existing regular file to compare with
+    bool unchanged_ = false;
     // Test hooks, read from the environment; see output.cpp.
     int hookSignal_ = 0;
     unsigned long long hookAfterBytes_ = 0;

@@ -26,9 +26,19 @@ public:
     using RunError::RunError;
 };
 
+// A file the run saved; `unchanged` when it already held these bytes and
+// was left alone (only with keepIdentical).
+struct SavedFile {
+    std::string path;
+    bool unchanged = false;
+};
+
 // Checks that no two outputs are the same file (OutputConflict), prepares
 // every one completely, then commits them all. Throws RunError when any
 // fails; a failure after some commits names what was written and what not.
 // Outputs to "-" go to `standardOutput`, or to the process's own when null.
-void writeOutputs(const std::vector<PlannedOutput>& outputs, Output* standardOutput = nullptr);
+// With `keepIdentical`, a regular file whose bytes would not change keeps
+// its time stamp. Returns the files, standard output left out.
+std::vector<SavedFile> writeOutputs(const std::vector<PlannedOutput>& outputs,
+                                    Output* standardOutput = nullptr, bool keepIdentical = false);
 } // namespace ferrolay
