@@ -19,7 +19,8 @@ constexpr std::string_view kNotForAPart[]
 
 [[noreturn]] void refuse(const std::string& path, const YAML::Mark& at, const std::string& what)
 {
-    throw UsageError{placeOf(path, at.line + 1, at.column + 1) + what};
+    // A node made up by the library (no such key at all) has no place.
+    throw UsageError{placeOf(path, std::max(at.line, 0) + 1, std::max(at.column, 0) + 1) + what};
 }
 
 bool partsOnly(const std::string& key)
