@@ -136,7 +136,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
 #ifdef FERROLAY_WITH_PDF
         PageOptions page;
         page.paper = r.paper ? *r.paper : ui::paperFor();
-        page.date = dateText(std::chrono::system_clock::now());
+        page.date = pageDateText();
         if (r.output && !toStandardOutput(r.output))
             page.tangoFile = *r.output;
         // Laid out and rendered once, before anything is opened: a footprint

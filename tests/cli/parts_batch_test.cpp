@@ -407,3 +407,24 @@ TEST_F(Parts, ProgressShowsOnATerminalOnly)
     const std::string quiet = captured("script -q -e -c " + shellQuote(call) + " /dev/null");
     EXPECT_EQ(quiet.find("peças/s"), std::string::npos) << quiet;
 }
+
+// With SOURCE_DATE_EPOCH set, a batch's pages are the same file each time.
+TEST_F(Parts, PagesUnderSourceDateEpochAreLeftAloneOnARerun)
+{
+    if (gen({"--pdf", (dir / "probe.pdf").string(), "--quiet"}).status != 0)
+        GTEST_SKIP() << "this build writes no PDF";
+    fs::remove(dir / "probe.pdf");
+    const std::string yaml = write("parts.yaml", R"(parts:
+  - {name: A, family: qfp, pdf: a.pdf}
+  - {name: B, family: bga, nx: 6, ny: 6, pdf: b.pdf}
+)");
+    ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+    const Result first = gen({"--parts", yaml, "--quiet", "--jobs", "4"});
+    const std::string pdf = slurp(dir / "a.pdf");
+    ageFiles(dir);
+    const Result second = gen({"--parts", yaml, "--quiet", "--jobs", "4"});
+    ::unsetenv("SOURCE_DATE_EPOCH");
+    EXPECT_EQ(first.err, "ferrolay-gen: 2 gravados, 0 sem mudança, 0 com erro\n");
+    EXPECT_EQ(second.err, "ferrolay-gen: 0 gravados, 2 sem mudança, 0 com erro\n");
+    EXPECT_NE(pdf.find("/CreationDate (D:20231114221320Z)"), std::string::npos);
+}
