@@ -110,7 +110,8 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     // The picture and the page need the drawing; the checks need it unless
     // they are not to be told. A Tango file alone then streams as it is made.
     std::optional<DrawnFootprint> drawn;
-    if (r.svg || r.pdf || (tango && !r.quiet) || part)
+    const bool picture = part && part->picture;
+    if (r.svg || r.pdf || (tango && !r.quiet) || picture)
         drawn = drawFootprint(stateFor(r.job), r.job.entries, limits);
     std::optional<LandPattern> model;
     if (r.kicad)
@@ -153,10 +154,13 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
         throw RunError("Esta versão do ferrolay-gen foi feita sem Qt e não grava PDF.");
 #endif
     }
-    const std::vector<SavedFile> saved = writeOutputs(planned, &standardOutput, part != nullptr);
+    const std::vector<SavedFile> saved = writeOutputs(
+        planned, &standardOutput,
+        {.keepIdentical = part != nullptr, .deferredRenames = part ? part->renames : nullptr});
 
-    if (part) {
+    if (part)
         part->files = saved;
+    if (picture && drawn) {
         StringOutput svg;
         writeSvg(drawn->drawing, svg);
         part->svg = std::move(svg.text);

@@ -21,6 +21,8 @@ int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream&
 
 // What one part of a batch hands back besides its files and messages.
 struct PartRun {
+    bool picture = false; // asked for: the drawing and its findings
+    DeferredRenames* renames = nullptr;
     std::vector<SavedFile> files;
     std::string svg; // the drawing as the preview shows it
     std::string entries;

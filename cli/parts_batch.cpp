@@ -6,6 +6,7 @@
 #include "parts_report.h"
 
 #include "core/record/entry_texts.h"
+#include "core/save/atomic_file_output.h"
 #include "core/save/errno_text.h"
 
 #include <algorithm>
@@ -81,7 +82,7 @@ std::string fileIdentity(const std::string& path)
 
 } // namespace
 
-std::string tangoFileName(const std::string& name, std::vector<std::string>& taken)
+std::string tangoFileName(const std::string& name, std::set<std::string>& taken)
 {
     std::string base;
     for (char c : name)
@@ -90,11 +91,11 @@ std::string tangoFileName(const std::string& name, std::vector<std::string>& tak
     if (base.empty())
         base = "PART";
     std::string stem = base;
-    for (int k = 1; std::find(taken.begin(), taken.end(), stem) != taken.end(); ++k) {
+    for (int k = 1; taken.count(stem); ++k) {
         const std::string suffix = "_" + std::to_string(k);
         stem = base.substr(0, 8 - std::min<std::size_t>(8, suffix.size())) + suffix;
     }
-    taken.push_back(stem);
+    taken.insert(stem);
     return stem + ".PCB";
 }
 
@@ -102,10 +103,10 @@ std::vector<PartCall> partCalls(const PartsFile& file, const GenRequest& batch)
 {
     std::vector<PartCall> calls;
     // The user's own Tango names first, so a made-up one never takes theirs.
-    std::vector<std::string> taken;
+    std::set<std::string> taken;
     for (const PartEntry& part : file.parts)
         if (const PartKey* t = part.find("tango-name"); t && !part.find("output"))
-            taken.push_back(upperCase(fs::path(t->value).stem().string()));
+            taken.insert(upperCase(fs::path(t->value).stem().string()));
 
     struct Writer {
         std::size_t part;
@@ -268,6 +269,7 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
         }
     }
 
+    DeferredRenames renames;
     std::vector<Finished> results(calls.size());
     std::vector<std::atomic<bool>> claimed(calls.size());
     std::mutex m;
@@ -276,6 +278,8 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
         StringOutput partOut;
         std::ostringstream partErr;
         Finished f;
+        f.run.picture = batch.report.has_value();
+        f.run.renames = &renames;
         f.status = runPart(calls[i].args, partOut, partErr, f.run);
         f.out = std::move(partOut.text);
         f.err = partErr.str();
@@ -337,6 +341,12 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
     workers.clear();
 
     int status = failed > 0 ? 1 : 0;
+    for (const std::string& failure : renames.finish()) {
+        err << kProgram << failure << '\n';
+        --written;
+        ++failed;
+        status = 1;
+    }
     if (batch.report) {
         const std::string html = reportHtml(file.path, report);
         try {
@@ -345,7 +355,7 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
                                o.open();
                                o.write(html);
                            }}},
-                         nullptr, true);
+                         nullptr, {.keepIdentical = true});
         } catch (const std::exception& e) {
             err << kProgram << e.what() << '\n';
             status = 1;

@@ -5,6 +5,7 @@
 #include "core/save/output.h"
 
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ std::vector<PartCall> partCalls(const PartsFile& file, const GenRequest& batch);
 
 // The DOS name of a Tango file made from a part's name: the first legal
 // characters, cut to 8, made unique among `taken` (upper case).
-std::string tangoFileName(const std::string& name, std::vector<std::string>& taken);
+std::string tangoFileName(const std::string& name, std::set<std::string>& taken);
 
 // The whole batch: exit status 0, 1 when a part failed, 2 for a file that
 // cannot be used as it is.

@@ -4,6 +4,7 @@
 
 #include "core/record/run_error.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -415,6 +416,23 @@ bool AtomicFileOutput::holdsPending() const
 
 void AtomicFileOutput::commitReplace()
 {
+    if (deferred_) {
+        if (nameless_) {
+            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+            nameTemporary([&](const std::string& name) {
+                return ::linkat(AT_FDCWD, self.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW)
+                    == 0;
+            });
+        }
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0)
+            fail(errno, "gravar");
+        deferred_->add(folderOf(target_), tempName_, baseOf(target_), path_);
+        tempName_.clear();
+        unregisterTemporary(tempSlot_);
+        return;
+    }
     // On disk before it takes the name, so a crash never leaves an empty file.
     if (::fsync(fd_) != 0)
         fail(errno, "gravar");
@@ -467,6 +485,63 @@ void AtomicFileOutput::commitDirect()
     fd_ = -1;
     if (::close(fd) != 0)
         fail(errno, "gravar");
+}
+
+} // namespace ferrolay
+
+namespace ferrolay {
+
+DeferredRenames::~DeferredRenames()
+{
+    for (const Pending& p : pending_)
+        ::unlink((p.folder + "/" + p.temporary).c_str());
+}
+
+void DeferredRenames::add(std::string folder, std::string temporary, std::string base,
+                          std::string path)
+{
+    std::lock_guard lock(mutex_);
+    pending_.push_back({std::move(folder), std::move(temporary), std::move(base), std::move(path)});
+}
+
+std::vector<std::string> DeferredRenames::finish()
+{
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> failures;
+    auto failed = [&](const Pending& p, int err) {
+        failures.push_back("Não foi possível criar o arquivo \"" + p.path
+                           + "\": " + describeErrno(err) + ".");
+    };
+    std::vector<std::string> folders;
+    for (const Pending& p : pending_)
+        if (std::find(folders.begin(), folders.end(), p.folder) == folders.end())
+            folders.push_back(p.folder);
+    for (const std::string& folder : folders) {
+        const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // Every temporary of the folder's file system on disk before any
+        // takes a name, so no target is ever left half new.
+        const int synced = dirFd < 0 ? errno : ::syncfs(dirFd) == 0 ? 0 : errno;
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            if (it->folder != folder) {
+                ++it;
+                continue;
+            }
+            if (synced != 0)
+                failed(*it, synced);
+            else if (::renameat(dirFd, it->temporary.c_str(), dirFd, it->base.c_str()) != 0)
+                failed(*it, errno);
+            else {
+                it = pending_.erase(it);
+                continue;
+            }
+            ++it;
+        }
+        if (dirFd >= 0) {
+            ::fsync(dirFd);
+            ::close(dirFd);
+        }
+    }
+    return failures;
 }
 
 } // namespace ferrolay

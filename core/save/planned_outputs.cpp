@@ -129,7 +129,7 @@ void checkDistinct(const std::vector<PlannedOutput>& outputs)
 } // namespace
 
 std::vector<SavedFile> writeOutputs(const std::vector<PlannedOutput>& outputs,
-                                    Output* standardOutput, bool keepIdentical)
+                                    Output* standardOutput, SaveOptions options)
 {
     checkDistinct(outputs);
 
@@ -144,8 +144,9 @@ std::vector<SavedFile> writeOutputs(const std::vector<PlannedOutput>& outputs,
             continue;
         }
         files[i] = std::make_unique<AtomicFileOutput>(outputs[i].path);
-        if (keepIdentical)
+        if (options.keepIdentical)
             files[i]->keepIdentical();
+        files[i]->deferTo(options.deferredRenames);
         DeferredCommit deferred(*files[i]);
         outputs[i].write(deferred);
         deferred.open();

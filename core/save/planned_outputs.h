@@ -37,8 +37,16 @@ struct SavedFile {
 // every one completely, then commits them all. Throws RunError when any
 // fails; a failure after some commits names what was written and what not.
 // Outputs to "-" go to `standardOutput`, or to the process's own when null.
-// With `keepIdentical`, a regular file whose bytes would not change keeps
-// its time stamp. Returns the files, standard output left out.
+class DeferredRenames;
+
+struct SaveOptions {
+    // A regular file whose bytes would not change keeps its time stamp.
+    bool keepIdentical = false;
+    // Replacements wait for one flush at the end of a batch.
+    DeferredRenames* deferredRenames = nullptr;
+};
+
+// Returns the files, standard output left out.
 std::vector<SavedFile> writeOutputs(const std::vector<PlannedOutput>& outputs,
-                                    Output* standardOutput = nullptr, bool keepIdentical = false);
+                                    Output* standardOutput = nullptr, SaveOptions options = {});
 } // namespace ferrolay

@@ -149,7 +149,7 @@ TEST_F(Parts, TheExampleGivesTheBytesOfSingleCallsOnAnyNumberOfJobs)
         if (path.starts_with("tango/"))
             tangoNames.insert(path);
     EXPECT_EQ(tangoNames.size(), file.parts.size());
-    std::vector<std::string> taken;
+    std::set<std::string> taken;
     for (const cli::PartEntry& part : file.parts) {
         SCOPED_TRACE(part.name);
         std::vector<std::string> args;
@@ -322,7 +322,7 @@ TEST_F(Parts, TangoNamesAreDosNamesMadeUnique)
         {"LQFP-100_x", "LQFP-1_1.PCB"}, {"Ω µ.+", "PART.PCB"},
         {"a.b/c d", "ABCD.PCB"},
     };
-    std::vector<std::string> taken;
+    std::set<std::string> taken;
     for (const Case& c : cases)
         EXPECT_EQ(cli::tangoFileName(c.name, taken), c.file) << c.name;
 }

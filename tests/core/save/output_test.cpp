@@ -141,7 +141,7 @@ TEST_F(FileOutput, KeepIdenticalLeavesAnUnchangedFileAlone)
                                   out.open();
                                   out.write(bytes);
                               }}},
-                            nullptr, true);
+                            nullptr, {.keepIdentical = true});
     };
     for (bool linked : {false, true}) {
         SCOPED_TRACE(linked ? "hard-linked" : "plain");
