@@ -169,3 +169,32 @@ TEST_F(FileOutput, KeepIdenticalLeavesAnUnchangedFileAlone)
     }
     EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"l.pcb", "other-name", "p.pcb"}));
 }
+
+// Deferred replacements leave every target old until finish() names them
+// all; dropped without finish(), they leave no temporary behind.
+TEST_F(FileOutput, DeferredRenamesKeepTheOldFilesUntilTheEnd)
+{
+    auto plan = [](const fs::path& p, const std::string& bytes) {
+        return PlannedOutput{p.string(), "o arquivo", [bytes](Output& out) {
+                                 out.open();
+                                 out.write(bytes);
+                             }};
+    };
+    std::ofstream(dir / "a.pcb") << "old a";
+    {
+        DeferredRenames renames;
+        writeOutputs({plan(dir / "a.pcb", "new a"), plan(dir / "b.pcb", "new b")}, nullptr,
+                     {.deferredRenames = &renames});
+        EXPECT_EQ(slurp(dir / "a.pcb"), "old a");
+        EXPECT_FALSE(fs::exists(dir / "b.pcb"));
+        EXPECT_EQ(renames.finish(), std::vector<std::string>{});
+        EXPECT_EQ(slurp(dir / "a.pcb"), "new a");
+        EXPECT_EQ(slurp(dir / "b.pcb"), "new b");
+    }
+    {
+        DeferredRenames renames;
+        writeOutputs({plan(dir / "a.pcb", "newer a")}, nullptr, {.deferredRenames = &renames});
+    }
+    EXPECT_EQ(slurp(dir / "a.pcb"), "new a");
+    EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"a.pcb", "b.pcb"}));
+}
