@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/files.h"
+#include "gen_call.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,22 +27,9 @@ using ferrolay::test::slurp;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Result gen(const std::vector<std::string>& args)
-{
-    StringOutput out;
-    std::ostringstream err;
-    Result r;
-    r.status = cli::runFerrolayGen(args, out, err);
-    r.out = out.text;
-    r.err = err.str();
-    return r;
-}
+using Result = ferrolay::test::GenResult;
+using ferrolay::test::genCall;
+const auto gen = genCall;
 
 // Every file under `root`, by its path below it.
 std::map<std::string, std::string> tree(const fs::path& root)
