@@ -35,11 +35,18 @@ std::string titleOf(const ReportPart& p)
     return p.name.empty() ? "peça " + std::to_string(p.index) : p.name;
 }
 
-// The picture without its XML declaration, which has no place inside HTML.
-std::string inlineSvg(const std::string& svg)
+// The picture without its XML declaration, which has no place inside HTML,
+// and with its layers' ids made the part's own: one page holds them all.
+std::string inlineSvg(const std::string& svg, int index)
 {
     const auto at = svg.find("<svg");
-    return at == std::string::npos ? std::string() : svg.substr(at);
+    if (at == std::string::npos)
+        return {};
+    std::string s = svg.substr(at);
+    const std::string id = " id=\"", own = " id=\"p" + std::to_string(index) + "-";
+    for (auto i = s.find(id); i != std::string::npos; i = s.find(id, i + own.size()))
+        s.replace(i, id.size(), own);
+    return s;
 }
 
 std::string state(const ReportPart& p)
@@ -88,7 +95,7 @@ std::string reportHtml(const std::string& partsFile, const std::vector<ReportPar
     for (const ReportPart& p : parts) {
         h += "<div class=\"part\" id=\"peca-" + std::to_string(p.index) + "\">\n";
         if (!p.run.svg.empty())
-            h += "<div class=\"pic\">" + inlineSvg(p.run.svg) + "</div>\n";
+            h += "<div class=\"pic\">" + inlineSvg(p.run.svg, p.index) + "</div>\n";
         h += "<h2>" + std::to_string(p.index) + ". " + escaped(titleOf(p)) + "</h2>\n<p>Linha "
             + std::to_string(p.line) + " do arquivo de peças.</p>\n";
         if (p.failed)

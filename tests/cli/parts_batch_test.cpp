@@ -352,7 +352,12 @@ VOID = {"meta", "br", "img", "hr", "link", "input"}
 class P(html.parser.HTMLParser):
     def __init__(s):
         super().__init__(); s.stack = []
+        s.ids = set()
     def handle_starttag(s, tag, attrs):
+        for k, v in attrs:
+            if k == "id":
+                if v in s.ids: sys.exit("id %s twice" % v)
+                s.ids.add(v)
         if tag not in VOID: s.stack.append(tag)
     def handle_startendtag(s, tag, attrs): pass
     def handle_endtag(s, tag):
