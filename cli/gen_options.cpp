@@ -301,7 +301,9 @@ std::string usageText()
         s += item;
         column += item.size();
     }
-    return s + "\n       (ao menos uma de --output, --svg, --kicad, --pdf e --show-entries)\n";
+    return s
+        + "\n       (ao menos uma de --output, --svg, --kicad, --pdf e --show-entries; ou "
+          "--parts)\n";
 }
 
 std::string helpText()
