@@ -131,7 +131,9 @@ std::vector<PartCall> partCalls(const PartsFile& file, const GenRequest& batch)
                 continue;
             }
             std::string value = k.value;
-            if (takesPath(*o) && value != "-" && fs::path(value).is_relative())
+            // "${KICAD9_3DMODEL_DIR}/…" is KiCad's to resolve, not ours.
+            if (takesPath(*o) && value != "-" && !value.starts_with("$")
+                && fs::path(value).is_relative())
                 value = (fs::path(file.folder) / value).string();
             if (std::find(std::begin(kFileKeys), std::end(kFileKeys), k.key) != std::end(kFileKeys)
                 && value != "-")
