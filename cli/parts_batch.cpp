@@ -215,10 +215,14 @@ public:
         const double seconds = std::chrono::duration<double>(now - start_).count();
         const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
         char line[160];
-        std::snprintf(line, sizeof line, "%s%zu/%zu peças, %.1f peças/s, faltam %.0f s", kProgram,
-                      done, total_, rate,
-                      rate > 0 ? static_cast<double>(total_ - done) / rate : 0.0);
-        err_ << "\r\033[K" << line << std::flush;
+        std::snprintf(line, sizeof line, "%s%zu/%zu peças, %.1f peças/s", kProgram, done, total_,
+                      rate);
+        char left[48] = "";
+        // Before the first part there is no rate to tell the time left by.
+        if (rate > 0)
+            std::snprintf(left, sizeof left, ", faltam %.0f s",
+                          static_cast<double>(total_ - done) / rate);
+        err_ << "\r\033[K" << line << left << std::flush;
         drawn_ = true;
     }
 
