@@ -1,6 +1,7 @@
 #include "ferrolay_gen.h"
 
 #include "gen_options.h"
+#include "parts_batch.h"
 
 #include "core/checks/design_checks.h"
 #include "core/checks/drawn_footprint.h"
@@ -107,7 +108,7 @@ void warn(std::ostream& err, const std::vector<Finding>& findings, const std::st
 // Every output is prepared completely before any is committed, and never
 // two into one file. Each file's design checks are printed under its name
 // when the run writes more than one kind of footprint.
-void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err,
+void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, PartRun* part,
                 const FileOutputMaker& makeFile)
 {
     const CheckLimits limits = limitsOf(r);
@@ -119,7 +120,8 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err,
     const FootprintState choices = stateFor(r.job);
     const EntryValues read = readEntries(choices, r.job.entries);
     std::optional<DrawnFootprint> drawn;
-    if (r.svg || r.pdf || (tango && !r.quiet))
+    const bool picture = part && part->picture;
+    if (r.svg || r.pdf || (tango && !r.quiet) || picture)
         drawn = drawFootprint(choices, read, limits);
     std::optional<KicadExport> kicad;
     if (r.kicad)
@@ -143,7 +145,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err,
     if (r.pdf) {
         PageOptions page;
         page.paper = r.paper ? *r.paper : localPaper();
-        page.date = dateText(std::chrono::system_clock::now());
+        page.date = pageDateText();
         if (r.output && !toStandardOutput(r.output))
             page.tangoFile = *r.output;
         // Laid out before anything is opened: a footprint too big for the
@@ -159,8 +161,23 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err,
                                writeCheckPagePdf(*sheet, out);
                            }});
     }
-    writeOutputs(planned, &standardOutput, makeFile);
+    const std::vector<SavedFile> saved
+        = writeOutputs(planned, &standardOutput,
+                       {.keepIdentical = part != nullptr,
+                        .deferredRenames = part ? part->renames : nullptr,
+                        .makeFile = makeFile});
 
+    if (part)
+        part->files = saved;
+    if (picture && drawn) {
+        StringOutput svg;
+        writeSvg(drawn->drawing, svg);
+        part->svg = std::move(svg.text);
+        part->findings = messagesOf(drawn->findings);
+        if (kicad)
+            for (const Finding& f : kicad->findings)
+                part->findings.push_back(f.message);
+    }
     if (r.quiet)
         return;
     if (drawn && tango)
@@ -175,16 +192,22 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err,
 
 } // namespace
 
-int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream& err,
-                   const FileOutputMaker& makeFile)
+namespace {
+
+int run(std::span<const std::string> args, Output& out, std::ostream& err, PartRun* part,
+        bool errIsTerminal, const FileOutputMaker& makeFile)
 {
     GenRequest request;
     try {
         request = parseArguments(args);
+        if (part && request.parts)
+            throw UsageError{"um arquivo de peças não chama outro"};
     } catch (const UsageError& e) {
-        err << kProgram << e.message << '\n' << usageText();
+        err << kProgram << e.message << '\n' << (part ? "" : usageText());
         return 2;
     }
+    if (request.parts)
+        return runParts(request, out, err, errIsTerminal);
     try {
         if (request.help) {
             out.write(helpText());
@@ -192,18 +215,18 @@ int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream&
             out.write(std::string("ferrolay-gen ") + kVersion + "\n");
         } else {
             const auto calculated = applyCalculator(request);
+            const std::string entries
+                = calculated ? ipc::entriesLine(*calculated) : entriesLine(request.job);
+            if (part)
+                part->entries = entries;
             if (request.output || request.svg || request.pdf || request.kicad)
-                writeFiles(request, out, err, makeFile);
-            if (request.showEntries) {
-                if (!calculated)
-                    out.write(entriesLine(request.job) + "\n");
-                else
-                    out.write(ipc::entriesLine(*calculated) + "\n");
-            }
+                writeFiles(request, out, err, part, makeFile);
+            if (request.showEntries)
+                out.write(entries + "\n");
         }
         out.commit();
     } catch (const OutputConflict& e) {
-        err << kProgram << e.what() << '\n' << usageText();
+        err << kProgram << e.what() << '\n' << (part ? "" : usageText());
         return 2;
     } catch (const std::exception& e) {
         // RunError, and the file errors the outputs report the same way.
@@ -211,6 +234,19 @@ int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream&
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream& err,
+                   bool errIsTerminal, const FileOutputMaker& makeFile)
+{
+    return run(args, out, err, nullptr, errIsTerminal, makeFile);
+}
+
+int runPart(std::span<const std::string> args, Output& out, std::ostream& err, PartRun& part)
+{
+    return run(args, out, err, &part, false, {});
 }
 
 } // namespace ferrolay::cli

@@ -19,10 +19,17 @@ struct GenOption {
     void (*apply)(GenRequest& request, std::string_view value);
 };
 
+// The option called `name` ("--family", or an alias), or null.
+const GenOption* optionNamed(std::string_view name);
+
 // Reads the arguments (without the program's name). Throws UsageError.
 GenRequest parseArguments(std::span<const std::string> args);
 
 std::string usageText();
 std::string helpText();
+
+// The options as the manual page's roff, made from the same table as the
+// help so the two cannot drift apart.
+std::string manOptions();
 
 } // namespace ferrolay::cli

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string_view>
 #include <vector>
 
@@ -328,8 +329,17 @@ void writeCheckPagePdf(const CheckPage& page, Output& out)
     s.put(std::to_string(length) + "\nendobj\n");
     object(8);
     // PDFDocEncoding is Latin-1 for these letters.
-    s.put("<< /Title (Ferrolay - confer\\352ncia 1:1) /Creator (Ferrolay) /Producer (Ferrolay) "
-          ">>\nendobj\n");
+    s.put("<< /Title (Ferrolay - confer\\352ncia 1:1) /Creator (Ferrolay) /Producer (Ferrolay)");
+    // Dated only at SOURCE_DATE_EPOCH's moment: otherwise the bytes depend
+    // on the page alone.
+    if (const auto epoch = sourceDateEpoch()) {
+        std::tm utc{};
+        gmtime_r(&*epoch, &utc);
+        char stamp[40];
+        std::strftime(stamp, sizeof stamp, " /CreationDate (D:%Y%m%d%H%M%SZ)", &utc);
+        s.put(stamp);
+    }
+    s.put(" >>\nendobj\n");
     const std::uint64_t xref = s.offset();
     s.put("xref\n0 9\n0000000000 65535 f \n");
     for (std::size_t n = 1; n < at.size(); ++n) {

@@ -121,14 +121,15 @@ void checkDistinct(const std::vector<PlannedOutput>& outputs)
 
 } // namespace
 
-void writeOutputs(const std::vector<PlannedOutput>& outputs, Output* standardOutput,
-                  const FileOutputMaker& makeFile)
+std::vector<SavedFile> writeOutputs(const std::vector<PlannedOutput>& outputs,
+                                    Output* standardOutput, SaveOptions options)
 {
     checkDistinct(outputs);
 
     // Prepare: every file complete in its temporary (or in memory), and
     // every standard-output run proved, before anything is committed.
     std::vector<std::unique_ptr<Output>> files(outputs.size());
+    std::vector<AtomicFileOutput*> saves(outputs.size(), nullptr);
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         if (outputs[i].path == "-") {
             DiscardOutput trial;
@@ -136,8 +137,16 @@ void writeOutputs(const std::vector<PlannedOutput>& outputs, Output* standardOut
             outputs[i].write(deferred);
             continue;
         }
-        files[i] = makeFile ? makeFile(outputs[i].path)
-                            : std::make_unique<AtomicFileOutput>(outputs[i].path);
+        if (options.makeFile) {
+            files[i] = options.makeFile(outputs[i].path);
+        } else {
+            auto save = std::make_unique<AtomicFileOutput>(outputs[i].path);
+            if (options.keepIdentical)
+                save->keepIdentical();
+            save->deferTo(options.deferredRenames);
+            saves[i] = save.get();
+            files[i] = std::move(save);
+        }
         DeferredCommit deferred(*files[i]);
         outputs[i].write(deferred);
         deferred.open();
@@ -153,11 +162,13 @@ void writeOutputs(const std::vector<PlannedOutput>& outputs, Output* standardOut
             order.push_back(i);
 
     std::vector<std::string> written;
+    std::vector<SavedFile> saved;
     for (std::size_t k = 0; k < order.size(); ++k) {
         const std::size_t i = order[k];
         try {
             if (files[i]) {
                 files[i]->commit();
+                saved.push_back({outputs[i].path, saves[i] && saves[i]->unchanged()});
             } else {
                 FdOutput processOutput(STDOUT_FILENO, "saída padrão");
                 DeferredCommit deferred(standardOutput ? *standardOutput : processOutput);
@@ -174,6 +185,7 @@ void writeOutputs(const std::vector<PlannedOutput>& outputs, Output* standardOut
         }
         written.push_back(named(outputs[i]));
     }
+    return saved;
 }
 
 } // namespace ferrolay

@@ -31,10 +31,29 @@ public:
 // keeps them in memory.
 using FileOutputMaker = std::function<std::unique_ptr<Output>(const std::string& path)>;
 
+// A file the run saved; `unchanged` when it already held these bytes and
+// was left alone (only with keepIdentical).
+struct SavedFile {
+    std::string path;
+    bool unchanged = false;
+};
+
 // Checks that no two outputs are the same file (OutputConflict), prepares
 // every one completely, then commits them all. Throws RunError when any
 // fails; a failure after some commits names what was written and what not.
 // Outputs to "-" go to `standardOutput`, or to the process's own when null.
-void writeOutputs(const std::vector<PlannedOutput>& outputs, Output* standardOutput = nullptr,
-                  const FileOutputMaker& makeFile = {});
+class DeferredRenames;
+
+struct SaveOptions {
+    // A regular file whose bytes would not change keeps its time stamp.
+    bool keepIdentical = false;
+    // Replacements wait for one flush at the end of a batch.
+    DeferredRenames* deferredRenames = nullptr;
+    // Files made by this instead, with the two above left to it.
+    FileOutputMaker makeFile;
+};
+
+// Returns the files, standard output left out.
+std::vector<SavedFile> writeOutputs(const std::vector<PlannedOutput>& outputs,
+                                    Output* standardOutput = nullptr, SaveOptions options = {});
 } // namespace ferrolay

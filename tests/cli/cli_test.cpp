@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/files.h"
+#include "gen_call.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,28 +24,14 @@ using ferrolay::test::slurp;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Result = ferrolay::test::GenResult;
 
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override { dir = ferrolay::test::freshTestFolder("ferrolay-cli-"); }
     void TearDown() override { fs::remove_all(dir); }
 
-    // In process, as the binary's main calls it.
-    static Result gen(const std::vector<std::string>& args)
-    {
-        StringOutput out;
-        std::ostringstream err;
-        Result r;
-        r.status = cli::runFerrolayGen(args, out, err);
-        r.out = out.text;
-        r.err = err.str();
-        return r;
-    }
+    static Result gen(const std::vector<std::string>& args) { return test::genCall(args); }
 
     // Through the real binary, for what only a process shows.
     // `env` is put before the command as `env` itself reads it.
@@ -475,7 +462,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--family", "bga", "--lead-span", "1:2", "--show-entries"},
                   "em bga e xbga use --ball"},
         UsageCase{{"--ball", "0.5", "--show-entries"}, "--ball e --ball-kind são de bga e xbga"},
-        UsageCase{{"--show-entries", "--output", "-"}, "iriam ambos para a saída padrão"}));
+        UsageCase{{"--show-entries", "--output", "-"}, "iriam ambos para a saída padrão"},
+        UsageCase{{"--parts", "p.yaml", "--n", "8"}, "com --parts, --n vai no arquivo de peças"},
+        UsageCase{{"--jobs", "4", "--output", "x.pcb"}, "só valem com --parts"},
+        UsageCase{{"--parts", "p.yaml", "--jobs", "0"}, "--jobs deve ser um número inteiro"}));
 
 // Every slip in the command line is a usage error, whatever it concerns.
 INSTANTIATE_TEST_SUITE_P(

@@ -116,9 +116,17 @@ const std::string* valueOf(const std::map<std::string, std::string>& values,
     return it == values.end() ? nullptr : &it->second;
 }
 
+// An upper bound of what the run reads: it passes over blanks between the
+// digits ("24\t40" is 2440), so they are dropped before reading.
 double leadingNumber(const std::string* text)
 {
-    return text ? std::strtod(text->c_str(), nullptr) : 0;
+    if (!text)
+        return 0;
+    std::string packed;
+    for (char c : *text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\v' && c != '\f')
+            packed += c;
+    return std::strtod(packed.c_str(), nullptr);
 }
 
 // Keeps one execution short: at most a few hundred pads, the counts a run
@@ -369,7 +377,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryFile standard;
     standard.mustOpen = false;
     std::ostringstream err;
-    const int status = cli::runFerrolayGen(args, standard, err, disk.maker());
+    const int status = cli::runFerrolayGen(args, standard, err, false, disk.maker());
     if (status != 0 && status != 1 && status != 2)
         fault("an exit status other than 0, 1 and 2");
     if (status != 0) {
