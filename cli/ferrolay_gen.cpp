@@ -125,7 +125,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
         drawn = drawFootprint(choices, read, limits);
     std::optional<KicadExport> kicad;
     if (r.kicad)
-        kicad = prepareKicadExport(choices, read, limits);
+        kicad = prepareKicadExport(choices, read, limits, !r.quiet || picture);
 
     std::vector<PlannedOutput> planned;
     if (r.output)

@@ -8,11 +8,12 @@
 namespace ferrolay {
 
 KicadExport prepareKicadExport(const FootprintState& choices, const EntryValues& read,
-                               const CheckLimits& limits)
+                               const CheckLimits& limits, bool check)
 {
     KicadExport k;
     k.model = buildLandPattern(choices, read);
-    k.findings = landPatternFindings(k.model, choices, read, limits);
+    if (check)
+        k.findings = landPatternFindings(k.model, choices, read, limits);
     return k;
 }
 

@@ -18,10 +18,10 @@ struct KicadExport {
     std::vector<Finding> findings;
 };
 
-// Builds the model and checks it; throws RunError, naming the entry, for
-// what KiCad cannot hold.
+// Builds the model and checks it (unless the checks are not to be told);
+// throws RunError, naming the entry, for what KiCad cannot hold.
 KicadExport prepareKicadExport(const FootprintState& choices, const EntryValues& read,
-                               const CheckLimits& limits);
+                               const CheckLimits& limits, bool check = true);
 
 // Writes it to `out` under the name KiCad requires: the stem of `path`.
 void writeKicadExport(const KicadExport& k, std::string_view path, Output& out);
