@@ -6,12 +6,15 @@
 #include "core/checks/drawn_footprint.h"
 #include "core/checks/kicad_findings.h"
 #include "core/ipc/ipc7351.h"
+#include "core/kicad/body_size.h"
+#include "core/kicad/footprint_name.h"
 #include "core/kicad/kicad_writer.h"
 #include "core/kicad/land_pattern.h"
 #include "core/picture/svg_writer.h"
 #include "core/record/conversions.h"
 #include "core/record/number_text.h"
 #include "core/record/run_error.h"
+#include "core/save/errno_text.h"
 #include "core/tango/run.h"
 
 #ifdef FERROLAY_WITH_PDF
@@ -97,6 +100,21 @@ void warn(std::ostream& err, const std::vector<Finding>& findings, const std::st
         err << kProgram << "aviso: " << (file.empty() ? "" : file + ": ") << f.message << '\n';
 }
 
+KicadChoices kicadChoicesOf(const GenRequest& r)
+{
+    KicadChoices c;
+    c.orientation = r.kicadOrientation;
+    c.density = r.calculator.density;
+    if (r.body) {
+        const double unit = r.job.millimetres ? 1.0 : kMmPerMil;
+        const BodySize typed = *readBodySize(*r.body);
+        c.body = BodySize{typed.width * unit, typed.length * unit};
+    }
+    c.datasheet = r.datasheet.value_or("");
+    c.model = r.model.value_or("");
+    return c;
+}
+
 // Every output is prepared completely before any is committed, and never
 // two into one file. Each file's design checks are printed under its name
 // when the run writes more than one kind of footprint.
@@ -104,16 +122,24 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
 {
     const CheckLimits limits = limitsOf(r);
     const bool tango = r.output || r.svg || r.pdf;
-    const bool named = tango && r.kicad;
+    const bool named = tango && (r.kicad || r.kicadLib);
 
     // The picture and the page need the drawing; the checks need it unless
     // they are not to be told. A Tango file alone then streams as it is made.
     std::optional<DrawnFootprint> drawn;
     if (r.svg || r.pdf || (tango && !r.quiet))
         drawn = drawFootprint(stateFor(r.job), r.job.entries, limits);
-    std::optional<LandPattern> model;
-    if (r.kicad)
-        model = buildLandPattern(stateFor(r.job), r.job.entries);
+    std::optional<LibraryFootprint> model;
+    std::string libraryFile;
+    if (r.kicad || r.kicadLib) {
+        model
+            = libraryFootprint(buildLandPattern(stateFor(r.job), r.job.entries), kicadChoicesOf(r));
+        if (r.kicadLib) {
+            const std::string name
+                = r.name ? *r.name : libraryFootprintName(model->pattern.summary, model->body);
+            libraryFile = (std::filesystem::path(*r.kicadLib) / (name + ".kicad_mod")).string();
+        }
+    }
 
     std::vector<PlannedOutput> planned;
     if (r.output)
@@ -129,6 +155,11 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
     if (r.kicad) {
         const std::string stem = std::filesystem::path(*r.kicad).stem().string();
         planned.push_back({*r.kicad, "o footprint KiCad",
+                           [&, stem](Output& out) { writeKicadFootprint(*model, stem, out); }});
+    }
+    if (r.kicadLib) {
+        const std::string stem = std::filesystem::path(libraryFile).stem().string();
+        planned.push_back({libraryFile, "o footprint KiCad",
                            [&, stem](Output& out) { writeKicadFootprint(*model, stem, out); }});
     }
     if (r.pdf) {
@@ -152,7 +183,25 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
         throw RunError("Esta versão do ferrolay-gen foi feita sem Qt e não grava PDF.");
 #endif
     }
-    writeOutputs(planned, &standardOutput);
+    // The library folder is made only once everything is ready to write,
+    // and taken away again if the writing fails before filling it.
+    bool madeLibrary = false;
+    if (r.kicadLib) {
+        std::error_code ec;
+        madeLibrary = std::filesystem::create_directories(*r.kicadLib, ec);
+        if (ec)
+            throw RunError("Não foi possível criar a pasta da biblioteca \"" + *r.kicadLib
+                           + "\": " + describeErrno(ec.value()) + ".");
+    }
+    try {
+        writeOutputs(planned, &standardOutput);
+    } catch (...) {
+        if (madeLibrary) {
+            std::error_code ignored;
+            std::filesystem::remove(*r.kicadLib, ignored);
+        }
+        throw;
+    }
 
     if (r.quiet)
         return;
@@ -164,7 +213,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
                    : "");
     if (model)
         warn(err, landPatternFindings(*model, stateFor(r.job), r.job.entries, limits),
-             named ? nameOf(*r.kicad) : "");
+             named ? nameOf(r.kicad ? *r.kicad : libraryFile) : "");
 }
 
 } // namespace
@@ -185,7 +234,7 @@ int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream&
             out.write("ferrolay-gen " FERROLAY_VERSION "\n");
         } else {
             const auto calculated = applyCalculator(request);
-            if (request.output || request.svg || request.pdf || request.kicad)
+            if (request.output || request.svg || request.pdf || request.kicad || request.kicadLib)
                 writeFiles(request, out, err);
             if (request.showEntries) {
                 if (!calculated)

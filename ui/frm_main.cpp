@@ -633,7 +633,7 @@ void FrmMain::mnuFileKicad_Click()
     const EntryTexts typed = entryTexts();
     std::vector<Finding> findings;
     try {
-        const LandPattern model = buildLandPattern(s_, typed);
+        const LibraryFootprint model = libraryFootprint(buildLandPattern(s_, typed), {});
         findings = landPatternFindings(model, s_, typed, checkLimits());
         AtomicFileOutput out(tools_.kicadFilename);
         writeKicadFootprint(model, std::filesystem::path(tools_.kicadFilename).stem().string(),

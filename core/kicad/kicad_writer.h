@@ -3,7 +3,7 @@
 #include "core/record/entry_texts.h"
 #include "core/record/footprint_state.h"
 #include "core/save/output.h"
-#include "land_pattern.h"
+#include "library_footprint.h"
 
 #include <string>
 #include <string_view>
@@ -15,10 +15,10 @@ namespace ferrolay {
 // requires the two to match. Everything that can fail does so before `out`
 // is opened; `out` is committed only once the file is complete.
 void writeKicadFile(const FootprintState& s, const EntryTexts& e, std::string_view footprintName,
-                    Output& out);
+                    Output& out, const KicadChoices& choices = {});
 
-// The same from a model already built.
-void writeKicadFootprint(const LandPattern& p, std::string_view footprintName, Output& out);
+// The same from a footprint already built.
+void writeKicadFootprint(const LibraryFootprint& f, std::string_view footprintName, Output& out);
 
 // Millimetres as the file holds them: "." whatever the locale, no exponent,
 // at most six decimals (whole nanometres), no trailing zeros, never "-0".

@@ -180,21 +180,34 @@ TEST_P(CliUsage, ExitsWith2AndAUsageLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, CliUsage,
-    ::testing::Values(UsageCase{{"--family", "dip", "--output", "x.pcb"},
-                                "família desconhecida 'dip'"},
-                      UsageCase{{"--unit", "inch", "--output", "x.pcb"}, "'inch'"},
-                      UsageCase{{"--angle", "90", "--output", "x.pcb"}, "'90'"},
-                      UsageCase{{"--swell", "6.5", "--output", "x.pcb"}, "'6.5'"},
-                      UsageCase{{"--swell", "40000", "--output", "x.pcb"}, "'40000'"},
-                      UsageCase{{"--colour", "red", "--output", "x.pcb"}, "'--colour'"},
-                      UsageCase{{"--help=yes"}, "--help não leva valor"},
-                      UsageCase{{"--n", "8"}, "--output, --svg, --kicad, --pdf ou --show-entries"},
-                      UsageCase{{"--output"}, "--output precisa de um valor"},
-                      UsageCase{{"--svg"}, "--svg precisa de um valor"},
-                      UsageCase{{"--output", "x.pcb", "--svg", "x.pcb"}, "mesmo arquivo"},
-                      UsageCase{{"--output", "-", "--svg", "-"}, "saída padrão"},
-                      UsageCase{{"--paper", "a3", "--pdf", "x.pdf"}, "papel desconhecido 'a3'"},
-                      UsageCase{{"--pdf", "x.pcb", "--output", "x.pcb"}, "mesmo arquivo"}));
+    ::testing::Values(
+        UsageCase{{"--family", "dip", "--output", "x.pcb"}, "família desconhecida 'dip'"},
+        UsageCase{{"--unit", "inch", "--output", "x.pcb"}, "'inch'"},
+        UsageCase{{"--angle", "90", "--output", "x.pcb"}, "'90'"},
+        UsageCase{{"--swell", "6.5", "--output", "x.pcb"}, "'6.5'"},
+        UsageCase{{"--swell", "40000", "--output", "x.pcb"}, "'40000'"},
+        UsageCase{{"--colour", "red", "--output", "x.pcb"}, "'--colour'"},
+        UsageCase{{"--help=yes"}, "--help não leva valor"},
+        UsageCase{{"--n", "8"}, "--output, --svg, --kicad, --kicad-lib, --pdf ou --show-entries"},
+        // Names KiCad's library could not link or load, with the
+        // name that would do.
+        UsageCase{{"--kicad", "a\"b.kicad_mod"}, "Sugestão: \"a_b\""},
+        UsageCase{{"--kicad",
+                   "a\xff"
+                   "b.kicad_mod"},
+                  "não é UTF-8 válido"},
+        UsageCase{{"--kicad-lib", "L.pretty", "--name", "Q:1"}, "Sugestão: \"Q_1\""},
+        UsageCase{{"--kicad-lib", "L"}, "terminada em .pretty"},
+        UsageCase{{"--name", "Q", "--kicad", "Q.kicad_mod"}, "--name é o nome"},
+        UsageCase{{"--body", "14", "--kicad", "Q.kicad_mod"}, "--body deve ser"},
+        UsageCase{{"--body", "0x3", "--kicad", "Q.kicad_mod"}, "'0x3'"},
+        UsageCase{{"--kicad-orientation", "up", "--kicad", "Q.kicad_mod"}, "'up'"},
+        UsageCase{{"--output"}, "--output precisa de um valor"},
+        UsageCase{{"--svg"}, "--svg precisa de um valor"},
+        UsageCase{{"--output", "x.pcb", "--svg", "x.pcb"}, "mesmo arquivo"},
+        UsageCase{{"--output", "-", "--svg", "-"}, "saída padrão"},
+        UsageCase{{"--paper", "a3", "--pdf", "x.pdf"}, "papel desconhecido 'a3'"},
+        UsageCase{{"--pdf", "x.pcb", "--output", "x.pcb"}, "mesmo arquivo"}));
 
 TEST_F(Cli, AFailedRunExitsWith1AndWritesNothing)
 {
