@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kMarkRadius = 0.2;
 constexpr double kMarkStep = 0.05;
-constexpr double kShortestSilk = 0.12;
+constexpr double kShortestSilk = 0.25; // shorter pieces are dust between pads
 constexpr double kDegree = std::numbers::pi / 180;
 
 // Clockwise on the screen (y down) by `degrees`.
@@ -295,7 +295,7 @@ void Dresser::drawFab()
 bool Dresser::clearOfCopper(Point c, double reach) const
 {
     for (const LandPad& pad : f_.pattern.pads)
-        if (distanceToCopper(c, pad) < kSilkToCopper + reach - 1e-9)
+        if (distanceToCopper(c, pad) < kSilkToCopper + reach + 0.001)
             return false;
     return true;
 }
@@ -303,7 +303,9 @@ bool Dresser::clearOfCopper(Point c, double reach) const
 // A silk line, without the stretches nearer to copper than the rule allows.
 void Dresser::addSilk(Point a, Point b)
 {
-    const double need = kSilkToCopper + kSilkWidth / 2;
+    // A micrometre to spare: the file's whole nanometres may move an end
+    // that stands exactly at the limit a little nearer.
+    const double need = kSilkToCopper + kSilkWidth / 2 + 0.001;
     Box line;
     line.add(a);
     line.add(b);
