@@ -209,6 +209,31 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--paper", "a3", "--pdf", "x.pdf"}, "papel desconhecido 'a3'"},
         UsageCase{{"--pdf", "x.pcb", "--output", "x.pcb"}, "mesmo arquivo"}));
 
+// A library folder is made when needed and a footprint of the same name
+// replaced; a failing run makes no folder.
+TEST_F(Cli, KicadLibWritesUnderTheNameIntoTheFolder)
+{
+    const std::string lib = at("Minha.pretty");
+    auto r = gen({"--family", "qfp", "--unit", "mm", "--n", "44", "--a", "11.4", "--b", "1.5",
+                  "--c", "0.8", "--d", "0.45", "--body", "10x10", "--kicad-lib", lib, "-q"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const fs::path named = fs::path(lib) / "QFP-44_10x10mm_P0.8mm.kicad_mod";
+    EXPECT_TRUE(slurp(named).starts_with("(footprint \"QFP-44_10x10mm_P0.8mm\""));
+    std::ofstream(fs::path(lib) / "Meu.kicad_mod") << "old";
+    r = gen({"--kicad-lib", lib + "/", "--name", "Meu", "--datasheet", "https://x.org/a.pdf",
+             "--model", "${KICAD9_3DMODEL_DIR}/m.wrl", "-q"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string mine = slurp(fs::path(lib) / "Meu.kicad_mod");
+    EXPECT_TRUE(mine.starts_with("(footprint \"Meu\"")) << mine.substr(0, 40);
+    EXPECT_NE(mine.find("mm, https://x.org/a.pdf\")"), std::string::npos);
+    EXPECT_NE(mine.find("(model \"${KICAD9_3DMODEL_DIR}/m.wrl\"\n    (offset (xyz 0 0 0))"),
+              std::string::npos);
+
+    r = gen({"--n", "40000", "--kicad-lib", at("Nova.pretty")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(fs::exists(at("Nova.pretty")));
+}
+
 TEST_F(Cli, AFailedRunExitsWith1AndWritesNothing)
 {
     auto target = dir / "a.pcb";
