@@ -108,21 +108,6 @@ std::string description(const LibraryFootprint& f)
     return d;
 }
 
-const char* shapeName(PadShape shape)
-{
-    switch (shape) {
-    case PadShape::Rect:
-        return "rect";
-    case PadShape::Oval:
-        return "oval";
-    case PadShape::Circle:
-        return "circle";
-    case PadShape::RoundRect:
-        return "roundrect";
-    }
-    return "rect";
-}
-
 void appendStroke(std::string& out, double width)
 {
     out += " (stroke (width ";
@@ -178,7 +163,7 @@ void appendPad(std::string& out, const LandPad& pad)
     out += "  (pad ";
     appendQuoted(out, pad.name());
     out += " smd ";
-    out += shapeName(pad.shape);
+    out += padShapeKeyword(pad.shape);
     out += " (at ";
     appendNumber(out, pad.centre.x);
     out += ' ';
@@ -229,6 +214,21 @@ private:
 };
 
 } // namespace
+
+const char* padShapeKeyword(PadShape shape)
+{
+    switch (shape) {
+    case PadShape::Rect:
+        return "rect";
+    case PadShape::Oval:
+        return "oval";
+    case PadShape::Circle:
+        return "circle";
+    case PadShape::RoundRect:
+        return "roundrect";
+    }
+    return "rect";
+}
 
 std::string kicadNumber(double mm)
 {

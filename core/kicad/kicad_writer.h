@@ -20,6 +20,9 @@ void writeKicadFile(const FootprintState& s, const EntryTexts& e, std::string_vi
 // The same from a footprint already built.
 void writeKicadFootprint(const LibraryFootprint& f, std::string_view footprintName, Output& out);
 
+// The pad shape's keyword in the file: "rect", "roundrect", "oval", "circle".
+const char* padShapeKeyword(PadShape shape);
+
 // Millimetres as the file holds them: "." whatever the locale, no exponent,
 // at most six decimals (whole nanometres), no trailing zeros, never "-0".
 std::string kicadNumber(double mm);

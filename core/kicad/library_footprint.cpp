@@ -329,21 +329,16 @@ void Dresser::addSilk(Point a, Point b)
         const double tm = (lo + hi) / 2;
         if (far(tm) >= 0)
             continue;
-        double s0 = 0, s1 = tm, e0 = tm, e1 = 1;
-        if (far(0) < 0)
-            s1 = 0;
-        else
+        // From a free end towards the blocked middle, to where it starts.
+        auto edge = [&](double free, double stopped) {
             for (int k = 0; k < 60; ++k) {
-                const double m = (s0 + s1) / 2;
-                (far(m) < 0 ? s1 : s0) = m;
+                const double m = (free + stopped) / 2;
+                (far(m) < 0 ? stopped : free) = m;
             }
-        if (far(1) < 0)
-            e0 = 1;
-        else
-            for (int k = 0; k < 60; ++k) {
-                const double m = (e0 + e1) / 2;
-                (far(m) < 0 ? e0 : e1) = m;
-            }
+            return free;
+        };
+        const double s0 = far(0) < 0 ? 0 : edge(0, tm);
+        const double e1 = far(1) < 0 ? 1 : edge(1, tm);
         blocked.push_back({s0, e1});
     }
     std::sort(blocked.begin(), blocked.end());

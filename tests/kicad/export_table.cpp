@@ -98,21 +98,6 @@ const char* familyName(Family f)
     return "?";
 }
 
-const char* shapeName(PadShape s)
-{
-    switch (s) {
-    case PadShape::Rect:
-        return "rect";
-    case PadShape::RoundRect:
-        return "roundrect";
-    case PadShape::Oval:
-        return "oval";
-    case PadShape::Circle:
-        break;
-    }
-    return "circle";
-}
-
 void writeText(const std::filesystem::path& path, const std::string& text)
 {
     std::ofstream f(path, std::ios::binary);
@@ -170,7 +155,7 @@ int main(int argc, char** argv)
             for (const LandPad& pad : p.pads) {
                 std::snprintf(line, sizeof line,
                               "pad\t%.*s\t%s\t%.17g\t%.17g\t%.17g\t%.17g\t%.17g\n",
-                              int(pad.nameLength), pad.nameChars, shapeName(pad.shape),
+                              int(pad.nameLength), pad.nameChars, padShapeKeyword(pad.shape),
                               pad.centre.x, pad.centre.y, pad.size.x, pad.size.y, pad.rotation);
                 model += line;
             }
