@@ -10,18 +10,17 @@
 #include "ui/preview/preview_window.h"
 #include "ui/print/check_print.h"
 
-#include "core/checks/kicad_findings.h"
-#include "core/checks/tango_findings.h"
+#include "core/checks/drawn_footprint.h"
+#include "core/checks/kicad_export.h"
 #include "core/ipc/ipc7351.h"
 #include "core/kicad/body_size.h"
 #include "core/kicad/footprint_name.h"
-#include "core/kicad/kicad_writer.h"
+#include "core/kicad/library_footprint.h"
 #include "core/record/board.h"
 #include "core/record/number_text.h"
+#include "core/record/record_meaning.h"
 #include "core/record/run_error.h"
 #include "core/save/atomic_file_output.h"
-#include "core/tango/drawing_reader.h"
-#include "core/tango/run.h"
 
 #include <QAction>
 #include <QApplication>
@@ -120,11 +119,6 @@ QString findingLines(const std::vector<Finding>& findings)
 }
 
 } // namespace
-
-std::string displayText(double mils, double unit)
-{
-    return plainReal(std::floor((mils * 1000 + 0.5) / unit) / 1000);
-}
 
 FrmMain::FrmMain(SettingsStore& store, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -439,8 +433,8 @@ void FrmMain::convertSwellBox(double toUnit)
 
 void FrmMain::entryTips()
 {
-    const QString unit = s_.Unit == 1 ? QStringLiteral("mils") : QStringLiteral("mm");
-    const bool grid = s_.bga == 1;
+    const QString unit = inMillimetres(s_) ? QStringLiteral("mm") : QStringLiteral("mils");
+    const bool grid = isGrid(s_);
     const auto in = [&](const char* what) {
         return QString::fromUtf8(what) + QStringLiteral(", em ") + unit;
     };
@@ -563,31 +557,23 @@ void FrmMain::generationRun()
         return;
     s_.filename = chosen->toStdString();
 
-    const EntryTexts typed = entryTexts();
+    std::vector<Finding> findings;
     try {
-        generateFile(s_, typed);
+        // The drawing is taken from the run's own bytes: the path may be a
+        // pipe or a device that cannot be read back.
+        AtomicFileOutput out(s_.filename);
+        DrawnFootprint d = drawFootprint(s_, entryTexts(), checkLimits(), &out);
+        s_ = std::move(d.afterRun);
+        findings = std::move(d.findings);
     } catch (const std::exception& err) {
         dialogs_.error(this, QString::fromLatin1(kAppTitle),
                        QStringLiteral("O arquivo %1 não foi gerado.\n\n%2")
                            .arg(*chosen, QString::fromStdString(err.what())));
         return;
     }
-    // What the file just written gives a board house to worry about; the
-    // run is done either way.
     QString text = QStringLiteral("Arquivo ") + *chosen + QStringLiteral(" Gerado com Sucesso.");
-    QFile written(*chosen);
-    if (written.open(QIODevice::ReadOnly)) {
-        try {
-            const QByteArray bytes = written.readAll();
-            const Drawing d = readDrawing(std::string_view(bytes.constData(), bytes.size()));
-            const std::vector<Finding> findings = designFindings(d, s_, typed, checkLimits());
-            if (!findings.empty())
-                text += QStringLiteral("\n\nAvisos:\n") + findingLines(findings);
-        } catch (const std::exception&) {
-            // A file that does not read back is told by no check; the run
-            // itself succeeded.
-        }
-    }
+    if (!findings.empty())
+        text += QStringLiteral("\n\nAvisos:\n") + findingLines(findings);
     dialogs_.message(this, QString::fromLatin1(kAppTitle), text);
 }
 
@@ -693,17 +679,17 @@ void FrmMain::mnuFileKicad_Click()
         : chosen->path;
     std::vector<Finding> findings;
     try {
-        const LibraryFootprint model
-            = libraryFootprint(buildLandPattern(s_, typed), kicadChoicesOf(*chosen, s_));
-        findings = landPatternFindings(model, s_, typed, checkLimits());
         const std::string name = std::filesystem::path(file.toStdString()).stem().string();
         if (auto fault = footprintNameFault(name))
             throw RunError(*fault);
+        KicadExport k = prepareKicadExport(s_, readEntries(s_, typed), checkLimits(),
+                                           kicadChoicesOf(*chosen, s_));
         if (chosen->toLibrary && !QDir().mkpath(chosen->path))
             throw RunError("Não foi possível criar a pasta da biblioteca \""
                            + chosen->path.toStdString() + "\".");
         AtomicFileOutput out(file.toStdString());
-        writeKicadFootprint(model, name, out);
+        writeKicadExport(k, file.toStdString(), out);
+        findings = std::move(k.findings);
     } catch (const std::exception& err) {
         dialogs_.error(this, QString::fromLatin1(kAppTitle),
                        QStringLiteral("O arquivo %1 não foi gerado.\n\n%2")
@@ -719,7 +705,8 @@ void FrmMain::mnuFileKicad_Click()
 
 void FrmMain::mnuFilePrint_Click()
 {
-    const PrintOutcome r = printCheckPage(this, s_, entryTexts(), dialogs_.printDialog());
+    const PrintOutcome r
+        = printCheckPage(this, s_, entryTexts(), dialogs_.printDialog(), checkLimits());
     // Like a run, the page is reported only once it is out of our hands.
     if (r.status == PrintOutcome::Status::Failed)
         dialogs_.error(this, QString::fromLatin1(kAppTitle), r.message);
@@ -742,13 +729,6 @@ constexpr RememberedInputs kRememberedInputs[] = {
     {Family::Xbga, &ToolSettings::ipcXbga},
 };
 
-Family familyOf(const FootprintState& s)
-{
-    if (s.bga == 1)
-        return s.xbga == 1 ? Family::Xbga : Family::Bga;
-    return s.qfp == 1 ? Family::Qfp : Family::Soj;
-}
-
 } // namespace
 
 void FrmMain::mnuFileIpc_Click()
@@ -759,7 +739,7 @@ void FrmMain::mnuFileIpc_Click()
         if (r.family == family)
             field = r.field;
     const std::optional<IpcCalculation> result = dialogs_.ipcCalculator(
-        this, family, s_.Unit != 1, ipc::readRemembered(tools_.*field, family));
+        this, family, inMillimetres(s_), ipc::readRemembered(tools_.*field, family));
     if (!result)
         return;
     const ipc::CalculatedEntries& e = result->entries;

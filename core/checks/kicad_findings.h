@@ -19,12 +19,14 @@ CheckGeometry checkGeometryOf(const LandPattern& p);
 // `choices` is the record the model was built from; lengths are shown in
 // its unit.
 std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintState& choices,
+                                         const EntryValues& read, const CheckLimits& limits = {});
+std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintState& choices,
                                          const EntryTexts& typed, const CheckLimits& limits = {});
 
 // The same for the library footprint, with what its layers add: an
 // estimated body, a body wider than the rows allow, silk nearer to copper
 // than the library's rule.
 std::vector<Finding> landPatternFindings(const LibraryFootprint& f, const FootprintState& choices,
-                                         const EntryTexts& typed, const CheckLimits& limits = {});
+                                         const EntryValues& read, const CheckLimits& limits = {});
 
 } // namespace ferrolay

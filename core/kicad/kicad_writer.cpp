@@ -3,6 +3,7 @@
 #include "footprint_name.h"
 
 #include "core/record/run_error.h"
+#include "core/record/version.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,7 @@ namespace ferrolay {
 namespace {
 
 constexpr const char* kFormatVersion = "20241229";
-constexpr const char* kGeneratorVersion = "2.1";
+constexpr const char* kGeneratorVersion = kShortVersion;
 constexpr std::size_t kBlock = 64 * 1024;
 
 // Beyond this a double no longer holds whole nanometres.
@@ -292,14 +293,6 @@ void writeKicadFootprint(const LibraryFootprint& f, std::string_view footprintNa
     t += ")\n";
     w.flush();
     out.commit();
-}
-
-void writeKicadFile(const FootprintState& s, const EntryTexts& e, std::string_view footprintName,
-                    Output& out, const KicadChoices& choices)
-{
-    checkName(footprintName);
-    const LibraryFootprint f = libraryFootprint(buildLandPattern(s, e), choices);
-    writeKicadFootprint(f, footprintName, out);
 }
 
 } // namespace ferrolay

@@ -3,6 +3,7 @@
 #include "core/checks/kicad_findings.h"
 #include "core/kicad/body_size.h"
 #include "core/kicad/footprint_name.h"
+#include "core/record/entry_values.h"
 
 #include "core/test_support.h"
 
@@ -215,7 +216,7 @@ TEST(LibraryFindings, EstimatedBodyAndABodyWiderThanTheRows)
     const FootprintState s = stateFor(soj);
     auto messages = [&](const KicadChoices& c) {
         std::string all;
-        for (const Finding& f : landPatternFindings(dress(soj, c), s, soj.entries))
+        for (const Finding& f : landPatternFindings(dress(soj, c), s, readEntries(s, soj.entries)))
             if (f.kind == CheckKind::Library)
                 all += f.message + "\n";
         return all;
