@@ -316,6 +316,14 @@ void Dresser::addSilk(Point a, Point b)
         const Box pb = boxOf(pad);
         if (pb.x1 < line.x0 || pb.x0 > line.x1 || pb.y1 < line.y0 || pb.y0 > line.y1)
             continue;
+        // A turned line's box holds the whole part: measure from the centre first.
+        const double dx = b.x - a.x, dy = b.y - a.y, n2 = dx * dx + dy * dy;
+        const double t0 = n2 > 0
+            ? std::clamp(((pad.centre.x - a.x) * dx + (pad.centre.y - a.y) * dy) / n2, 0.0, 1.0)
+            : 0.0;
+        const double reach = std::hypot(pb.x1 - pb.x0, pb.y1 - pb.y0) / 2;
+        if (std::hypot(a.x + dx * t0 - pad.centre.x, a.y + dy * t0 - pad.centre.y) > reach + need)
+            continue;
         auto far = [&](double t) { return distanceToCopper(at(t), pad) - need; };
         // The distance along a line to a convex shape has one minimum.
         double lo = 0, hi = 1;
@@ -471,18 +479,28 @@ LibraryFootprint Dresser::build()
     placeMark();
     drawCourtyard();
     placeTexts();
+    // Only pads near a silk item can come under the rule; the largest grids
+    // must not be walked once per sample.
     double nearest = INFINITY;
-    auto measure = [&](Point p, double reach) {
-        for (const LandPad& pad : f_.pattern.pads)
-            nearest = std::min(nearest, distanceToCopper(p, pad) - reach);
+    auto measure = [&](Point a, Point b, double reach) {
+        Box near;
+        near.add(a);
+        near.add(b);
+        near = near.grown(reach + 2 * kSilkToCopper);
+        for (const LandPad& pad : f_.pattern.pads) {
+            const Box pb = boxOf(pad);
+            if (pb.x1 < near.x0 || pb.x0 > near.x1 || pb.y1 < near.y0 || pb.y0 > near.y1)
+                continue;
+            for (int k = 0; k <= 16; ++k) {
+                const Point p = {a.x + (b.x - a.x) * k / 16, a.y + (b.y - a.y) * k / 16};
+                nearest = std::min(nearest, distanceToCopper(p, pad) - reach);
+            }
+        }
     };
     for (const SilkLine& l : f_.pattern.lines)
-        for (int k = 0; k <= 16; ++k)
-            measure({l.start.x + (l.end.x - l.start.x) * k / 16,
-                     l.start.y + (l.end.y - l.start.y) * k / 16},
-                    l.width / 2);
-    measure(f_.pattern.pinOneMarker.centre,
-            f_.pattern.pinOneMarker.radius + f_.pattern.pinOneMarker.width / 2);
+        measure(l.start, l.end, l.width / 2);
+    const SilkCircle& mark = f_.pattern.pinOneMarker;
+    measure(mark.centre, mark.centre, mark.radius + mark.width / 2);
     f_.silkClearance = nearest;
     return std::move(f_);
 }
