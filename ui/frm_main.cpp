@@ -678,6 +678,8 @@ void FrmMain::mnuFileKicad_Click()
         ? QDir(chosen->path).filePath(chosen->name + QStringLiteral(".kicad_mod"))
         : chosen->path;
     std::vector<Finding> findings;
+    // A library folder made for this export goes again if the export fails.
+    const bool madeLibrary = chosen->toLibrary && !QDir(chosen->path).exists();
     try {
         const std::string name = std::filesystem::path(file.toStdString()).stem().string();
         if (auto fault = footprintNameFault(name))
@@ -691,6 +693,8 @@ void FrmMain::mnuFileKicad_Click()
         writeKicadExport(k, file.toStdString(), out);
         findings = std::move(k.findings);
     } catch (const std::exception& err) {
+        if (madeLibrary)
+            QDir().rmdir(chosen->path);
         dialogs_.error(this, QString::fromLatin1(kAppTitle),
                        QStringLiteral("O arquivo %1 não foi gerado.\n\n%2")
                            .arg(file, QString::fromStdString(err.what())));

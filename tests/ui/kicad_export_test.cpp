@@ -445,7 +445,9 @@ TEST(KicadExport, IntoALibraryAsTheBatchToolAndRemembered)
 TEST(KicadExport, AnIllegalNameOrBodyWritesNothing)
 {
     for (const auto& [name, body, cause] :
-         {std::tuple{"a\"b", "", "Sugestão: \"a_b\""}, std::tuple{"QFP", "14", "LARGURA"}}) {
+         {std::tuple{"a\"b", "", "Sugestão: \"a_b\""}, std::tuple{"QFP", "14", "LARGURA"},
+          // Refused by the run itself: no folder either.
+          std::tuple{"QFP", "", "No. Pinos"}}) {
         QTemporaryDir dir;
         LoadedWindow w;
         KicadExportChoices c;
@@ -454,6 +456,8 @@ TEST(KicadExport, AnIllegalNameOrBodyWritesNothing)
         c.name = QString::fromUtf8(name);
         c.body = QString::fromUtf8(body);
         w.dialogs.kicadChoices = c;
+        if (std::string_view(cause) == "No. Pinos")
+            w.entry("Text2")->setText(QStringLiteral("40000"));
         exportKicad(w);
         ASSERT_EQ(w.dialogs.boxes.size(), 1u);
         EXPECT_TRUE(w.dialogs.boxes[0].error);
