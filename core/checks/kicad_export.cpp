@@ -8,10 +8,10 @@
 namespace ferrolay {
 
 KicadExport prepareKicadExport(const FootprintState& choices, const EntryValues& read,
-                               const CheckLimits& limits, bool check)
+                               const CheckLimits& limits, const KicadChoices& kicad, bool check)
 {
     KicadExport k;
-    k.model = buildLandPattern(choices, read);
+    k.model = libraryFootprint(buildLandPattern(choices, read), kicad);
     if (check)
         k.findings = landPatternFindings(k.model, choices, read, limits);
     return k;

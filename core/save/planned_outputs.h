@@ -50,7 +50,7 @@ struct SaveOptions {
     // Replacements wait for one flush at the end of a batch.
     DeferredRenames* deferredRenames = nullptr;
     // Files made by this instead, with the two above left to it.
-    FileOutputMaker makeFile;
+    FileOutputMaker makeFile = {};
 };
 
 // Returns the files, standard output left out.
