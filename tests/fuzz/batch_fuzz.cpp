@@ -358,20 +358,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& a : args)
         if (a == "--help" || a == "-h" || a == "--version")
             return 0;
-    // The footprint is named after the file given; a file name outside the
-    // library's characters is refused or renamed by the export itself once
-    // it checks names, and until then is not this target's question.
-    {
-        if (const std::string* k = valueOf(values, "--kicad")) {
-            const auto slash = k->find_last_of('/');
-            const std::string base = slash == std::string::npos ? *k : k->substr(slash + 1);
-            const auto dot = base.find_last_of('.');
-            const std::string stem
-                = dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
-            if (!stem.empty() && !legalName(stem))
-                return 0;
-        }
-    }
 
     MemoryDisk disk;
     MemoryFile standard;
