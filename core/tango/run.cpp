@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include "core/record/conversions.h"
+#include "core/record/exposed_pad.h"
 #include "core/record/number_text.h"
 #include "core/record/run_error.h"
 #include "core/save/atomic_file_output.h"
@@ -162,6 +163,7 @@ void readEntries(FootprintState& s, const EntryTexts& e)
 void generate(FootprintState& s, const EntryTexts& e, Output& out)
 {
     readEntries(s, e);
+    const std::optional<ExposedPadSize> exposed = readExposedPad(s, e);
 
     // Refuse what cannot be written before anything is opened.
     const bool grid = s.bga == 1;
@@ -181,6 +183,9 @@ void generate(FootprintState& s, const EntryTexts& e, Output& out)
         g.bgaplot(e);
     else
         g.padRows();
+    if (exposed)
+        writer.padSq(wholeMils(exposed->x), wholeMils(exposed->y),
+                     num(exposedPadNumber(s.N, s.qfp == 1)), std::floor(s.xc), std::floor(s.yc));
     writer.flush();
     out.commit();
 }
