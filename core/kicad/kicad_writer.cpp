@@ -236,6 +236,8 @@ void writeKicadFootprint(const LandPattern& p, std::string_view footprintName, O
         appendPad(t, pad);
         w.lineDone();
     }
+    if (p.exposedPad)
+        appendExposedPad(t, *p.exposedPad, appendNumber);
     t += ")\n";
     w.flush();
     out.commit();

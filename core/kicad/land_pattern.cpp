@@ -310,6 +310,8 @@ void addCourtyard(LandPattern& p)
     Bounds b;
     for (const LandPad& pad : p.pads)
         addPad(b, pad);
+    if (p.exposedPad)
+        b.add({0, 0}, p.exposedPad->sx / 2, p.exposedPad->sy / 2);
     for (const SilkLine& l : p.lines) {
         b.add(l.start, l.width / 2, l.width / 2);
         b.add(l.end, l.width / 2, l.width / 2);
@@ -353,6 +355,7 @@ LandPattern buildLandPattern(const FootprintState& s, const EntryTexts& e)
         builder.grid();
     else
         builder.rows();
+    p.exposedPad = exposedPadLand(s, e, entries.count);
     addCourtyard(p);
     p.summary = summaryOf(s, entries, p);
     return p;
