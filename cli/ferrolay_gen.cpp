@@ -19,6 +19,7 @@
 #include "ui/print/page_render.h"
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -52,7 +53,7 @@ CheckLimits limitsOf(const GenRequest& r)
 
 // The calculator's entries in place of A, B and D (or D of a grid). The
 // pitch stays as typed, so the file is the one typing the entries gives.
-std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r)
+std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r, std::ostream& err)
 {
     if (!r.usesCalculator())
         return std::nullopt;
@@ -73,7 +74,20 @@ std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r)
         in.fabricationTolerance = ipc::readNumber(*c.fabTol, ipc::kFabricationField.caption);
     if (c.placeTol)
         in.placementTolerance = ipc::readNumber(*c.placeTol, ipc::kPlacementField.caption);
-    const ipc::CalculatedEntries e = ipc::entriesFor(ipc::calculate(r.job.family, in, mm), in, mm);
+    in.leadForm = c.leadForm;
+    if (c.pullback)
+        in.pullback = ipc::readNumber(*c.pullback, ipc::kPullbackField.caption);
+    if (r.exposedPad) {
+        // The typed land is what the leads keep clear of, at the checks' gap.
+        const double w = ipc::readNumber(r.job.entries.TextEpW, ipc::kExposedPadField.caption);
+        const double l = ipc::readNumber(r.job.entries.TextEpL, ipc::kExposedPadField.caption);
+        in.exposedPadAcross = r.job.family == Family::Qfp ? std::max(w, l) : w;
+        in.exposedPadGap = r.minGap;
+    }
+    const ipc::LandSizes sizes = ipc::calculate(r.job.family, in, mm);
+    if (sizes.clearedForExposedPad && !r.quiet)
+        err << kProgram << "aviso: " << ipc::clearanceNote(sizes, mm) << '\n';
+    const ipc::CalculatedEntries e = ipc::entriesFor(sizes, in, mm);
     const std::string pitch = r.job.entries.Text5;
     ipc::applyEntries(e, r.job.entries);
     r.job.entries.Text5 = pitch;
@@ -112,8 +126,12 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
     if (r.svg || r.pdf || (tango && !r.quiet))
         drawn = drawFootprint(stateFor(r.job), r.job.entries, limits);
     std::optional<LandPattern> model;
-    if (r.kicad)
+    if (r.kicad) {
         model = buildLandPattern(stateFor(r.job), r.job.entries);
+        if (model->exposedPad && (r.pasteGrid || r.pasteCoverage))
+            planPaste(*model->exposedPad,
+                      {r.pasteGrid, r.pasteCoverage.value_or(kDefaultPasteCoverage)});
+    }
 
     std::vector<PlannedOutput> planned;
     if (r.output)
@@ -184,7 +202,7 @@ int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream&
         } else if (request.version) {
             out.write("ferrolay-gen " FERROLAY_VERSION "\n");
         } else {
-            const auto calculated = applyCalculator(request);
+            const auto calculated = applyCalculator(request, err);
             if (request.output || request.svg || request.pdf || request.kicad)
                 writeFiles(request, out, err);
             if (request.showEntries) {
