@@ -184,6 +184,17 @@ void FrmMain::build()
     Text7 = entry(Frame2, "Text7", twipRect(1920, 3120, 972, 288), QStringLiteral("6"));
     Text7->hide();
 
+    // Below the family's picture: the centre pad of no-lead parts.
+    FrameEp = place<QGroupBox>(Frame2, "FrameEp", twipRect(3120, 2820, 2412, 780));
+    FrameEp->setTitle(QStringLiteral("Pad exposto"));
+    FrameEp->setToolTip(QStringLiteral(
+        "Pad central (térmico) de QFN, DFN e SON, a 0 graus: W através das fileiras e L ao "
+        "longo delas (x e y no QFP). Vazio: sem pad exposto."));
+    label(FrameEp, "LabelEpW", twipRect(120, 336, 240, 252), QStringLiteral("W"));
+    TextEpW = entry(FrameEp, "TextEpW", twipRect(360, 312, 852, 288), QString());
+    label(FrameEp, "LabelEpL", twipRect(1320, 336, 240, 252), QStringLiteral("L"));
+    TextEpL = entry(FrameEp, "TextEpL", twipRect(1560, 312, 732, 288), QString());
+
     // Created bottom first: a later sibling lies above an earlier one, and
     // the drawing seen is the topmost one shown.
     Picture1 = picture(Frame2, "Picture1", FamilyPicture::Qfp);
@@ -223,8 +234,12 @@ void FrmMain::build()
     // After the handlers above, so the preview sees the record they left.
     for (QRadioButton* o : {Option1, Option2, Option3, Option4, Option5, Option6, Option7, Option8})
         connect(o, &QRadioButton::clicked, this, &FrmMain::refreshEvaluation);
-    for (QLineEdit* t : {Text2, Text3, Text4, Text5, Text6, Text7})
+    for (QLineEdit* t : {Text2, Text3, Text4, Text5, Text6, Text7, TextEpW, TextEpL})
         connect(t, &QLineEdit::textChanged, this, &FrmMain::refreshEvaluation);
+    connect(TextEpW, &QLineEdit::textChanged, this,
+            [this](const QString& t) { tools_.exposedPadW = t.toStdString(); });
+    connect(TextEpL, &QLineEdit::textChanged, this,
+            [this](const QString& t) { tools_.exposedPadL = t.toStdString(); });
     live_ = new LiveEvaluation(this);
     connect(live_, &LiveEvaluation::evaluated, this, &FrmMain::showStatus);
 
@@ -309,6 +324,8 @@ void FrmMain::load()
     fillRowLetters(s_);
     loadWorkingRecord(store_, s_);
     loadToolSettings(store_, tools_);
+    TextEpW->setText(qs(tools_.exposedPadW));
+    TextEpL->setText(qs(tools_.exposedPadL));
     s_.xc = kBoardCentre;
     s_.yc = kBoardCentre;
 
@@ -598,6 +615,8 @@ EntryTexts FrmMain::entryTexts() const
     e.Text6 = Text6->text().toStdString();
     // What the swell box shows is what a 45-degree run uses.
     e.Text7 = Text7->text().toStdString();
+    e.TextEpW = TextEpW->text().toStdString();
+    e.TextEpL = TextEpL->text().toStdString();
     return e;
 }
 

@@ -17,7 +17,8 @@ const Keys kWorkingKeys
 
 // What the window's tools remember, after the working record; the KiCad
 // path, like "filename", only on "Sair".
-const Keys kToolKeys = {"MinGapMm", "MinWebMm", "ipcsoj", "ipcqfp", "ipcbga", "ipcxbga"};
+const Keys kToolKeys
+    = {"MinGapMm", "MinWebMm", "ipcsoj", "ipcqfp", "ipcbga", "ipcxbga", "epw", "epl"};
 
 Keys concat(Keys a, const Keys& b)
 {
@@ -164,7 +165,9 @@ TEST(RoundTrip, StartWithoutRunWritesTheLoadedTextsBack)
            {"ipcsoj", ""},
            {"ipcqfp", "L=15.8:16.2"},
            {"ipcbga", ""},
-           {"ipcxbga", "ball=0.45"}};
+           {"ipcxbga", "ball=0.45"},
+           {"epw", "2.65"},
+           {"epl", ""}};
     MemoryStore store;
     store.values = texts;
     FootprintState s;

@@ -181,9 +181,14 @@ const std::map<std::string, std::string> kSampleTexts
        {"ipcsoj", "a"},
        {"ipcqfp", "b"},
        {"ipcbga", "c"},
-       {"ipcxbga", "d"}};
+       {"ipcxbga", "d"},
+       {"epw", "2.65"},
+       {"epl", "3,1"}};
 
-ToolSettings sampleTools() { return {"/home/ana/ção.kicad_mod", 0.125, 0.05, "a", "b", "c", "d"}; }
+ToolSettings sampleTools()
+{
+    return {"/home/ana/ção.kicad_mod", 0.125, 0.05, "a", "b", "c", "d", "2.65", "3,1"};
+}
 
 TEST_P(UnderLocale, WritesTheSameTexts)
 {
