@@ -711,8 +711,11 @@ void FrmMain::mnuFileIpc_Click()
     for (const RememberedInputs& r : kRememberedInputs)
         if (r.family == family)
             field = r.field;
-    const std::optional<IpcCalculation> result = dialogs_.ipcCalculator(
-        this, family, s_.Unit != 1, ipc::readRemembered(tools_.*field, family));
+    ipc::CalculatorInputs remembered = ipc::readRemembered(tools_.*field, family);
+    // The leads keep the checks' own gap to the exposed pad.
+    remembered.exposedPadGap = tools_.minGapMm;
+    const std::optional<IpcCalculation> result
+        = dialogs_.ipcCalculator(this, family, s_.Unit != 1, remembered);
     if (!result)
         return;
     const ipc::CalculatedEntries& e = result->entries;
@@ -722,6 +725,10 @@ void FrmMain::mnuFileIpc_Click()
     }
     Text5->setText(qs(e.C));
     Text6->setText(qs(e.D));
+    if (result->exposedPad) {
+        TextEpW->setText(qs(result->exposedPad->first));
+        TextEpL->setText(qs(result->exposedPad->second));
+    }
     tools_.*field = ipc::rememberedText(result->remembered);
 }
 

@@ -79,9 +79,8 @@ inline constexpr std::array<LeadFormName, 5> kLeadForms = {{
      false},
     {LeadForm::JLead, "j-lead", "Terminal em J", "SOJ, PLCC", false},
     {LeadForm::NoLead, "no-lead", "Sem terminais", "QFN, DFN, SON", true},
-    {LeadForm::PullBack, "pullback", "Sem terminais, recuados",
-     "QFN, DFN e SON com terminais recuados da borda do corpo", true},
-    {LeadForm::Flat, "flat", "Terminal plano", "SOD, SOT-89 e outros de terminal plano", false},
+    {LeadForm::PullBack, "pullback", "Sem terminais, recuados", "QFN, DFN, SON recuados", true},
+    {LeadForm::Flat, "flat", "Terminal plano", "SOD, SOT-89, SMA", false},
 }};
 
 std::optional<LeadForm> leadFormNamed(std::string_view name);
