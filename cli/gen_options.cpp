@@ -249,7 +249,7 @@ constexpr GenOption kOptions[] = {
 };
 // clang-format on
 
-bool isGrid(const Job& j) { return j.family == Family::Bga || j.family == Family::Xbga; }
+bool isGrid(const Job& j) { return ferrolay::isGrid(j.family); }
 
 void checkCalculatorUse(const GenRequest& r)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/record/number_text.h"
+#include "core/record/record_meaning.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace ferrolay {
-
-enum class LengthUnit : std::uint8_t { Mils, Millimetres };
 
 // One piece of copper or one mask opening, in the unit of its geometry.
 // Every shape is a convex core (a point, a segment or a rectangle) swollen
@@ -140,8 +139,7 @@ std::string shownLength(double value, LengthUnit valueUnit, LengthUnit shownIn);
 // Converts between the two units at the program's own rate.
 double convertLength(double value, LengthUnit from, LengthUnit to);
 
-// Names for counts and lists in messages: "1 par"/"2 pares", "13 e 20".
+// Names for counts in messages: "1 par"/"2 pares".
 std::string counted(std::size_t n, const char* one, const char* many);
-std::string joinedList(const std::vector<std::string>& items);
 
 } // namespace ferrolay

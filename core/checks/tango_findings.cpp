@@ -1,6 +1,7 @@
 #include "tango_findings.h"
 
 #include "core/record/board.h"
+#include "core/record/record_meaning.h"
 #include "entry_checks.h"
 
 #include <algorithm>
@@ -10,9 +11,9 @@ namespace ferrolay {
 
 std::optional<RowSplit> rowSplitOf(const FootprintState& s)
 {
-    if (s.bga == 1)
+    if (isGrid(s))
         return std::nullopt;
-    return RowSplit{s.N, s.qfp == 1 ? 4 : 2, s.npr};
+    return RowSplit{s.N, familyOf(s) == Family::Qfp ? 4 : 2, s.npr};
 }
 
 CheckGeometry geometryOf(const Drawing& d)
@@ -163,8 +164,14 @@ void addIf(std::vector<Finding>& out, std::optional<Finding> f)
 std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afterRun,
                                     const EntryTexts& typed, const CheckLimits& limits)
 {
-    const LengthUnit shown = afterRun.Unit == 1 ? LengthUnit::Mils : LengthUnit::Millimetres;
-    std::vector<Finding> out = entryFindings(afterRun, typed);
+    return designFindings(d, afterRun, readEntries(afterRun, typed), limits);
+}
+
+std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afterRun,
+                                    const EntryValues& read, const CheckLimits& limits)
+{
+    const LengthUnit shown = lengthUnitOf(afterRun);
+    std::vector<Finding> out = entryFindings(afterRun, read);
     const DrawingShapes g(d);
     for (Finding& f : checkShapes(g, limits, shown))
         out.push_back(std::move(f));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/record/entry_texts.h"
+#include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
 #include "core/tango/drawing.h"
 #include "design_checks.h"
@@ -32,6 +33,8 @@ CheckGeometry geometryOf(const Drawing& d);
 // it stops a run. In this order: the entries, copper, mask, pad sizes,
 // numbering, rows not centred, parts off the board. Lengths in the unit of
 // `afterRun`.
+std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afterRun,
+                                    const EntryValues& read, const CheckLimits& limits = {});
 std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afterRun,
                                     const EntryTexts& typed, const CheckLimits& limits = {});
 

@@ -1,6 +1,7 @@
 #include "exposed_pad.h"
 
 #include "core/record/exposed_pad.h"
+#include "core/record/record_meaning.h"
 
 #include <cmath>
 #include <numbers>
@@ -17,13 +18,14 @@ double roundedArea(double sx, double sy)
 
 } // namespace
 
-std::optional<ExposedPadLand> exposedPadLand(const FootprintState& s, const EntryTexts& e, int pins)
+std::optional<ExposedPadLand> exposedPadLand(const FootprintState& s, const EntryValues& e,
+                                             int pins)
 {
     const std::optional<ExposedPadSize> typed = readExposedPad(s, e);
     if (!typed)
         return std::nullopt;
-    const bool mm = s.Unit == kMilsPerMm;
-    auto exact = [&](double mils) { return mm ? mils / kMilsPerMm : mils * kMmPerMil; };
+    // Back to the entry unit, then exactly to millimetres.
+    auto exact = [&](double mils) { return mils / s.Unit * millimetresPerEntryUnit(s); };
     ExposedPadLand pad;
     pad.sx = exact(typed->x);
     pad.sy = exact(typed->y);

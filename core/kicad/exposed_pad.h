@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/record/entry_texts.h"
+#include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
 
 #include <optional>
@@ -38,7 +38,7 @@ struct PastePlan {
 
 // The typed "Pad exposto" of a pad-row record at its exact size, with the
 // default paste; nothing without one. Refuses what the Tango run refuses.
-std::optional<ExposedPadLand> exposedPadLand(const FootprintState& s, const EntryTexts& e,
+std::optional<ExposedPadLand> exposedPadLand(const FootprintState& s, const EntryValues& e,
                                              int pins);
 
 // Lays the apertures out again by `plan`.

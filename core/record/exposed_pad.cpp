@@ -1,6 +1,7 @@
 #include "exposed_pad.h"
 
 #include "conversions.h"
+#include "record_meaning.h"
 #include "run_error.h"
 
 #include <string>
@@ -10,19 +11,17 @@ namespace ferrolay {
 
 namespace {
 
-bool blank(std::string_view t) { return t.find_first_not_of(" \t") == std::string_view::npos; }
-
-double side(const std::string& text, double unit, const char* label)
+double side(const EntryValue& v)
 {
-    if (blank(text))
-        throw RunError("\"" + std::string(label)
+    if (v.empty())
+        throw RunError("\"" + std::string(v.caption)
                        + "\" está vazio: o pad exposto precisa dos dois lados.");
-    const double v = finite(entryValue(text, label) * unit, label);
-    if (!(v > 0))
-        throw RunError("\"" + std::string(label)
+    const double mils = v.mils();
+    if (!(mils > 0))
+        throw RunError("\"" + std::string(v.caption)
                        + "\" deve ser maior que zero; deixe os dois lados vazios para não ter "
                          "pad exposto.");
-    return v;
+    return mils;
 }
 
 } // namespace
@@ -38,14 +37,14 @@ const char* exposedPadRefusal(bool grid, bool turned)
     return nullptr;
 }
 
-std::optional<ExposedPadSize> readExposedPad(const FootprintState& s, const EntryTexts& e)
+std::optional<ExposedPadSize> readExposedPad(const FootprintState& s, const EntryValues& e)
 {
-    if (blank(e.TextEpW) && blank(e.TextEpL))
+    if (!e.exposedW || !e.exposedL)
         return std::nullopt;
-    if (const char* why = exposedPadRefusal(s.bga == 1, s.angle == 1))
+    if (const char* why = exposedPadRefusal(isGrid(s), isTurned(s)))
         throw RunError(why);
-    const double w = side(e.TextEpW, s.Unit, kExposedPadW);
-    const double l = side(e.TextEpL, s.Unit, kExposedPadL);
+    const double w = side(*e.exposedW);
+    const double l = side(*e.exposedL);
     // Two rows run along x: W is across them, along y.
     if (s.qfp == 1)
         return ExposedPadSize{w, l};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry_texts.h"
+#include "entry_values.h"
 #include "footprint_state.h"
 
 #include <optional>
@@ -19,7 +19,7 @@ struct ExposedPadSize {
 // The "Pad exposto" boxes of a run; nothing when both are empty. Fails the
 // run, naming why, for a grid, a 45-degree part, a missing side or a side
 // that is not above zero.
-std::optional<ExposedPadSize> readExposedPad(const FootprintState& s, const EntryTexts& e);
+std::optional<ExposedPadSize> readExposedPad(const FootprintState& s, const EntryValues& e);
 
 // Why the record cannot carry an exposed pad, or nullptr.
 const char* exposedPadRefusal(bool grid, bool turned);

@@ -36,11 +36,6 @@ QString unitName(LengthUnit u)
     return u == LengthUnit::Mils ? QStringLiteral("mils") : QStringLiteral("mm");
 }
 
-LengthUnit unitOf(const FootprintState& s)
-{
-    return s.Unit == 1 ? LengthUnit::Mils : LengthUnit::Millimetres;
-}
-
 // A limit as typed: a number with "." as the point, like the entries, and
 // not negative. The error names what is wrong with the text.
 std::optional<double> typedLimit(const QString& text, QString& error)
@@ -347,8 +342,8 @@ void PreviewWindow::setFootprint(const FootprintState& state, const EntryTexts& 
 {
     state_ = state;
     entries_ = entries;
-    if (unitOf(state) != unit_) {
-        unit_ = unitOf(state);
+    if (lengthUnitOf(state) != unit_) {
+        unit_ = lengthUnitOf(state);
         showLimits();
     }
     reevaluate();
