@@ -8,6 +8,7 @@
 #include <charconv>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace ferrolay::cli {
 
@@ -238,6 +239,8 @@ constexpr GenOption kOptions[] = {
      "1 a cada 1.5 mm de lado", setPasteGrid},
     {"--ep-paste-coverage", nullptr, "FRAÇÃO", "parte do pad exposto coberta de pasta no KiCad",
      "0.65", setPasteCoverage},
+    {"--body", nullptr, "LxC", "tamanho do corpo do componente, na --unit", nullptr,
+     [](GenRequest& r, std::string_view v) { r.body = v; }},
     {"--package", nullptr, "NOME", "palavra do encapsulamento no nome do footprint (SOIC, QFN)",
      "segue a família e o terminal", setPackage},
     {"--show-entries", nullptr, nullptr, "mostra na saída padrão as entradas A, B, C e D usadas",
@@ -250,6 +253,33 @@ constexpr GenOption kOptions[] = {
 // clang-format on
 
 bool isGrid(const Job& j) { return ferrolay::isGrid(j.family); }
+
+// Without leads the span is the body: --body must lie within it.
+void checkBodyAgainstSpan(const GenRequest& r)
+{
+    const auto& c = r.calculator;
+    if (!r.body || !c.leadSpan || !c.leadForm || !ipc::leadFormName(*c.leadForm).noLead)
+        return;
+    auto sides = sizePair(*r.body);
+    auto colon = c.leadSpan->find(':');
+    if (!sides || colon == std::string::npos)
+        return; // each is refused on its own
+    auto lo = positiveNumber(std::string_view(*c.leadSpan).substr(0, colon));
+    auto hi = positiveNumber(std::string_view(*c.leadSpan).substr(colon + 1));
+    if (!lo || !hi)
+        return;
+    std::vector<std::string> across = {sides->first};
+    if (r.job.family == Family::Qfp)
+        across.push_back(sides->second);
+    for (const std::string& side : across) {
+        const double v = *positiveNumber(side);
+        if (v < *lo || v > *hi)
+            throw UsageError{"--body " + quoted(std::string_view(*r.body))
+                             + " não concorda com --lead-span "
+                             + quoted(std::string_view(*c.leadSpan))
+                             + ": sem terminais, --lead-span é o corpo (mín:máx)"};
+    }
+}
 
 void checkCalculatorUse(const GenRequest& r)
 {
@@ -265,6 +295,7 @@ void checkCalculatorUse(const GenRequest& r)
     if (r.dimensionsGiven)
         throw UsageError{"as medidas do componente (IPC-7351B) substituem --a, --b e --d; "
                          "indique umas ou outras"};
+    checkBodyAgainstSpan(r);
     if (isGrid(r.job)) {
         if (c.leadForm)
             throw UsageError{"--lead-form é de fileiras de pinos: uma grade de esferas não tem "

@@ -39,6 +39,7 @@ struct GenRequest {
     std::optional<std::pair<int, int>> pasteGrid;
     std::optional<double> pasteCoverage;
     std::optional<std::string> package; // the library-style name's package word
+    std::optional<std::string> body;    // --body as typed, "WxL"
     bool showEntries = false;
     bool dimensionsGiven = false; // any of --a, --b, --d
 

@@ -175,4 +175,14 @@ INSTANTIATE_TEST_SUITE_P(
         Usage{{"--ep-paste-grid", "2x2"}, "são do pad exposto: indique --ep"},
         Usage{{"--ep", "2x2", "--ep-paste-grid", "0x2"}, "--ep-paste-grid deve ser"},
         Usage{{"--ep", "2x2", "--ep-paste-coverage", "0.95"}, "de 0.3 a 0.9"},
-        Usage{{"--package", "SO IC"}, "--package deve ser uma palavra"}));
+        Usage{{"--package", "SO IC"}, "--package deve ser uma palavra"},
+        Usage{{"--family", "qfp", "--lead-form", "no-lead", "--lead-span", "3.9:4.1",
+               "--lead-length", "0.3:0.5", "--lead-width", "0.18:0.3", "--body", "4x4.2"},
+              "--body '4x4.2' não concorda com --lead-span '3.9:4.1'"}));
+
+TEST(GenLeadForms, ABodyWithinTheNoLeadSpanIsAccepted)
+{
+    EXPECT_EQ(gen(with(kQfn24, {"--body", "4x4", "--show-entries"})).status, 0);
+    // With leads the span is over them, wider than the body.
+    EXPECT_EQ(gen(with(kSoic8, {"--body", "3.9x4.9", "--show-entries"})).status, 0);
+}
