@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/files.h"
+#include "gen_in_process.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,27 +24,16 @@ using ferrolay::test::slurp;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Result = ferrolay::test::GenResult;
 
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override { dir = ferrolay::test::freshTestFolder("ferrolay-cli-"); }
     void TearDown() override { fs::remove_all(dir); }
 
-    // In process, as the binary's main calls it.
     static Result gen(const std::vector<std::string>& args)
     {
-        StringOutput out;
-        std::ostringstream err;
-        Result r;
-        r.status = cli::runFerrolayGen(args, out, err);
-        r.out = out.text;
-        r.err = err.str();
-        return r;
+        return ferrolay::test::genInProcess(args);
     }
 
     // Through the real binary, for what only a process shows.

@@ -1,34 +1,17 @@
-#include "cli/ferrolay_gen.h"
-#include "core/save/output.h"
-
 #include <gtest/gtest.h>
 
 #include "common/files.h"
+#include "gen_in_process.h"
 
 #include <filesystem>
-#include <sstream>
 
 using namespace ferrolay;
+using ferrolay::test::GenResult;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Result gen(std::vector<std::string> args)
-{
-    StringOutput out;
-    std::ostringstream err;
-    Result r;
-    r.status = cli::runFerrolayGen(args, out, err);
-    r.out = out.text;
-    r.err = err.str();
-    return r;
-}
+GenResult gen(const std::vector<std::string>& args) { return ferrolay::test::genInProcess(args); }
 
 std::vector<std::string> with(std::vector<std::string> a, std::initializer_list<const char*> more)
 {
