@@ -431,4 +431,42 @@ std::string helpText()
     return s;
 }
 
+namespace {
+
+// Text for roff: backslashes and hyphens escaped, no line starting a request.
+std::string roff(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else
+            out += c;
+    }
+    if (!out.empty() && (out.front() == '.' || out.front() == '\''))
+        out.insert(0, "\\&");
+    return out;
+}
+
+} // namespace
+
+std::string manOptions()
+{
+    std::string s;
+    for (const GenOption& o : kOptions) {
+        s += ".TP\n\\fB" + roff(o.name) + "\\fR";
+        if (o.alias)
+            s += ", \\fB" + roff(o.alias) + "\\fR";
+        if (o.valueName)
+            s += " \\fI" + roff(o.valueName) + "\\fR";
+        s += "\n" + roff(o.help);
+        if (o.defaultText)
+            s += " (padrão: " + roff(o.defaultText) + ")";
+        s += ".\n";
+    }
+    return s;
+}
+
 } // namespace ferrolay::cli

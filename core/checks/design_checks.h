@@ -117,14 +117,8 @@ std::vector<Finding> checkGeometry(const CheckGeometry& g, const CheckLimits& li
 std::vector<Finding> checkShapes(const ShapeSource& s, const CheckLimits& limits,
                                  LengthUnit shownIn);
 
-// The first pair in file order (by the first pad, then the second) whose
-// copper touches or overlaps.
-struct PadPair {
-    std::uint32_t first = 0, second = 0;
-    double gap = 0; // negative for an overlap
-};
-std::optional<PadPair> firstShort(const CheckGeometry& g);
-std::optional<PadPair> firstShort(const ShapeSource& s);
+// Edge to edge: negative when the shapes overlap, zero when they touch.
+double gapBetween(const CheckShape& p, const CheckShape& q);
 
 // Pads named 1 to `pins` as a pad-row footprint should have them: the
 // numbers missing and those repeated. Names that are not numbers are left

@@ -16,28 +16,6 @@ std::optional<RowSplit> rowSplitOf(const FootprintState& s)
     return RowSplit{s.N, familyOf(s) == Family::Qfp ? 4 : 2, s.npr};
 }
 
-CheckGeometry geometryOf(const Drawing& d)
-{
-    CheckGeometry g;
-    g.unit = LengthUnit::Mils;
-    g.padNames.reserve(d.pads.size());
-    g.copper.reserve(d.pads.size());
-    for (std::size_t i = 0; i < d.pads.size(); ++i) {
-        const Pad& p = d.pads[i];
-        const auto k = static_cast<std::uint32_t>(i);
-        g.padNames.emplace_back(p.name());
-        g.copper.push_back(p.round() ? CheckShape::circle(k, p.x, p.y, p.sx)
-                                     : CheckShape::rect(k, p.x, p.y, p.sx, p.sy));
-    }
-    for (const Line& l : d.lines) {
-        if (l.pad >= d.pads.size() || (l.kind != LineKind::Copper && l.kind != LineKind::Mask))
-            continue;
-        const CheckShape s = CheckShape::segment(l.pad, l.x1, l.y1, l.x2, l.y2, l.width);
-        (l.kind == LineKind::Copper ? g.copper : g.mask).push_back(s);
-    }
-    return g;
-}
-
 namespace {
 
 // The drawing's pads and their lines as the checks read them: each pad's
@@ -189,19 +167,6 @@ std::vector<std::string> messagesOf(const std::vector<Finding>& findings)
     out.reserve(findings.size());
     for (const Finding& f : findings)
         out.push_back(f.message);
-    return out;
-}
-
-std::vector<std::string> designWarnings(const Drawing& d, const std::optional<RowSplit>& split)
-{
-    std::vector<std::string> out;
-    if (const auto pair = firstShort(DrawingShapes(d)))
-        out.push_back("Pads " + std::string(d.pads[pair->first].name()) + " e "
-                      + std::string(d.pads[pair->second].name())
-                      + (pair->gap < -1e-6 ? " se sobrepõem" : " se tocam"));
-    for (auto f : {outside(d), uncentred(split)})
-        if (f)
-            out.push_back(std::move(f->message));
     return out;
 }
 

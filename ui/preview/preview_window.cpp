@@ -62,15 +62,6 @@ std::optional<double> typedLimit(const QString& text, QString& error)
 
 } // namespace
 
-Preview previewOf(const FootprintState& state, const EntryTexts& entries)
-{
-    DrawnFootprint d = drawFootprint(state, entries);
-    Preview p;
-    p.warnings = messagesOf(d.findings);
-    p.drawing = std::make_shared<const Drawing>(std::move(d.drawing));
-    return p;
-}
-
 PreviewView::PreviewView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("previewView"));

@@ -146,12 +146,4 @@ private:
 // part of a screen, so that the warnings under the drawing are never off it.
 QRect keptOnScreen(const QRect& frame, const QRect& available);
 
-// One footprint as the preview sees it: the run's drawing and its
-// warnings. Throws RunError when the run fails.
-struct Preview {
-    std::shared_ptr<const ferrolay::Drawing> drawing;
-    std::vector<std::string> warnings;
-};
-Preview previewOf(const FootprintState& state, const EntryTexts& entries);
-
 } // namespace ferrolay::ui
