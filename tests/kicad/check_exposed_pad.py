@@ -115,6 +115,8 @@ def main(gen):
                 if v.get("type") in ("clearance", "shorting_items"):
                     names = [DRC_PAD.match(i.get("description", "")) for i in v.get("items", [])]
                     pairs.add(frozenset(m.group(1) for m in names if m))
+            others = sorted({v.get("type") for v in violations} - {"clearance"})
+            f.check(not others, f"{name}: KiCad also finds {others}")
             with_ep = {p for p in pairs if "25" in p}
             f.check(bool(with_ep) == near, f"{name}: KiCad's pairs with pad 25: {sorted(with_ep)}")
             ours = int(found[0][0]) if found else 0

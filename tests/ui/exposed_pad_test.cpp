@@ -1,5 +1,8 @@
 #include "ui_test_support.h"
 
+#include "ui/preview/preview_window.h"
+
+#include <QAction>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -72,6 +75,25 @@ TEST(ExposedPadBoxes, ReachTheFileAsTheBatchToolWritesIt)
         << w.dialogs.boxes[0].text.toStdString();
     settle(w);
     EXPECT_TRUE(statusTip(w).contains(kNearTheLeads)) << statusTip(w).toStdString();
+}
+
+TEST(ExposedPadBoxes, ThePreviewDrawsThePadAndNamesItNearTheLeads)
+{
+    LoadedWindow w;
+    qfn24(w);
+    w.window->show();
+    w.get<QAction>("mnuFilePreview")->trigger();
+    auto* preview = w.window->findChild<PreviewWindow*>();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->upToDate(); }, 20000));
+    const Drawing* d = preview->view()->drawing();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->pads.size(), 25u);
+    EXPECT_EQ(d->pads.back().name(), "25");
+    bool named = false;
+    for (const Finding& f : preview->findings())
+        named = named || QString::fromStdString(f.message).contains(kNearTheLeads);
+    EXPECT_TRUE(named);
 }
 
 TEST(ExposedPadBoxes, ArePutBackAtTheNextStart)
