@@ -1,6 +1,7 @@
 #include "ferrolay_gen.h"
 
 #include "gen_options.h"
+#include "parts_batch.h"
 
 #include "core/checks/design_checks.h"
 #include "core/checks/drawn_footprint.h"
@@ -112,7 +113,7 @@ void warn(std::ostream& err, const std::vector<Finding>& findings, const std::st
 // Every output is prepared completely before any is committed, and never
 // two into one file. Each file's design checks are printed under its name
 // when the run writes more than one kind of footprint.
-void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
+void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, PartRun* part)
 {
     const CheckLimits limits = limitsOf(r);
     const bool tango = r.output || r.svg || r.pdf;
@@ -123,7 +124,8 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
     const FootprintState choices = stateFor(r.job);
     const EntryValues read = readEntries(choices, r.job.entries);
     std::optional<DrawnFootprint> drawn;
-    if (r.svg || r.pdf || (tango && !r.quiet))
+    const bool picture = part && part->picture;
+    if (r.svg || r.pdf || (tango && !r.quiet) || picture)
         drawn = drawFootprint(choices, read, limits);
     std::optional<KicadExport> kicad;
     if (r.kicad)
@@ -148,7 +150,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
 #ifdef FERROLAY_WITH_PDF
         PageOptions page;
         page.paper = r.paper ? *r.paper : render::paperFor();
-        page.date = dateText(std::chrono::system_clock::now());
+        page.date = pageDateText();
         if (r.output && !toStandardOutput(r.output))
             page.tangoFile = *r.output;
         // Laid out and rendered once, before anything is opened: a footprint
@@ -164,8 +166,21 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
         throw RunError("Esta versão do ferrolay-gen foi feita sem Qt e não grava PDF.");
 #endif
     }
-    writeOutputs(planned, &standardOutput);
+    const std::vector<SavedFile> saved = writeOutputs(
+        planned, &standardOutput,
+        {.keepIdentical = part != nullptr, .deferredRenames = part ? part->renames : nullptr});
 
+    if (part)
+        part->files = saved;
+    if (picture && drawn) {
+        StringOutput svg;
+        writeSvg(drawn->drawing, svg);
+        part->svg = std::move(svg.text);
+        part->findings = messagesOf(drawn->findings);
+        if (kicad)
+            for (const Finding& f : kicad->findings)
+                part->findings.push_back(f.message);
+    }
     if (r.quiet)
         return;
     if (drawn && tango)
@@ -180,15 +195,22 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
 
 } // namespace
 
-int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream& err)
+namespace {
+
+int run(std::span<const std::string> args, Output& out, std::ostream& err, PartRun* part,
+        bool errIsTerminal)
 {
     GenRequest request;
     try {
         request = parseArguments(args);
+        if (part && request.parts)
+            throw UsageError{"um arquivo de peças não chama outro"};
     } catch (const UsageError& e) {
-        err << kProgram << e.message << '\n' << usageText();
+        err << kProgram << e.message << '\n' << (part ? "" : usageText());
         return 2;
     }
+    if (request.parts)
+        return runParts(request, out, err, errIsTerminal);
     try {
         if (request.help) {
             out.write(helpText());
@@ -196,18 +218,18 @@ int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream&
             out.write(std::string("ferrolay-gen ") + kVersion + "\n");
         } else {
             const auto calculated = applyCalculator(request, err);
+            const std::string entries
+                = calculated ? ipc::entriesLine(*calculated) : entriesLine(request.job);
+            if (part)
+                part->entries = entries;
             if (request.output || request.svg || request.pdf || request.kicad)
-                writeFiles(request, out, err);
-            if (request.showEntries) {
-                if (!calculated)
-                    out.write(entriesLine(request.job) + "\n");
-                else
-                    out.write(ipc::entriesLine(*calculated) + "\n");
-            }
+                writeFiles(request, out, err, part);
+            if (request.showEntries)
+                out.write(entries + "\n");
         }
         out.commit();
     } catch (const OutputConflict& e) {
-        err << kProgram << e.what() << '\n' << usageText();
+        err << kProgram << e.what() << '\n' << (part ? "" : usageText());
         return 2;
     } catch (const std::exception& e) {
         // RunError, and the file errors the outputs report the same way.
@@ -215,6 +237,19 @@ int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream&
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream& err,
+                   bool errIsTerminal)
+{
+    return run(args, out, err, nullptr, errIsTerminal);
+}
+
+int runPart(std::span<const std::string> args, Output& out, std::ostream& err, PartRun& part)
+{
+    return run(args, out, err, &part, false);
 }
 
 } // namespace ferrolay::cli

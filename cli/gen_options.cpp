@@ -180,6 +180,15 @@ void setSwell(GenRequest& r, std::string_view v)
     r.job.swell = *n;
 }
 
+void setJobs(GenRequest& r, std::string_view v)
+{
+    unsigned n = 0;
+    auto res = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (res.ec != std::errc() || res.ptr != v.data() + v.size() || n < 1 || n > 1024)
+        throw UsageError{"--jobs deve ser um número inteiro de 1 a 1024, não " + quoted(v)};
+    r.jobs = n;
+}
+
 // clang-format off
 constexpr GenOption kOptions[] = {
     {"--family", nullptr, "soj|qfp|bga|xbga", "família do encapsulamento", "soj", setFamily},
@@ -245,6 +254,14 @@ constexpr GenOption kOptions[] = {
      "segue a família e o terminal", setPackage},
     {"--show-entries", nullptr, nullptr, "mostra na saída padrão as entradas A, B, C e D usadas",
      nullptr, [](GenRequest& r, std::string_view) { r.showEntries = true; }},
+    {"--parts", nullptr, "ARQUIVO.yaml", "gera todas as peças de um arquivo de peças", nullptr,
+     [](GenRequest& r, std::string_view v) { r.parts = v; }},
+    {"--tango-dir", nullptr, "PASTA", "com --parts: o .PCB de cada peça sem --output, nesta pasta",
+     nullptr, [](GenRequest& r, std::string_view v) { r.tangoDir = v; }},
+    {"--jobs", "-j", "N", "com --parts: peças geradas ao mesmo tempo", "os núcleos da máquina",
+     setJobs},
+    {"--report", nullptr, "ARQUIVO.html", "com --parts: grava um relatório com a figura de cada peça",
+     nullptr, [](GenRequest& r, std::string_view v) { r.report = v; }},
     {"--help", "-h", nullptr, "mostra esta ajuda", nullptr,
      [](GenRequest& r, std::string_view) { r.help = true; }},
     {"--version", nullptr, nullptr, "mostra a versão", nullptr,
@@ -335,8 +352,6 @@ bool GenRequest::usesCalculator() const
     return c.leadSpan || c.leadLength || c.leadWidth || c.ball;
 }
 
-namespace {
-
 const GenOption* optionNamed(std::string_view name)
 {
     for (const GenOption& o : kOptions)
@@ -344,6 +359,12 @@ const GenOption* optionNamed(std::string_view name)
             return &o;
     return nullptr;
 }
+
+namespace {
+
+// What a batch call may say besides the file: the rest goes in the file.
+constexpr std::string_view kBatchOptions[]
+    = {"--parts", "--tango-dir", "--jobs", "--report", "--quiet", "--kicad-lib"};
 
 std::string signature(const GenOption& o)
 {
@@ -360,6 +381,7 @@ std::string signature(const GenOption& o)
 GenRequest parseArguments(std::span<const std::string> args)
 {
     GenRequest r;
+    std::vector<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         std::string_view name = arg;
@@ -371,6 +393,7 @@ GenRequest parseArguments(std::span<const std::string> args)
         const GenOption* o = optionNamed(name);
         if (!o)
             throw UsageError{"opção desconhecida " + quoted(arg)};
+        given.push_back(o->name);
         if (!o->valueName) {
             if (value)
                 throw UsageError{"a opção " + std::string(name) + " não leva valor"};
@@ -386,6 +409,16 @@ GenRequest parseArguments(std::span<const std::string> args)
     }
     if (r.help || r.version)
         return r;
+    if (r.parts) {
+        for (const std::string& name : given)
+            if (std::find(std::begin(kBatchOptions), std::end(kBatchOptions), name)
+                == std::end(kBatchOptions))
+                throw UsageError{"com --parts, " + name
+                                 + " vai no arquivo de peças (em defaults: ou na peça)"};
+        return r;
+    }
+    if (r.tangoDir || r.jobs || r.report)
+        throw UsageError{"--tango-dir, --jobs e --report só valem com --parts"};
     checkExposedPadUse(r);
     checkCalculatorUse(r);
     if (!r.output && !r.svg && !r.pdf && !r.kicad && !r.showEntries)
@@ -409,7 +442,9 @@ std::string usageText()
         s += item;
         column += item.size();
     }
-    return s + "\n       (ao menos uma de --output, --svg, --kicad, --pdf e --show-entries)\n";
+    return s
+        + "\n       (ao menos uma de --output, --svg, --kicad, --pdf e --show-entries; ou "
+          "--parts)\n";
 }
 
 std::string helpText()

@@ -46,6 +46,10 @@ struct GenRequest {
     bool usesCalculator() const;
     bool help = false;
     bool version = false;
+    // A library batch: each part of the file is one request of its own.
+    std::optional<std::string> parts, tangoDir, report;
+    std::optional<unsigned> jobs;        // none: the machine's cores
+    std::optional<std::string> kicadLib; // a DIR.pretty for the footprint
 };
 
 // A call that cannot be carried out as written: exit status 2.

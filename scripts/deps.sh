@@ -16,6 +16,8 @@ ensure_packages() {
 # What the build needs, for the window and the tests alike. Liberation Sans
 # has the metrics of the Arial the window is laid out for.
 BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev qt6-base-dev fonts-dejavu-core fonts-liberation2)
+# yaml-cpp reads the parts file of a library batch.
+BUILD_PACKAGES+=(libyaml-cpp-dev)
 # What the test script adds: a comma-decimal locale for the locale tests,
 # clang with its libFuzzer and sanitizer runtimes for the fuzz target.
 TEST_PACKAGES=(locales clang-14 libclang-rt-14-dev)

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/files.h"
-#include "gen_in_process.h"
+#include "gen_call.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,10 +31,7 @@ protected:
     void SetUp() override { dir = ferrolay::test::freshTestFolder("ferrolay-cli-"); }
     void TearDown() override { fs::remove_all(dir); }
 
-    static Result gen(const std::vector<std::string>& args)
-    {
-        return ferrolay::test::genInProcess(args);
-    }
+    static Result gen(const std::vector<std::string>& args) { return test::genCall(args); }
 
     // Through the real binary, for what only a process shows.
     Result binary(const std::vector<std::string>& args)
@@ -438,7 +435,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--family", "bga", "--lead-span", "1:2", "--show-entries"},
                   "em bga e xbga use --ball"},
         UsageCase{{"--ball", "0.5", "--show-entries"}, "--ball e --ball-kind são de bga e xbga"},
-        UsageCase{{"--show-entries", "--output", "-"}, "iriam ambos para a saída padrão"}));
+        UsageCase{{"--show-entries", "--output", "-"}, "iriam ambos para a saída padrão"},
+        UsageCase{{"--parts", "p.yaml", "--n", "8"}, "com --parts, --n vai no arquivo de peças"},
+        UsageCase{{"--jobs", "4", "--output", "x.pcb"}, "só valem com --parts"},
+        UsageCase{{"--parts", "p.yaml", "--jobs", "0"}, "--jobs deve ser um número inteiro"}));
 
 // The window's status panel tells the same (tests/ui/status_panel_test.cpp).
 struct MisreadEntry {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/files.h"
-#include "gen_in_process.h"
+#include "gen_call.h"
 
 #include <filesystem>
 
@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-GenResult gen(const std::vector<std::string>& args) { return ferrolay::test::genInProcess(args); }
+GenResult gen(const std::vector<std::string>& args) { return ferrolay::test::genCall(args); }
 
 std::vector<std::string> with(std::vector<std::string> a, std::initializer_list<const char*> more)
 {

@@ -15,8 +15,8 @@ struct GenResult {
     std::string err;
 };
 
-// In process, as the binary's main calls it.
-inline GenResult genInProcess(const std::vector<std::string>& args)
+// ferrolay-gen in process, as the binary's main calls it.
+inline GenResult genCall(const std::vector<std::string>& args)
 {
     StringOutput out;
     std::ostringstream err;
