@@ -61,6 +61,13 @@ struct ToolSettings {
     std::string ipcSoj, ipcQfp, ipcBga, ipcXbga;
     // The "Pad exposto" boxes as typed (empty: no pad).
     std::string exposedPadW = {}, exposedPadL = {};
+    // The KiCad export dialog's last choices.
+    std::string kicadLibrary; // the .pretty folder
+    std::string kicadTarget;  // "library", else a file
+    std::string kicadBody;    // "WxL" in the window's unit
+    std::string kicadDatasheet;
+    std::string kicadModel;
+    std::string kicadOrientation; // "tango", else the zero orientation
 };
 
 enum class TextForm {
@@ -88,7 +95,7 @@ struct SettingKey {
 
 // Every key, in the order all three procedures read or write them.
 // clang-format off
-inline constexpr std::array<SettingKey, 25> kSettingKeys = {{
+inline constexpr std::array<SettingKey, 31> kSettingKeys = {{
     {"MainLeft",   TextForm::WindowMeasure, "1000",       true,  true,  SaveRule::UnlessMinimized, &WindowBounds::left},
     {"MainTop",    TextForm::WindowMeasure, "1000",       true,  true,  SaveRule::UnlessMinimized, &WindowBounds::top},
     {"MainWidth",  TextForm::WindowMeasure, nullptr,      false, true,  SaveRule::No,  &WindowBounds::width},
@@ -114,6 +121,12 @@ inline constexpr std::array<SettingKey, 25> kSettingKeys = {{
     {"ipcxbga",    TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::ipcXbga},
     {"epw",        TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::exposedPadW},
     {"epl",        TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::exposedPadL},
+    {"kicadlibrary", TextForm::Text,        "",           true,  false, SaveRule::Yes, &ToolSettings::kicadLibrary},
+    {"kicadtarget", TextForm::Text,         "",           true,  false, SaveRule::Yes, &ToolSettings::kicadTarget},
+    {"kicadbody",  TextForm::Text,          "",           true,  false, SaveRule::Yes, &ToolSettings::kicadBody},
+    {"kicaddatasheet", TextForm::Text,      "",           true,  false, SaveRule::Yes, &ToolSettings::kicadDatasheet},
+    {"kicadmodel", TextForm::Text,          "",           true,  false, SaveRule::Yes, &ToolSettings::kicadModel},
+    {"kicadorientation", TextForm::Text,    "",           true,  false, SaveRule::Yes, &ToolSettings::kicadOrientation},
 }};
 // clang-format on
 

@@ -8,12 +8,12 @@
 namespace ferrolay {
 
 KicadExport prepareKicadExport(const FootprintState& choices, const EntryValues& read,
-                               const CheckLimits& limits, const PastePlan& paste)
+                               const CheckLimits& limits, const KicadChoices& kicad)
 {
     KicadExport k;
-    k.model = buildLandPattern(choices, read);
-    if (k.model.exposedPad)
-        planPaste(*k.model.exposedPad, paste);
+    k.model = libraryFootprint(buildLandPattern(choices, read), kicad);
+    if (k.model.pattern.exposedPad)
+        planPaste(*k.model.pattern.exposedPad, kicad.paste);
     k.findings = landPatternFindings(k.model, choices, read, limits);
     return k;
 }

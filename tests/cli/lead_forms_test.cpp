@@ -88,7 +88,7 @@ TEST_F(GenExposedPad, AnExposedPadTooNearTheLeadsIsReportedByName)
     auto r = gen({"--family", "qfp", "--unit", "mm", "--n", "24", "--a", "3.875", "--b", "0.875",
                   "--c", "0.5", "--d", "0.25", "--ep", "2.65x2.65", "--kicad", at("q.kicad_mod")});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("28 pares de pads a menos de 0.2 mm; o menor: pads 1 e 25, 0.175 mm"),
+    EXPECT_NE(r.err.find("24 pares de pads a menos de 0.2 mm; o menor: pads 1 e 25, 0.175 mm"),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("pad exposto 25 cobre 65 % dele, em 4 aberturas"), std::string::npos)

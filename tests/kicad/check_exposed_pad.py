@@ -117,6 +117,7 @@ def main(gen):
                     pairs.add(frozenset(m.group(1) for m in names if m))
             others = sorted({v.get("type") for v in violations} - {"clearance"})
             f.check(not others, f"{name}: KiCad also finds {others}")
+            f.check(near or not pairs, f"{name}: KiCad finds {sorted(map(sorted, pairs))}")
             with_ep = {p for p in pairs if "25" in p}
             f.check(bool(with_ep) == near, f"{name}: KiCad's pairs with pad 25: {sorted(with_ep)}")
             ours = int(found[0][0]) if found else 0
