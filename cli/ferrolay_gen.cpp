@@ -9,6 +9,7 @@
 #include "core/ipc/ipc7351.h"
 #include "core/kicad/body_size.h"
 #include "core/kicad/footprint_name.h"
+#include "core/kicad/package_name.h"
 #include "core/picture/svg_writer.h"
 #include "core/record/entry_values.h"
 #include "core/record/number_text.h"
@@ -152,8 +153,13 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
         kicad = prepareKicadExport(choices, read, limits, kicadChoicesOf(r));
         if (r.kicadLib) {
             const LibraryFootprint& f = kicad->model;
-            const std::string name
-                = r.name ? *r.name : libraryFootprintName(f.pattern.summary, f.body);
+            const std::string name = r.name
+                ? *r.name
+                : libraryFootprintName(
+                    f.pattern.summary, f.body,
+                    r.package ? *r.package
+                              : defaultPackageWord(r.job.family, r.calculator.leadForm),
+                    f.pattern.exposedPad ? &*f.pattern.exposedPad : nullptr);
             libraryFile = (std::filesystem::path(*r.kicadLib) / (name + ".kicad_mod")).string();
         }
     }

@@ -169,3 +169,21 @@ TEST(GenLeadForms, ABodyWithinTheNoLeadSpanIsAccepted)
     // With leads the span is over them, wider than the body.
     EXPECT_EQ(gen(with(kSoic8, {"--body", "3.9x4.9", "--show-entries"})).status, 0);
 }
+
+TEST_F(GenExposedPad, TheLibraryNameCarriesThePackageWordAndThePad)
+{
+    const std::string lib = at("Lib.pretty");
+    auto r = gen(
+        with(kQfn24, {"--ep", "2.65x2.65", "--body", "4x4", "--kicad-lib", lib.c_str(), "-q"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "Lib.pretty" / "QFN-24-1EP_4x4mm_P0.5mm_EP2.65x2.65mm.kicad_mod"));
+    r = gen(
+        with(kSoic8,
+             {"--lead-form", "gull-wing", "--body", "3.9x4.9", "--kicad-lib", lib.c_str(), "-q"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "Lib.pretty" / "SOIC-8_3.9x4.9mm_P1.27mm.kicad_mod"));
+    r = gen(with(kSoic8,
+                 {"--lead-form", "gull-wing", "--package", "MSOP", "--body", "3.9x4.9",
+                  "--kicad-lib", lib.c_str(), "-q"}));
+    EXPECT_TRUE(fs::exists(dir / "Lib.pretty" / "MSOP-8_3.9x4.9mm_P1.27mm.kicad_mod"));
+}
