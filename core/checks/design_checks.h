@@ -87,6 +87,7 @@ struct CheckLimits {
 
 enum class CheckKind : std::uint8_t {
     Entry,         // an entry read differently from how it was typed
+    Mirrored,      // a negative dimension or pitch mirrors the part
     Short,         // copper of two pads touches or overlaps
     Clearance,     // copper of two pads closer than the minimum gap
     MaskMerged,    // two mask openings run into each other

@@ -64,6 +64,9 @@ struct EntryRule {
     std::uint8_t box;
     const char* caption;
     Rounding rounding;
+    // What a negative value does to the part, for the entries whose sign
+    // mirrors it rather than failing the run.
+    const char* whenNegative = nullptr;
 };
 
 class EntryChecker {
@@ -98,6 +101,8 @@ public:
             add(rule.box,
                 caption + ": " + quoted + " foi lido como " + plainNumber(v, 6) + "; o texto \""
                     + std::string(rest) + "\" depois do número foi ignorado.");
+        if (rule.whenNegative && v < 0)
+            mirrored(rule);
         if (rule.rounding == Rounding::Count)
             count(v, caption, rule.box);
         else if (rule.rounding == Rounding::WholeMils)
@@ -113,6 +118,12 @@ private:
         f.entry = box;
         f.message = std::move(message);
         out_.push_back(std::move(f));
+    }
+
+    void mirrored(const EntryRule& rule)
+    {
+        add(rule.box, std::string(rule.caption) + " " + rule.whenNegative);
+        out_.back().kind = CheckKind::Mirrored;
     }
 
     void count(double v, const std::string& caption, std::uint8_t box)
@@ -161,14 +172,20 @@ std::vector<Finding> entryFindings(const FootprintState& s, const EntryTexts& e,
     if (s.bga == 1) {
         c.check(e.Text2, {2, "No. Colunas Nx", Rounding::Count});
         c.check(e.Text3, {3, "No. Linhas  Ny", Rounding::Count});
-        c.check(e.Text5, {5, "Passo  C", Rounding::None});
+        c.check(e.Text5,
+                {5, "Passo  C", Rounding::None,
+                 "negativo: a grade sai espelhada e a bola A1 muda de canto."});
         c.check(e.Text6, {6, "Largura  D", Rounding::None});
         return out;
     }
     c.check(e.Text2, {2, "No. Pinos", Rounding::Count});
-    c.check(e.Text3, {3, "Dimensão  A", Rounding::None});
+    c.check(e.Text3,
+            {3, "Dimensão  A", Rounding::None,
+             "negativa: as fileiras trocam de lado e a ordem dos pinos muda."});
     c.check(e.Text4, {4, "Comprimento  B", pads});
-    c.check(e.Text5, {5, "Passo  C", Rounding::None});
+    c.check(e.Text5,
+            {5, "Passo  C", Rounding::None,
+             "negativo: cada fileira é percorrida ao contrário e a ordem dos pinos muda."});
     c.check(e.Text6, {6, "Largura  D", pads});
     if (s.angle == 1 && e.Text7)
         c.check(*e.Text7, {7, "Swell Masc. Solda", Rounding::WholeMils});
