@@ -156,15 +156,21 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
 
     if (r.quiet)
         return;
-    if (drawn && tango)
+    std::vector<Finding> kicadFindings;
+    if (model)
+        kicadFindings = landPatternFindings(*model, stateFor(r.job), r.job.entries, limits);
+    if (drawn && tango) {
+        // Beside the exact footprint, what only the whole mils cause is told so.
+        if (model)
+            markRoundingOnly(drawn->findings, kicadFindings);
         warn(err, drawn->findings,
              named ? nameOf(r.output    ? *r.output
                                 : r.svg ? *r.svg
                                         : *r.pdf)
                    : "");
+    }
     if (model)
-        warn(err, landPatternFindings(*model, stateFor(r.job), r.job.entries, limits),
-             named ? nameOf(*r.kicad) : "");
+        warn(err, kicadFindings, named ? nameOf(*r.kicad) : "");
 }
 
 } // namespace
