@@ -721,18 +721,18 @@ bool FrmMain::statusUpToDate() const { return statusSerial_ == live_->latestRequ
 void FrmMain::showStatus(const LiveResult& r)
 {
     statusSerial_ = r.serial;
-    const QString listed = findingLines(r.findings);
+    // Each warning under the file it is about: the Tango file's whole mils
+    // can warn of what the exact KiCad footprint does not have.
+    const QString byFile = findingsByFile(r);
     if (r.drawing == nullptr) {
         statusPanel_->setText(QStringLiteral("O arquivo não seria gerado"));
-        statusPanel_->setToolTip(
-            qs(r.failure) + (listed.isEmpty() ? QString() : QStringLiteral("\n\n") + listed));
+        statusPanel_->setToolTip(byFile);
         return;
     }
     const std::size_t n = r.findings.size();
     statusPanel_->setText(n == 0 ? QStringLiteral("Sem avisos")
                                  : qs(counted(n, "aviso", "avisos")));
-    statusPanel_->setToolTip(
-        n == 0 ? QStringLiteral("Nenhum aviso para o arquivo que seria gerado.") : listed);
+    statusPanel_->setToolTip(byFile);
 }
 
 void FrmMain::Command2_Click()

@@ -155,6 +155,20 @@ TEST(KicadExport, CrowdedPadsAreReportedInTheSuccessMessage)
         << w.dialogs.boxes[0].text.toStdString();
 }
 
+TEST(KicadExport, TheTangoFilesRoundingPairsAreNotInTheFootprintsMessage)
+{
+    // The LQFP-100 whose whole-mil Tango file has 28 pairs under 0.2 mm.
+    QTemporaryDir dir;
+    LoadedWindow w(Settings{{"qfp", "1"}, {"Unit", "39.37"}});
+    type(w, {"100", "15.35", "1.55", "0.5", "0.3"});
+    w.dialogs.kicadAnswer = dir.filePath(QStringLiteral("LQFP100.kicad_mod"));
+    exportKicad(w);
+    ASSERT_EQ(w.dialogs.boxes.size(), 1u);
+    EXPECT_FALSE(w.dialogs.boxes[0].error);
+    EXPECT_EQ(findingsOf(w.dialogs.boxes[0].text), QStringList())
+        << w.dialogs.boxes[0].text.toStdString();
+}
+
 TEST(KicadExport, ProposesTheTangoNameFirstThenTheLastExport)
 {
     QTemporaryDir dir;

@@ -50,7 +50,9 @@ TEST(StatusPanel, CountsTheWarningsOfTheCurrentEntriesAndListsThemInItsTip)
     type(w, "Text6", "24");
     settle(w);
     EXPECT_EQ(panel(w)->text(), QStringLiteral("Sem avisos"));
-    EXPECT_EQ(panel(w)->toolTip(), QStringLiteral("Nenhum aviso para o arquivo que seria gerado."));
+    EXPECT_EQ(panel(w)->toolTip(),
+              QStringLiteral("Arquivo Tango:\n• Nenhum aviso.\n\n"
+                             "Footprint KiCad:\n• Nenhum aviso."));
 
     qfp100(w);
     settle(w);
@@ -60,11 +62,16 @@ TEST(StatusPanel, CountsTheWarningsOfTheCurrentEntriesAndListsThemInItsTip)
         << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("Largura  D"))) << tip.toStdString();
     EXPECT_EQ(panel(w)->text(), QStringLiteral("2 avisos"));
+    // The pairs come from the Tango file's whole mils: the exact KiCad
+    // footprint has none, and the tip says so.
     EXPECT_EQ(
         tip,
-        QStringLiteral("• Largura  D: 0.3 mm foi escrito como 12 mils (0.305 mm), 1.6 % a mais "
+        QStringLiteral("Arquivo Tango:\n"
+                       "• Largura  D: 0.3 mm foi escrito como 12 mils (0.305 mm), 1.6 % a mais "
                        "(arredondamento para milésimos de polegada inteiros).\n"
-                       "• 28 pares de pads a menos de 0.2 mm; o menor: pads 3 e 4, 0.178 mm."));
+                       "• 28 pares de pads a menos de 0.2 mm; o menor: pads 3 e 4, 0.178 mm (só no "
+                       "arquivo Tango, pelo arredondamento para mils inteiros).\n\n"
+                       "Footprint KiCad:\n• Nenhum aviso."));
 
     // An option counts as much as an entry: the same numbers as a grid.
     w.click("Option5");
@@ -81,6 +88,24 @@ TEST(StatusPanel, CountsTheWarningsOfTheCurrentEntriesAndListsThemInItsTip)
     // The date and time panels stay beside it.
     EXPECT_FALSE(w.get<QLabel>("sbDate")->text().isEmpty());
     EXPECT_FALSE(w.get<QLabel>("sbTime")->text().isEmpty());
+}
+
+TEST(StatusPanel, CountsAMirroredPart)
+{
+    LoadedWindow w;
+    w.click("Option4");
+    type(w, "Text2", "8");
+    type(w, "Text3", "-300");
+    type(w, "Text4", "80");
+    type(w, "Text5", "50");
+    type(w, "Text6", "24");
+    settle(w);
+    EXPECT_EQ(panel(w)->text(), QStringLiteral("1 aviso"));
+    const QString tip = panel(w)->toolTip();
+    EXPECT_EQ(tip.count(QStringLiteral("• Dimensão  A negativa: as fileiras trocam de lado e a "
+                                       "ordem dos pinos muda.")),
+              2) // both files are mirrored
+        << tip.toStdString();
 }
 
 TEST(StatusPanel, AnEntryChangeIsHandledWhileTheLargestGridIsHeldAndTheLaterEntriesWin)
