@@ -1,6 +1,10 @@
 // Run under an English system locale: nothing the window shows may follow it.
 
+#include "print/scripted_print_dialog.h"
 #include "ui_test_support.h"
+
+#include "core/record/job.h"
+#include "ui/print/check_print.h"
 
 #include <QDate>
 #include <QLabel>
@@ -31,6 +35,15 @@ TEST(OneLanguage, NumbersTheWindowWritesKeepThePoint)
 {
     LoadedWindow w(Settings{{"Unit", "39.37"}});
     EXPECT_EQ(w.text("Text3"), QStringLiteral("5.08"));
+}
+
+// The paper is the one thing that follows the system: Letter in the US.
+TEST(OneLanguage, ThePrintDialogStillOpensOnTheSystemsPaper)
+{
+    ScriptedPrintDialog dialog;
+    printCheckPage(nullptr, stateFor(Job{}), EntryTexts{}, dialog);
+    ASSERT_TRUE(dialog.offered);
+    EXPECT_EQ(dialog.offered->id(), QPageSize::Letter);
 }
 
 } // namespace
