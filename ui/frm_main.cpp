@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "drawings.h"
 #include "fonts.h"
+#include "help_window.h"
 #include "settings_messages.h"
 #include "twips.h"
 
@@ -745,11 +746,7 @@ void FrmMain::Command2_Click()
 
 void FrmMain::mnuFileExit_Click() { close(); }
 
-void FrmMain::mnuHelpSearchForHelpOn_Click()
-{
-    // The program ships no help file, so help is the about box.
-    dialogs_.about(this);
-}
+void FrmMain::mnuHelpSearchForHelpOn_Click() { showHelp(this, dialogs_); }
 
 void FrmMain::mnuHelpAbout_Click() { dialogs_.about(this); }
 
