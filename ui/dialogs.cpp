@@ -57,9 +57,10 @@ std::optional<QString> QtDialogs::kicadFileName(QWidget* owner, const QString& p
 
 std::optional<IpcCalculation> QtDialogs::ipcCalculator(QWidget* owner, Family family,
                                                        bool millimetres,
-                                                       const ipc::CalculatorInputs& rememberedMm)
+                                                       const ipc::CalculatorInputs& rememberedMm,
+                                                       const PartCounts& counts)
 {
-    return runIpcCalculator(owner, family, millimetres, rememberedMm);
+    return runIpcCalculator(owner, family, millimetres, rememberedMm, counts);
 }
 
 std::optional<QString> QtDialogs::saveFileName(QWidget* owner, const QString& preset)

@@ -693,10 +693,18 @@ void FrmMain::mnuFileIpc_Click()
     for (const RememberedInputs& r : kRememberedInputs)
         if (r.family == family)
             field = r.field;
+    const bool grid = family == Family::Bga || family == Family::Xbga;
+    const PartCounts counts{Text2->text().toStdString(),
+                            grid ? Text3->text().toStdString() : std::string()};
     const std::optional<IpcCalculation> result = dialogs_.ipcCalculator(
-        this, family, s_.Unit != 1, ipc::readRemembered(tools_.*field, family));
+        this, family, s_.Unit != 1, ipc::readRemembered(tools_.*field, family), counts);
     if (!result)
         return;
+    if (result->counts) {
+        Text2->setText(qs(result->counts->pins));
+        if (grid)
+            Text3->setText(qs(result->counts->rows));
+    }
     const ipc::CalculatedEntries& e = result->entries;
     if (!e.grid) {
         Text3->setText(qs(e.A));

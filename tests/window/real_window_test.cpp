@@ -32,7 +32,8 @@ public:
     std::optional<QString> kicadFileName(QWidget*, const QString&) override { return std::nullopt; }
     PrintDialog& printDialog() override { return print; }
     std::optional<IpcCalculation> ipcCalculator(QWidget*, Family, bool,
-                                                const ipc::CalculatorInputs&) override
+                                                const ipc::CalculatorInputs&,
+                                                const PartCounts&) override
     {
         return std::nullopt;
     }
