@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -39,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
@@ -305,7 +307,7 @@ void FrmMain::tick()
 void FrmMain::load()
 {
     loadWindowPosition(store_, loaded_);
-    move(storedPosition());
+    move(placedPosition());
 
     fillRowLetters(s_);
     loadWorkingRecord(store_, s_);
@@ -404,9 +406,23 @@ void FrmMain::placeFrame()
     if (placed_ || !isVisible() || !windowHandle() || !windowHandle()->isExposed()
         || frameGeometry() == geometry())
         placed_ = true;
-    if (frameGeometry().topLeft() != storedPosition())
-        move(storedPosition());
-    return;
+    const QPoint wanted = placedPosition();
+    if (frameGeometry().topLeft() != wanted)
+        move(wanted);
+}
+
+QPoint FrmMain::placedPosition() const
+{
+    // The stored place, unless the window would then lie partly off the
+    // screen's free area (a smaller screen, a larger scale factor): then the
+    // nearest place fully on it. The store keeps its values until a save.
+    const QRect frame(storedPosition(), frameGeometry().size());
+    QScreen* on = QGuiApplication::screenAt(frame.center());
+    if (!on)
+        on = screen();
+    if (!on)
+        return frame.topLeft();
+    return keptOnScreen(frame, on->availableGeometry()).topLeft();
 }
 
 void FrmMain::showSwell(double mils, double unit)

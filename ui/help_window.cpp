@@ -2,8 +2,10 @@
 
 #include "dialogs.h"
 #include "drawings.h"
+#include "ui/preview/preview_window.h"
 
 #include <QFile>
+#include <QScreen>
 #include <QUrl>
 
 namespace ferrolay::ui {
@@ -51,9 +53,20 @@ void showHelp(QWidget* owner, Dialogs& dialogs, const QString& file)
         return;
     }
     auto* help = owner ? owner->findChild<HelpWindow*>() : nullptr;
-    if (!help)
+    if (!help) {
         help = new HelpWindow(owner, file);
+        // Wholly on the owner's screen, title bar included, at any scale.
+        if (QScreen* screen = owner ? owner->screen() : help->screen()) {
+            const QRect free = screen->availableGeometry().adjusted(16, 48, -16, -16);
+            const QRect wanted(free.topLeft(), help->size().boundedTo(free.size()));
+            help->resize(wanted.size());
+            help->move(free.center() - wanted.center() + wanted.topLeft());
+        }
+    }
+    const bool opening = !help->isVisible();
     help->show();
+    if (opening)
+        keepOnScreenOnceFramed(help);
     help->raise();
     help->activateWindow();
 }

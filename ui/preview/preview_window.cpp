@@ -600,6 +600,27 @@ QRect keptOnScreen(const QRect& frame, const QRect& available)
     return r;
 }
 
+void keepOnScreenOnceFramed(QWidget* window)
+{
+    auto* poll = new QTimer(window);
+    poll->setInterval(25);
+    QObject::connect(poll, &QTimer::timeout, window, [window, poll, tries = 0]() mutable {
+        const QRect frame = window->frameGeometry();
+        const bool framed = frame != window->geometry();
+        if (framed && window->screen()) {
+            const QRect fitted = keptOnScreen(frame, window->screen()->availableGeometry());
+            if (fitted != frame) {
+                window->resize(window->size() - (frame.size() - fitted.size()));
+                window->move(fitted.topLeft());
+            }
+        }
+        // Without a window manager no frame comes; stop looking after a while.
+        if (framed || ++tries >= 80)
+            poll->deleteLater();
+    });
+    poll->start();
+}
+
 void PreviewWindow::showFor(const FootprintState& state, const EntryTexts& entries)
 {
     const bool opening = !isVisible();
@@ -623,6 +644,7 @@ void PreviewWindow::showFor(const FootprintState& state, const EntryTexts& entri
         resize(fitted.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
         move(fitted.topLeft());
         show();
+        keepOnScreenOnceFramed(this);
         view_->fit();
         view_->setFocus();
     }

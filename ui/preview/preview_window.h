@@ -196,6 +196,11 @@ private:
 // part of a screen, so that the warnings under the drawing are never off it.
 QRect keptOnScreen(const QRect& frame, const QRect& available);
 
+// Once the window manager has framed a shown window, moves and shrinks it
+// as keptOnScreen says: its frame is known only then, and differs from any
+// guess at a scale factor other than 1.
+void keepOnScreenOnceFramed(QWidget* window);
+
 // One footprint as the preview sees it: the run's drawing and its
 // warnings. Throws RunError when the run fails.
 struct Preview {
