@@ -60,16 +60,8 @@ void AllFindingsEveryBallTouching(benchmark::State& st)
     st.counters["pairs"] = static_cast<double>(pairs);
 }
 
-void GeometryOnly(benchmark::State& st)
-{
-    const Largest& l = largest();
-    for (auto _ : st)
-        benchmark::DoNotOptimize(geometryOf(l.drawing));
-}
-
 } // namespace
 
 BENCHMARK(AllFindings)->Unit(benchmark::kMillisecond);
 BENCHMARK(AllFindingsEveryBallTouching)->Unit(benchmark::kMillisecond);
-BENCHMARK(GeometryOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -4,11 +4,11 @@
 //   kicad_bench [FOLDER]   (default: a temporary folder)
 #include "largest_grid.h"
 
-#include "core/kicad/kicad_writer.h"
 #include "core/record/job.h"
 #include "core/record/run_error.h"
 #include "core/save/atomic_file_output.h"
 #include "core/save/output.h"
+#include "tests/common/kicad_file.h"
 
 #include <sys/resource.h>
 

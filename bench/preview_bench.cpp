@@ -5,6 +5,7 @@
 
 #include "largest_grid.h"
 
+#include "core/checks/drawn_footprint.h"
 #include "core/picture/picture.h"
 #include "core/record/job.h"
 #include "ui/preview/preview_window.h"
@@ -37,17 +38,17 @@ int main(int argc, char** argv)
     std::size_t pads = 0, warnings = 0;
     for (int i = 0; i < rounds; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
-        ui::Preview p = ui::previewOf(state, job.entries);
-        const Box b = fitBox(*p.drawing);
+        const DrawnFootprint p = drawFootprint(state, job.entries);
+        const Box b = fitBox(p.drawing);
         const double ppm = std::min(size.width() / (b.x1 - b.x0), size.height() / (b.y1 - b.y0));
         QPainter painter(&image);
-        ui::PreviewView::render(painter, size, *p.drawing, ppm,
+        ui::PreviewView::render(painter, size, p.drawing, ppm,
                                 QPointF((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2));
         painter.end();
         const auto t1 = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        pads = p.drawing->pads.size();
-        warnings = p.warnings.size();
+        pads = p.drawing.pads.size();
+        warnings = p.findings.size();
     }
     std::sort(ms.begin(), ms.end());
     std::printf(

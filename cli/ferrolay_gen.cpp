@@ -4,19 +4,19 @@
 
 #include "core/checks/design_checks.h"
 #include "core/checks/drawn_footprint.h"
+#include "core/checks/kicad_export.h"
 #include "core/checks/kicad_findings.h"
 #include "core/ipc/ipc7351.h"
-#include "core/kicad/kicad_writer.h"
-#include "core/kicad/land_pattern.h"
 #include "core/picture/svg_writer.h"
-#include "core/record/conversions.h"
+#include "core/record/entry_values.h"
 #include "core/record/number_text.h"
 #include "core/record/run_error.h"
+#include "core/record/version.h"
 #include "core/tango/run.h"
 
 #ifdef FERROLAY_WITH_PDF
 #include "core/save/planned_outputs.h"
-#include "ui/print/page_render.h"
+#include "render/page_render.h"
 #endif
 
 #include <chrono>
@@ -83,12 +83,11 @@ std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r)
 // The entries a run without the calculator uses, as it reads them.
 std::string entriesLine(const Job& job)
 {
-    const EntryTexts& e = job.entries;
-    auto read = [](const std::string& text) { return plainReal(entryValue(text, "")); };
-    if (job.family == Family::Bga || job.family == Family::Xbga)
-        return "C=" + read(e.Text5) + " D=" + read(e.Text6);
-    return "A=" + read(e.Text3) + " B=" + read(e.Text4) + " C=" + read(e.Text5)
-        + " D=" + read(e.Text6);
+    const EntryValues e = readEntries(stateFor(job), job.entries);
+    auto read = [](const EntryValue& v) { return plainReal(v.value()); };
+    if (isGrid(job.family))
+        return "C=" + read(e.c) + " D=" + read(e.d);
+    return "A=" + read(e.a) + " B=" + read(e.b) + " C=" + read(e.c) + " D=" + read(e.d);
 }
 
 void warn(std::ostream& err, const std::vector<Finding>& findings, const std::string& file)
@@ -108,42 +107,41 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
 
     // The picture and the page need the drawing; the checks need it unless
     // they are not to be told. A Tango file alone then streams as it is made.
+    const FootprintState choices = stateFor(r.job);
+    const EntryValues read = readEntries(choices, r.job.entries);
     std::optional<DrawnFootprint> drawn;
     if (r.svg || r.pdf || (tango && !r.quiet))
-        drawn = drawFootprint(stateFor(r.job), r.job.entries, limits);
-    std::optional<LandPattern> model;
+        drawn = drawFootprint(choices, read, limits);
+    std::optional<KicadExport> kicad;
     if (r.kicad)
-        model = buildLandPattern(stateFor(r.job), r.job.entries);
+        kicad = prepareKicadExport(choices, read, limits);
 
     std::vector<PlannedOutput> planned;
     if (r.output)
         planned.push_back({*r.output, "o arquivo .PCB", [&](Output& out) {
-                               FootprintState s = stateFor(r.job);
-                               generate(s, r.job.entries, out);
+                               FootprintState s = choices;
+                               generate(s, read, out);
                            }});
     if (r.svg)
         planned.push_back({*r.svg, "a figura SVG", [&](Output& out) {
                                out.open();
                                writeSvg(drawn->drawing, out);
                            }});
-    if (r.kicad) {
-        const std::string stem = std::filesystem::path(*r.kicad).stem().string();
+    if (r.kicad)
         planned.push_back({*r.kicad, "o footprint KiCad",
-                           [&, stem](Output& out) { writeKicadFootprint(*model, stem, out); }});
-    }
+                           [&](Output& out) { writeKicadExport(*kicad, *r.kicad, out); }});
     if (r.pdf) {
 #ifdef FERROLAY_WITH_PDF
         PageOptions page;
-        page.paper = r.paper ? *r.paper : ui::paperFor();
+        page.paper = r.paper ? *r.paper : render::paperFor();
         page.date = dateText(std::chrono::system_clock::now());
         if (r.output && !toStandardOutput(r.output))
             page.tangoFile = *r.output;
         // Laid out and rendered once, before anything is opened: a footprint
         // too big for the paper writes nothing at all.
-        PageContent content{drawn->drawing, drawn->afterRun, r.job.entries,
-                            messagesOf(drawn->findings)};
+        PageContent content{drawn->drawing, drawn->afterRun, read, messagesOf(drawn->findings)};
         auto bytes = std::make_shared<const std::string>(
-            ui::checkPagePdf(layOutCheckPage(std::move(content), page)));
+            render::checkPagePdf(layOutCheckPage(std::move(content), page)));
         planned.push_back({*r.pdf, "a folha 1:1 em PDF", [bytes](Output& out) {
                                out.open();
                                out.write(*bytes);
@@ -156,21 +154,18 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
 
     if (r.quiet)
         return;
-    std::vector<Finding> kicadFindings;
-    if (model)
-        kicadFindings = landPatternFindings(*model, stateFor(r.job), r.job.entries, limits);
     if (drawn && tango) {
         // Beside the exact footprint, what only the whole mils cause is told so.
-        if (model)
-            markRoundingOnly(drawn->findings, kicadFindings);
+        if (kicad)
+            markRoundingOnly(drawn->findings, kicad->findings);
         warn(err, drawn->findings,
              named ? nameOf(r.output    ? *r.output
                                 : r.svg ? *r.svg
                                         : *r.pdf)
                    : "");
     }
-    if (model)
-        warn(err, kicadFindings, named ? nameOf(*r.kicad) : "");
+    if (kicad)
+        warn(err, kicad->findings, named ? nameOf(*r.kicad) : "");
 }
 
 } // namespace
@@ -188,7 +183,7 @@ int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream&
         if (request.help) {
             out.write(helpText());
         } else if (request.version) {
-            out.write("ferrolay-gen " FERROLAY_VERSION "\n");
+            out.write(std::string("ferrolay-gen ") + kVersion + "\n");
         } else {
             const auto calculated = applyCalculator(request);
             if (request.output || request.svg || request.pdf || request.kicad)

@@ -158,7 +158,7 @@ constexpr GenOption kOptions[] = {
 };
 // clang-format on
 
-bool isGrid(const Job& j) { return j.family == Family::Bga || j.family == Family::Xbga; }
+bool isGrid(const Job& j) { return ferrolay::isGrid(j.family); }
 
 void checkCalculatorUse(const GenRequest& r)
 {
@@ -286,6 +286,44 @@ std::string helpText()
     s += "\nTEXTO é lido como a janela lê suas caixas: o número do início, com \".\"\n"
          "como ponto decimal (\"12,5\" é 12). Saída: 0 gravado, 1 a geração falhou\n"
          "(nada é gravado), 2 erro de uso. Os avisos de projeto não mudam a saída.\n";
+    return s;
+}
+
+namespace {
+
+// Text for roff: backslashes and hyphens escaped, no line starting a request.
+std::string roff(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else
+            out += c;
+    }
+    if (!out.empty() && (out.front() == '.' || out.front() == '\''))
+        out.insert(0, "\\&");
+    return out;
+}
+
+} // namespace
+
+std::string manOptions()
+{
+    std::string s;
+    for (const GenOption& o : kOptions) {
+        s += ".TP\n\\fB" + roff(o.name) + "\\fR";
+        if (o.alias)
+            s += ", \\fB" + roff(o.alias) + "\\fR";
+        if (o.valueName)
+            s += " \\fI" + roff(o.valueName) + "\\fR";
+        s += "\n" + roff(o.help);
+        if (o.defaultText)
+            s += " (padrão: " + roff(o.defaultText) + ")";
+        s += ".\n";
+    }
     return s;
 }
 

@@ -25,4 +25,8 @@ GenRequest parseArguments(std::span<const std::string> args);
 std::string usageText();
 std::string helpText();
 
+// The options as the manual page's roff, made from the same table as the
+// help so the two cannot drift apart.
+std::string manOptions();
+
 } // namespace ferrolay::cli

@@ -2,6 +2,8 @@
 
 #include "drawings.h"
 #include "fonts.h"
+
+#include "core/record/version.h"
 #include "frm_main.h"
 #include "twips.h"
 
@@ -71,7 +73,8 @@ FrmAbout::FrmAbout(QWidget* owner)
     title.setPixelSize(20);
     title.setBold(true);
     lblTitle->setFont(title);
-    label(this, "lblVersion", twipRect(1050, 780, 4092, 225), QStringLiteral("Ver. 2.1"));
+    label(this, "lblVersion", twipRect(1050, 780, 4092, 225),
+          QStringLiteral("Ver. ") + QString::fromLatin1(kShortVersion));
     QLabel* description
         = label(this, "lblDescription", twipRect(720, 1128, 4692, 1644), kDescription);
     description->setWordWrap(true);

@@ -11,15 +11,13 @@
 #include "ui/preview/preview_window.h"
 #include "ui/print/check_print.h"
 
-#include "core/checks/kicad_findings.h"
-#include "core/checks/tango_findings.h"
+#include "core/checks/drawn_footprint.h"
+#include "core/checks/kicad_export.h"
 #include "core/ipc/ipc7351.h"
-#include "core/kicad/kicad_writer.h"
 #include "core/record/board.h"
 #include "core/record/number_text.h"
+#include "core/record/record_meaning.h"
 #include "core/save/atomic_file_output.h"
-#include "core/tango/drawing_reader.h"
-#include "core/tango/run.h"
 
 #include <QAction>
 #include <QApplication>
@@ -120,11 +118,6 @@ QString findingLines(const std::vector<Finding>& findings)
 }
 
 } // namespace
-
-std::string displayText(double mils, double unit)
-{
-    return plainReal(std::floor((mils * 1000 + 0.5) / unit) / 1000);
-}
 
 FrmMain::FrmMain(SettingsStore& store, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -453,8 +446,8 @@ void FrmMain::convertSwellBox(double toUnit)
 
 void FrmMain::entryTips()
 {
-    const QString unit = s_.Unit == 1 ? QStringLiteral("mils") : QStringLiteral("mm");
-    const bool grid = s_.bga == 1;
+    const QString unit = inMillimetres(s_) ? QStringLiteral("mm") : QStringLiteral("mils");
+    const bool grid = isGrid(s_);
     const auto in = [&](const char* what) {
         return QString::fromUtf8(what) + QStringLiteral(", em ") + unit;
     };
@@ -577,31 +570,23 @@ void FrmMain::generationRun()
         return;
     s_.filename = chosen->toStdString();
 
-    const EntryTexts typed = entryTexts();
+    std::vector<Finding> findings;
     try {
-        generateFile(s_, typed);
+        // The drawing is taken from the run's own bytes: the path may be a
+        // pipe or a device that cannot be read back.
+        AtomicFileOutput out(s_.filename);
+        DrawnFootprint d = drawFootprint(s_, entryTexts(), checkLimits(), &out);
+        s_ = std::move(d.afterRun);
+        findings = std::move(d.findings);
     } catch (const std::exception& err) {
         dialogs_.error(this, QString::fromLatin1(kAppTitle),
                        QStringLiteral("O arquivo %1 não foi gerado.\n\n%2")
                            .arg(*chosen, QString::fromStdString(err.what())));
         return;
     }
-    // What the file just written gives a board house to worry about; the
-    // run is done either way.
     QString text = QStringLiteral("Arquivo ") + *chosen + QStringLiteral(" Gerado com Sucesso.");
-    QFile written(*chosen);
-    if (written.open(QIODevice::ReadOnly)) {
-        try {
-            const QByteArray bytes = written.readAll();
-            const Drawing d = readDrawing(std::string_view(bytes.constData(), bytes.size()));
-            const std::vector<Finding> findings = designFindings(d, s_, typed, checkLimits());
-            if (!findings.empty())
-                text += QStringLiteral("\n\nAvisos:\n") + findingLines(findings);
-        } catch (const std::exception&) {
-            // A file that does not read back is told by no check; the run
-            // itself succeeded.
-        }
-    }
+    if (!findings.empty())
+        text += QStringLiteral("\n\nAvisos:\n") + findingLines(findings);
     dialogs_.message(this, QString::fromLatin1(kAppTitle), text);
 }
 
@@ -647,14 +632,12 @@ void FrmMain::mnuFileKicad_Click()
         return;
     tools_.kicadFilename = chosen->toStdString();
 
-    const EntryTexts typed = entryTexts();
     std::vector<Finding> findings;
     try {
-        const LandPattern model = buildLandPattern(s_, typed);
-        findings = landPatternFindings(model, s_, typed, checkLimits());
+        KicadExport k = prepareKicadExport(s_, readEntries(s_, entryTexts()), checkLimits());
         AtomicFileOutput out(tools_.kicadFilename);
-        writeKicadFootprint(model, std::filesystem::path(tools_.kicadFilename).stem().string(),
-                            out);
+        writeKicadExport(k, tools_.kicadFilename, out);
+        findings = std::move(k.findings);
     } catch (const std::exception& err) {
         dialogs_.error(this, QString::fromLatin1(kAppTitle),
                        QStringLiteral("O arquivo %1 não foi gerado.\n\n%2")
@@ -670,7 +653,8 @@ void FrmMain::mnuFileKicad_Click()
 
 void FrmMain::mnuFilePrint_Click()
 {
-    const PrintOutcome r = printCheckPage(this, s_, entryTexts(), dialogs_.printDialog());
+    const PrintOutcome r
+        = printCheckPage(this, s_, entryTexts(), dialogs_.printDialog(), checkLimits());
     // Like a run, the page is reported only once it is out of our hands.
     if (r.status == PrintOutcome::Status::Failed)
         dialogs_.error(this, QString::fromLatin1(kAppTitle), r.message);
@@ -693,13 +677,6 @@ constexpr RememberedInputs kRememberedInputs[] = {
     {Family::Xbga, &ToolSettings::ipcXbga},
 };
 
-Family familyOf(const FootprintState& s)
-{
-    if (s.bga == 1)
-        return s.xbga == 1 ? Family::Xbga : Family::Bga;
-    return s.qfp == 1 ? Family::Qfp : Family::Soj;
-}
-
 } // namespace
 
 void FrmMain::mnuFileIpc_Click()
@@ -709,11 +686,11 @@ void FrmMain::mnuFileIpc_Click()
     for (const RememberedInputs& r : kRememberedInputs)
         if (r.family == family)
             field = r.field;
-    const bool grid = family == Family::Bga || family == Family::Xbga;
+    const bool grid = isGrid(family);
     const PartCounts counts{Text2->text().toStdString(),
                             grid ? Text3->text().toStdString() : std::string()};
     const std::optional<IpcCalculation> result = dialogs_.ipcCalculator(
-        this, family, s_.Unit != 1, ipc::readRemembered(tools_.*field, family), counts);
+        this, family, inMillimetres(s_), ipc::readRemembered(tools_.*field, family), counts);
     if (!result)
         return;
     if (result->counts) {

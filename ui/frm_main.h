@@ -31,11 +31,6 @@ class LiveEvaluation;
 class PreviewWindow;
 struct LiveResult;
 
-// A dimension held in mils as an entry shows it in the entry unit: rounded
-// half up to a thousandth of the unit before the division, so millimetres
-// are in effect cut to three decimals (24 mils -> "0.609"). Always ".".
-std::string displayText(double mils, double unit);
-
 // The path the save dialog proposes for a stored one. A path in Windows
 // form (a drive letter or backslashes), such as the default "C:\QFP.PCB",
 // means nothing here: its last component is proposed in the home folder.

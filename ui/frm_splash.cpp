@@ -2,6 +2,8 @@
 
 #include "drawings.h"
 #include "fonts.h"
+
+#include "core/record/version.h"
 #include "twips.h"
 
 #include <QFrame>
@@ -56,8 +58,8 @@ FrmSplash::FrmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
           true, left);
     label(frame, "lblPlatform", twipRect(5496, 2400, 1512, 312), QStringLiteral("for Windows"),
           13.8, false, right);
-    label(frame, "lblVersion", twipRect(6156, 2760, 852, 276), QStringLiteral("Ver. 2.1"), 12,
-          false, right);
+    label(frame, "lblVersion", twipRect(6156, 2760, 852, 276),
+          QStringLiteral("Ver. ") + QString::fromLatin1(kShortVersion), 12, false, right);
     label(frame, "lblCompany", twipRect(2676, 3540, 4332, 276),
           QStringLiteral("Padrões SMD para o Tango-PCB PLUS"), 9, false, right);
     label(frame, "lblCopyright", twipRect(2676, 3840, 4332, 276),

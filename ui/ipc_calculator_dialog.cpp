@@ -22,21 +22,6 @@ namespace {
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 QString qs(const char* s) { return QString::fromUtf8(s); }
 
-const char* familyName(Family f)
-{
-    switch (f) {
-    case Family::Soj:
-        return "SOJ";
-    case Family::Qfp:
-        return "QFP";
-    case Family::Bga:
-        return "BGA";
-    case Family::Xbga:
-        return "XBGA";
-    }
-    return "";
-}
-
 // The usual letters of datasheet drawings, so the user finds the figure.
 struct FieldHelp {
     const char* name; // object name of the first box
@@ -111,10 +96,7 @@ IpcCalculatorDialog::NumberBox& IpcCalculatorDialog::addNumber(const char* name,
 IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
                                          const ipc::CalculatorInputs& rememberedMm, QWidget* owner,
                                          const PartCounts& counts)
-    : QDialog(owner),
-      family_(family),
-      millimetres_(millimetres),
-      grid_(family == Family::Bga || family == Family::Xbga)
+    : QDialog(owner), family_(family), millimetres_(millimetres), grid_(isGrid(family))
 {
     setObjectName(QStringLiteral("ipcCalculator"));
     setWindowTitle(QStringLiteral("Calculadora IPC-7351B"));

@@ -134,18 +134,6 @@ double overlapDepth(const CheckShape& p, const CheckShape& q)
     return best == -kInf ? 0 : std::min(best, 0.0);
 }
 
-// Edge to edge: negative when the shapes overlap, zero when they touch.
-double gapBetween(const CheckShape& p, const CheckShape& q)
-{
-    const double radii = p.radius + q.radius;
-    if (p.corners == 1 && q.corners == 1)
-        return std::hypot(p.x[0] - q.x[0], p.y[0] - q.y[0]) - radii;
-    if (coresMeet(p, q))
-        return overlapDepth(p, q) - radii;
-    const double d = std::min(vertexToCore(p, q), vertexToCore(q, p));
-    return d == 0 ? overlapDepth(p, q) - radii : d - radii;
-}
-
 struct Box2 {
     double x0 = kInf, y0 = kInf, x1 = -kInf, y1 = -kInf;
     bool empty() const { return !(x0 <= x1 && y0 <= y1); }
@@ -344,14 +332,12 @@ struct PairScan {
     PairTally joined; // touching or overlapping
     PairTally close;  // apart, but under the limit
     bool stoppedEarly = false;
-    std::optional<PadPair> firstJoined;
 };
 
 // Every pair of pads closer than `limit`, pad by pad in file order. Pads
 // much larger than their pitch would make that quadratic, so the scan
 // stops after a budget of candidate pairs and says so.
-PairScan scanPairs(const ShapeSource& source, bool mask, double limit, bool stopAtFirstJoined,
-                   PadSizes* sizes = nullptr)
+PairScan scanPairs(const ShapeSource& source, bool mask, double limit, PadSizes* sizes = nullptr)
 {
     PairScan out;
     PadShapes p(source, mask, sizes);
@@ -361,8 +347,6 @@ PairScan scanPairs(const ShapeSource& source, bool mask, double limit, bool stop
     std::size_t work = 0;
     for (std::size_t i = 0; i < pads && !out.stoppedEarly; ++i) {
         const Box2 reach = p.box(i).grown(limit + kEps);
-        std::size_t firstPartner = pads;
-        double firstGap = 0;
         bool taken = false;
         table.around(i, [&](std::size_t j) {
             if (j <= i)
@@ -375,22 +359,11 @@ PairScan scanPairs(const ShapeSource& source, bool mask, double limit, bool stop
                 taken = true;
             }
             const double g = p.gapTo(j);
-            if (g <= kEps) {
+            if (g <= kEps)
                 out.joined.add(i, j, g);
-                if (j < firstPartner) {
-                    firstPartner = j;
-                    firstGap = g;
-                }
-            } else if (g < limit - kEps) {
+            else if (g < limit - kEps)
                 out.close.add(i, j, g);
-            }
         });
-        if (firstPartner < pads && !out.firstJoined) {
-            out.firstJoined = PadPair{static_cast<std::uint32_t>(i),
-                                      static_cast<std::uint32_t>(firstPartner), firstGap};
-            if (stopAtFirstJoined)
-                break;
-        }
         out.stoppedEarly = work > budget && i + 1 < pads;
     }
     return out;
@@ -477,6 +450,17 @@ void reportPadSizes(const ShapeSource& g, const PadSizes& sizes, LengthUnit show
 
 } // namespace
 
+double gapBetween(const CheckShape& p, const CheckShape& q)
+{
+    const double radii = p.radius + q.radius;
+    if (p.corners == 1 && q.corners == 1)
+        return std::hypot(p.x[0] - q.x[0], p.y[0] - q.y[0]) - radii;
+    if (coresMeet(p, q))
+        return overlapDepth(p, q) - radii;
+    const double d = std::min(vertexToCore(p, q), vertexToCore(q, p));
+    return d == 0 ? overlapDepth(p, q) - radii : d - radii;
+}
+
 CheckShape CheckShape::rect(std::uint32_t pad, double cx, double cy, double sx, double sy,
                             double degrees)
 {
@@ -551,13 +535,6 @@ void GeometrySource::shapesOf(std::size_t pad, bool mask, std::vector<CheckShape
         out.push_back(shapes[x.order[k]]);
 }
 
-std::optional<PadPair> firstShort(const ShapeSource& s)
-{
-    return scanPairs(s, false, 0, true).firstJoined;
-}
-
-std::optional<PadPair> firstShort(const CheckGeometry& g) { return firstShort(GeometrySource(g)); }
-
 std::vector<Finding> checkGeometry(const CheckGeometry& g, const CheckLimits& limits,
                                    LengthUnit shownIn)
 {
@@ -594,11 +571,10 @@ std::vector<Finding> checkShapes(const ShapeSource& g, const CheckLimits& limits
     const double gapMm = std::isfinite(limits.minGapMm) ? std::max(limits.minGapMm, 0.0) : 0;
     const double webMm = std::isfinite(limits.minWebMm) ? std::max(limits.minWebMm, 0.0) : 0;
     PadSizes sizes;
-    reportPairs(g, scanPairs(g, false, safeLimit(gapMm, g.unit()), false, &sizes), gapMm, shownIn,
-                kCopper, out);
+    reportPairs(g, scanPairs(g, false, safeLimit(gapMm, g.unit()), &sizes), gapMm, shownIn, kCopper,
+                out);
     if (g.hasMask())
-        reportPairs(g, scanPairs(g, true, safeLimit(webMm, g.unit()), false), webMm, shownIn, kMask,
-                    out);
+        reportPairs(g, scanPairs(g, true, safeLimit(webMm, g.unit())), webMm, shownIn, kMask, out);
     reportPadSizes(g, sizes, shownIn, out);
     return out;
 }
@@ -692,17 +668,6 @@ std::string shownLength(double value, LengthUnit valueUnit, LengthUnit shownIn)
 std::string counted(std::size_t n, const char* one, const char* many)
 {
     return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-std::string joinedList(const std::vector<std::string>& items)
-{
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == items.size() ? " e " : ", ";
-        text += items[i];
-    }
-    return text;
 }
 
 } // namespace ferrolay

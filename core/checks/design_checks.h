@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/record/number_text.h"
+#include "core/record/record_meaning.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace ferrolay {
-
-enum class LengthUnit : std::uint8_t { Mils, Millimetres };
 
 // One piece of copper or one mask opening, in the unit of its geometry.
 // Every shape is a convex core (a point, a segment or a rectangle) swollen
@@ -119,14 +118,8 @@ std::vector<Finding> checkGeometry(const CheckGeometry& g, const CheckLimits& li
 std::vector<Finding> checkShapes(const ShapeSource& s, const CheckLimits& limits,
                                  LengthUnit shownIn);
 
-// The first pair in file order (by the first pad, then the second) whose
-// copper touches or overlaps.
-struct PadPair {
-    std::uint32_t first = 0, second = 0;
-    double gap = 0; // negative for an overlap
-};
-std::optional<PadPair> firstShort(const CheckGeometry& g);
-std::optional<PadPair> firstShort(const ShapeSource& s);
+// Edge to edge: negative when the shapes overlap, zero when they touch.
+double gapBetween(const CheckShape& p, const CheckShape& q);
 
 // Pads named 1 to `pins` as a pad-row footprint should have them: the
 // numbers missing and those repeated. Names that are not numbers are left
@@ -141,8 +134,7 @@ std::string shownLength(double value, LengthUnit valueUnit, LengthUnit shownIn);
 // Converts between the two units at the program's own rate.
 double convertLength(double value, LengthUnit from, LengthUnit to);
 
-// Names for counts and lists in messages: "1 par"/"2 pares", "13 e 20".
+// Names for counts in messages: "1 par"/"2 pares".
 std::string counted(std::size_t n, const char* one, const char* many);
-std::string joinedList(const std::vector<std::string>& items);
 
 } // namespace ferrolay

@@ -8,6 +8,12 @@ namespace ferrolay {
 DrawnFootprint drawFootprint(const FootprintState& state, const EntryTexts& entries,
                              const CheckLimits& limits, Output* alsoTo)
 {
+    return drawFootprint(state, readEntries(state, entries), limits, alsoTo);
+}
+
+DrawnFootprint drawFootprint(const FootprintState& state, const EntryValues& entries,
+                             const CheckLimits& limits, Output* alsoTo)
+{
     DrawnFootprint d;
     d.afterRun = state;
     DrawingOutput drawing;

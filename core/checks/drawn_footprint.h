@@ -22,6 +22,8 @@ struct DrawnFootprint {
 // Runs on a copy of `state`, so the caller's record is untouched; the
 // file's bytes also go to `alsoTo` when there is one. Throws RunError when
 // the run fails, and whatever `alsoTo` throws.
+DrawnFootprint drawFootprint(const FootprintState& state, const EntryValues& entries,
+                             const CheckLimits& limits = {}, Output* alsoTo = nullptr);
 DrawnFootprint drawFootprint(const FootprintState& state, const EntryTexts& entries,
                              const CheckLimits& limits = {}, Output* alsoTo = nullptr);
 

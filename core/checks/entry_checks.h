@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/record/entry_texts.h"
+#include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
 #include "design_checks.h"
 
@@ -15,6 +16,8 @@ namespace ferrolay {
 // the run itself is not needed. Each message names the entry by its caption.
 // `padsInWholeMils` is false for a file that holds B and D exactly (KiCad);
 // the swell is whole mils in every file.
+std::vector<Finding> entryFindings(const FootprintState& choices, const EntryValues& read,
+                                   bool padsInWholeMils = true);
 std::vector<Finding> entryFindings(const FootprintState& choices, const EntryTexts& typed,
                                    bool padsInWholeMils = true);
 

@@ -58,12 +58,18 @@ CheckGeometry checkGeometryOf(const LandPattern& p)
 std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintState& choices,
                                          const EntryTexts& typed, const CheckLimits& limits)
 {
-    const LengthUnit shown = choices.Unit == 1 ? LengthUnit::Mils : LengthUnit::Millimetres;
-    std::vector<Finding> out = entryFindings(choices, typed, false);
+    return landPatternFindings(p, choices, readEntries(choices, typed), limits);
+}
+
+std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintState& choices,
+                                         const EntryValues& read, const CheckLimits& limits)
+{
+    const LengthUnit shown = lengthUnitOf(choices);
+    std::vector<Finding> out = entryFindings(choices, read, false);
     const CheckGeometry g = checkGeometryOf(p);
     for (Finding& f : checkGeometry(g, limits, shown))
         out.push_back(std::move(f));
-    if (choices.bga != 1)
+    if (!isGrid(choices))
         if (auto gaps = numberingGaps(GeometrySource(g), p.summary.pinsRead))
             out.push_back(std::move(*gaps));
     return out;

@@ -18,6 +18,8 @@ CheckGeometry checkGeometryOf(const LandPattern& p);
 // `choices` is the record the model was built from; lengths are shown in
 // its unit.
 std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintState& choices,
+                                         const EntryValues& read, const CheckLimits& limits = {});
+std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintState& choices,
                                          const EntryTexts& typed, const CheckLimits& limits = {});
 
 // The note a Tango finding carries when the exact model does not share it.

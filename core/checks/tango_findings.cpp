@@ -1,6 +1,7 @@
 #include "tango_findings.h"
 
 #include "core/record/board.h"
+#include "core/record/record_meaning.h"
 #include "entry_checks.h"
 
 #include <algorithm>
@@ -10,31 +11,9 @@ namespace ferrolay {
 
 std::optional<RowSplit> rowSplitOf(const FootprintState& s)
 {
-    if (s.bga == 1)
+    if (isGrid(s))
         return std::nullopt;
-    return RowSplit{s.N, s.qfp == 1 ? 4 : 2, s.npr};
-}
-
-CheckGeometry geometryOf(const Drawing& d)
-{
-    CheckGeometry g;
-    g.unit = LengthUnit::Mils;
-    g.padNames.reserve(d.pads.size());
-    g.copper.reserve(d.pads.size());
-    for (std::size_t i = 0; i < d.pads.size(); ++i) {
-        const Pad& p = d.pads[i];
-        const auto k = static_cast<std::uint32_t>(i);
-        g.padNames.emplace_back(p.name());
-        g.copper.push_back(p.round() ? CheckShape::circle(k, p.x, p.y, p.sx)
-                                     : CheckShape::rect(k, p.x, p.y, p.sx, p.sy));
-    }
-    for (const Line& l : d.lines) {
-        if (l.pad >= d.pads.size() || (l.kind != LineKind::Copper && l.kind != LineKind::Mask))
-            continue;
-        const CheckShape s = CheckShape::segment(l.pad, l.x1, l.y1, l.x2, l.y2, l.width);
-        (l.kind == LineKind::Copper ? g.copper : g.mask).push_back(s);
-    }
-    return g;
+    return RowSplit{s.N, familyOf(s) == Family::Qfp ? 4 : 2, s.npr};
 }
 
 namespace {
@@ -163,8 +142,14 @@ void addIf(std::vector<Finding>& out, std::optional<Finding> f)
 std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afterRun,
                                     const EntryTexts& typed, const CheckLimits& limits)
 {
-    const LengthUnit shown = afterRun.Unit == 1 ? LengthUnit::Mils : LengthUnit::Millimetres;
-    std::vector<Finding> out = entryFindings(afterRun, typed);
+    return designFindings(d, afterRun, readEntries(afterRun, typed), limits);
+}
+
+std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afterRun,
+                                    const EntryValues& read, const CheckLimits& limits)
+{
+    const LengthUnit shown = lengthUnitOf(afterRun);
+    std::vector<Finding> out = entryFindings(afterRun, read);
     const DrawingShapes g(d);
     for (Finding& f : checkShapes(g, limits, shown))
         out.push_back(std::move(f));
@@ -182,19 +167,6 @@ std::vector<std::string> messagesOf(const std::vector<Finding>& findings)
     out.reserve(findings.size());
     for (const Finding& f : findings)
         out.push_back(f.message);
-    return out;
-}
-
-std::vector<std::string> designWarnings(const Drawing& d, const std::optional<RowSplit>& split)
-{
-    std::vector<std::string> out;
-    if (const auto pair = firstShort(DrawingShapes(d)))
-        out.push_back("Pads " + std::string(d.pads[pair->first].name()) + " e "
-                      + std::string(d.pads[pair->second].name())
-                      + (pair->gap < -1e-6 ? " se sobrepõem" : " se tocam"));
-    for (auto f : {outside(d), uncentred(split)})
-        if (f)
-            out.push_back(std::move(f->message));
     return out;
 }
 

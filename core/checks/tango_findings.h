@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/record/entry_texts.h"
+#include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
 #include "core/tango/drawing.h"
 #include "design_checks.h"
@@ -23,24 +24,16 @@ struct RowSplit {
 // whose rows are always centred.
 std::optional<RowSplit> rowSplitOf(const FootprintState& afterRun);
 
-// The Tango file's geometry in mils, pads in file order: each pad record
-// with the copper lines written after it, and the mask lines as the pad's
-// openings.
-CheckGeometry geometryOf(const Drawing& d);
-
 // Everything worth telling about the file a run wrote from `typed`; none of
 // it stops a run. In this order: the entries, copper, mask, pad sizes,
 // numbering, rows not centred, parts off the board. Lengths in the unit of
 // `afterRun`.
 std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afterRun,
+                                    const EntryValues& read, const CheckLimits& limits = {});
+std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afterRun,
                                     const EntryTexts& typed, const CheckLimits& limits = {});
 
 // The messages alone.
 std::vector<std::string> messagesOf(const std::vector<Finding>& findings);
-
-// The warnings as the preview and the batch tool showed them before the
-// checks above: the first touching pair, parts off the board, rows not
-// centred. Kept until their callers move to designFindings.
-std::vector<std::string> designWarnings(const Drawing& d, const std::optional<RowSplit>& split);
 
 } // namespace ferrolay

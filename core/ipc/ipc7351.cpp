@@ -252,9 +252,7 @@ CalculatorInputs convertedInputs(const CalculatorInputs& in, bool fromMm, bool t
 // The window's display rule for a value typed in a unit.
 std::string displayTyped(double v, bool millimetres)
 {
-    if (!millimetres)
-        return plainReal(std::floor(v * 1000 + 0.5) / 1000);
-    return plainReal(std::floor((v * kMilsPerMm * 1000 + 0.5) / kMilsPerMm) / 1000);
+    return millimetres ? displayText(v * kMilsPerMm, kMilsPerMm) : displayText(v, 1);
 }
 
 std::string wholeMilsText(Nanometres v)
@@ -360,7 +358,7 @@ CalculatorInputs fromMillimetres(const CalculatorInputs& mm, bool millimetres)
 LandSizes calculate(Family family, const CalculatorInputs& in, bool millimetres)
 {
     const Nanometres pitch = dimension(in.pitch, kPitchField.caption, "valor", millimetres);
-    if (family == Family::Bga || family == Family::Xbga)
+    if (isGrid(family))
         return grid(in, pitch, millimetres);
     return padRows(family, in, pitch, millimetres);
 }

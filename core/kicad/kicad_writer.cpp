@@ -1,6 +1,7 @@
 #include "kicad_writer.h"
 
 #include "core/record/run_error.h"
+#include "core/record/version.h"
 
 #include <cmath>
 #include <cstdint>
@@ -10,7 +11,7 @@ namespace ferrolay {
 namespace {
 
 constexpr const char* kFormatVersion = "20241229";
-constexpr const char* kGeneratorVersion = "2.1";
+constexpr const char* kGeneratorVersion = kShortVersion;
 constexpr std::size_t kBlock = 64 * 1024;
 
 // Beyond this a double no longer holds whole nanometres.
@@ -239,14 +240,6 @@ void writeKicadFootprint(const LandPattern& p, std::string_view footprintName, O
     t += ")\n";
     w.flush();
     out.commit();
-}
-
-void writeKicadFile(const FootprintState& s, const EntryTexts& e, std::string_view footprintName,
-                    Output& out)
-{
-    checkName(footprintName);
-    const LandPattern p = buildLandPattern(s, e);
-    writeKicadFootprint(p, footprintName, out);
 }
 
 } // namespace ferrolay

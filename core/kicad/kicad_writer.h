@@ -10,14 +10,10 @@
 
 namespace ferrolay {
 
-// The footprint as a KiCad 9 `.kicad_mod` file, from the same record and
-// entries as the Tango run. `footprintName` is the file's stem: KiCad
-// requires the two to match. Everything that can fail does so before `out`
-// is opened; `out` is committed only once the file is complete.
-void writeKicadFile(const FootprintState& s, const EntryTexts& e, std::string_view footprintName,
-                    Output& out);
-
-// The same from a model already built.
+// The footprint as a KiCad 9 `.kicad_mod` file. `footprintName` is the
+// file's stem: KiCad requires the two to match. Everything that can fail
+// does so before `out` is opened; `out` is committed only once the file is
+// complete.
 void writeKicadFootprint(const LandPattern& p, std::string_view footprintName, Output& out);
 
 // Millimetres as the file holds them: "." whatever the locale, no exponent,

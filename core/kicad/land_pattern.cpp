@@ -1,12 +1,13 @@
 #include "land_pattern.h"
 
 #include "core/record/conversions.h"
+#include "core/record/number_text.h"
+#include "core/record/record_meaning.h"
 #include "core/record/run_error.h"
 #include "core/tango/generation_limits.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <numbers>
 
@@ -42,48 +43,42 @@ struct Entries {
     double typedB = 0, typedC = 0, typedD = 0; // as typed, in the entry unit
 };
 
-double readLength(const std::string& text, double unitMm, const char* label, double& typed)
+double inMm(const EntryValue& v, double unitMm, double& typed)
 {
-    typed = entryValue(text, label);
-    return finite(typed * unitMm, label);
+    typed = v.value();
+    return finite(typed * unitMm, v.caption);
 }
 
 void requirePositive(double typed, const char* label, bool millimetres)
 {
-    if (!(typed > 0)) {
-        char value[64];
-        std::snprintf(value, sizeof value, "%.15g", typed);
-        std::string shown = value;
-        std::replace(shown.begin(), shown.end(), ',', '.');
+    if (!(typed > 0))
         throw RunError("O KiCad não aceita pads de tamanho zero ou negativo: \""
-                       + std::string(label) + "\" vale " + shown + (millimetres ? " mm" : " mils")
-                       + ". Corrija a entrada para exportar.");
-    }
+                       + std::string(label) + "\" vale " + plainReal(typed)
+                       + (millimetres ? " mm" : " mils") + ". Corrija a entrada para exportar.");
 }
 
-Entries readEntries(const FootprintState& s, const EntryTexts& e)
+Entries millimetreEntries(const FootprintState& s, const EntryValues& e)
 {
     Entries r;
-    r.grid = s.bga == 1;
-    r.millimetres = s.Unit == kMilsPerMm;
-    r.unitMm = r.millimetres ? 1.0 : kMmPerMil;
-    const char* countLabel = r.grid ? "No. Colunas Nx" : "No. Pinos";
-    r.count = toInt16(entryValue(e.Text2, countLabel), countLabel);
+    r.grid = isGrid(s);
+    r.millimetres = inMillimetres(s);
+    r.unitMm = millimetresPerEntryUnit(s);
+    r.count = e.count.count();
     double ignored = 0;
     if (r.grid)
-        r.rows = toInt16(entryValue(e.Text3, "No. Linhas  Ny"), "No. Linhas  Ny");
+        r.rows = e.a.count();
     else
-        r.a = readLength(e.Text3, r.unitMm, "Dimensão  A", ignored);
-    r.b = readLength(e.Text4, r.unitMm, "Comprimento  B", r.typedB);
-    r.c = readLength(e.Text5, r.unitMm, "Passo  C", r.typedC);
-    r.d = readLength(e.Text6, r.unitMm, "Largura  D", r.typedD);
+        r.a = inMm(e.a, r.unitMm, ignored);
+    r.b = inMm(e.b, r.unitMm, r.typedB);
+    r.c = inMm(e.c, r.unitMm, r.typedC);
+    r.d = inMm(e.d, r.unitMm, r.typedD);
     if (!r.grid)
-        requirePositive(r.typedB, "Comprimento  B", r.millimetres);
-    requirePositive(r.typedD, "Largura  D", r.millimetres);
+        requirePositive(r.typedB, e.b.caption, r.millimetres);
+    requirePositive(r.typedD, e.d.caption, r.millimetres);
     // The mask margin is the swell as the Tango run holds it: whole mils.
     i16 swell = s.swell;
-    if (!r.grid && s.angle == 1 && e.Text7)
-        swell = readSwell(*e.Text7, s.Unit);
+    if (!r.grid && isTurned(s) && e.swell)
+        swell = readSwell(*e.swell);
     r.swellMm = swell * kMmPerMil;
     return r;
 }
@@ -127,7 +122,7 @@ void Builder::marker(Point at, Point labelShift)
 
 void Builder::rows()
 {
-    const bool four = s_.qfp == 1;
+    const bool four = familyOf(s_) == Family::Qfp;
     const bool turned = s_.angle == 1;
     const i16 n = e_.count;
     const i16 perRow = toInt16(four ? n / 4.0 : n / 2.0, kPinCount);
@@ -327,9 +322,9 @@ void addCourtyard(LandPattern& p)
 PatternSummary summaryOf(const FootprintState& s, const Entries& e, const LandPattern& p)
 {
     PatternSummary r;
-    r.family = s.bga == 1 ? (s.xbga == 1 ? "XBGA" : "BGA") : (s.qfp == 1 ? "QFP" : "SOJ");
+    r.family = familyName(familyOf(s));
     r.millimetres = e.millimetres;
-    r.turned = s.angle == 1;
+    r.turned = isTurned(s);
     r.count = static_cast<int>(p.pads.size());
     r.pinsRead = e.count;
     if (e.grid) {
@@ -346,7 +341,12 @@ PatternSummary summaryOf(const FootprintState& s, const Entries& e, const LandPa
 
 LandPattern buildLandPattern(const FootprintState& s, const EntryTexts& e)
 {
-    const Entries entries = readEntries(s, e);
+    return buildLandPattern(s, readEntries(s, e));
+}
+
+LandPattern buildLandPattern(const FootprintState& s, const EntryValues& e)
+{
+    const Entries entries = millimetreEntries(s, e);
     LandPattern p;
     Builder builder(s, entries, p);
     if (entries.grid)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/record/entry_texts.h"
+#include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
 
 #include <cstdint>
@@ -78,6 +79,7 @@ struct LandPattern {
 // are read from it, nothing is changed) and the entry texts. Refuses, with a
 // RunError naming the entry, what the Tango run refuses and what KiCad cannot
 // hold: pads of zero or negative size, coordinates beyond its range.
+LandPattern buildLandPattern(const FootprintState& s, const EntryValues& e);
 LandPattern buildLandPattern(const FootprintState& s, const EntryTexts& e);
 
 // Silk widths of the Tango records: "LINE 10 8" outlines and the marker arc,

@@ -1,6 +1,7 @@
 #include "check_page.h"
 
 #include "core/record/number_text.h"
+#include "core/record/record_meaning.h"
 
 #include "core/checks/drawn_footprint.h"
 #include "core/checks/tango_findings.h"
@@ -254,15 +255,6 @@ private:
     double left_, right_, y_;
 };
 
-const char* familyName(const FootprintState& s)
-{
-    if (s.bga == 1)
-        return s.xbga == 1 ? "XBGA" : "BGA";
-    return s.qfp == 1 ? "QFP" : "SOJ";
-}
-
-bool millimetres(const FootprintState& s) { return s.Unit != 1; }
-
 // A typed text as the user can recognise it, cut when it would not fit.
 std::string typed(const std::string& t)
 {
@@ -288,24 +280,24 @@ struct EntryRow {
     std::string fileValue;
 };
 
-std::vector<EntryRow> entryRows(const FootprintState& s, const EntryTexts& e)
+std::vector<EntryRow> entryRows(const FootprintState& s, const EntryValues& e)
 {
-    const bool inMm = millimetres(s);
+    const bool inMm = inMillimetres(s);
     const std::string unit = inMm ? " mm" : " mils";
     std::vector<EntryRow> rows;
-    if (s.bga == 1) {
-        rows.push_back({"No. Colunas Nx", typed(e.Text2), std::to_string(s.nx)});
-        rows.push_back({"No. Linhas  Ny", typed(e.Text3), std::to_string(s.ny)});
+    if (isGrid(s)) {
+        rows.push_back({e.count.caption, typed(e.count.typed), std::to_string(s.nx)});
+        rows.push_back({e.a.caption, typed(e.a.typed), std::to_string(s.ny)});
     } else {
-        rows.push_back({"No. Pinos", typed(e.Text2), std::to_string(s.N)});
-        rows.push_back({"Dimensão  A", typed(e.Text3) + unit, held(s.d, inMm)});
-        rows.push_back({"Comprimento  B", typed(e.Text4) + unit, held(s.l, inMm)});
+        rows.push_back({e.count.caption, typed(e.count.typed), std::to_string(s.N)});
+        rows.push_back({e.a.caption, typed(e.a.typed) + unit, held(s.d, inMm)});
+        rows.push_back({e.b.caption, typed(e.b.typed) + unit, held(s.l, inMm)});
     }
-    rows.push_back({"Passo  C", typed(e.Text5) + unit, held(s.st, inMm)});
-    rows.push_back({"Largura  D", typed(e.Text6) + unit, held(s.w, inMm)});
-    if (s.bga != 1 && s.angle == 1)
+    rows.push_back({e.c.caption, typed(e.c.typed) + unit, held(s.st, inMm)});
+    rows.push_back({e.d.caption, typed(e.d.typed) + unit, held(s.w, inMm)});
+    if (!isGrid(s) && isTurned(s))
         rows.push_back({"Swell Masc. Solda",
-                        e.Text7 ? typed(*e.Text7) + unit : std::string("(do registro)"),
+                        e.swell ? typed(e.swell->typed) + unit : std::string("(do registro)"),
                         held(s.swell, inMm)});
     return rows;
 }
@@ -334,10 +326,10 @@ void writeTitle(TitleWriter& t, CheckPage& page, const PageContent& c, const Pag
     t.text(page.inchBar.right + 2, labelBase, kBody, "1 polegada = 25.4 mm");
     t.space(kBarHeight + 2.5);
 
-    t.line(std::string("Família: ") + familyName(s) + "    Ângulo: " + (s.angle == 1 ? "45" : "0")
-               + " graus    Unidade: " + (millimetres(s) ? "mm" : "mils")
-               + "    Papel: " + o.paper.name + " (" + plainNumber(o.paper.width, 1) + " × "
-               + plainNumber(o.paper.height, 1) + " mm)",
+    t.line(std::string("Família: ") + familyName(familyOf(s))
+               + "    Ângulo: " + (isTurned(s) ? "45" : "0") + " graus    Unidade: "
+               + (inMillimetres(s) ? "mm" : "mils") + "    Papel: " + o.paper.name + " ("
+               + plainNumber(o.paper.width, 1) + " × " + plainNumber(o.paper.height, 1) + " mm)",
            kBody);
     t.space(1);
 
@@ -436,22 +428,18 @@ CheckPage layOutCheckPage(PageContent c, const PageOptions& o)
     return page;
 }
 
-namespace {
-
-// The run's text to the drawing, and to a second output when asked.
-
-} // namespace
-
-PageContent pageContentFor(const FootprintState& state, const EntryTexts& entries, Output* copy)
+PageContent pageContentFor(const FootprintState& state, const EntryTexts& entries, Output* copy,
+                           const CheckLimits& limits)
 {
-    DrawnFootprint d = drawFootprint(state, entries, {}, copy);
-    return {std::move(d.drawing), d.afterRun, entries, messagesOf(d.findings)};
+    EntryValues read = readEntries(state, entries);
+    DrawnFootprint d = drawFootprint(state, read, limits, copy);
+    return {std::move(d.drawing), d.afterRun, std::move(read), messagesOf(d.findings)};
 }
 
 CheckPage checkPageFor(const FootprintState& state, const EntryTexts& entries,
-                       const PageOptions& options)
+                       const PageOptions& options, const CheckLimits& limits)
 {
-    return layOutCheckPage(pageContentFor(state, entries), options);
+    return layOutCheckPage(pageContentFor(state, entries, nullptr, limits), options);
 }
 
 } // namespace ferrolay

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/checks/design_checks.h"
 #include "core/record/entry_texts.h"
+#include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
 #include "core/tango/drawing.h"
 #include "picture.h"
@@ -90,20 +92,21 @@ struct PageOptions {
 struct PageContent {
     Drawing drawing;
     FootprintState afterRun;
-    EntryTexts entries;
+    EntryValues entries;
     std::vector<std::string> warnings;
 };
 
-// Runs the entries on a copy of `state`. The file's text also goes to
-// `copy` when there is one. Throws RunError when the run fails.
+// Runs the entries on a copy of `state`, warning by the user's `limits`.
+// The file's text also goes to `copy` when there is one. Throws RunError
+// when the run fails.
 PageContent pageContentFor(const FootprintState& state, const EntryTexts& entries,
-                           Output* copy = nullptr);
+                           Output* copy = nullptr, const CheckLimits& limits = {});
 
 // Runs the entries on a copy of `state` and lays out the page. Throws
 // RunError when the run fails or the footprint does not fit the paper; the
 // page is never shrunk.
 CheckPage checkPageFor(const FootprintState& state, const EntryTexts& entries,
-                       const PageOptions& options);
+                       const PageOptions& options, const CheckLimits& limits = {});
 
 // The same from a run already made.
 CheckPage layOutCheckPage(PageContent content, const PageOptions& options);

@@ -3,16 +3,12 @@
 #include "number_text.h"
 #include "run_error.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
 namespace ferrolay {
 
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string named(std::string_view what) { return std::string(what); }
 
@@ -24,58 +20,6 @@ std::string named(std::string_view what) { return std::string(what); }
 }
 
 } // namespace
-
-double entryValue(std::string_view text, std::string_view what)
-{
-    // Blanks may stand anywhere, as the platform's text-to-number reading allows.
-    std::string number;
-    std::size_t i = 0;
-    auto skip = [&] {
-        while (i < text.size() && isBlank(text[i]))
-            ++i;
-    };
-    skip();
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        if (text[i] == '-')
-            number += '-';
-        ++i;
-    }
-    bool digits = false;
-    bool point = false;
-    for (;;) {
-        skip();
-        if (i >= text.size())
-            break;
-        char c = text[i];
-        if (isDigit(c)) {
-            number += c;
-            digits = true;
-        } else if (c == '.' && !point) {
-            number += c;
-            point = true;
-        } else {
-            break;
-        }
-        ++i;
-    }
-    if (!digits)
-        return 0;
-    if (number.back() == '.')
-        number.pop_back();
-    double v = 0;
-    auto r = std::from_chars(number.data(), number.data() + number.size(), v);
-    if (r.ec == std::errc::result_out_of_range) {
-        // A whole part that is not all zeros overflowed; otherwise the value underflowed.
-        auto whole = number.substr(0, number.find('.'));
-        if (whole.find_first_of("123456789") != std::string::npos)
-            throw RunError("O valor de \"" + named(what)
-                           + "\" está fora da faixa dos números reais.");
-        return 0;
-    }
-    return v;
-}
-
-double floorD(double v) { return std::floor(v); }
 
 double wholeMils(double v) { return std::floor(v + 0.5); }
 

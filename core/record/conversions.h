@@ -7,15 +7,6 @@
 
 namespace ferrolay {
 
-// The leading decimal number of a text: blanks skipped, "." as the decimal
-// point whatever the locale, reading stops at the first character that
-// cannot continue the number; 0 when there is none. A number too large for
-// a double fails the run, naming `what`.
-double entryValue(std::string_view text, std::string_view what);
-
-// Toward minus infinity; stays a double.
-double floorD(double v);
-
 // floor(v + 0.5)
 double wholeMils(double v);
 

@@ -2,13 +2,12 @@
 
 #include "entry_texts.h"
 #include "footprint_state.h"
+#include "record_meaning.h"
 
 #include <optional>
 #include <string_view>
 
 namespace ferrolay {
-
-enum class Family { Soj, Qfp, Bga, Xbga };
 
 // One footprint as the batch tool and the tests describe it: the choices of
 // the option buttons and the texts of the entry boxes.

@@ -86,4 +86,30 @@ std::string plainNumber(double v, int decimals)
     return s;
 }
 
+std::string_view trimmedText(std::string_view s)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string joinedList(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == items.size() ? " e " : ", ";
+        text += items[i];
+    }
+    return text;
+}
+
+std::string displayText(double mils, double unit)
+{
+    return plainReal(std::floor((mils * 1000 + 0.5) / unit) / 1000);
+}
+
 } // namespace ferrolay

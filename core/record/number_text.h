@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ferrolay {
 
@@ -70,5 +72,16 @@ std::string plainReal(double v);
 // A number for a message or a page: at most `decimals` decimals, trailing
 // zeros dropped, never "-0".
 std::string plainNumber(double v, int decimals = 3);
+
+// A list for a message: "13 e 20", "a, b e c".
+std::string joinedList(const std::vector<std::string>& items);
+
+// A dimension held in mils as an entry shows it in the entry unit: rounded
+// half up to a thousandth of the unit before the division, so millimetres
+// are in effect cut to three decimals (24 mils -> "0.609"). Always ".".
+std::string displayText(double mils, double unit);
+
+// Without the blanks (space, tab, CR, LF) at either end.
+std::string_view trimmedText(std::string_view s);
 
 } // namespace ferrolay

@@ -122,9 +122,9 @@ std::string temporaryName()
     return name;
 }
 
-// Test hooks, inert unless their variable is set: a signal raised once a
-// number of bytes was written, to interrupt a run provably mid-file; and
-// no O_TMPFILE, as on a vfat stick.
+// Test hooks, built only with FERROLAY_TEST_HOOKS and inert unless their
+// variable is set: a signal raised once a number of bytes was written, to
+// interrupt a run provably mid-file; and no O_TMPFILE, as on a vfat stick.
 struct TestHooks {
     int signal = 0;
     unsigned long long afterBytes = 0;
@@ -134,6 +134,7 @@ struct TestHooks {
 TestHooks readTestHooks()
 {
     TestHooks h;
+#ifdef FERROLAY_TEST_HOOKS
     if (const char* v = std::getenv("FERROLAY_TEST_HOOK_SIGNAL_AFTER_BYTES")) {
         // "SIGNAL:BYTES"
         char* end = nullptr;
@@ -142,6 +143,7 @@ TestHooks readTestHooks()
             h.afterBytes = std::strtoull(end + 1, nullptr, 10);
     }
     h.noTmpfile = std::getenv("FERROLAY_TEST_HOOK_NO_TMPFILE") != nullptr;
+#endif
     return h;
 }
 } // namespace

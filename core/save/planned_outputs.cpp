@@ -1,6 +1,7 @@
 #include "planned_outputs.h"
 
 #include "atomic_file_output.h"
+#include "core/record/number_text.h"
 #include "file_io.h"
 
 #include <climits>
@@ -94,14 +95,6 @@ std::string sentence(std::string text)
 
 std::string named(const PlannedOutput& o) { return o.label + " (\"" + o.path + "\")"; }
 
-std::string listOf(const std::vector<std::string>& items)
-{
-    std::string out;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        out += (i == 0 ? "" : i + 1 == items.size() ? " e " : ", ") + items[i];
-    return out;
-}
-
 void checkDistinct(const std::vector<PlannedOutput>& outputs)
 {
     std::vector<TargetIdentity> ids;
@@ -174,8 +167,8 @@ void writeOutputs(const std::vector<PlannedOutput>& outputs, Output* standardOut
             std::vector<std::string> missing;
             for (std::size_t m = k; m < order.size(); ++m)
                 missing.push_back(named(outputs[order[m]]));
-            throw RunError(std::string(e.what()) + " Já gravado: " + listOf(written)
-                           + ". Não gravado: " + listOf(missing) + ".");
+            throw RunError(std::string(e.what()) + " Já gravado: " + joinedList(written)
+                           + ". Não gravado: " + joinedList(missing) + ".");
         }
         written.push_back(named(outputs[i]));
     }

@@ -93,7 +93,4 @@ struct Drawing {
     Box extent() const;
 };
 
-// Writes the records back with the program's record writer.
-void writeDrawing(const Drawing& d, Output& out);
-
 } // namespace ferrolay

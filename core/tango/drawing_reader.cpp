@@ -1,7 +1,7 @@
 #include "drawing_reader.h"
 
-#include "header_lines.h"
 #include "core/record/run_error.h"
+#include "header_lines.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "drawing.h"
 #include "core/save/output.h"
+#include "drawing.h"
 
 #include <memory>
 #include <string>

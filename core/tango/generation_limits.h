@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
 
 #include <string>
@@ -19,12 +20,9 @@ void checkGridLimits(int nx, int ny);
 // A row with more pins than the coordinate arrays, or fewer than none.
 void checkRowPins(int npr);
 
-// An entry as a length in mils.
-double readLength(const std::string& text, double unit, const char* label);
-
 // The swell entry in whole mils; beyond what the outline's width can hold,
 // the run fails naming the entry in the window's unit.
-i16 readSwell(const std::string& text, double unit);
+i16 readSwell(const EntryValue& swell);
 i16 doubledSwell(i16 swellMils, double unit);
 
 // Failures told in the user's terms: the captions of the entries the

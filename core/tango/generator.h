@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/record/entry_texts.h"
+#include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
 #include "record_writer.h"
 
@@ -17,7 +17,7 @@ public:
     void xypcalc();
     void Padplot();
     void Put_bola(i16& x, i16& y, i16& dx, i16& dy);
-    void bgaplot(const EntryTexts& e);
+    void bgaplot(const EntryValues& e);
     void bgarow();
     void rotang(double& x, double& y);
 

@@ -64,13 +64,13 @@ void Generator::rotang(double& x, double& y)
     x = nx;
 }
 
-void Generator::bgaplot(const EntryTexts& e)
+void Generator::bgaplot(const EntryValues& e)
 {
     FootprintState& s = s_;
-    s.nx = toInt16(entryValue(e.Text2, "No. Colunas Nx"), "No. Colunas Nx");
-    s.ny = toInt16(entryValue(e.Text3, "No. Linhas  Ny"), "No. Linhas  Ny");
-    s.st = readLength(e.Text5, s.Unit, "Passo  C");
-    s.w = readLength(e.Text6, s.Unit, "Largura  D");
+    s.nx = e.count.count();
+    s.ny = e.a.count();
+    s.st = e.c.mils();
+    s.w = e.d.mils();
     checkGridLimits(s.nx, s.ny);
 
     ColumnCountGuard restoreN(s);

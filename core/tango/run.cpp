@@ -2,6 +2,7 @@
 
 #include "core/record/conversions.h"
 #include "core/record/number_text.h"
+#include "core/record/record_meaning.h"
 #include "core/record/run_error.h"
 #include "core/save/atomic_file_output.h"
 #include "generation_limits.h"
@@ -30,18 +31,11 @@ void checkRowPins(int npr)
         throw RunError("O número de pinos é negativo: uma fileira teria " + num(npr) + " pinos.");
 }
 
-double readLength(const std::string& text, double unit, const char* label)
-{
-    return finite(entryValue(text, label) * unit, label);
-}
-
 namespace {
 
 constexpr const char* kSwell = "Swell Masc. Solda";
 // The outline around a turned pad is its width plus twice the swell.
 constexpr int kMaxSwell = 16383, kMinSwell = -16384;
-
-bool millimetres(double unit) { return unit != 1; }
 
 [[noreturn]] void failSwell(double mils, double unit)
 {
@@ -52,11 +46,11 @@ bool millimetres(double unit) { return unit != 1; }
 
 } // namespace
 
-i16 readSwell(const std::string& text, double unit)
+i16 readSwell(const EntryValue& swell)
 {
-    const double mils = wholeMils(readLength(text, unit, kSwell));
+    const double mils = swell.fileMils();
     if (!(mils >= -32768 && mils <= 32767))
-        failSwell(entryValue(text, kSwell) * unit, unit);
+        failSwell(swell.value() * swell.unit, swell.unit);
     return static_cast<i16>(mils);
 }
 
@@ -71,7 +65,7 @@ std::string inUnit(double mils, double unit)
 {
     if (!std::isfinite(mils))
         return "infinito";
-    if (!millimetres(unit))
+    if (unit == 1)
         return plainReal(mils) + " mils";
     // Three decimals are as fine as anyone types millimetres.
     return plainReal(std::round(mils / unit * 1000) / 1000) + " mm";
@@ -140,34 +134,32 @@ void failCountOutside(const char* label, int n, int least, int most)
 
 namespace {
 
-void readEntries(FootprintState& s, const EntryTexts& e)
+void takeEntries(FootprintState& s, const EntryValues& e)
 {
-    const bool grid = s.bga == 1;
-    const char* countLabel = grid ? "No. Colunas Nx" : "No. Pinos";
-    s.N = toInt16(entryValue(e.Text2, countLabel), countLabel);
-    s.d = readLength(e.Text3, s.Unit, grid ? "No. Linhas  Ny" : "Dimensão  A");
-    s.l = wholeMils(readLength(e.Text4, s.Unit, "Comprimento  B"));
-    s.st = readLength(e.Text5, s.Unit, "Passo  C");
-    s.w = wholeMils(readLength(e.Text6, s.Unit, "Largura  D"));
+    const bool grid = isGrid(s);
+    s.N = e.count.count();
+    s.d = e.a.mils();
+    s.l = e.b.fileMils();
+    s.st = e.c.mils();
+    s.w = e.d.fileMils();
     const double wround = std::floor(s.w + 0.5) - 2;
     if (!(wround >= -32768 && wround <= 32767))
         failPadWidth(s.w, s.Unit);
     s.wround = static_cast<i16>(wround);
-    if (!grid && s.angle == 1 && e.Text7)
-        s.swell = readSwell(*e.Text7, s.Unit);
+    if (!grid && isTurned(s) && e.swell)
+        s.swell = readSwell(*e.swell);
 }
 
 } // namespace
 
-void generate(FootprintState& s, const EntryTexts& e, Output& out)
+void generate(FootprintState& s, const EntryValues& e, Output& out)
 {
-    readEntries(s, e);
+    takeEntries(s, e);
 
     // Refuse what cannot be written before anything is opened.
-    const bool grid = s.bga == 1;
+    const bool grid = isGrid(s);
     if (grid) {
-        checkGridLimits(toInt16(entryValue(e.Text2, "No. Colunas Nx"), "No. Colunas Nx"),
-                        toInt16(entryValue(e.Text3, "No. Linhas  Ny"), "No. Linhas  Ny"));
+        checkGridLimits(e.count.count(), e.a.count());
     } else {
         s.npr = toInt16(s.qfp == 1 ? s.N / 4.0 : s.N / 2.0, kPinCount);
         checkRowPins(s.npr);
@@ -183,6 +175,11 @@ void generate(FootprintState& s, const EntryTexts& e, Output& out)
         g.padRows();
     writer.flush();
     out.commit();
+}
+
+void generate(FootprintState& s, const EntryTexts& e, Output& out)
+{
+    generate(s, readEntries(s, e), out);
 }
 
 void generateFile(FootprintState& s, const EntryTexts& e)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/record/entry_texts.h"
+#include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
 #include "core/save/output.h"
 
@@ -8,6 +9,7 @@ namespace ferrolay {
 
 // One generation run: reads the entries into `s` and writes the footprint
 // to `out`. Throws RunError; `out` is then left uncommitted.
+void generate(FootprintState& s, const EntryValues& e, Output& out);
 void generate(FootprintState& s, const EntryTexts& e, Output& out);
 
 // The same to the file `s.filename`, which is replaced only on success.

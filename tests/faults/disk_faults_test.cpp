@@ -739,6 +739,13 @@ const SaveCase kSaveCases[] = {
      [](const Target& t) { EXPECT_EQ(slurp(t.output), smallBytes()); }},
 };
 
+#ifdef FERROLAY_TEST_HOOKS
+constexpr bool kHooks = true;
+#else
+constexpr bool kHooks = false;
+#endif
+constexpr const char* kNoHooks = "the saver was built without FERROLAY_TEST_HOOKS";
+
 Outcome runGenFor(const Target& t, const fs::path& errFile)
 {
     std::string cmd = t.noTmpfile ? "FERROLAY_TEST_HOOK_NO_TMPFILE=1 " : "";
@@ -795,6 +802,8 @@ protected:
         Target t;
         if (auto why = c.prepare(place, t))
             GTEST_SKIP() << *why;
+        if (t.noTmpfile && !kHooks)
+            GTEST_SKIP() << kNoHooks;
         const auto before = snapshot(place.dir);
 
         Outcome o = gen ? runGenFor(t, place.dir.string() + ".err") : runCoreFor(t);
@@ -833,6 +842,8 @@ class Interrupted : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 TEST_P(Interrupted, LeavesNoTemporary)
 {
     const auto [sig, noTmpfile] = GetParam();
+    if (!kHooks)
+        GTEST_SKIP() << kNoHooks;
     for (bool gen : {true, false}) {
         SCOPED_TRACE(gen ? "ferrolay-gen" : "core");
         Place place(std::string("interrupted-") + std::to_string(sig) + (gen ? "g" : "c"));

@@ -6,6 +6,7 @@
 #include "core/record/run_error.h"
 #include "core/save/output.h"
 #include "core/tango/drawing_reader.h"
+#include "tests/common/drawing_writer.h"
 
 #include <algorithm>
 #include <cstdint>

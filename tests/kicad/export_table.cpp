@@ -3,6 +3,7 @@
 // file (NAME.pcb) and exact model (NAME.model), the copper pairs our own
 // checker finds in that model (NAME.checks), and cases.tsv describing the
 // entries so that the checks can work from them independently.
+#include "common/kicad_file.h"
 #include "core/checks/kicad_findings.h"
 #include "core/kicad/kicad_writer.h"
 #include "core/kicad/land_pattern.h"
@@ -68,7 +69,7 @@ constexpr Case kCases[] = {
     {"XBGA7x7_mm_45_overlapping", Family::Xbga, true, true, "7", "7", "0", "1.0", "1.45"},
 };
 
-const char* familyName(Family f)
+const char* familyOption(Family f)
 {
     switch (f) {
     case Family::Soj:
@@ -156,7 +157,7 @@ int main(int argc, char** argv)
             }
             writeText(dir / (std::string(c.name) + ".checks"), checks);
 
-            cases += std::string(c.name) + '\t' + familyName(c.family) + '\t'
+            cases += std::string(c.name) + '\t' + familyOption(c.family) + '\t'
                 + (c.millimetres ? "mm" : "mil") + '\t' + (c.turned ? "45" : "0") + '\t' + c.count
                 + '\t' + c.a + '\t' + c.b + '\t' + c.c + '\t' + c.d + '\t' + std::to_string(s.swell)
                 + '\n';

@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 namespace ferrolay::ui::test {
 namespace {
 
@@ -365,6 +371,58 @@ TEST(GenerationRun, ReportsTheFindingsOfTheFileItWroteUnderTheSuccessWithTheStor
         ASSERT_EQ(w.dialogs.boxes.size(), 1u);
         EXPECT_EQ(w.dialogs.boxes[0].text, success + "\n\nAvisos:\n" + roundedD);
     }
+}
+
+TEST(GenerationRun, AFifoWithAReaderGetsTheFileAndTheSuccessIsTold)
+{
+    QTemporaryDir dir;
+    LoadedWindow w;
+    const QByteArray expected = fromGen(dir, w, {});
+    const QString fifo = dir.filePath(QStringLiteral("pipe.PCB"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    // Both ends open here, so the window finds a reader at once.
+    const int fd = ::open(fifo.toLocal8Bit().constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    std::string received;
+    std::thread reader([&] {
+        char buf[65536];
+        pollfd pfd{fd, POLLIN, 0};
+        while (received.size() < static_cast<std::size_t>(expected.size())
+               && ::poll(&pfd, 1, 10000) > 0) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            received.append(buf, static_cast<std::size_t>(n));
+        }
+    });
+    w.dialogs.answer = fifo;
+
+    run(w, Trigger::Button);
+    reader.join();
+    ::close(fd);
+
+    EXPECT_EQ(received, expected.toStdString());
+    ASSERT_EQ(w.dialogs.boxes.size(), 1u);
+    EXPECT_FALSE(w.dialogs.boxes[0].error);
+    EXPECT_TRUE(w.dialogs.boxes[0].text.startsWith("Arquivo " + fifo + " Gerado com Sucesso."))
+        << w.dialogs.boxes[0].text.toStdString();
+}
+
+TEST(GenerationRun, AFifoWithoutAReaderFailsAtOnceWithTheCause)
+{
+    QTemporaryDir dir;
+    LoadedWindow w;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.PCB"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    w.dialogs.answer = fifo;
+
+    run(w, Trigger::Menu);
+
+    ASSERT_EQ(w.dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(w.dialogs.boxes[0].error);
+    EXPECT_TRUE(w.dialogs.boxes[0].text.startsWith("O arquivo " + fifo + " não foi gerado."));
+    EXPECT_TRUE(w.dialogs.boxes[0].text.contains("nenhum programa está lendo o FIFO"))
+        << w.dialogs.boxes[0].text.toStdString();
 }
 
 } // namespace

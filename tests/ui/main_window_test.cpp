@@ -2,6 +2,8 @@
 
 #include "ui/twips.h"
 
+#include "core/record/number_text.h"
+
 #include <QAction>
 #include <QDate>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 // "&Imprime 1:1..." in the window, with the print dialog scripted to print
 // through QPrinter into a PDF, measured in poppler's pixels.
 
-#include "print/pdf_measure.h"
+#include "common/pdf_measure.h"
 #include "ui_test_support.h"
 
 #include <QAction>
@@ -77,6 +77,26 @@ TEST(PrintMenu, AFootprintTooBigForThePaperIsRefusedThroughTheErrorBox)
     EXPECT_EQ(box.title, "Ferrolay");
     EXPECT_TRUE(box.text.startsWith("A página 1:1 não foi impressa.")) << box.text.toStdString();
     EXPECT_TRUE(filesIn(dir).isEmpty()) << filesIn(dir).join(' ').toStdString();
+}
+
+TEST(PrintMenu, ThePagesWarningsUseTheUsersLimits)
+{
+    // 15 mils between pads: clear of the default 0.2 mm, not of 0.5 mm.
+    auto pageText = [](const Settings& stored) {
+        QTemporaryDir dir;
+        LoadedWindow w(stored);
+        type(w, {"24", "200", "80", "50", "35"});
+        const QString pdf = dir.filePath(QStringLiteral("folha.pdf"));
+        w.dialogs.print.pdfFile = pdf;
+        print(w);
+        EXPECT_EQ(w.dialogs.boxes.size(), 1u);
+        return pdfText(pdf.toStdString());
+    };
+    const std::string usual = pageText({});
+    ASSERT_NE(usual.find("Avisos de projeto"), std::string::npos) << usual;
+    EXPECT_EQ(usual.find("pares de pads"), std::string::npos) << usual;
+    const std::string strict = pageText({{"MinGapMm", "0.5"}});
+    EXPECT_NE(strict.find("pares de pads"), std::string::npos) << strict;
 }
 
 } // namespace

@@ -79,9 +79,10 @@ protected:
         FrmMain* w = module.frmMain();
         // The splash's tick shows the window; the manager then frames it.
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return w->isVisible() && QTest::qWaitForWindowExposed(w, 100); }, 5000));
+            [&] { return w->isVisible() && QTest::qWaitForWindowExposed(w, 100); }, 20000));
+        // Generous: on a loaded machine the manager can take seconds to frame.
         const bool framed
-            = QTest::qWaitFor([&] { return w->frameGeometry() != w->geometry(); }, 5000);
+            = QTest::qWaitFor([&] { return w->frameGeometry() != w->geometry(); }, 20000);
         EXPECT_TRUE(framed)
             << "no window manager framed the window: the test proves nothing without one";
         QTest::qWait(300); // let late configure events from the manager arrive

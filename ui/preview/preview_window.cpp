@@ -45,11 +45,6 @@ QString unitName(LengthUnit u)
     return u == LengthUnit::Mils ? QStringLiteral("mils") : QStringLiteral("mm");
 }
 
-LengthUnit unitOf(const FootprintState& s)
-{
-    return s.Unit == 1 ? LengthUnit::Mils : LengthUnit::Millimetres;
-}
-
 // A limit as typed: a number with "." as the point, like the entries, and
 // not negative. The error names what is wrong with the text.
 std::optional<double> typedLimit(const QString& text, QString& error)
@@ -75,15 +70,6 @@ std::optional<double> typedLimit(const QString& text, QString& error)
 }
 
 } // namespace
-
-Preview previewOf(const FootprintState& state, const EntryTexts& entries)
-{
-    DrawnFootprint d = drawFootprint(state, entries);
-    Preview p;
-    p.warnings = messagesOf(d.findings);
-    p.drawing = std::make_shared<const Drawing>(std::move(d.drawing));
-    return p;
-}
 
 PreviewView::PreviewView(QWidget* parent) : QWidget(parent)
 {
@@ -656,9 +642,9 @@ void PreviewWindow::setFootprint(const FootprintState& state, const EntryTexts& 
 {
     state_ = state;
     entries_ = entries;
-    view_->setPart(unitOf(state), state.bga == 1);
-    if (unitOf(state) != unit_) {
-        unit_ = unitOf(state);
+    view_->setPart(lengthUnitOf(state), isGrid(state));
+    if (lengthUnitOf(state) != unit_) {
+        unit_ = lengthUnitOf(state);
         showLimits();
     }
     reevaluate();

@@ -201,12 +201,4 @@ QRect keptOnScreen(const QRect& frame, const QRect& available);
 // guess at a scale factor other than 1.
 void keepOnScreenOnceFramed(QWidget* window);
 
-// One footprint as the preview sees it: the run's drawing and its
-// warnings. Throws RunError when the run fails.
-struct Preview {
-    std::shared_ptr<const ferrolay::Drawing> drawing;
-    std::vector<std::string> warnings;
-};
-Preview previewOf(const FootprintState& state, const EntryTexts& entries);
-
 } // namespace ferrolay::ui

@@ -1,15 +1,15 @@
 #include "check_print.h"
 
-#include "page_render.h"
-
 #include "core/picture/check_page.h"
 #include "core/record/run_error.h"
 #include "core/save/atomic_file_output.h"
 #include "core/save/output.h"
+#include "render/page_render.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -18,6 +18,23 @@
 namespace ferrolay::ui {
 
 namespace {
+
+// Paints the page onto a printer the user has set up, at its paper corner.
+// Throws RunError naming the printer when it cannot print.
+void printCheckPageOn(const CheckPage& page, QPrinter& printer)
+{
+    const std::string name = printer.outputFormat() == QPrinter::PdfFormat
+        ? printer.outputFileName().toStdString()
+        : printer.printerName().toStdString();
+    printer.setFullPage(true);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QPainter p;
+    if (!p.begin(&printer))
+        throw RunError("A impressora " + name + " não pôde ser aberta.");
+    render::paintCheckPage(p, page, printer.resolution() / 25.4);
+    if (!p.end() || printer.printerState() == QPrinter::Error)
+        throw RunError("A impressão em " + name + " falhou.");
+}
 
 PrintOutcome failed(const QString& cause)
 {
@@ -77,14 +94,14 @@ void printToPdfFile(const CheckPage& page, QPrinter& printer)
 } // namespace
 
 PrintOutcome printCheckPage(QWidget* owner, const FootprintState& state, const EntryTexts& entries,
-                            PrintDialog& dialog)
+                            PrintDialog& dialog, const CheckLimits& limits)
 {
     PageContent content;
     PageOptions options;
     try {
         // A run that fails has nothing to print: say so before any dialog.
         StringOutput text;
-        content = pageContentFor(state, entries, &text);
+        content = pageContentFor(state, entries, &text, limits);
         options.tangoFile = matchingFile(state.filename, text.text);
     } catch (const std::exception& e) {
         return failed(QString::fromStdString(e.what()));
@@ -92,7 +109,7 @@ PrintOutcome printCheckPage(QWidget* owner, const FootprintState& state, const E
     options.date = dateText(std::chrono::system_clock::now());
 
     QPrinter printer(QPrinter::HighResolution);
-    const PaperSize start = paperFor();
+    const PaperSize start = render::paperFor();
     printer.setPageSize(QPageSize(QSizeF(start.width, start.height), QPageSize::Millimeter));
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setFullPage(true);

@@ -2,6 +2,7 @@
 
 #include "print_dialog.h"
 
+#include "core/checks/design_checks.h"
 #include "core/record/entry_texts.h"
 #include "core/record/footprint_state.h"
 
@@ -23,8 +24,9 @@ struct PrintOutcome {
 // there. `state` is copied, never changed. The paper starts as the locale's
 // and may be changed in the dialog; the page is laid out for the paper
 // chosen and refused, never shrunk, when the footprint does not fit it. A
-// PDF file is written whole or not at all.
+// PDF file is written whole or not at all. The page's warnings use the
+// user's `limits`, as the status panel does.
 PrintOutcome printCheckPage(QWidget* owner, const FootprintState& state, const EntryTexts& entries,
-                            PrintDialog& dialog);
+                            PrintDialog& dialog, const CheckLimits& limits = {});
 
 } // namespace ferrolay::ui

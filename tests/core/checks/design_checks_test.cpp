@@ -1,4 +1,5 @@
 #include "core/checks/design_checks.h"
+#include "core/checks/first_short.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <functional>
 
 using namespace ferrolay;
+using ferrolay::test::firstShort;
 
 namespace {
 

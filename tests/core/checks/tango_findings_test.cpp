@@ -1,3 +1,4 @@
+#include "core/checks/first_short.h"
 #include "core/checks/tango_findings.h"
 #include "core/tango/drawing_reader.h"
 #include "core/test_support.h"
@@ -22,7 +23,7 @@ std::vector<std::string> warningsOf(const Job& j)
     FootprintState s = stateFor(j);
     DrawingOutput out;
     generate(s, j.entries, out);
-    return designWarnings(out.drawing, rowSplitOf(s));
+    return designWarnings(out.drawing, s, j.entries);
 }
 
 class Warnings : public ::testing::TestWithParam<Case> {};

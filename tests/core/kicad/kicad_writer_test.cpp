@@ -1,3 +1,4 @@
+#include "common/kicad_file.h"
 #include "core/kicad/kicad_writer.h"
 
 #include "core/record/run_error.h"

@@ -55,6 +55,23 @@ TEST(LandPattern, QfpOfEightPinsFollowsTheTangoLayoutExactly)
     expectPoint(p.courtyard.max, 5.08, 6.99);
 }
 
+// A hand-edited store may hold any unit; the model reads it as the Tango
+// run does, not as mils because it is not exactly 39.37.
+TEST(LandPattern, AnOddStoredUnitMeansWhatTheTangoRunReads)
+{
+    const Job j = job(Family::Soj, false, entries("24", "200", "40", "25", "12"));
+    FootprintState s = stateFor(j);
+    s.Unit = 2;
+    const LandPattern p = buildLandPattern(s, j.entries);
+    EXPECT_TRUE(p.summary.millimetres);
+    // D = 12 units of 2 mils, B = 40 units: the Tango file's 24 and 80 mils.
+    expectPoint(p.pads[0].size, 24 * 0.0254, 80 * 0.0254);
+    DrawingOutput out;
+    generate(s, j.entries, out);
+    EXPECT_EQ(out.drawing.pads[0].sx, 24);
+    EXPECT_EQ(out.drawing.pads[0].sy, 80);
+}
+
 TEST(LandPattern, MillimetreEntriesStayExactMillimetres)
 {
     const LandPattern p

@@ -1,4 +1,5 @@
 #include "core/record/conversions.h"
+#include "core/record/entry_values.h"
 #include "core/record/number_text.h"
 #include "core/record/run_error.h"
 #include "core/tango/record_writer.h"
@@ -11,51 +12,17 @@
 
 using namespace ferrolay;
 
-struct EntryCase {
-    const char* text;
-    double value;
-};
-
-void PrintTo(const EntryCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
-
-class EntryValue : public ::testing::TestWithParam<EntryCase> {};
-
-TEST_P(EntryValue, ReadsTheLeadingNumber)
-{
-    EXPECT_DOUBLE_EQ(entryValue(GetParam().text, "x"), GetParam().value) << GetParam().text;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, EntryValue,
-    ::testing::Values(EntryCase{"24", 24}, EntryCase{"12,5", 12}, EntryCase{"12.5", 12.5},
-                      EntryCase{"", 0}, EntryCase{"abc", 0}, EntryCase{"x12", 0},
-                      EntryCase{"  7", 7}, EntryCase{"1 2", 12}, EntryCase{"-3.5mm", -3.5},
-                      EntryCase{"+4", 4}, EntryCase{".5", 0.5}, EntryCase{"5.", 5},
-                      EntryCase{"1.2.3", 1.2}, EntryCase{"1e3", 1}, EntryCase{"-", 0},
-                      EntryCase{".", 0}, EntryCase{"0.6", 0.6}));
-
 TEST(Numbers, IgnoreTheLocaleDecimalSeparator)
 {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     std::string saved = old ? old : "C";
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "pt_BR.UTF-8"))
         GTEST_SKIP() << "no locale with a decimal comma is installed";
-    EXPECT_DOUBLE_EQ(entryValue("1.27", "C"), 1.27);
-    EXPECT_DOUBLE_EQ(entryValue("1,27", "C"), 1);
+    EXPECT_DOUBLE_EQ(readEntry("1.27", "C").value(), 1.27);
+    EXPECT_DOUBLE_EQ(readEntry("1,27", "C").value(), 1);
     EXPECT_EQ(realItem(25.5), " 25.5 ");
     EXPECT_EQ(plainReal(0.6 * 39.37), "23.622");
     std::setlocale(LC_NUMERIC, saved.c_str());
-}
-
-TEST(EntryValue, ANumberBeyondTheDoubleRangeFailsNamingTheEntry)
-{
-    std::string huge(400, '9');
-    try {
-        entryValue(huge, "Passo  C");
-        FAIL() << "no failure";
-    } catch (const RunError& e) {
-        EXPECT_NE(std::string(e.what()).find("Passo  C"), std::string::npos) << e.what();
-    }
 }
 
 struct RoundCase {
@@ -101,10 +68,8 @@ TEST(Arithmetic16, FailsOnlyOutsideTheRange)
     EXPECT_THROW(mul16(2, 16384, "x"), RunError);
 }
 
-TEST(Rounding, FloorAndWholeMilsGoTowardMinusInfinity)
+TEST(Rounding, WholeMilsGoHalfUp)
 {
-    EXPECT_EQ(floorD(1849.5), 1849);
-    EXPECT_EQ(floorD(-0.5), -1);
     EXPECT_EQ(wholeMils(78.74), 79);  // 2 mm
     EXPECT_EQ(wholeMils(23.622), 24); // 0.6 mm
     EXPECT_EQ(wholeMils(-0.5), 0);

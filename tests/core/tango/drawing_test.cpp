@@ -1,6 +1,7 @@
 #include "core/record/run_error.h"
 #include "core/tango/drawing_reader.h"
 #include "core/test_support.h"
+#include "tests/common/drawing_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // "&Imprime 1:1..." as the window calls it, with the print dialog scripted
 // to print through QPrinter into a PDF.
 
-#include "pdf_measure.h"
+#include "common/pdf_measure.h"
 #include "scripted_print_dialog.h"
 
 #include "ui/print/check_print.h"

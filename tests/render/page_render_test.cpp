@@ -1,11 +1,12 @@
 // The page as the batch tool writes it: no QGuiApplication, no display.
 
-#include "pdf_measure.h"
+#include "common/pdf_measure.h"
 
-#include "ui/print/page_render.h"
+#include "render/page_render.h"
 
 #include "core/record/job.h"
 #include "core/record/run_error.h"
+#include "core/save/atomic_file_output.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -31,6 +32,18 @@ Job job(Family f, bool turned, std::string n, std::string a, std::string b, std:
     return j;
 }
 
+// The page of these entries as a PDF file at `path`, replaced only when
+// the page is complete.
+void writePageFile(const FootprintState& state, const EntryTexts& entries,
+                   const PageOptions& options, const std::string& path)
+{
+    const std::string pdf = render::checkPagePdf(checkPageFor(state, entries, options));
+    AtomicFileOutput out(path);
+    out.open();
+    out.write(pdf);
+    out.commit();
+}
+
 PageOptions options(PaperSize paper = a4Paper())
 {
     PageOptions o;
@@ -49,7 +62,7 @@ Rendered renderJob(const Job& j, const fs::path& dir, const PageOptions& o = opt
 {
     Rendered r{checkPageFor(stateFor(j), j.entries, o), {}, {}};
     const fs::path pdf = dir / "page.pdf";
-    ui::writeCheckPageFile(stateFor(j), j.entries, o, pdf.string());
+    writePageFile(stateFor(j), j.entries, o, pdf.string());
     r.raster = render(pdf);
     r.blobs = blackBlobs(r.raster);
     return r;
@@ -60,7 +73,7 @@ TEST(PagePdf, NeedsNoApplicationAndNoDisplay)
     // The test binary makes none: the page must do without.
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
     const std::string pdf
-        = ui::checkPagePdf(checkPageFor(stateFor(Job{}), EntryTexts{}, options()));
+        = render::checkPagePdf(checkPageFor(stateFor(Job{}), EntryTexts{}, options()));
     EXPECT_TRUE(pdf.starts_with("%PDF-"));
 }
 
@@ -129,7 +142,7 @@ TEST(PagePdf, TheTitleBlockIsRealTextInThePdf)
 {
     const fs::path dir = freshTestFolder("ferrolay-print-text-");
     const Job j = job(Family::Qfp, true, "16", "600", "80", "100", "40");
-    ui::writeCheckPageFile(stateFor(j), j.entries, options(), (dir / "page.pdf").string());
+    writePageFile(stateFor(j), j.entries, options(), (dir / "page.pdf").string());
     const std::string text = pdfText(dir / "page.pdf");
     for (const char* want : {"Imprima em escala 100 % (sem ajustar à página)", "Família: QFP",
                              "Ângulo: 45 graus", "Data: 07/03/2025", "1 polegada = 25.4 mm"})
@@ -146,7 +159,7 @@ TEST(PagePdf, TooBigWritesNoFileAndKeepsTheOldOne)
     }
     for (const fs::path& p : {fresh, old}) {
         try {
-            ui::writeCheckPageFile(stateFor(big), big.entries, options(), p.string());
+            writePageFile(stateFor(big), big.entries, options(), p.string());
             FAIL() << "no error";
         } catch (const RunError& e) {
             EXPECT_NE(std::string(e.what()).find("216.7 × 18.5 mm"), std::string::npos) << e.what();
@@ -161,9 +174,9 @@ TEST(PagePdf, TooBigWritesNoFileAndKeepsTheOldOne)
 
 TEST(PagePdf, PaperFollowsTheLocalesMeasurementSystem)
 {
-    EXPECT_EQ(ui::paperFor(QLocale(QLocale::English, QLocale::UnitedStates)).name, "Carta");
-    EXPECT_EQ(ui::paperFor(QLocale(QLocale::Portuguese, QLocale::Brazil)).name, "A4");
-    EXPECT_EQ(ui::paperFor(QLocale(QLocale::German, QLocale::Germany)).name, "A4");
+    EXPECT_EQ(render::paperFor(QLocale(QLocale::English, QLocale::UnitedStates)).name, "Carta");
+    EXPECT_EQ(render::paperFor(QLocale(QLocale::Portuguese, QLocale::Brazil)).name, "A4");
+    EXPECT_EQ(render::paperFor(QLocale(QLocale::German, QLocale::Germany)).name, "A4");
 }
 
 } // namespace

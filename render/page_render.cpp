@@ -1,7 +1,6 @@
 #include "page_render.h"
 
 #include "core/record/run_error.h"
-#include "core/save/atomic_file_output.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -9,12 +8,11 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 #include <cmath>
 #include <memory>
 
-namespace ferrolay::ui {
+namespace ferrolay::render {
 
 namespace {
 
@@ -141,35 +139,4 @@ std::string checkPagePdf(const CheckPage& page)
     return bytes.toStdString();
 }
 
-void writeCheckPagePdf(const CheckPage& page, Output& out) { out.write(checkPagePdf(page)); }
-
-void printCheckPageOn(const CheckPage& page, QPrinter& printer)
-{
-    const std::string name = printer.outputFormat() == QPrinter::PdfFormat
-        ? printer.outputFileName().toStdString()
-        : printer.printerName().toStdString();
-    printer.setFullPage(true);
-    printer.setPageOrientation(QPageLayout::Portrait);
-    QPainter p;
-    if (!p.begin(&printer))
-        throw RunError("A impressora " + name + " não pôde ser aberta.");
-    paintCheckPage(p, page, printer.resolution() / 25.4);
-    if (!p.end() || printer.printerState() == QPrinter::Error)
-        throw RunError("A impressão em " + name + " falhou.");
-}
-
-} // namespace ferrolay::ui
-
-namespace ferrolay::ui {
-
-void writeCheckPageFile(const FootprintState& state, const EntryTexts& entries,
-                        const PageOptions& options, const std::string& path)
-{
-    const std::string pdf = checkPagePdf(checkPageFor(state, entries, options));
-    AtomicFileOutput out(path);
-    out.open();
-    out.write(pdf);
-    out.commit();
-}
-
-} // namespace ferrolay::ui
+} // namespace ferrolay::render

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/kicad/land_pattern.h"
+#include "core/record/entry_values.h"
+#include "core/record/footprint_state.h"
+#include "core/save/output.h"
+#include "design_checks.h"
+
+#include <string_view>
+#include <vector>
+
+namespace ferrolay {
+
+// A KiCad footprint ready to be written, with what its checks found. The
+// window and the batch tool export through these two steps alike.
+struct KicadExport {
+    LandPattern model;
+    std::vector<Finding> findings;
+};
+
+// Builds the model and checks it; throws RunError, naming the entry, for
+// what KiCad cannot hold.
+KicadExport prepareKicadExport(const FootprintState& choices, const EntryValues& read,
+                               const CheckLimits& limits);
+
+// Writes it to `out` under the name KiCad requires: the stem of `path`.
+void writeKicadExport(const KicadExport& k, std::string_view path, Output& out);
+
+} // namespace ferrolay

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/kicad/kicad_writer.h"
+#include "core/kicad/land_pattern.h"
+
+#include <string_view>
+
+namespace ferrolay {
+
+// The model and its file in one step, for tests that look only at the bytes.
+inline void writeKicadFile(const FootprintState& s, const EntryTexts& e,
+                           std::string_view footprintName, Output& out)
+{
+    writeKicadFootprint(buildLandPattern(s, e), footprintName, out);
+}
+
+} // namespace ferrolay
