@@ -92,6 +92,9 @@ protected:
         return frame;
     }
 
+    // Every window the user can open, fully on the screen's free area.
+    void checkEveryWindow(FrmMain* w);
+
     QTemporaryDir dir;
 };
 
@@ -138,15 +141,11 @@ TEST_F(RealWindow, AStoredPositionIsAppliedToTheOuterEdgesAndKept)
 TEST_F(RealWindow, EveryWindowOpensFullyOnScreen)
 {
     store({"3000", "4500"}); // 200, 300 pixels
-    const auto settings = makeQSettingsStore(ini().toStdString());
-    NoDialogs dialogs;
-    Module1 module(*settings, dialogs);
-    module.Main();
-    FrmMain* w = module.frmMain();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return w->isVisible() && QTest::qWaitForWindowExposed(w, 100); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->frameGeometry() != w->geometry(); }, 5000));
-    QTest::qWait(300);
+    startAndLeave([&](FrmMain& main) { checkEveryWindow(&main); });
+}
+
+void RealWindow::checkEveryWindow(FrmMain* w)
+{
     const QRect free = w->screen()->availableGeometry();
     const auto onScreen = [&](QWidget* win) {
         return QTest::qWaitFor([&] { return free.contains(win->frameGeometry()); }, 3000);
@@ -169,7 +168,6 @@ TEST_F(RealWindow, EveryWindowOpensFullyOnScreen)
             << " size " << at(QPoint(top->frameGeometry().width(), top->frameGeometry().height()));
     }
     sairMenu(*w);
-    QCoreApplication::processEvents();
 }
 
 } // namespace
