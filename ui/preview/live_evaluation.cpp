@@ -2,7 +2,9 @@
 
 #include "core/checks/drawn_footprint.h"
 #include "core/checks/entry_checks.h"
+#include "core/checks/kicad_export.h"
 #include "core/checks/kicad_findings.h"
+#include "core/record/entry_values.h"
 #include "core/record/run_error.h"
 
 #include <exception>
@@ -135,8 +137,9 @@ LiveResult LiveEvaluation::evaluate(const Request& r) const
     try {
         // The export's own checks, so that each warning can say which file
         // it is about.
-        const LandPattern model = buildLandPattern(r.state, r.entries);
-        out.kicadFindings = landPatternFindings(model, r.state, r.entries, r.limits);
+        KicadExport kicad = prepareKicadExport(r.state, readEntries(r.state, r.entries), r.limits);
+        const LandPattern& model = kicad.model;
+        out.kicadFindings = std::move(kicad.findings);
         // The picture is the Tango file's: the export's pads are found in it
         // by name.
         for (Finding& f : out.kicadFindings) {
