@@ -1,17 +1,21 @@
 #include "ferrolay_gen.h"
 
 #include "gen_options.h"
+#include "parts_batch.h"
 
 #include "core/checks/design_checks.h"
 #include "core/checks/drawn_footprint.h"
 #include "core/checks/kicad_export.h"
 #include "core/checks/kicad_findings.h"
 #include "core/ipc/ipc7351.h"
+#include "core/kicad/body_size.h"
+#include "core/kicad/footprint_name.h"
 #include "core/picture/svg_writer.h"
 #include "core/record/entry_values.h"
 #include "core/record/number_text.h"
 #include "core/record/run_error.h"
 #include "core/record/version.h"
+#include "core/save/errno_text.h"
 #include "core/tango/run.h"
 
 #ifdef FERROLAY_WITH_PDF
@@ -96,25 +100,49 @@ void warn(std::ostream& err, const std::vector<Finding>& findings, const std::st
         err << kProgram << "aviso: " << (file.empty() ? "" : file + ": ") << f.message << '\n';
 }
 
+KicadChoices kicadChoicesOf(const GenRequest& r)
+{
+    KicadChoices c;
+    c.orientation = r.kicadOrientation;
+    c.density = r.calculator.density;
+    if (r.body) {
+        const double unit = r.job.millimetres ? 1.0 : kMmPerMil;
+        const BodySize typed = *readBodySize(*r.body);
+        c.body = BodySize{typed.width * unit, typed.length * unit};
+    }
+    c.datasheet = r.datasheet.value_or("");
+    c.model = r.model.value_or("");
+    return c;
+}
+
 // Every output is prepared completely before any is committed, and never
 // two into one file. Each file's design checks are printed under its name
 // when the run writes more than one kind of footprint.
-void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
+void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, PartRun* part)
 {
     const CheckLimits limits = limitsOf(r);
     const bool tango = r.output || r.svg || r.pdf;
-    const bool named = tango && r.kicad;
+    const bool named = tango && (r.kicad || r.kicadLib);
 
     // The picture and the page need the drawing; the checks need it unless
     // they are not to be told. A Tango file alone then streams as it is made.
     const FootprintState choices = stateFor(r.job);
     const EntryValues read = readEntries(choices, r.job.entries);
     std::optional<DrawnFootprint> drawn;
-    if (r.svg || r.pdf || (tango && !r.quiet))
+    const bool picture = part && part->picture;
+    if (r.svg || r.pdf || (tango && !r.quiet) || picture)
         drawn = drawFootprint(choices, read, limits);
     std::optional<KicadExport> kicad;
-    if (r.kicad)
-        kicad = prepareKicadExport(choices, read, limits);
+    std::string libraryFile;
+    if (r.kicad || r.kicadLib) {
+        kicad = prepareKicadExport(choices, read, limits, kicadChoicesOf(r));
+        if (r.kicadLib) {
+            const LibraryFootprint& f = kicad->model;
+            const std::string name
+                = r.name ? *r.name : libraryFootprintName(f.pattern.summary, f.body);
+            libraryFile = (std::filesystem::path(*r.kicadLib) / (name + ".kicad_mod")).string();
+        }
+    }
 
     std::vector<PlannedOutput> planned;
     if (r.output)
@@ -130,11 +158,14 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
     if (r.kicad)
         planned.push_back({*r.kicad, "o footprint KiCad",
                            [&](Output& out) { writeKicadExport(*kicad, *r.kicad, out); }});
+    if (r.kicadLib)
+        planned.push_back({libraryFile, "o footprint KiCad",
+                           [&](Output& out) { writeKicadExport(*kicad, libraryFile, out); }});
     if (r.pdf) {
 #ifdef FERROLAY_WITH_PDF
         PageOptions page;
         page.paper = r.paper ? *r.paper : render::paperFor();
-        page.date = dateText(std::chrono::system_clock::now());
+        page.date = pageDateText();
         if (r.output && !toStandardOutput(r.output))
             page.tangoFile = *r.output;
         // Laid out and rendered once, before anything is opened: a footprint
@@ -150,8 +181,40 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
         throw RunError("Esta versão do ferrolay-gen foi feita sem Qt e não grava PDF.");
 #endif
     }
-    writeOutputs(planned, &standardOutput);
+    // The library folder is made only once everything is ready to write,
+    // and taken away again if the writing fails before filling it.
+    bool madeLibrary = false;
+    if (r.kicadLib) {
+        std::error_code ec;
+        madeLibrary = std::filesystem::create_directories(*r.kicadLib, ec);
+        if (ec)
+            throw RunError("Não foi possível criar a pasta da biblioteca \"" + *r.kicadLib
+                           + "\": " + describeErrno(ec.value()) + ".");
+    }
+    std::vector<SavedFile> saved;
+    try {
+        saved = writeOutputs(
+            planned, &standardOutput,
+            {.keepIdentical = part != nullptr, .deferredRenames = part ? part->renames : nullptr});
+    } catch (...) {
+        if (madeLibrary) {
+            std::error_code ignored;
+            std::filesystem::remove(*r.kicadLib, ignored);
+        }
+        throw;
+    }
 
+    if (part)
+        part->files = saved;
+    if (picture && drawn) {
+        StringOutput svg;
+        writeSvg(drawn->drawing, svg);
+        part->svg = std::move(svg.text);
+        part->findings = messagesOf(drawn->findings);
+        if (kicad)
+            for (const Finding& f : kicad->findings)
+                part->findings.push_back(f.message);
+    }
     if (r.quiet)
         return;
     if (drawn && tango) {
@@ -165,20 +228,27 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err)
                    : "");
     }
     if (kicad)
-        warn(err, kicad->findings, named ? nameOf(*r.kicad) : "");
+        warn(err, kicad->findings, named ? nameOf(r.kicad ? *r.kicad : libraryFile) : "");
 }
 
 } // namespace
 
-int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream& err)
+namespace {
+
+int run(std::span<const std::string> args, Output& out, std::ostream& err, PartRun* part,
+        bool errIsTerminal)
 {
     GenRequest request;
     try {
         request = parseArguments(args);
+        if (part && request.parts)
+            throw UsageError{"um arquivo de peças não chama outro"};
     } catch (const UsageError& e) {
-        err << kProgram << e.message << '\n' << usageText();
+        err << kProgram << e.message << '\n' << (part ? "" : usageText());
         return 2;
     }
+    if (request.parts)
+        return runParts(request, out, err, errIsTerminal);
     try {
         if (request.help) {
             out.write(helpText());
@@ -186,18 +256,18 @@ int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream&
             out.write(std::string("ferrolay-gen ") + kVersion + "\n");
         } else {
             const auto calculated = applyCalculator(request);
-            if (request.output || request.svg || request.pdf || request.kicad)
-                writeFiles(request, out, err);
-            if (request.showEntries) {
-                if (!calculated)
-                    out.write(entriesLine(request.job) + "\n");
-                else
-                    out.write(ipc::entriesLine(*calculated) + "\n");
-            }
+            const std::string entries
+                = calculated ? ipc::entriesLine(*calculated) : entriesLine(request.job);
+            if (part)
+                part->entries = entries;
+            if (request.output || request.svg || request.pdf || request.kicad || request.kicadLib)
+                writeFiles(request, out, err, part);
+            if (request.showEntries)
+                out.write(entries + "\n");
         }
         out.commit();
     } catch (const OutputConflict& e) {
-        err << kProgram << e.what() << '\n' << usageText();
+        err << kProgram << e.what() << '\n' << (part ? "" : usageText());
         return 2;
     } catch (const std::exception& e) {
         // RunError, and the file errors the outputs report the same way.
@@ -205,6 +275,19 @@ int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream&
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream& err,
+                   bool errIsTerminal)
+{
+    return run(args, out, err, nullptr, errIsTerminal);
+}
+
+int runPart(std::span<const std::string> args, Output& out, std::ostream& err, PartRun& part)
+{
+    return run(args, out, err, &part, false);
 }
 
 } // namespace ferrolay::cli

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/save/output.h"
+#include "core/save/planned_outputs.h"
 
 #include <ostream>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace ferrolay::cli {
 
@@ -13,6 +15,23 @@ namespace ferrolay::cli {
 // 1 the run failed (nothing written), 2 a usage error. Bytes meant for
 // standard output (a file given as "-", the help) go to `out`; messages
 // to `err`.
-int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream& err);
+// `errIsTerminal` lets a batch show its progress on `err`.
+int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream& err,
+                   bool errIsTerminal = false);
+
+// What one part of a batch hands back besides its files and messages.
+struct PartRun {
+    bool picture = false; // asked for: the drawing and its findings
+    DeferredRenames* renames = nullptr;
+    std::vector<SavedFile> files;
+    std::string svg; // the drawing as the preview shows it
+    std::string entries;
+    std::vector<std::string> findings;
+};
+
+// One part of a batch: exactly a single call with these arguments, except
+// that files whose bytes would not change are left alone and a usage
+// error does not print the usage.
+int runPart(std::span<const std::string> args, Output& out, std::ostream& err, PartRun& part);
 
 } // namespace ferrolay::cli

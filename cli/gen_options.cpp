@@ -1,5 +1,7 @@
 #include "gen_options.h"
 
+#include "core/kicad/body_size.h"
+#include "core/kicad/footprint_name.h"
 #include "core/record/entry_texts.h"
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <charconv>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace ferrolay::cli {
 
@@ -63,13 +66,48 @@ std::optional<double> limitValue(std::string_view option, std::string_view v)
     return d;
 }
 
+void setKicadStem(std::string_view option, std::string_view stem)
+{
+    if (auto fault = footprintNameFault(stem))
+        throw UsageError{std::string(option) + ": " + *fault};
+}
+
 void setKicad(GenRequest& r, std::string_view v)
 {
     if (v == "-")
         throw UsageError{"--kicad precisa de um arquivo: o nome do footprint é o do arquivo"};
     if (std::filesystem::path(v).stem().empty())
         throw UsageError{"--kicad " + quoted(v) + " não tem nome de arquivo para o footprint"};
+    setKicadStem("--kicad", std::filesystem::path(v).stem().string());
     r.kicad = v;
+}
+
+void setKicadLib(GenRequest& r, std::string_view v)
+{
+    std::string_view folder = v;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.remove_suffix(1);
+    if (std::filesystem::path(folder).extension() != ".pretty")
+        throw UsageError{"--kicad-lib deve ser uma pasta de biblioteca do KiCad terminada em "
+                         ".pretty, não "
+                         + quoted(v)};
+    r.kicadLib = std::string(folder);
+}
+
+void setBody(GenRequest& r, std::string_view v)
+{
+    if (!readBodySize(v))
+        throw UsageError{"--body deve ser LARGURAxCOMPRIMENTO, dois comprimentos maiores que zero "
+                         "(como 14x14), não "
+                         + quoted(v)};
+    r.body = v;
+}
+
+void setOrientation(GenRequest& r, std::string_view v)
+{
+    if (v != "ipc" && v != "tango")
+        throw UsageError{"orientação do KiCad desconhecida " + quoted(v) + " (ipc ou tango)"};
+    r.kicadOrientation = v == "ipc" ? KicadOrientation::Ipc : KicadOrientation::Tango;
 }
 
 void setDensity(GenRequest& r, std::string_view v)
@@ -100,6 +138,15 @@ void setSwell(GenRequest& r, std::string_view v)
     r.job.swell = *n;
 }
 
+void setJobs(GenRequest& r, std::string_view v)
+{
+    unsigned n = 0;
+    auto res = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (res.ec != std::errc() || res.ptr != v.data() + v.size() || n < 1 || n > 1024)
+        throw UsageError{"--jobs deve ser um número inteiro de 1 a 1024, não " + quoted(v)};
+    r.jobs = n;
+}
+
 // clang-format off
 constexpr GenOption kOptions[] = {
     {"--family", nullptr, "soj|qfp|bga|xbga", "família do encapsulamento", "soj", setFamily},
@@ -125,6 +172,19 @@ constexpr GenOption kOptions[] = {
      [](GenRequest& r, std::string_view v) { r.svg = v; }},
     {"--kicad", nullptr, "CAMINHO", "grava também o footprint do KiCad (.kicad_mod)", nullptr,
      setKicad},
+    {"--kicad-lib", nullptr, "PASTA.pretty",
+     "grava o footprint do KiCad na biblioteca, com o nome de --name", nullptr, setKicadLib},
+    {"--name", nullptr, "NOME", "nome do footprint em --kicad-lib",
+     "o padrão da biblioteca do KiCad",
+     [](GenRequest& r, std::string_view v) { setKicadStem("--name", v); r.name = v; }},
+    {"--body", nullptr, "LxC", "corpo do componente (largura x comprimento) na --unit",
+     "estimado pelos pads", setBody},
+    {"--kicad-orientation", nullptr, "ipc|tango", "orientação do footprint do KiCad", "ipc",
+     setOrientation},
+    {"--datasheet", nullptr, "URL", "datasheet, no fim da descrição do footprint", nullptr,
+     [](GenRequest& r, std::string_view v) { r.datasheet = v; }},
+    {"--model", nullptr, "CAMINHO", "modelo 3D do footprint do KiCad", nullptr,
+     [](GenRequest& r, std::string_view v) { r.model = v; }},
     {"--pdf", nullptr, "CAMINHO", "grava também a folha de conferência 1:1 em PDF", nullptr,
      [](GenRequest& r, std::string_view v) { r.pdf = v; }},
     {"--paper", nullptr, "a4|letter", "papel da folha 1:1", "o do idioma do sistema", setPaper},
@@ -151,6 +211,14 @@ constexpr GenOption kOptions[] = {
      [](GenRequest& r, std::string_view v) { r.calculator.placeTol = v; }},
     {"--show-entries", nullptr, nullptr, "mostra na saída padrão as entradas A, B, C e D usadas",
      nullptr, [](GenRequest& r, std::string_view) { r.showEntries = true; }},
+    {"--parts", nullptr, "ARQUIVO.yaml", "gera todas as peças de um arquivo de peças", nullptr,
+     [](GenRequest& r, std::string_view v) { r.parts = v; }},
+    {"--tango-dir", nullptr, "PASTA", "com --parts: o .PCB de cada peça sem --output, nesta pasta",
+     nullptr, [](GenRequest& r, std::string_view v) { r.tangoDir = v; }},
+    {"--jobs", "-j", "N", "com --parts: peças geradas ao mesmo tempo", "os núcleos da máquina",
+     setJobs},
+    {"--report", nullptr, "ARQUIVO.html", "com --parts: grava um relatório com a figura de cada peça",
+     nullptr, [](GenRequest& r, std::string_view v) { r.report = v; }},
     {"--help", "-h", nullptr, "mostra esta ajuda", nullptr,
      [](GenRequest& r, std::string_view) { r.help = true; }},
     {"--version", nullptr, nullptr, "mostra a versão", nullptr,
@@ -194,8 +262,6 @@ bool GenRequest::usesCalculator() const
     return c.leadSpan || c.leadLength || c.leadWidth || c.ball;
 }
 
-namespace {
-
 const GenOption* optionNamed(std::string_view name)
 {
     for (const GenOption& o : kOptions)
@@ -203,6 +269,12 @@ const GenOption* optionNamed(std::string_view name)
             return &o;
     return nullptr;
 }
+
+namespace {
+
+// What a batch call may say besides the file: the rest goes in the file.
+constexpr std::string_view kBatchOptions[]
+    = {"--parts", "--tango-dir", "--jobs", "--report", "--quiet", "--kicad-lib"};
 
 std::string signature(const GenOption& o)
 {
@@ -219,6 +291,7 @@ std::string signature(const GenOption& o)
 GenRequest parseArguments(std::span<const std::string> args)
 {
     GenRequest r;
+    std::vector<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         std::string_view name = arg;
@@ -230,6 +303,7 @@ GenRequest parseArguments(std::span<const std::string> args)
         const GenOption* o = optionNamed(name);
         if (!o)
             throw UsageError{"opção desconhecida " + quoted(arg)};
+        given.push_back(o->name);
         if (!o->valueName) {
             if (value)
                 throw UsageError{"a opção " + std::string(name) + " não leva valor"};
@@ -245,9 +319,22 @@ GenRequest parseArguments(std::span<const std::string> args)
     }
     if (r.help || r.version)
         return r;
+    if (r.parts) {
+        for (const std::string& name : given)
+            if (std::find(std::begin(kBatchOptions), std::end(kBatchOptions), name)
+                == std::end(kBatchOptions))
+                throw UsageError{"com --parts, " + name
+                                 + " vai no arquivo de peças (em defaults: ou na peça)"};
+        return r;
+    }
+    if (r.tangoDir || r.jobs || r.report)
+        throw UsageError{"--tango-dir, --jobs e --report só valem com --parts"};
     checkCalculatorUse(r);
-    if (!r.output && !r.svg && !r.pdf && !r.kicad && !r.showEntries)
-        throw UsageError{"indique --output, --svg, --kicad, --pdf ou --show-entries"};
+    if (!r.output && !r.svg && !r.pdf && !r.kicad && !r.kicadLib && !r.showEntries)
+        throw UsageError{"indique --output, --svg, --kicad, --kicad-lib, --pdf ou --show-entries"};
+    if (r.name && !r.kicadLib)
+        throw UsageError{"--name é o nome do footprint em --kicad-lib; com --kicad o nome é o do "
+                         "arquivo"};
     if (r.showEntries && r.output == "-")
         throw UsageError{"--show-entries e --output - iriam ambos para a saída padrão"};
     return r;
@@ -267,7 +354,9 @@ std::string usageText()
         s += item;
         column += item.size();
     }
-    return s + "\n       (ao menos uma de --output, --svg, --kicad, --pdf e --show-entries)\n";
+    return s
+        + "\n       (ao menos uma de --output, --svg, --kicad, --kicad-lib, --pdf\n        e "
+          "--show-entries; ou --parts)\n";
 }
 
 std::string helpText()

@@ -19,6 +19,9 @@ struct GenOption {
     void (*apply)(GenRequest& request, std::string_view value);
 };
 
+// The option called `name` ("--family", or an alias), or null.
+const GenOption* optionNamed(std::string_view name);
+
 // Reads the arguments (without the program's name). Throws UsageError.
 GenRequest parseArguments(std::span<const std::string> args);
 

@@ -12,5 +12,5 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     ferrolay::FdOutput out(STDOUT_FILENO, "saída padrão");
-    return ferrolay::cli::runFerrolayGen(args, out, std::cerr);
+    return ferrolay::cli::runFerrolayGen(args, out, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }

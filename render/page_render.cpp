@@ -6,10 +6,13 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHashSeed>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include <cmath>
+#include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace ferrolay::render {
@@ -44,7 +47,30 @@ void ensureGuiApplication()
     static int argc = 3;
     static char name[] = "ferrolay", platform[] = "-platform", offscreen[] = "offscreen";
     static char* argv[] = {name, platform, offscreen, nullptr};
+    // Qt's hashes otherwise change the order of the PDF's fonts run to run.
+    QHashSeed::setDeterministicGlobalSeed();
     static std::unique_ptr<QGuiApplication> app(new QGuiApplication(argc, argv));
+}
+
+// Qt stamps the PDF with the time it is made; SOURCE_DATE_EPOCH's moment
+// takes its place, in the same number of bytes, so the offsets still hold.
+void stampCreationDate(QByteArray& pdf)
+{
+    const auto epoch = sourceDateEpoch();
+    if (!epoch)
+        return;
+    const QByteArray key = "/CreationDate (D:";
+    const qsizetype at = pdf.indexOf(key);
+    const qsizetype end = at < 0 ? -1 : pdf.indexOf(')', at);
+    if (end < 0)
+        return;
+    std::tm utc{};
+    gmtime_r(&*epoch, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%SZ", &utc);
+    const qsizetype from = at + key.size();
+    if (end - from == static_cast<qsizetype>(std::strlen(stamp)))
+        pdf.replace(from, end - from, stamp);
 }
 
 QPageSize pageSizeOf(const PaperSize& paper)
@@ -136,6 +162,7 @@ std::string checkPagePdf(const CheckPage& page)
     }
     if (bytes.isEmpty())
         throw RunError("O PDF da página saiu vazio.");
+    stampCreationDate(bytes);
     return bytes.toStdString();
 }
 

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace ferrolay {
@@ -32,6 +34,31 @@ std::string dateText(std::chrono::system_clock::time_point when)
     localtime_r(&t, &local);
     char buf[16];
     std::strftime(buf, sizeof buf, "%d/%m/%Y", &local);
+    return buf;
+}
+
+std::optional<std::time_t> sourceDateEpoch()
+{
+    const char* text = std::getenv("SOURCE_DATE_EPOCH");
+    if (!text || !*text)
+        return std::nullopt;
+    long long seconds = 0;
+    const char* end = text + std::strlen(text);
+    auto r = std::from_chars(text, end, seconds);
+    if (r.ec != std::errc() || r.ptr != end || seconds < 0)
+        return std::nullopt;
+    return static_cast<std::time_t>(seconds);
+}
+
+std::string pageDateText()
+{
+    const auto epoch = sourceDateEpoch();
+    if (!epoch)
+        return dateText(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&*epoch, &utc);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%d/%m/%Y", &utc);
     return buf;
 }
 

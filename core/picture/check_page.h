@@ -114,6 +114,15 @@ CheckPage layOutCheckPage(PageContent content, const PageOptions& options);
 // "dd/mm/aaaa" in local time.
 std::string dateText(std::chrono::system_clock::time_point when);
 
+// The moment SOURCE_DATE_EPOCH gives (whole seconds since 1970, UTC), so a
+// page made twice can be the same file; none when it is not set or not a
+// plain count of seconds.
+std::optional<std::time_t> sourceDateEpoch();
+
+// The date a page made now carries: SOURCE_DATE_EPOCH's day in UTC, as the
+// convention asks, or today here.
+std::string pageDateText();
+
 // The note that keeps printer drivers from fitting the page to the paper.
 inline constexpr const char* kScaleNote = "Imprima em escala 100 % (sem ajustar à página)";
 

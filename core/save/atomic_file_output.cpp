@@ -4,6 +4,7 @@
 
 #include "core/record/run_error.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -56,6 +58,8 @@ struct TempSlot {
 };
 constexpr int kTempSlots = 16;
 TempSlot gTempSlots[kTempSlots];
+// Threads of one batch save at once; the signal handler only reads.
+std::mutex gTempSlotsMutex;
 
 extern "C" void removeTemporariesAndDie(int sig)
 {
@@ -89,6 +93,7 @@ void installSignalCleanup()
 
 int registerTemporary(int dirFd, const std::string& name)
 {
+    std::lock_guard lock(gTempSlotsMutex);
     installSignalCleanup();
     for (int i = 0; i < kTempSlots; ++i) {
         TempSlot& slot = gTempSlots[i];
@@ -105,6 +110,7 @@ int registerTemporary(int dirFd, const std::string& name)
 
 void unregisterTemporary(int& slot)
 {
+    std::lock_guard lock(gTempSlotsMutex);
     if (slot >= 0)
         gTempSlots[slot].used = 0;
     slot = -1;
@@ -267,6 +273,7 @@ void AtomicFileOutput::open()
         const bool folderWritable = ::faccessat(dirFd_, ".", W_OK | X_OK, AT_EACCESS) == 0;
         if (st.st_nlink > 1 || !folderWritable) {
             method_ = Method::InPlace;
+            compare_ = keepIdentical_;
             fd_ = ::openat(dirFd_, base.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
             if (fd_ < 0)
                 fail(errno, "gravar");
@@ -276,6 +283,7 @@ void AtomicFileOutput::open()
         refuse("a pasta é do sistema, não de arquivos comuns", "criar");
     }
     method_ = Method::Replace;
+    compare_ = keepIdentical_ && exists;
     openTemporary(exists, st);
 }
 
@@ -333,6 +341,7 @@ void AtomicFileOutput::openTemporary(bool exists, const struct stat& st)
             unregisterTemporary(tempSlot_);
             nameless_ = false;
             method_ = Method::InPlace;
+            compare_ = keepIdentical_;
             fd_ = ::openat(dirFd_, baseOf(target_).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
             if (fd_ < 0)
                 fail(errno, "gravar");
@@ -346,7 +355,7 @@ void AtomicFileOutput::write(std::string_view bytes)
 {
     if (fd_ < 0)
         throw RunError("O arquivo \"" + path_ + "\" não foi aberto para gravação.");
-    if (method_ == Method::Replace) {
+    if (method_ == Method::Replace && !compare_) {
         if (int err = writeAll(fd_, bytes))
             fail(err, "gravar");
     } else {
@@ -362,8 +371,16 @@ void AtomicFileOutput::commit()
 {
     if (fd_ < 0)
         throw RunError("O arquivo \"" + path_ + "\" não foi aberto para gravação.");
+    if (compare_ && holdsPending()) {
+        unchanged_ = true;
+        discard();
+        return;
+    }
     switch (method_) {
     case Method::Replace:
+        if (compare_)
+            if (int err = writeAll(fd_, pending_))
+                fail(err, "gravar");
         commitReplace();
         break;
     case Method::InPlace:
@@ -376,8 +393,48 @@ void AtomicFileOutput::commit()
     discard();
 }
 
+// Whether the file at the path already holds exactly the new bytes.
+bool AtomicFileOutput::holdsPending() const
+{
+    const int fd = ::openat(dirFd_, baseOf(target_).c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+        && static_cast<unsigned long long>(st.st_size) == pending_.size();
+    std::string buffer(64 * 1024, '\0');
+    for (std::size_t at = 0; same && at < pending_.size();) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n <= 0 || static_cast<std::size_t>(n) > pending_.size() - at
+            || pending_.compare(at, static_cast<std::size_t>(n), buffer.data(),
+                                static_cast<std::size_t>(n))
+                != 0)
+            same = false;
+        at += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    ::close(fd);
+    return same;
+}
+
 void AtomicFileOutput::commitReplace()
 {
+    if (deferred_) {
+        if (nameless_) {
+            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+            nameTemporary([&](const std::string& name) {
+                return ::linkat(AT_FDCWD, self.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW)
+                    == 0;
+            });
+        }
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0)
+            fail(errno, "gravar");
+        deferred_->add(folderOf(target_), tempName_, baseOf(target_), path_);
+        tempName_.clear();
+        unregisterTemporary(tempSlot_);
+        return;
+    }
     // On disk before it takes the name, so a crash never leaves an empty file.
     if (::fsync(fd_) != 0)
         fail(errno, "gravar");
@@ -430,6 +487,63 @@ void AtomicFileOutput::commitDirect()
     fd_ = -1;
     if (::close(fd) != 0)
         fail(errno, "gravar");
+}
+
+} // namespace ferrolay
+
+namespace ferrolay {
+
+DeferredRenames::~DeferredRenames()
+{
+    for (const Pending& p : pending_)
+        ::unlink((p.folder + "/" + p.temporary).c_str());
+}
+
+void DeferredRenames::add(std::string folder, std::string temporary, std::string base,
+                          std::string path)
+{
+    std::lock_guard lock(mutex_);
+    pending_.push_back({std::move(folder), std::move(temporary), std::move(base), std::move(path)});
+}
+
+std::vector<std::string> DeferredRenames::finish()
+{
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> failures;
+    auto failed = [&](const Pending& p, int err) {
+        failures.push_back("Não foi possível criar o arquivo \"" + p.path
+                           + "\": " + describeErrno(err) + ".");
+    };
+    std::vector<std::string> folders;
+    for (const Pending& p : pending_)
+        if (std::find(folders.begin(), folders.end(), p.folder) == folders.end())
+            folders.push_back(p.folder);
+    for (const std::string& folder : folders) {
+        const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // Every temporary of the folder's file system on disk before any
+        // takes a name, so no target is ever left half new.
+        const int synced = dirFd < 0 ? errno : ::syncfs(dirFd) == 0 ? 0 : errno;
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            if (it->folder != folder) {
+                ++it;
+                continue;
+            }
+            if (synced != 0)
+                failed(*it, synced);
+            else if (::renameat(dirFd, it->temporary.c_str(), dirFd, it->base.c_str()) != 0)
+                failed(*it, errno);
+            else {
+                it = pending_.erase(it);
+                continue;
+            }
+            ++it;
+        }
+        if (dirFd >= 0) {
+            ::fsync(dirFd);
+            ::close(dirFd);
+        }
+    }
+    return failures;
 }
 
 } // namespace ferrolay

@@ -3,10 +3,35 @@
 #include "output.h"
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace ferrolay {
+
+// Replacements that wait for the end of a batch: each file is complete in a
+// hidden temporary beside its target; finish() flushes each folder's file
+// system once, only then renames them all, and flushes the folders. A crash
+// before that leaves every target as it was (and hidden temporaries).
+class DeferredRenames {
+public:
+    DeferredRenames() = default;
+    DeferredRenames(const DeferredRenames&) = delete;
+    DeferredRenames& operator=(const DeferredRenames&) = delete;
+    ~DeferredRenames(); // removes what finish() never renamed
+
+    void add(std::string folder, std::string temporary, std::string base, std::string path);
+    // Returns one message per file that could not take its name.
+    std::vector<std::string> finish();
+
+private:
+    struct Pending {
+        std::string folder, temporary, base, path;
+    };
+    std::mutex mutex_;
+    std::vector<Pending> pending_;
+};
 
 // Saves to a path as a careful editor does. A regular file is written to a
 // nameless (or hidden) temporary beside it, flushed, and renamed over it, so
@@ -27,6 +52,15 @@ public:
     void write(std::string_view bytes) override;
     void commit() override;
 
+    // Leaves a regular file alone when its bytes would not change, so its
+    // time stamp stays; set before open().
+    void keepIdentical() { keepIdentical_ = true; }
+    // A replacement is handed to `renames` instead of being flushed and
+    // renamed now; set before commit().
+    void deferTo(DeferredRenames* renames) { deferred_ = renames; }
+    // After commit(): the file already held these bytes and was not touched.
+    bool unchanged() const { return unchanged_; }
+
     enum class Method { Replace, InPlace, Direct };
     // How open() chose to save; meaningful after open().
     Method method() const { return method_; }
@@ -41,6 +75,7 @@ private:
     void commitReplace();
     void commitInPlace();
     void commitDirect();
+    bool holdsPending() const;
 
     std::string path_;
     std::string target_; // the file that is written, links followed
@@ -52,6 +87,10 @@ private:
     bool nameless_ = false;
     std::string pending_; // the content, for in-place and direct writes
     unsigned long long written_ = 0;
+    bool keepIdentical_ = false;
+    bool compare_ = false; // an existing regular file to compare with
+    bool unchanged_ = false;
+    DeferredRenames* deferred_ = nullptr;
     // Test hooks, read from the environment; see output.cpp.
     int hookSignal_ = 0;
     unsigned long long hookAfterBytes_ = 0;

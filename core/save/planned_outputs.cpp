@@ -121,7 +121,8 @@ void checkDistinct(const std::vector<PlannedOutput>& outputs)
 
 } // namespace
 
-void writeOutputs(const std::vector<PlannedOutput>& outputs, Output* standardOutput)
+std::vector<SavedFile> writeOutputs(const std::vector<PlannedOutput>& outputs,
+                                    Output* standardOutput, SaveOptions options)
 {
     checkDistinct(outputs);
 
@@ -136,6 +137,9 @@ void writeOutputs(const std::vector<PlannedOutput>& outputs, Output* standardOut
             continue;
         }
         files[i] = std::make_unique<AtomicFileOutput>(outputs[i].path);
+        if (options.keepIdentical)
+            files[i]->keepIdentical();
+        files[i]->deferTo(options.deferredRenames);
         DeferredCommit deferred(*files[i]);
         outputs[i].write(deferred);
         deferred.open();
@@ -151,11 +155,13 @@ void writeOutputs(const std::vector<PlannedOutput>& outputs, Output* standardOut
             order.push_back(i);
 
     std::vector<std::string> written;
+    std::vector<SavedFile> saved;
     for (std::size_t k = 0; k < order.size(); ++k) {
         const std::size_t i = order[k];
         try {
             if (files[i]) {
                 files[i]->commit();
+                saved.push_back({outputs[i].path, files[i]->unchanged()});
             } else {
                 FdOutput processOutput(STDOUT_FILENO, "saída padrão");
                 DeferredCommit deferred(standardOutput ? *standardOutput : processOutput);
@@ -172,6 +178,7 @@ void writeOutputs(const std::vector<PlannedOutput>& outputs, Output* standardOut
         }
         written.push_back(named(outputs[i]));
     }
+    return saved;
 }
 
 } // namespace ferrolay

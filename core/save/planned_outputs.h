@@ -26,9 +26,27 @@ public:
     using RunError::RunError;
 };
 
+// A file the run saved; `unchanged` when it already held these bytes and
+// was left alone (only with keepIdentical).
+struct SavedFile {
+    std::string path;
+    bool unchanged = false;
+};
+
 // Checks that no two outputs are the same file (OutputConflict), prepares
 // every one completely, then commits them all. Throws RunError when any
 // fails; a failure after some commits names what was written and what not.
 // Outputs to "-" go to `standardOutput`, or to the process's own when null.
-void writeOutputs(const std::vector<PlannedOutput>& outputs, Output* standardOutput = nullptr);
+class DeferredRenames;
+
+struct SaveOptions {
+    // A regular file whose bytes would not change keeps its time stamp.
+    bool keepIdentical = false;
+    // Replacements wait for one flush at the end of a batch.
+    DeferredRenames* deferredRenames = nullptr;
+};
+
+// Returns the files, standard output left out.
+std::vector<SavedFile> writeOutputs(const std::vector<PlannedOutput>& outputs,
+                                    Output* standardOutput = nullptr, SaveOptions options = {});
 } // namespace ferrolay

@@ -138,7 +138,7 @@ LiveResult LiveEvaluation::evaluate(const Request& r) const
         // The export's own checks, so that each warning can say which file
         // it is about.
         KicadExport kicad = prepareKicadExport(r.state, readEntries(r.state, r.entries), r.limits);
-        const LandPattern& model = kicad.model;
+        const LandPattern& model = kicad.model.pattern;
         out.kicadFindings = std::move(kicad.findings);
         // The picture is the Tango file's: the export's pads are found in it
         // by name.

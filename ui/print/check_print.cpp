@@ -106,7 +106,7 @@ PrintOutcome printCheckPage(QWidget* owner, const FootprintState& state, const E
     } catch (const std::exception& e) {
         return failed(QString::fromStdString(e.what()));
     }
-    options.date = dateText(std::chrono::system_clock::now());
+    options.date = pageDateText();
 
     QPrinter printer(QPrinter::HighResolution);
     const PaperSize start = render::paperFor();

@@ -260,3 +260,22 @@ TEST(CheckPage, PaperNames)
 
 } // namespace
 } // namespace ferrolay
+
+TEST(CheckPage, SourceDateEpochFixesThePagesDate)
+{
+    using namespace ferrolay;
+    const std::string today = dateText(std::chrono::system_clock::now());
+    const struct {
+        const char* value;
+        std::string date;
+    } cases[] = {
+        {"1700000000", "14/11/2023"}, // 22:13 UTC: the day in UTC, not here
+        {"0", "01/01/1970"},          {"", today}, {"17e8", today}, {"-1", today},
+    };
+    for (const auto& c : cases) {
+        ::setenv("SOURCE_DATE_EPOCH", c.value, 1);
+        EXPECT_EQ(pageDateText(), c.date) << c.value;
+    }
+    ::unsetenv("SOURCE_DATE_EPOCH");
+    EXPECT_EQ(pageDateText(), today);
+}

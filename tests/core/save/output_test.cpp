@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -127,4 +128,73 @@ TEST_F(FileOutput, LargeFilesStreamThroughTheBuffer)
     s.filename = (dir / "big.pcb").string();
     generateFile(s, e);
     EXPECT_EQ(slurp(dir / "big.pcb"), run(job(Family::Qfp, true, e)));
+}
+
+// A library regenerated in place must show only real changes: identical
+// bytes keep the file (inode and time stamp), different ones replace it,
+// whether the save renames or writes a hard-linked file in place.
+TEST_F(FileOutput, KeepIdenticalLeavesAnUnchangedFileAlone)
+{
+    auto save = [](const fs::path& p, const std::string& bytes) {
+        return writeOutputs({{p.string(), "o arquivo",
+                              [bytes](Output& out) {
+                                  out.open();
+                                  out.write(bytes);
+                              }}},
+                            nullptr, {.keepIdentical = true});
+    };
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "hard-linked" : "plain");
+        const fs::path p = dir / (linked ? "l.pcb" : "p.pcb");
+        ASSERT_FALSE(save(p, "old\n").at(0).unchanged);
+        if (linked)
+            fs::create_hard_link(p, dir / "other-name");
+        struct stat before {};
+        ASSERT_EQ(::stat(p.c_str(), &before), 0);
+        const timespec old{1000000000, 0};
+        const timespec times[2] = {old, old};
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+
+        EXPECT_TRUE(save(p, "old\n").at(0).unchanged);
+        struct stat after {};
+        ASSERT_EQ(::stat(p.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mtim.tv_sec, old.tv_sec);
+
+        // Same length, other bytes: a size check alone would miss it.
+        EXPECT_FALSE(save(p, "new\n").at(0).unchanged);
+        EXPECT_EQ(slurp(p), "new\n");
+        EXPECT_FALSE(save(p, "new\nlonger\n").at(0).unchanged);
+        EXPECT_EQ(slurp(p), "new\nlonger\n");
+    }
+    EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"l.pcb", "other-name", "p.pcb"}));
+}
+
+// Deferred replacements leave every target old until finish() names them
+// all; dropped without finish(), they leave no temporary behind.
+TEST_F(FileOutput, DeferredRenamesKeepTheOldFilesUntilTheEnd)
+{
+    auto plan = [](const fs::path& p, const std::string& bytes) {
+        return PlannedOutput{p.string(), "o arquivo", [bytes](Output& out) {
+                                 out.open();
+                                 out.write(bytes);
+                             }};
+    };
+    std::ofstream(dir / "a.pcb") << "old a";
+    {
+        DeferredRenames renames;
+        writeOutputs({plan(dir / "a.pcb", "new a"), plan(dir / "b.pcb", "new b")}, nullptr,
+                     {.deferredRenames = &renames});
+        EXPECT_EQ(slurp(dir / "a.pcb"), "old a");
+        EXPECT_FALSE(fs::exists(dir / "b.pcb"));
+        EXPECT_EQ(renames.finish(), std::vector<std::string>{});
+        EXPECT_EQ(slurp(dir / "a.pcb"), "new a");
+        EXPECT_EQ(slurp(dir / "b.pcb"), "new b");
+    }
+    {
+        DeferredRenames renames;
+        writeOutputs({plan(dir / "a.pcb", "newer a")}, nullptr, {.deferredRenames = &renames});
+    }
+    EXPECT_EQ(slurp(dir / "a.pcb"), "new a");
+    EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"a.pcb", "b.pcb"}));
 }

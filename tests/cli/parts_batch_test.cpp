@@ -1,0 +1,423 @@
+#include "cli/ferrolay_gen.h"
+#include "cli/gen_options.h"
+#include "cli/parts_batch.h"
+#include "cli/parts_file.h"
+#include "core/save/output.h"
+
+#include <gtest/gtest.h>
+
+#include "common/files.h"
+#include "gen_call.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+using namespace ferrolay;
+namespace fs = std::filesystem;
+using ferrolay::test::shellQuote;
+using ferrolay::test::slurp;
+
+namespace {
+
+using Result = ferrolay::test::GenResult;
+using ferrolay::test::genCall;
+const auto gen = genCall;
+
+// Every file under `root`, by its path below it.
+std::map<std::string, std::string> tree(const fs::path& root)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file())
+            files[fs::relative(e.path(), root).string()] = slurp(e.path());
+    return files;
+}
+
+std::map<std::string, long> mtimes(const fs::path& root)
+{
+    std::map<std::string, long> times;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        struct stat st {};
+        if (e.is_regular_file() && ::stat(e.path().c_str(), &st) == 0)
+            times[fs::relative(e.path(), root).string()] = st.st_mtim.tv_sec;
+    }
+    return times;
+}
+
+// Puts every file under `root` back in time, so a rewrite shows.
+void ageFiles(const fs::path& root)
+{
+    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file())
+            ::utimensat(AT_FDCWD, e.path().c_str(), old, 0);
+}
+
+class Parts : public ::testing::Test {
+protected:
+    void SetUp() override { dir = ferrolay::test::freshTestFolder("ferrolay-parts-"); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    }
+
+    fs::path dir;
+};
+
+const std::string kExample = std::string(FERROLAY_SOURCE_DIR) + "/examples/parts.yaml";
+
+// Three small parts, each writing its Tango file, picture and footprint
+// under paths relative to the parts file.
+constexpr const char* kThreeParts = R"(defaults:
+  unit: mm
+parts:
+  - name: SO8
+    family: soj
+    n: 8
+    c: 1.27
+    output: so8.pcb
+    svg: so8.svg
+    kicad: so8.kicad_mod
+  - name: QFP32
+    family: qfp
+    n: 32
+    c: 0.8
+    angle: 45
+    output: qfp32.pcb
+    kicad: qfp32.kicad_mod
+  - name: BGA16
+    family: bga
+    nx: 4
+    ny: 4
+    c: 0.8
+    ball: 0.4
+    output: bga16.pcb
+)";
+
+} // namespace
+
+// The promise of the batch: each file is what the same options on the
+// command line give, whatever the number of jobs.
+TEST_F(Parts, TheExampleGivesTheBytesOfSingleCallsOnAnyNumberOfJobs)
+{
+    const bool kicadLib = cli::optionNamed("--kicad-lib") != nullptr;
+    std::map<std::string, std::string> first;
+    for (const char* jobs : {"1", "8"}) {
+        SCOPED_TRACE(std::string("--jobs ") + jobs);
+        const fs::path out = dir / jobs;
+        std::vector<std::string> args{"--parts", kExample, "--tango-dir", (out / "tango").string(),
+                                      "--jobs",  jobs,     "--quiet"};
+        if (kicadLib)
+            args.insert(args.end(), {"--kicad-lib", (out / "Ferrolay.pretty").string()});
+        const Result r = gen(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto files = tree(out);
+        if (first.empty())
+            first = files;
+        else
+            EXPECT_EQ(files, first);
+    }
+
+    // Each part again, by hand, as one call with its keys as options.
+    const cli::PartsFile file = cli::readPartsFile(kExample);
+    ASSERT_GE(file.parts.size(), 12u);
+    std::set<std::string> tangoNames;
+    for (const auto& [path, bytes] : first)
+        if (path.starts_with("tango/"))
+            tangoNames.insert(path);
+    EXPECT_EQ(tangoNames.size(), file.parts.size());
+    std::set<std::string> taken;
+    for (const cli::PartEntry& part : file.parts) {
+        SCOPED_TRACE(part.name);
+        std::vector<std::string> args;
+        for (const cli::PartKey& k : part.keys)
+            if (cli::optionNamed("--" + k.key))
+                args.push_back("--" + k.key + "=" + k.value);
+        const fs::path single = dir / "single" / part.name;
+        fs::create_directories(single);
+        const std::string tangoName = cli::tangoFileName(part.name, taken);
+        args.push_back("--output=" + (single / tangoName).string());
+        if (kicadLib)
+            args.push_back("--kicad-lib=" + (single / "Ferrolay.pretty").string());
+        args.push_back("--quiet");
+        ASSERT_EQ(gen(args).status, 0);
+        for (const auto& [path, bytes] : tree(single)) {
+            const std::string inBatch
+                = path.starts_with("Ferrolay.pretty") ? path : "tango/" + path;
+            ASSERT_TRUE(first.count(inBatch)) << inBatch;
+            EXPECT_EQ(first.at(inBatch), bytes) << path;
+        }
+    }
+    if (!kicadLib)
+        GTEST_SKIP() << "--kicad-lib is not in the option table yet: only the Tango files compared";
+}
+
+TEST_F(Parts, RelativePathsFollowTheFileAndEveryOutputMatchesASingleCall)
+{
+    fs::create_directories(dir / "lib");
+    const std::string yaml = (dir / "lib" / "parts.yaml").string();
+    std::ofstream(yaml) << kThreeParts;
+    const Result r = gen({"--parts", yaml, "--quiet"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "ferrolay-gen: 6 gravados, 0 sem mudança, 0 com erro\n");
+
+    const fs::path lib = dir / "lib";
+    fs::create_directories(dir / "single");
+    const auto at = [&](const char* f) { return (dir / "single" / f).string(); };
+    ASSERT_EQ(gen({"--unit=mm", "--family=soj", "--n=8", "--c=1.27", "--output", at("so8.pcb"),
+                   "--svg", at("so8.svg"), "--kicad", at("so8.kicad_mod")})
+                  .status,
+              0);
+    ASSERT_EQ(gen({"--unit=mm", "--family=qfp", "--n=32", "--c=0.8", "--angle=45", "--output",
+                   at("qfp32.pcb"), "--kicad", at("qfp32.kicad_mod")})
+                  .status,
+              0);
+    ASSERT_EQ(gen({"--unit=mm", "--family=bga", "--nx=4", "--ny=4", "--c=0.8", "--ball=0.4",
+                   "--output", at("bga16.pcb")})
+                  .status,
+              0);
+    auto batch = tree(lib);
+    batch.erase("parts.yaml");
+    EXPECT_EQ(batch, tree(dir / "single"));
+}
+
+TEST_F(Parts, ABadPartIsNamedWithItsLineAndTheOthersAreWritten)
+{
+    std::string text = kThreeParts;
+    text.replace(text.find("n: 32"), 5, "n: 32\n    family: heptagon");
+    text.erase(text.find("    family: qfp\n"), 16);
+    const std::string yaml = write("parts.yaml", text);
+    const Result r = gen({"--parts", yaml, "--quiet"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("peça 2 \"QFP32\" (" + yaml
+                         + ", linha 11) falhou:\n  ferrolay-gen: "
+                           "família desconhecida 'heptagon'"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("4 gravados, 0 sem mudança, 1 com erro"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "so8.kicad_mod"));
+    EXPECT_TRUE(fs::exists(dir / "bga16.pcb"));
+    EXPECT_FALSE(fs::exists(dir / "qfp32.pcb"));
+    EXPECT_FALSE(fs::exists(dir / "qfp32.kicad_mod"));
+}
+
+// Mistakes in the file itself stop the batch before anything is written.
+TEST_F(Parts, FileMistakesAreUsageErrorsWithTheirPlaceAndWriteNothing)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* place;
+        const char* message;
+    };
+    const std::string three = kThreeParts;
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string t = three;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const Case cases[] = {
+        {"YAML syntax", replaced("    c: 0.8\n    angle", "    c: [0.8\n    angle"),
+         ":15:", "sintaxe"},
+        {"unknown key", replaced("    c: 0.8\n    angle", "    pitch: 0.8\n    angle"),
+         ":14:5: ", "chave desconhecida 'pitch'"},
+        {"a batch option", replaced("    angle: 45", "    jobs: 4"), ":15:5: ", "'jobs'"},
+        {"help", replaced("    angle: 45", "    help: true"), ":15:5: ", "'help'"},
+        {"a flag with a value", replaced("    angle: 45", "    quiet: yes please"),
+         ":15:12: ", "true ou false"},
+        {"a key twice", replaced("    angle: 45", "    c: 0.5"), ":15:5: ", "duas vezes"},
+        {"two parts, one file", replaced("output: bga16.pcb", "output: ./so8.pcb"),
+         ":24:13: ", "a peça 3 gravaria o mesmo arquivo que a peça 1"},
+        {"no parts", "defaults:\n  unit: mm\n", ":1:1: ", "parts:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string yaml = write("parts.yaml", c.text);
+        const Result r = gen({"--parts", yaml, "--tango-dir", (dir / "tango").string()});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("ferrolay-gen: " + yaml + c.place), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(tree(dir).size(), 1u) << "only the parts file";
+    }
+}
+
+TEST_F(Parts, ASecondRunWritesNothingAndAChangedPartOnlyItsFiles)
+{
+    const std::string yaml = write("parts.yaml", kThreeParts);
+    ASSERT_EQ(gen({"--parts", yaml, "--quiet"}).status, 0);
+    ageFiles(dir);
+    const auto before = mtimes(dir);
+
+    Result r = gen({"--parts", yaml, "--quiet"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "ferrolay-gen: 0 gravados, 6 sem mudança, 0 com erro\n");
+    EXPECT_EQ(mtimes(dir), before);
+
+    std::string changed = kThreeParts;
+    changed.replace(changed.find("c: 0.8\n    angle"), 6, "c: 0.65");
+    write("parts.yaml", changed);
+    ageFiles(dir);
+    r = gen({"--parts", yaml, "--quiet"});
+    EXPECT_EQ(r.err, "ferrolay-gen: 2 gravados, 4 sem mudança, 0 com erro\n");
+    std::vector<std::string> rewritten;
+    for (const auto& [path, time] : mtimes(dir))
+        if (time != 1000000000)
+            rewritten.push_back(path);
+    EXPECT_EQ(rewritten, (std::vector<std::string>{"qfp32.kicad_mod", "qfp32.pcb"}));
+}
+
+TEST_F(Parts, FindingsAndEntriesComeOutWholePartByPartInTheFilesOrder)
+{
+    std::string text = kThreeParts;
+    text.replace(text.find("defaults:\n"), 10, "defaults:\n  show-entries: true\n  min-gap: 5\n");
+    const std::string yaml = write("parts.yaml", text);
+    const Result r = gen({"--parts", yaml, "--jobs", "3"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto so8 = r.err.find("peça 1 \"SO8\"");
+    const auto qfp = r.err.find("peça 2 \"QFP32\"");
+    const auto bga = r.err.find("peça 3 \"BGA16\"");
+    ASSERT_NE(bga, std::string::npos) << r.err;
+    EXPECT_LT(so8, qfp);
+    EXPECT_LT(qfp, bga);
+    // Each header is followed by its own findings, indented.
+    EXPECT_EQ(r.err.substr(so8).find("\n  ferrolay-gen: aviso: "), r.err.substr(so8).find('\n'));
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << r.out;
+    EXPECT_TRUE(r.out.starts_with("A=")) << r.out;
+    EXPECT_NE(r.out.find("\nC="), std::string::npos) << r.out;
+}
+
+TEST_F(Parts, TangoNamesAreDosNamesMadeUnique)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+    };
+    // In order, into one folder.
+    const Case cases[] = {
+        {"QFP100", "QFP100.PCB"},       {"qfp100", "QFP100_1.PCB"},
+        {"QFP100", "QFP100_2.PCB"},     {"LQFP-100_14x14", "LQFP-100.PCB"},
+        {"LQFP-100_x", "LQFP-1_1.PCB"}, {"Ω µ.+", "PART.PCB"},
+        {"a.b/c d", "ABCD.PCB"},
+    };
+    std::set<std::string> taken;
+    for (const Case& c : cases)
+        EXPECT_EQ(cli::tangoFileName(c.name, taken), c.file) << c.name;
+}
+
+TEST_F(Parts, AGivenTangoNameIsKeptAndALongOneIsWarnedAbout)
+{
+    const std::string yaml = write("parts.yaml", R"(parts:
+  - {name: QFP, family: qfp, tango-name: QFP}
+  - {family: qfp}
+  - {name: long, tango-name: a-long-name.pcb}
+)");
+    const Result r = gen({"--parts", yaml, "--tango-dir", (dir / "t").string(), "--quiet"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "t" / "QFP.PCB"));
+    EXPECT_TRUE(fs::exists(dir / "t" / "QFP24_1.PCB") || fs::exists(dir / "t" / "QFP24.PCB"));
+    EXPECT_TRUE(fs::exists(dir / "t" / "a-long-name.pcb"));
+    EXPECT_NE(r.err.find("peça 3 \"long\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\"a-long-name.pcb\" não é um nome 8.3"), std::string::npos) << r.err;
+}
+
+TEST_F(Parts, TheReportIsWellFormedHtmlWithOnePicturePerPart)
+{
+    const Result r = gen({"--parts", kExample, "--tango-dir", (dir / "tango").string(), "--report",
+                          (dir / "report.html").string(), "--quiet"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string html = slurp(dir / "report.html");
+    std::size_t svgs = 0;
+    for (auto at = html.find("<svg "); at != std::string::npos; at = html.find("<svg ", at + 1))
+        ++svgs;
+    EXPECT_EQ(svgs, cli::readPartsFile(kExample).parts.size());
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find("http://www.w3.org/2000/svg\""), html.find("xmlns=") + 7)
+        << "the only URL is the SVG namespace";
+
+    // A real HTML parser: every element closed in order (void ones aside).
+    const char* check = R"(
+import sys, html.parser
+VOID = {"meta", "br", "img", "hr", "link", "input"}
+class P(html.parser.HTMLParser):
+    def __init__(s):
+        super().__init__(); s.stack = []
+        s.ids = set()
+    def handle_starttag(s, tag, attrs):
+        for k, v in attrs:
+            if k == "id":
+                if v in s.ids: sys.exit("id %s twice" % v)
+                s.ids.add(v)
+        if tag not in VOID: s.stack.append(tag)
+    def handle_startendtag(s, tag, attrs): pass
+    def handle_endtag(s, tag):
+        if not s.stack or s.stack.pop() != tag: sys.exit("unbalanced </%s> at %s" % (tag, s.getpos()))
+p = P(); p.feed(open(sys.argv[1], encoding="utf-8").read()); p.close()
+if p.stack: sys.exit("unclosed: %s" % p.stack)
+)";
+    std::ofstream(dir / "check.py") << check;
+    EXPECT_EQ(std::system(("python3 " + shellQuote((dir / "check.py").string()) + " "
+                           + shellQuote((dir / "report.html").string()))
+                              .c_str()),
+              0);
+    // Parts with findings lead the summary table.
+    const auto table = html.substr(0, html.find("</table>"));
+    EXPECT_LT(table.find("aviso(s)"), table.find(">ok<"));
+}
+
+// The updating line shows only on a terminal, and --quiet hides it there.
+TEST_F(Parts, ProgressShowsOnATerminalOnly)
+{
+    if (std::system("command -v script >/dev/null") != 0)
+        GTEST_SKIP() << "script(1) is not installed";
+    const std::string yaml = write("parts.yaml", kThreeParts);
+    const std::string call = shellQuote(FERROLAY_GEN) + " --parts " + shellQuote(yaml) + " --quiet";
+    auto captured = [&](const std::string& command) {
+        const std::string log = (dir / "log").string();
+        std::system((command + " >" + shellQuote(log) + " 2>&1").c_str());
+        return slurp(log);
+    };
+    const std::string plain = captured(call);
+    EXPECT_EQ(plain.find('\r'), std::string::npos) << plain;
+    EXPECT_EQ(plain.find("peças/s"), std::string::npos) << plain;
+
+    std::string noQuiet = call.substr(0, call.size() - 8);
+    const std::string terminal = captured("script -q -e -c " + shellQuote(noQuiet) + " /dev/null");
+    EXPECT_NE(terminal.find("\r\033[Kferrolay-gen: 0/3 peças"), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("3/3 peças"), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("sem mudança"), std::string::npos) << terminal;
+
+    const std::string quiet = captured("script -q -e -c " + shellQuote(call) + " /dev/null");
+    EXPECT_EQ(quiet.find("peças/s"), std::string::npos) << quiet;
+}
+
+// With SOURCE_DATE_EPOCH set, a batch's pages are the same file each time.
+TEST_F(Parts, PagesUnderSourceDateEpochAreLeftAloneOnARerun)
+{
+    if (gen({"--pdf", (dir / "probe.pdf").string(), "--quiet"}).status != 0)
+        GTEST_SKIP() << "this build writes no PDF";
+    fs::remove(dir / "probe.pdf");
+    const std::string yaml = write("parts.yaml", R"(parts:
+  - {name: A, family: qfp, pdf: a.pdf}
+  - {name: B, family: bga, nx: 6, ny: 6, pdf: b.pdf}
+)");
+    ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+    const Result first = gen({"--parts", yaml, "--quiet", "--jobs", "4"});
+    const std::string pdf = slurp(dir / "a.pdf");
+    ageFiles(dir);
+    const Result second = gen({"--parts", yaml, "--quiet", "--jobs", "4"});
+    ::unsetenv("SOURCE_DATE_EPOCH");
+    EXPECT_EQ(first.err, "ferrolay-gen: 2 gravados, 0 sem mudança, 0 com erro\n");
+    EXPECT_EQ(second.err, "ferrolay-gen: 0 gravados, 2 sem mudança, 0 com erro\n");
+    EXPECT_NE(pdf.find("/CreationDate (D:20231114221320Z)"), std::string::npos);
+}
