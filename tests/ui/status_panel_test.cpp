@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 using namespace ferrolay;
@@ -27,16 +29,20 @@ void type(const LoadedWindow& w, const char* box, const char* text)
     w.entry(box)->setText(QString::fromUtf8(text));
 }
 
+// A QFP's count and A to D, in the boxes' order.
+void qfp(const LoadedWindow& w, const std::array<const char*, 5>& texts)
+{
+    w.click("Option4");
+    const char* boxes[] = {"Text2", "Text3", "Text4", "Text5", "Text6"};
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        type(w, boxes[i], texts[i]);
+}
+
 // The QFP: 100 pins at 0.5 mm with 0.3 mm pads, in mm.
 void qfp100(const LoadedWindow& w)
 {
-    w.click("Option4");
     w.click("Option2");
-    type(w, "Text2", "100");
-    type(w, "Text3", "15.4");
-    type(w, "Text4", "1.5");
-    type(w, "Text5", "0.5");
-    type(w, "Text6", "0.3");
+    qfp(w, {"100", "15.4", "1.5", "0.5", "0.3"});
 }
 
 } // namespace
@@ -94,12 +100,7 @@ TEST(StatusPanel, CountsTheWarningsOfTheCurrentEntriesAndListsThemInItsTip)
 TEST(StatusPanel, CountsAMirroredPart)
 {
     LoadedWindow w;
-    w.click("Option4");
-    type(w, "Text2", "8");
-    type(w, "Text3", "-300");
-    type(w, "Text4", "80");
-    type(w, "Text5", "50");
-    type(w, "Text6", "24");
+    qfp(w, {"8", "-300", "80", "50", "24"});
     settle(w);
     EXPECT_EQ(panel(w)->text(), QStringLiteral("1 aviso"));
     const QString tip = panel(w)->toolTip();
