@@ -241,8 +241,13 @@ TEST_F(Parts, FileMistakesAreUsageErrorsWithTheirPlaceAndWriteNothing)
         {"a key twice", replaced("    angle: 45", "    c: 0.5"), ":15:5: ", "duas vezes"},
         {"two parts, one file", replaced("output: bga16.pcb", "output: ./so8.pcb"),
          ":24:13: ", "a peça 3 gravaria o mesmo arquivo que a peça 1"},
+        {"one file through a linked folder", replaced("output: bga16.pcb", "output: same/so8.pcb"),
+         ":24:13: ", "a peça 3 gravaria o mesmo arquivo que a peça 1"},
+        {"one file through a gone folder", replaced("output: bga16.pcb", "output: gone/../so8.pcb"),
+         ":24:13: ", "a peça 3 gravaria o mesmo arquivo que a peça 1"},
         {"no parts", "defaults:\n  unit: mm\n", ":1:1: ", "parts:"},
     };
+    fs::create_directory_symlink(".", dir / "same");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string yaml = write("parts.yaml", c.text);
