@@ -336,7 +336,9 @@ void AtomicFileOutput::openTemporary(bool exists, const struct stat& st)
     // An existing file's mode is set once its owner is; until then only we
     // may read the temporary.
     const mode_t mode = exists ? 0600 : 0666;
-    if (!hookNoTmpfile_) {
+    // A deferred file needs its name until the batch ends anyway: one
+    // creation costs the folder less than a nameless file and a link.
+    if (!hookNoTmpfile_ && !deferred_) {
         fd_ = ::openat(dirFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         if (fd_ >= 0) {
             // Naming it at commit goes through /proc; without it, use a name now.

@@ -67,7 +67,7 @@ public:
     // time stamp stays; set before open().
     void keepIdentical() { keepIdentical_ = true; }
     // A replacement is handed to `renames` instead of being flushed and
-    // renamed now; set before commit().
+    // renamed now; set before open().
     void deferTo(DeferredRenames* renames) { deferred_ = renames; }
     // After commit(): the file already held these bytes and was not touched.
     bool unchanged() const { return unchanged_; }
