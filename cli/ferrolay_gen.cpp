@@ -7,11 +7,14 @@
 #include "core/checks/drawn_footprint.h"
 #include "core/checks/kicad_export.h"
 #include "core/ipc/ipc7351.h"
+#include "core/kicad/body_size.h"
+#include "core/kicad/footprint_name.h"
 #include "core/picture/svg_writer.h"
 #include "core/record/entry_values.h"
 #include "core/record/number_text.h"
 #include "core/record/run_error.h"
 #include "core/record/version.h"
+#include "core/save/errno_text.h"
 #include "core/tango/run.h"
 
 #ifdef FERROLAY_WITH_PDF
@@ -96,6 +99,21 @@ void warn(std::ostream& err, const std::vector<Finding>& findings, const std::st
         err << kProgram << "aviso: " << (file.empty() ? "" : file + ": ") << f.message << '\n';
 }
 
+KicadChoices kicadChoicesOf(const GenRequest& r)
+{
+    KicadChoices c;
+    c.orientation = r.kicadOrientation;
+    c.density = r.calculator.density;
+    if (r.body) {
+        const double unit = r.job.millimetres ? 1.0 : kMmPerMil;
+        const BodySize typed = *readBodySize(*r.body);
+        c.body = BodySize{typed.width * unit, typed.length * unit};
+    }
+    c.datasheet = r.datasheet.value_or("");
+    c.model = r.model.value_or("");
+    return c;
+}
+
 // Every output is prepared completely before any is committed, and never
 // two into one file. Each file's design checks are printed under its name
 // when the run writes more than one kind of footprint.
@@ -103,7 +121,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
 {
     const CheckLimits limits = limitsOf(r);
     const bool tango = r.output || r.svg || r.pdf;
-    const bool named = tango && r.kicad;
+    const bool named = tango && (r.kicad || r.kicadLib);
 
     // The picture and the page need the drawing; the checks need it unless
     // they are not to be told. A Tango file alone then streams as it is made.
@@ -114,8 +132,16 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     if (r.svg || r.pdf || (tango && !r.quiet) || picture)
         drawn = drawFootprint(choices, read, limits);
     std::optional<KicadExport> kicad;
-    if (r.kicad)
-        kicad = prepareKicadExport(choices, read, limits);
+    std::string libraryFile;
+    if (r.kicad || r.kicadLib) {
+        kicad = prepareKicadExport(choices, read, limits, kicadChoicesOf(r));
+        if (r.kicadLib) {
+            const LibraryFootprint& f = kicad->model;
+            const std::string name
+                = r.name ? *r.name : libraryFootprintName(f.pattern.summary, f.body);
+            libraryFile = (std::filesystem::path(*r.kicadLib) / (name + ".kicad_mod")).string();
+        }
+    }
 
     std::vector<PlannedOutput> planned;
     if (r.output)
@@ -131,6 +157,9 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     if (r.kicad)
         planned.push_back({*r.kicad, "o footprint KiCad",
                            [&](Output& out) { writeKicadExport(*kicad, *r.kicad, out); }});
+    if (r.kicadLib)
+        planned.push_back({libraryFile, "o footprint KiCad",
+                           [&](Output& out) { writeKicadExport(*kicad, libraryFile, out); }});
     if (r.pdf) {
 #ifdef FERROLAY_WITH_PDF
         PageOptions page;
@@ -151,9 +180,28 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
         throw RunError("Esta versão do ferrolay-gen foi feita sem Qt e não grava PDF.");
 #endif
     }
-    const std::vector<SavedFile> saved = writeOutputs(
-        planned, &standardOutput,
-        {.keepIdentical = part != nullptr, .deferredRenames = part ? part->renames : nullptr});
+    // The library folder is made only once everything is ready to write,
+    // and taken away again if the writing fails before filling it.
+    bool madeLibrary = false;
+    if (r.kicadLib) {
+        std::error_code ec;
+        madeLibrary = std::filesystem::create_directories(*r.kicadLib, ec);
+        if (ec)
+            throw RunError("Não foi possível criar a pasta da biblioteca \"" + *r.kicadLib
+                           + "\": " + describeErrno(ec.value()) + ".");
+    }
+    std::vector<SavedFile> saved;
+    try {
+        saved = writeOutputs(
+            planned, &standardOutput,
+            {.keepIdentical = part != nullptr, .deferredRenames = part ? part->renames : nullptr});
+    } catch (...) {
+        if (madeLibrary) {
+            std::error_code ignored;
+            std::filesystem::remove(*r.kicadLib, ignored);
+        }
+        throw;
+    }
 
     if (part)
         part->files = saved;
@@ -175,7 +223,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
                                         : *r.pdf)
                    : "");
     if (kicad)
-        warn(err, kicad->findings, named ? nameOf(*r.kicad) : "");
+        warn(err, kicad->findings, named ? nameOf(r.kicad ? *r.kicad : libraryFile) : "");
 }
 
 } // namespace
@@ -207,7 +255,7 @@ int run(std::span<const std::string> args, Output& out, std::ostream& err, PartR
                 = calculated ? ipc::entriesLine(*calculated) : entriesLine(request.job);
             if (part)
                 part->entries = entries;
-            if (request.output || request.svg || request.pdf || request.kicad)
+            if (request.output || request.svg || request.pdf || request.kicad || request.kicadLib)
                 writeFiles(request, out, err, part);
             if (request.showEntries)
                 out.write(entries + "\n");

@@ -1,5 +1,7 @@
 #include "gen_options.h"
 
+#include "core/kicad/body_size.h"
+#include "core/kicad/footprint_name.h"
 #include "core/record/entry_texts.h"
 
 #include <algorithm>
@@ -64,13 +66,48 @@ std::optional<double> limitValue(std::string_view option, std::string_view v)
     return d;
 }
 
+void setKicadStem(std::string_view option, std::string_view stem)
+{
+    if (auto fault = footprintNameFault(stem))
+        throw UsageError{std::string(option) + ": " + *fault};
+}
+
 void setKicad(GenRequest& r, std::string_view v)
 {
     if (v == "-")
         throw UsageError{"--kicad precisa de um arquivo: o nome do footprint é o do arquivo"};
     if (std::filesystem::path(v).stem().empty())
         throw UsageError{"--kicad " + quoted(v) + " não tem nome de arquivo para o footprint"};
+    setKicadStem("--kicad", std::filesystem::path(v).stem().string());
     r.kicad = v;
+}
+
+void setKicadLib(GenRequest& r, std::string_view v)
+{
+    std::string_view folder = v;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.remove_suffix(1);
+    if (std::filesystem::path(folder).extension() != ".pretty")
+        throw UsageError{"--kicad-lib deve ser uma pasta de biblioteca do KiCad terminada em "
+                         ".pretty, não "
+                         + quoted(v)};
+    r.kicadLib = std::string(folder);
+}
+
+void setBody(GenRequest& r, std::string_view v)
+{
+    if (!readBodySize(v))
+        throw UsageError{"--body deve ser LARGURAxCOMPRIMENTO, dois comprimentos maiores que zero "
+                         "(como 14x14), não "
+                         + quoted(v)};
+    r.body = v;
+}
+
+void setOrientation(GenRequest& r, std::string_view v)
+{
+    if (v != "ipc" && v != "tango")
+        throw UsageError{"orientação do KiCad desconhecida " + quoted(v) + " (ipc ou tango)"};
+    r.kicadOrientation = v == "ipc" ? KicadOrientation::Ipc : KicadOrientation::Tango;
 }
 
 void setDensity(GenRequest& r, std::string_view v)
@@ -135,6 +172,19 @@ constexpr GenOption kOptions[] = {
      [](GenRequest& r, std::string_view v) { r.svg = v; }},
     {"--kicad", nullptr, "CAMINHO", "grava também o footprint do KiCad (.kicad_mod)", nullptr,
      setKicad},
+    {"--kicad-lib", nullptr, "PASTA.pretty",
+     "grava o footprint do KiCad na biblioteca, com o nome de --name", nullptr, setKicadLib},
+    {"--name", nullptr, "NOME", "nome do footprint em --kicad-lib",
+     "o padrão da biblioteca do KiCad",
+     [](GenRequest& r, std::string_view v) { setKicadStem("--name", v); r.name = v; }},
+    {"--body", nullptr, "LxC", "corpo do componente (largura x comprimento) na --unit",
+     "estimado pelos pads", setBody},
+    {"--kicad-orientation", nullptr, "ipc|tango", "orientação do footprint do KiCad", "ipc",
+     setOrientation},
+    {"--datasheet", nullptr, "URL", "datasheet, no fim da descrição do footprint", nullptr,
+     [](GenRequest& r, std::string_view v) { r.datasheet = v; }},
+    {"--model", nullptr, "CAMINHO", "modelo 3D do footprint do KiCad", nullptr,
+     [](GenRequest& r, std::string_view v) { r.model = v; }},
     {"--pdf", nullptr, "CAMINHO", "grava também a folha de conferência 1:1 em PDF", nullptr,
      [](GenRequest& r, std::string_view v) { r.pdf = v; }},
     {"--paper", nullptr, "a4|letter", "papel da folha 1:1", "o do idioma do sistema", setPaper},
@@ -280,8 +330,11 @@ GenRequest parseArguments(std::span<const std::string> args)
     if (r.tangoDir || r.jobs || r.report)
         throw UsageError{"--tango-dir, --jobs e --report só valem com --parts"};
     checkCalculatorUse(r);
-    if (!r.output && !r.svg && !r.pdf && !r.kicad && !r.showEntries)
-        throw UsageError{"indique --output, --svg, --kicad, --pdf ou --show-entries"};
+    if (!r.output && !r.svg && !r.pdf && !r.kicad && !r.kicadLib && !r.showEntries)
+        throw UsageError{"indique --output, --svg, --kicad, --kicad-lib, --pdf ou --show-entries"};
+    if (r.name && !r.kicadLib)
+        throw UsageError{"--name é o nome do footprint em --kicad-lib; com --kicad o nome é o do "
+                         "arquivo"};
     if (r.showEntries && r.output == "-")
         throw UsageError{"--show-entries e --output - iriam ambos para a saída padrão"};
     return r;
@@ -302,8 +355,8 @@ std::string usageText()
         column += item.size();
     }
     return s
-        + "\n       (ao menos uma de --output, --svg, --kicad, --pdf e --show-entries; ou "
-          "--parts)\n";
+        + "\n       (ao menos uma de --output, --svg, --kicad, --kicad-lib, --pdf\n        e "
+          "--show-entries; ou --parts)\n";
 }
 
 std::string helpText()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ipc/ipc7351.h"
+#include "core/kicad/library_footprint.h"
 #include "core/picture/check_page.h"
 #include "core/record/job.h"
 
@@ -16,8 +17,15 @@ struct GenRequest {
     std::optional<std::string> svg;
     std::optional<std::string> pdf;   // the 1:1 check page
     std::optional<std::string> kicad; // a .kicad_mod, named after its stem
-    std::optional<PaperSize> paper;   // none: the locale's
-    bool quiet = false;               // no design warnings
+    // The KiCad footprint's library side.
+    std::optional<std::string> body;     // "WxL" as typed, in the run's unit
+    std::optional<std::string> name;     // the footprint's name in --kicad-lib
+    std::optional<std::string> kicadLib; // a .pretty folder
+    std::optional<std::string> datasheet;
+    std::optional<std::string> model;
+    KicadOrientation kicadOrientation = KicadOrientation::Ipc;
+    std::optional<PaperSize> paper; // none: the locale's
+    bool quiet = false;             // no design warnings
     // The design checks' limits as typed, in the run's unit.
     std::optional<double> minGap;
     std::optional<double> minWeb;
@@ -38,8 +46,7 @@ struct GenRequest {
     bool version = false;
     // A library batch: each part of the file is one request of its own.
     std::optional<std::string> parts, tangoDir, report;
-    std::optional<unsigned> jobs;        // none: the machine's cores
-    std::optional<std::string> kicadLib; // a DIR.pretty for the footprint
+    std::optional<unsigned> jobs; // none: the machine's cores
 };
 
 // A call that cannot be carried out as written: exit status 2.

@@ -148,8 +148,10 @@ std::vector<PartCall> partCalls(const PartsFile& file, const GenRequest& batch)
         std::vector<std::pair<const PartKey*, std::string>> writes;
         for (const PartKey& k : part.keys) {
             const GenOption* o = optionNamed("--" + k.key);
-            if (!o)
-                continue; // tango-name, or a name the table does not take
+            // The part's name reaches the run only as its library footprint's
+            // name, below; tango-name is the file's own.
+            if (!o || k.key == "name")
+                continue;
             const std::string option = o->name;
             if (!o->valueName) {
                 if (k.value == "true")
@@ -187,8 +189,11 @@ std::vector<PartCall> partCalls(const PartsFile& file, const GenRequest& batch)
             writes.emplace_back(part.find("tango-name"), path);
             call.args.push_back("--output=" + path);
         }
+        const bool intoLibrary = part.find("kicad-lib") || (batch.kicadLib && !part.find("kicad"));
         if (batch.kicadLib && !part.find("kicad") && !part.find("kicad-lib"))
             call.args.push_back("--kicad-lib=" + *batch.kicadLib);
+        if (intoLibrary && !part.name.empty())
+            call.args.push_back("--name=" + part.name);
         if (batch.quiet && !part.find("quiet"))
             call.args.push_back("--quiet");
 

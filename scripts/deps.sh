@@ -31,6 +31,8 @@ BUILD_PACKAGES+=(qt6-translations-l10n)
 TEST_PACKAGES+=(imagemagick)
 # The layout check, and Google Benchmark for the benchmarks the build makes.
 TEST_PACKAGES+=(clang-format-14 libbenchmark-dev)
+# groff and lexgrog check that the manual pages render without warnings.
+TEST_PACKAGES+=(groff-base man-db)
 
 configure_and_build() {
     local dir=$1
@@ -82,19 +84,22 @@ ensure_backports() {
     $sudo apt-get update -qq
 }
 
-# KiCad 9 reads our footprint files in the tests. Stable's KiCad 6 has no
-# kicad-cli, so what counts is the version kicad-cli reports.
+# KiCad 9 reads our footprint files in the tests, and its own library
+# (kicad-footprints, from the same suite) is what ours are compared with.
+# Stable's KiCad 6 has no kicad-cli, so what counts is the version
+# kicad-cli reports.
 ensure_kicad() {
     local v
     v=$(kicad-cli version 2>/dev/null | head -n 1 || true)
-    if [ -n "$v" ] && [ "${v%%.*}" -ge 9 ] 2>/dev/null; then
+    if [ -n "$v" ] && [ "${v%%.*}" -ge 9 ] 2>/dev/null \
+        && dpkg-query -W -f='${Status}' kicad-footprints 2>/dev/null | grep -q 'install ok installed'; then
         return 0
     fi
     ensure_backports
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    echo "Installing KiCad from bookworm-backports"
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq -t bookworm-backports --no-install-recommends kicad
+    echo "Installing KiCad and its footprint library from bookworm-backports"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq -t bookworm-backports --no-install-recommends kicad kicad-footprints
     v=$(kicad-cli version 2>/dev/null | head -n 1 || true)
     if [ -z "$v" ] || ! [ "${v%%.*}" -ge 9 ] 2>/dev/null; then
         echo "kicad-cli 9 or later is needed; found '${v:-none}'." >&2

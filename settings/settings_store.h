@@ -59,6 +59,13 @@ struct ToolSettings {
     // The calculator's last inputs for each family, one text each (empty:
     // the family's defaults).
     std::string ipcSoj, ipcQfp, ipcBga, ipcXbga;
+    // The KiCad export dialog's last choices.
+    std::string kicadLibrary; // the .pretty folder
+    std::string kicadTarget;  // "library", else a file
+    std::string kicadBody;    // "WxL" in the window's unit
+    std::string kicadDatasheet;
+    std::string kicadModel;
+    std::string kicadOrientation; // "tango", else the zero orientation
 };
 
 enum class TextForm {
@@ -86,7 +93,7 @@ struct SettingKey {
 
 // Every key, in the order all three procedures read or write them.
 // clang-format off
-inline constexpr std::array<SettingKey, 23> kSettingKeys = {{
+inline constexpr std::array<SettingKey, 29> kSettingKeys = {{
     {"MainLeft",   TextForm::WindowMeasure, "1000",       true,  true,  SaveRule::UnlessMinimized, &WindowBounds::left},
     {"MainTop",    TextForm::WindowMeasure, "1000",       true,  true,  SaveRule::UnlessMinimized, &WindowBounds::top},
     {"MainWidth",  TextForm::WindowMeasure, nullptr,      false, true,  SaveRule::No,  &WindowBounds::width},
@@ -110,6 +117,12 @@ inline constexpr std::array<SettingKey, 23> kSettingKeys = {{
     {"ipcqfp",     TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::ipcQfp},
     {"ipcbga",     TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::ipcBga},
     {"ipcxbga",    TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::ipcXbga},
+    {"kicadlibrary", TextForm::Text,        "",           true,  false, SaveRule::Yes, &ToolSettings::kicadLibrary},
+    {"kicadtarget", TextForm::Text,         "",           true,  false, SaveRule::Yes, &ToolSettings::kicadTarget},
+    {"kicadbody",  TextForm::Text,          "",           true,  false, SaveRule::Yes, &ToolSettings::kicadBody},
+    {"kicaddatasheet", TextForm::Text,      "",           true,  false, SaveRule::Yes, &ToolSettings::kicadDatasheet},
+    {"kicadmodel", TextForm::Text,          "",           true,  false, SaveRule::Yes, &ToolSettings::kicadModel},
+    {"kicadorientation", TextForm::Text,    "",           true,  false, SaveRule::Yes, &ToolSettings::kicadOrientation},
 }};
 // clang-format on
 

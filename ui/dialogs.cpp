@@ -47,12 +47,14 @@ std::unique_ptr<QFileDialog> makeKicadSaveDialog(QWidget* owner, const QString& 
     return dialog;
 }
 
-std::optional<QString> QtDialogs::kicadFileName(QWidget* owner, const QString& preset)
+std::optional<KicadExportChoices> QtDialogs::kicadExport(QWidget* owner,
+                                                         const KicadExportChoices& preset,
+                                                         const KicadNamer& namer)
 {
-    auto dialog = makeKicadSaveDialog(owner, preset);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    KicadExportDialog dialog(owner, preset, namer);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog->selectedFiles().constFirst();
+    return dialog.choices();
 }
 
 std::optional<IpcCalculation> QtDialogs::ipcCalculator(QWidget* owner, Family family,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/ipc_calculator_dialog.h"
+#include "ui/kicad_export_dialog.h"
 #include "ui/print/print_dialog.h"
 
 #include "core/record/job.h"
@@ -25,8 +26,12 @@ public:
     virtual void message(QWidget* owner, const QString& title, const QString& text) = 0;
     virtual void error(QWidget* owner, const QString& title, const QString& text) = 0;
     virtual void about(QWidget* owner) = 0;
-    // The KiCad footprint's path, or nothing when the user cancels.
-    virtual std::optional<QString> kicadFileName(QWidget* owner, const QString& preset) = 0;
+    // The KiCad export's choices, or nothing when the user cancels. `namer`
+    // proposes the library's name for a body.
+    virtual std::optional<KicadExportChoices> kicadExport(QWidget* owner,
+                                                          const KicadExportChoices& preset,
+                                                          const KicadNamer& namer)
+        = 0;
     // The print dialog of the 1:1 check print.
     virtual PrintDialog& printDialog() = 0;
     // The IPC-7351B calculator for one family in the window's unit; nothing
@@ -43,7 +48,8 @@ public:
     void message(QWidget* owner, const QString& title, const QString& text) override;
     void error(QWidget* owner, const QString& title, const QString& text) override;
     void about(QWidget* owner) override;
-    std::optional<QString> kicadFileName(QWidget* owner, const QString& preset) override;
+    std::optional<KicadExportChoices> kicadExport(QWidget* owner, const KicadExportChoices& preset,
+                                                  const KicadNamer& namer) override;
     PrintDialog& printDialog() override { return print_; }
     std::optional<IpcCalculation> ipcCalculator(QWidget* owner, Family family, bool millimetres,
                                                 const ipc::CalculatorInputs& rememberedMm) override;

@@ -13,9 +13,13 @@
 #include "core/checks/drawn_footprint.h"
 #include "core/checks/kicad_export.h"
 #include "core/ipc/ipc7351.h"
+#include "core/kicad/body_size.h"
+#include "core/kicad/footprint_name.h"
+#include "core/kicad/library_footprint.h"
 #include "core/record/board.h"
 #include "core/record/number_text.h"
 #include "core/record/record_meaning.h"
+#include "core/record/run_error.h"
 #include "core/save/atomic_file_output.h"
 
 #include <QAction>
@@ -608,27 +612,96 @@ QString FrmMain::proposedKicadPath() const
     return tango.dir().filePath(tango.completeBaseName() + QStringLiteral(".kicad_mod"));
 }
 
+namespace {
+
+// The body as the dialog took it, in millimetres; none when left empty.
+std::optional<BodySize> bodyInMm(const QString& typed, const FootprintState& s)
+{
+    if (typed.isEmpty())
+        return std::nullopt;
+    const auto body = readBodySize(typed.toStdString());
+    if (!body)
+        throw RunError("O corpo \"" + typed.toStdString()
+                       + "\" deve ser LARGURAxCOMPRIMENTO, como 14x14.");
+    const double unit = s.Unit == 1 ? kMmPerMil : 1.0;
+    return BodySize{body->width * unit, body->length * unit};
+}
+
+KicadChoices kicadChoicesOf(const KicadExportChoices& c, const FootprintState& s)
+{
+    KicadChoices k;
+    k.orientation = c.orientation;
+    k.body = bodyInMm(c.body, s);
+    k.datasheet = c.datasheet.toStdString();
+    k.model = c.model.toStdString();
+    return k;
+}
+
+} // namespace
+
 void FrmMain::mnuFileKicad_Click()
 {
-    const std::optional<QString> chosen = dialogs_.kicadFileName(this, proposedKicadPath());
+    const EntryTexts typed = entryTexts();
+    KicadExportChoices preset;
+    preset.toLibrary = tools_.kicadTarget == "library";
+    preset.path = preset.toLibrary ? qs(tools_.kicadLibrary) : proposedKicadPath();
+    preset.body = qs(tools_.kicadBody);
+    preset.datasheet = qs(tools_.kicadDatasheet);
+    preset.model = qs(tools_.kicadModel);
+    preset.orientation
+        = tools_.kicadOrientation == "tango" ? KicadOrientation::Tango : KicadOrientation::Ipc;
+    const KicadNamer namer = [this, typed](const QString& body) {
+        try {
+            KicadExportChoices c;
+            c.body = body;
+            const LibraryFootprint f
+                = libraryFootprint(buildLandPattern(s_, typed), kicadChoicesOf(c, s_));
+            return qs(libraryFootprintName(f.pattern.summary, f.body));
+        } catch (const std::exception&) {
+            return QString();
+        }
+    };
+    const std::optional<KicadExportChoices> chosen = dialogs_.kicadExport(this, preset, namer);
     if (!chosen)
         return;
-    tools_.kicadFilename = chosen->toStdString();
+    if (chosen->toLibrary)
+        tools_.kicadLibrary = chosen->path.toStdString();
+    else
+        tools_.kicadFilename = chosen->path.toStdString();
+    tools_.kicadTarget = chosen->toLibrary ? "library" : "file";
+    tools_.kicadBody = chosen->body.toStdString();
+    tools_.kicadDatasheet = chosen->datasheet.toStdString();
+    tools_.kicadModel = chosen->model.toStdString();
+    tools_.kicadOrientation = chosen->orientation == KicadOrientation::Tango ? "tango" : "ipc";
 
+    const QString file = chosen->toLibrary
+        ? QDir(chosen->path).filePath(chosen->name + QStringLiteral(".kicad_mod"))
+        : chosen->path;
     std::vector<Finding> findings;
+    // A library folder made for this export goes again if the export fails.
+    const bool madeLibrary = chosen->toLibrary && !QDir(chosen->path).exists();
     try {
-        KicadExport k = prepareKicadExport(s_, readEntries(s_, entryTexts()), checkLimits());
-        AtomicFileOutput out(tools_.kicadFilename);
-        writeKicadExport(k, tools_.kicadFilename, out);
+        const std::string name = std::filesystem::path(file.toStdString()).stem().string();
+        if (auto fault = footprintNameFault(name))
+            throw RunError(*fault);
+        KicadExport k = prepareKicadExport(s_, readEntries(s_, typed), checkLimits(),
+                                           kicadChoicesOf(*chosen, s_));
+        if (chosen->toLibrary && !QDir().mkpath(chosen->path))
+            throw RunError("Não foi possível criar a pasta da biblioteca \""
+                           + chosen->path.toStdString() + "\".");
+        AtomicFileOutput out(file.toStdString());
+        writeKicadExport(k, file.toStdString(), out);
         findings = std::move(k.findings);
     } catch (const std::exception& err) {
+        if (madeLibrary)
+            QDir().rmdir(chosen->path);
         dialogs_.error(this, QString::fromLatin1(kAppTitle),
                        QStringLiteral("O arquivo %1 não foi gerado.\n\n%2")
-                           .arg(*chosen, QString::fromStdString(err.what())));
+                           .arg(file, QString::fromStdString(err.what())));
         return;
     }
     // Told as the Tango run tells its file's checks.
-    QString text = QStringLiteral("Arquivo ") + *chosen + QStringLiteral(" Gerado com Sucesso.");
+    QString text = QStringLiteral("Arquivo ") + file + QStringLiteral(" Gerado com Sucesso.");
     if (!findings.empty())
         text += QStringLiteral("\n\nAvisos:\n") + findingLines(findings);
     dialogs_.message(this, QString::fromLatin1(kAppTitle), text);

@@ -95,6 +95,7 @@ enum class CheckKind : std::uint8_t {
     NumberingGaps, // pad numbers skipped or repeated
     Uncentred,     // rows not centred
     OffBoard,      // parts off the Tango board
+    Library,       // the KiCad library footprint: its body and silk
 };
 
 // One check that fired: how many pairs or pads it found and the worst of

@@ -8,10 +8,10 @@
 namespace ferrolay {
 
 KicadExport prepareKicadExport(const FootprintState& choices, const EntryValues& read,
-                               const CheckLimits& limits)
+                               const CheckLimits& limits, const KicadChoices& kicad)
 {
     KicadExport k;
-    k.model = buildLandPattern(choices, read);
+    k.model = libraryFootprint(buildLandPattern(choices, read), kicad);
     k.findings = landPatternFindings(k.model, choices, read, limits);
     return k;
 }

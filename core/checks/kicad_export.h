@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/kicad/land_pattern.h"
+#include "core/kicad/library_footprint.h"
 #include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
 #include "core/save/output.h"
@@ -14,14 +14,14 @@ namespace ferrolay {
 // A KiCad footprint ready to be written, with what its checks found. The
 // window and the batch tool export through these two steps alike.
 struct KicadExport {
-    LandPattern model;
+    LibraryFootprint model;
     std::vector<Finding> findings;
 };
 
 // Builds the model and checks it; throws RunError, naming the entry, for
 // what KiCad cannot hold.
 KicadExport prepareKicadExport(const FootprintState& choices, const EntryValues& read,
-                               const CheckLimits& limits);
+                               const CheckLimits& limits, const KicadChoices& kicad = {});
 
 // Writes it to `out` under the name KiCad requires: the stem of `path`.
 void writeKicadExport(const KicadExport& k, std::string_view path, Output& out);

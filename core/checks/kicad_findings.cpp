@@ -2,6 +2,8 @@
 
 #include "entry_checks.h"
 
+#include "core/record/number_text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -30,6 +32,14 @@ CheckShape shapeOf(std::uint32_t index, const LandPad& pad, double grow)
         const double half = std::abs(sx - sy) / 2;
         const double dx = half * std::cos(t), dy = half * std::sin(t);
         return CheckShape::segment(index, cx - dx, cy - dy, cx + dx, cy + dy, std::min(sx, sy));
+    }
+    case PadShape::RoundRect: {
+        // A rectangle shrunk by the corner radius, swollen by it again.
+        const double r = std::min(pad.cornerRadius, std::min(pad.size.x, pad.size.y) / 2);
+        CheckShape core = CheckShape::rect(index, cx, cy, sx - 2 * r, sy - 2 * r, pad.rotation);
+        core.radius += r;
+        core.smallest = std::min(sx, sy);
+        return core;
     }
     case PadShape::Rect:
         break;
@@ -72,6 +82,31 @@ std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintSt
     if (!isGrid(choices))
         if (auto gaps = numberingGaps(GeometrySource(g), p.summary.pinsRead))
             out.push_back(std::move(*gaps));
+    return out;
+}
+
+std::vector<Finding> landPatternFindings(const LibraryFootprint& f, const FootprintState& choices,
+                                         const EntryValues& read, const CheckLimits& limits)
+{
+    std::vector<Finding> out = landPatternFindings(f.pattern, choices, read, limits);
+    auto add = [&](std::string message) {
+        Finding x;
+        x.kind = CheckKind::Library;
+        x.message = std::move(message);
+        out.push_back(std::move(x));
+    };
+    auto mm = [](double v) { return plainReal(std::round(v * 1000) / 1000) + " mm"; };
+    if (f.bodyEstimated)
+        add("corpo estimado em " + mm(f.body.width) + " x " + mm(f.body.length)
+            + " a partir dos pads; informe o corpo do datasheet para o desenho e o nome exatos");
+    if (f.rows && !f.pattern.pads.empty() && f.body.width >= f.rowGap)
+        add("o corpo (" + mm(f.body.width)
+            + " de largura) não cabe entre as fileiras, cujos "
+              "pads têm os centros a "
+            + mm(f.rowGap) + " um do outro");
+    if (f.silkClearance < kSilkToCopper - 1e-6)
+        add("a serigrafia chega a " + mm(std::max(f.silkClearance, 0.0))
+            + " do cobre, menos que os 0.2 mm que a biblioteca do KiCad pede");
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/kicad/land_pattern.h"
+#include "core/kicad/library_footprint.h"
 #include "core/record/entry_texts.h"
 #include "core/record/footprint_state.h"
 #include "design_checks.h"
@@ -21,5 +22,11 @@ std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintSt
                                          const EntryValues& read, const CheckLimits& limits = {});
 std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintState& choices,
                                          const EntryTexts& typed, const CheckLimits& limits = {});
+
+// The same for the library footprint, with what its layers add: an
+// estimated body, a body wider than the rows allow, silk nearer to copper
+// than the library's rule.
+std::vector<Finding> landPatternFindings(const LibraryFootprint& f, const FootprintState& choices,
+                                         const EntryValues& read, const CheckLimits& limits = {});
 
 } // namespace ferrolay

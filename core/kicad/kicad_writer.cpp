@@ -1,10 +1,14 @@
 #include "kicad_writer.h"
 
+#include "footprint_name.h"
+
 #include "core/record/run_error.h"
 #include "core/record/version.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace ferrolay {
 
@@ -70,14 +74,13 @@ void checkName(std::string_view name)
     if (name.empty())
         throw RunError("O footprint precisa de um nome: o KiCad exige que ele seja o nome do "
                        "arquivo sem a extensão .kicad_mod.");
-    for (char ch : name)
-        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
-            throw RunError("O nome do footprint \"" + std::string(name)
-                           + "\" contém um caractere de controle, que o KiCad não aceita.");
+    if (auto fault = footprintNameFault(name))
+        throw RunError(*fault);
 }
 
-std::string description(const PatternSummary& s)
+std::string description(const LibraryFootprint& f)
 {
+    const PatternSummary& s = f.pattern.summary;
     const char* unit = s.millimetres ? " mm" : " mils";
     std::string d = s.family + ", ";
     if (s.columns || s.rows)
@@ -96,20 +99,14 @@ std::string description(const PatternSummary& s)
     }
     d += unit;
     d += s.turned ? ", 45 graus" : ", 0 graus";
+    d += f.bodyEstimated ? ", corpo estimado " : ", corpo ";
+    appendNumber(d, std::round(f.body.width * 1000) / 1000);
+    d += " x ";
+    appendNumber(d, std::round(f.body.length * 1000) / 1000);
+    d += " mm";
+    if (!f.datasheet.empty())
+        d += ", " + f.datasheet;
     return d;
-}
-
-const char* shapeName(PadShape shape)
-{
-    switch (shape) {
-    case PadShape::Rect:
-        return "rect";
-    case PadShape::Oval:
-        return "oval";
-    case PadShape::Circle:
-        return "circle";
-    }
-    return "rect";
 }
 
 void appendStroke(std::string& out, double width)
@@ -117,6 +114,17 @@ void appendStroke(std::string& out, double width)
     out += " (stroke (width ";
     appendNumber(out, width);
     out += ") (type solid))";
+}
+
+void appendEffects(std::string& out, double size)
+{
+    out += "\n    (effects (font (size ";
+    appendNumber(out, size);
+    out += ' ';
+    appendNumber(out, size);
+    out += ") (thickness ";
+    appendNumber(out, std::round(size * 0.15 * 1000) / 1000);
+    out += "))))\n";
 }
 
 void appendProperty(std::string& out, const char* key, std::string_view value, Point at,
@@ -132,7 +140,23 @@ void appendProperty(std::string& out, const char* key, std::string_view value, P
     appendNumber(out, at.y);
     out += " 0) (layer \"";
     out += layer;
-    out += "\")\n    (effects (font (size 1 1) (thickness 0.15))))\n";
+    out += "\")";
+    appendEffects(out, 1);
+}
+
+void appendOutline(std::string& out, const std::vector<Point>& points, double width,
+                   const char* layer)
+{
+    out += "  (fp_poly (pts";
+    for (const Point& p : points) {
+        out += ' ';
+        appendPoint(out, "xy", p);
+    }
+    out += ')';
+    appendStroke(out, width);
+    out += " (fill no) (layer \"";
+    out += layer;
+    out += "\"))\n";
 }
 
 void appendPad(std::string& out, const LandPad& pad)
@@ -140,7 +164,7 @@ void appendPad(std::string& out, const LandPad& pad)
     out += "  (pad ";
     appendQuoted(out, pad.name());
     out += " smd ";
-    out += shapeName(pad.shape);
+    out += padShapeKeyword(pad.shape);
     out += " (at ";
     appendNumber(out, pad.centre.x);
     out += ' ';
@@ -151,7 +175,15 @@ void appendPad(std::string& out, const LandPad& pad)
     }
     out += ") ";
     appendPoint(out, "size", pad.size);
+    if (pad.shape == PadShape::Circle)
+        out += " (property pad_prop_bga)";
     out += " (layers \"F.Cu\" \"F.Mask\" \"F.Paste\")";
+    if (pad.shape == PadShape::RoundRect) {
+        out += " (roundrect_rratio ";
+        const double shorter = std::min(pad.size.x, pad.size.y);
+        appendNumber(out, std::round(pad.cornerRadius / shorter * 1e6) / 1e6);
+        out += ')';
+    }
     if (pad.ownMaskMargin) {
         out += " (solder_mask_margin ";
         appendNumber(out, pad.maskMargin);
@@ -184,6 +216,21 @@ private:
 
 } // namespace
 
+const char* padShapeKeyword(PadShape shape)
+{
+    switch (shape) {
+    case PadShape::Rect:
+        return "rect";
+    case PadShape::Oval:
+        return "oval";
+    case PadShape::Circle:
+        return "circle";
+    case PadShape::RoundRect:
+        return "roundrect";
+    }
+    return "rect";
+}
+
 std::string kicadNumber(double mm)
 {
     std::string s;
@@ -191,9 +238,10 @@ std::string kicadNumber(double mm)
     return s;
 }
 
-void writeKicadFootprint(const LandPattern& p, std::string_view footprintName, Output& out)
+void writeKicadFootprint(const LibraryFootprint& f, std::string_view footprintName, Output& out)
 {
     checkName(footprintName);
+    const LandPattern& p = f.pattern;
     out.open();
     BlockWriter w(out);
     std::string& t = w.text;
@@ -204,7 +252,7 @@ void writeKicadFootprint(const LandPattern& p, std::string_view footprintName, O
     t += ")\n  (generator \"ferrolay\")\n  (generator_version \"";
     t += kGeneratorVersion;
     t += "\")\n  (layer \"F.Cu\")\n  (descr ";
-    appendQuoted(t, description(p.summary));
+    appendQuoted(t, description(f));
     t += ")\n  (tags ";
     appendQuoted(t, p.summary.family);
     t += ")\n";
@@ -227,15 +275,20 @@ void writeKicadFootprint(const LandPattern& p, std::string_view footprintName, O
     appendPoint(t, "end", {m.centre.x + m.radius, m.centre.y});
     appendStroke(t, m.width);
     t += " (fill no) (layer \"F.SilkS\"))\n";
-    t += "  (fp_rect ";
-    appendPoint(t, "start", p.courtyard.min);
-    t += ' ';
-    appendPoint(t, "end", p.courtyard.max);
-    appendStroke(t, 0.05);
-    t += " (fill no) (layer \"F.CrtYd\"))\n";
+    appendOutline(t, f.fabOutline, kFabWidth, "F.Fab");
+    t += "  (fp_text user \"${REFERENCE}\" ";
+    appendPoint(t, "at", f.fabReference.at);
+    t += " (layer \"F.Fab\")";
+    appendEffects(t, f.fabReference.size);
+    appendOutline(t, f.courtyard, kCourtyardWidth, "F.CrtYd");
     for (const LandPad& pad : p.pads) {
         appendPad(t, pad);
         w.lineDone();
+    }
+    if (!f.model.empty()) {
+        t += "  (model ";
+        appendQuoted(t, f.model);
+        t += "\n    (offset (xyz 0 0 0))\n    (scale (xyz 1 1 1))\n    (rotate (xyz 0 0 0)))\n";
     }
     t += ")\n";
     w.flush();

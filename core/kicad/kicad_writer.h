@@ -3,7 +3,7 @@
 #include "core/record/entry_texts.h"
 #include "core/record/footprint_state.h"
 #include "core/save/output.h"
-#include "land_pattern.h"
+#include "library_footprint.h"
 
 #include <string>
 #include <string_view>
@@ -14,7 +14,10 @@ namespace ferrolay {
 // file's stem: KiCad requires the two to match. Everything that can fail
 // does so before `out` is opened; `out` is committed only once the file is
 // complete.
-void writeKicadFootprint(const LandPattern& p, std::string_view footprintName, Output& out);
+void writeKicadFootprint(const LibraryFootprint& f, std::string_view footprintName, Output& out);
+
+// The pad shape's keyword in the file: "rect", "roundrect", "oval", "circle".
+const char* padShapeKeyword(PadShape shape);
 
 // Millimetres as the file holds them: "." whatever the locale, no exponent,
 // at most six decimals (whole nanometres), no trailing zeros, never "-0".

@@ -21,9 +21,10 @@ struct Point {
 };
 
 enum class PadShape : std::uint8_t {
-    Rect,   // 0-degree rows
-    Oval,   // 45-degree rows: a slot with round ends, `size.x` along its long axis
-    Circle, // grids; size.x == size.y
+    Rect,      // 0-degree rows
+    Oval,      // 45-degree rows: a slot with round ends, `size.x` along its long axis
+    Circle,    // grids; size.x == size.y
+    RoundRect, // 0-degree rows of a library footprint, corners of `cornerRadius`
 };
 
 struct LandPad {
@@ -33,6 +34,7 @@ struct LandPad {
     double maskMargin = 0;      // added to the pad on every side, when ownMaskMargin
     bool ownMaskMargin = false; // else the board's own mask expansion applies
     PadShape shape = PadShape::Rect;
+    double cornerRadius = 0; // RoundRect
     std::uint8_t nameLength = 0;
     char nameChars[7] = {}; // "32767", "YY1000"
 

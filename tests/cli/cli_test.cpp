@@ -167,21 +167,59 @@ TEST_P(CliUsage, ExitsWith2AndAUsageLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, CliUsage,
-    ::testing::Values(UsageCase{{"--family", "dip", "--output", "x.pcb"},
-                                "família desconhecida 'dip'"},
-                      UsageCase{{"--unit", "inch", "--output", "x.pcb"}, "'inch'"},
-                      UsageCase{{"--angle", "90", "--output", "x.pcb"}, "'90'"},
-                      UsageCase{{"--swell", "6.5", "--output", "x.pcb"}, "'6.5'"},
-                      UsageCase{{"--swell", "40000", "--output", "x.pcb"}, "'40000'"},
-                      UsageCase{{"--colour", "red", "--output", "x.pcb"}, "'--colour'"},
-                      UsageCase{{"--help=yes"}, "--help não leva valor"},
-                      UsageCase{{"--n", "8"}, "--output, --svg, --kicad, --pdf ou --show-entries"},
-                      UsageCase{{"--output"}, "--output precisa de um valor"},
-                      UsageCase{{"--svg"}, "--svg precisa de um valor"},
-                      UsageCase{{"--output", "x.pcb", "--svg", "x.pcb"}, "mesmo arquivo"},
-                      UsageCase{{"--output", "-", "--svg", "-"}, "saída padrão"},
-                      UsageCase{{"--paper", "a3", "--pdf", "x.pdf"}, "papel desconhecido 'a3'"},
-                      UsageCase{{"--pdf", "x.pcb", "--output", "x.pcb"}, "mesmo arquivo"}));
+    ::testing::Values(
+        UsageCase{{"--family", "dip", "--output", "x.pcb"}, "família desconhecida 'dip'"},
+        UsageCase{{"--unit", "inch", "--output", "x.pcb"}, "'inch'"},
+        UsageCase{{"--angle", "90", "--output", "x.pcb"}, "'90'"},
+        UsageCase{{"--swell", "6.5", "--output", "x.pcb"}, "'6.5'"},
+        UsageCase{{"--swell", "40000", "--output", "x.pcb"}, "'40000'"},
+        UsageCase{{"--colour", "red", "--output", "x.pcb"}, "'--colour'"},
+        UsageCase{{"--help=yes"}, "--help não leva valor"},
+        UsageCase{{"--n", "8"}, "--output, --svg, --kicad, --kicad-lib, --pdf ou --show-entries"},
+        // Names KiCad's library could not link or load, with the
+        // name that would do.
+        UsageCase{{"--kicad", "a\"b.kicad_mod"}, "Sugestão: \"a_b\""},
+        UsageCase{{"--kicad",
+                   "a\xff"
+                   "b.kicad_mod"},
+                  "não é UTF-8 válido"},
+        UsageCase{{"--kicad-lib", "L.pretty", "--name", "Q:1"}, "Sugestão: \"Q_1\""},
+        UsageCase{{"--kicad-lib", "L"}, "terminada em .pretty"},
+        UsageCase{{"--name", "Q", "--kicad", "Q.kicad_mod"}, "--name é o nome"},
+        UsageCase{{"--body", "14", "--kicad", "Q.kicad_mod"}, "--body deve ser"},
+        UsageCase{{"--body", "0x3", "--kicad", "Q.kicad_mod"}, "'0x3'"},
+        UsageCase{{"--kicad-orientation", "up", "--kicad", "Q.kicad_mod"}, "'up'"},
+        UsageCase{{"--output"}, "--output precisa de um valor"},
+        UsageCase{{"--svg"}, "--svg precisa de um valor"},
+        UsageCase{{"--output", "x.pcb", "--svg", "x.pcb"}, "mesmo arquivo"},
+        UsageCase{{"--output", "-", "--svg", "-"}, "saída padrão"},
+        UsageCase{{"--paper", "a3", "--pdf", "x.pdf"}, "papel desconhecido 'a3'"},
+        UsageCase{{"--pdf", "x.pcb", "--output", "x.pcb"}, "mesmo arquivo"}));
+
+// A library folder is made when needed and a footprint of the same name
+// replaced; a failing run makes no folder.
+TEST_F(Cli, KicadLibWritesUnderTheNameIntoTheFolder)
+{
+    const std::string lib = at("Minha.pretty");
+    auto r = gen({"--family", "qfp", "--unit", "mm", "--n", "44", "--a", "11.4", "--b", "1.5",
+                  "--c", "0.8", "--d", "0.45", "--body", "10x10", "--kicad-lib", lib, "-q"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const fs::path named = fs::path(lib) / "QFP-44_10x10mm_P0.8mm.kicad_mod";
+    EXPECT_TRUE(slurp(named).starts_with("(footprint \"QFP-44_10x10mm_P0.8mm\""));
+    std::ofstream(fs::path(lib) / "Meu.kicad_mod") << "old";
+    r = gen({"--kicad-lib", lib + "/", "--name", "Meu", "--datasheet", "https://x.org/a.pdf",
+             "--model", "${KICAD9_3DMODEL_DIR}/m.wrl", "-q"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string mine = slurp(fs::path(lib) / "Meu.kicad_mod");
+    EXPECT_TRUE(mine.starts_with("(footprint \"Meu\"")) << mine.substr(0, 40);
+    EXPECT_NE(mine.find("mm, https://x.org/a.pdf\")"), std::string::npos);
+    EXPECT_NE(mine.find("(model \"${KICAD9_3DMODEL_DIR}/m.wrl\"\n    (offset (xyz 0 0 0))"),
+              std::string::npos);
+
+    r = gen({"--n", "40000", "--kicad-lib", at("Nova.pretty")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(fs::exists(at("Nova.pretty")));
+}
 
 TEST_F(Cli, AFailedRunExitsWith1AndWritesNothing)
 {

@@ -2,6 +2,7 @@
 
 #include "core/kicad/kicad_writer.h"
 #include "core/kicad/land_pattern.h"
+#include "core/kicad/library_footprint.h"
 
 #include <string_view>
 
@@ -9,9 +10,10 @@ namespace ferrolay {
 
 // The model and its file in one step, for tests that look only at the bytes.
 inline void writeKicadFile(const FootprintState& s, const EntryTexts& e,
-                           std::string_view footprintName, Output& out)
+                           std::string_view footprintName, Output& out,
+                           const KicadChoices& choices = {})
 {
-    writeKicadFootprint(buildLandPattern(s, e), footprintName, out);
+    writeKicadFootprint(libraryFootprint(buildLandPattern(s, e), choices), footprintName, out);
 }
 
 } // namespace ferrolay

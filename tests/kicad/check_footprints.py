@@ -104,12 +104,15 @@ def main(driver):
         f.check(fp.GetAttributes() & pcbnew.FP_SMD, f"{name}: not an SMD footprint")
         f.check(fp.GetFPID().GetLibItemName() == name, f"{name}: footprint name differs")
 
-        # Mil entries of whole mils: within 1 mil of the Tango file.
+        # Mil entries of whole mils: within 1 mil of the Tango file, once
+        # the zero orientation's quarter turn of pad rows is undone.
         if not mm:
+            back = case["orientation"] == "ipc" and not grid
             for p, (tname, tx, ty) in zip(pads, tango):
                 pos = p.GetPosition()
-                x = pos.x / NM / MIL + 2000
-                y = 2000 - pos.y / NM / MIL
+                px, py = (pos.y, -pos.x) if back else (pos.x, pos.y)
+                x = px / NM / MIL + 2000
+                y = 2000 - py / NM / MIL
                 f.check(abs(x - tx) <= 1 + 1e-9 and abs(y - ty) <= 1 + 1e-9,
                         f"{name} pad {tname}: KiCad ({x:.4f}, {y:.4f}) mils, Tango ({tx}, {ty})")
     f.finish(f"{len(cases)} footprints in KiCad")

@@ -5,8 +5,10 @@
 // entries so that the checks can work from them independently.
 #include "common/kicad_file.h"
 #include "core/checks/kicad_findings.h"
+#include "core/kicad/body_size.h"
 #include "core/kicad/kicad_writer.h"
 #include "core/kicad/land_pattern.h"
+#include "core/kicad/library_footprint.h"
 #include "core/record/job.h"
 #include "core/record/run_error.h"
 #include "core/save/atomic_file_output.h"
@@ -33,6 +35,8 @@ struct Case {
     const char* b;
     const char* c;
     const char* d;
+    const char* body = nullptr; // "WxL" in the case's unit; none: estimated
+    KicadOrientation orientation = KicadOrientation::Ipc;
 };
 
 constexpr Case kCases[] = {
@@ -67,6 +71,17 @@ constexpr Case kCases[] = {
     {"XBGA7x7_mm_0_overlapping", Family::Xbga, true, false, "7", "7", "0", "1.0", "1.45"},
     {"BGA8x6_mm_45_touching", Family::Bga, true, true, "8", "6", "0", "1.0", "1.0"},
     {"XBGA7x7_mm_45_overlapping", Family::Xbga, true, true, "7", "7", "0", "1.0", "1.45"},
+    // The datasheet's body, and the Tango file's own orientation.
+    {"SOJ24_mil_0_body", Family::Soj, false, false, "24", "330", "80", "50", "24", "300x615"},
+    {"SOJ24_mil_45_body", Family::Soj, false, true, "24", "330", "80", "50", "24", "300x615"},
+    {"QFP100_mm_0_body", Family::Qfp, true, false, "100", "15.4", "1.5", "0.5", "0.25", "14x14"},
+    {"QFP100_mm_45_body", Family::Qfp, true, true, "100", "15.4", "1.5", "0.5", "0.25", "14x14"},
+    {"BGA12x10_mm_0_body", Family::Bga, true, false, "12", "10", "0", "1.0", "0.5", "13x11"},
+    {"XBGA9x9_mil_45_body", Family::Xbga, false, true, "9", "9", "0", "50", "25", "500x500"},
+    {"SOJ28_mm_0_tango", Family::Soj, true, false, "28", "9.4", "2", "1.27", "0.6", nullptr,
+     KicadOrientation::Tango},
+    {"QFP44_mil_45_tango", Family::Qfp, false, true, "44", "500", "80", "32", "18", "400x400",
+     KicadOrientation::Tango},
 };
 
 const char* familyOption(Family f)
@@ -82,11 +97,6 @@ const char* familyOption(Family f)
         return "xbga";
     }
     return "?";
-}
-
-const char* shapeName(PadShape s)
-{
-    return s == PadShape::Rect ? "rect" : s == PadShape::Oval ? "oval" : "circle";
 }
 
 void writeText(const std::filesystem::path& path, const std::string& text)
@@ -108,7 +118,8 @@ int main(int argc, char** argv)
     const std::filesystem::path dir = argv[1];
     try {
         std::filesystem::create_directories(dir / "Ferrolay.pretty");
-        std::string cases = "name\tfamily\tunit\tangle\tcount\ta\tb\tc\td\tswell_mils\n";
+        std::string cases
+            = "name\tfamily\tunit\tangle\tcount\ta\tb\tc\td\tswell_mils\torientation\tbody\n";
         for (const Case& c : kCases) {
             Job job;
             job.family = c.family;
@@ -126,17 +137,26 @@ int main(int argc, char** argv)
             writeText(dir / (std::string(c.name) + ".pcb"), tango.text);
 
             const FootprintState s = stateFor(job);
+            KicadChoices choices;
+            choices.orientation = c.orientation;
+            if (c.body) {
+                const BodySize typed = *readBodySize(c.body);
+                const double unit = c.millimetres ? 1.0 : kMmPerMil;
+                choices.body = BodySize{typed.width * unit, typed.length * unit};
+            }
             AtomicFileOutput out(
                 (dir / "Ferrolay.pretty" / (std::string(c.name) + ".kicad_mod")).string());
-            writeKicadFile(s, job.entries, c.name, out);
+            writeKicadFile(s, job.entries, c.name, out, choices);
 
-            const LandPattern p = buildLandPattern(s, job.entries);
+            const LibraryFootprint library
+                = libraryFootprint(buildLandPattern(s, job.entries), choices);
+            const LandPattern& p = library.pattern;
             std::string model;
             char line[256];
             for (const LandPad& pad : p.pads) {
                 std::snprintf(line, sizeof line,
                               "pad\t%.*s\t%s\t%.17g\t%.17g\t%.17g\t%.17g\t%.17g\n",
-                              int(pad.nameLength), pad.nameChars, shapeName(pad.shape),
+                              int(pad.nameLength), pad.nameChars, padShapeKeyword(pad.shape),
                               pad.centre.x, pad.centre.y, pad.size.x, pad.size.y, pad.rotation);
                 model += line;
             }
@@ -160,7 +180,8 @@ int main(int argc, char** argv)
             cases += std::string(c.name) + '\t' + familyOption(c.family) + '\t'
                 + (c.millimetres ? "mm" : "mil") + '\t' + (c.turned ? "45" : "0") + '\t' + c.count
                 + '\t' + c.a + '\t' + c.b + '\t' + c.c + '\t' + c.d + '\t' + std::to_string(s.swell)
-                + '\n';
+                + '\t' + (c.orientation == KicadOrientation::Ipc ? "ipc" : "tango") + '\t'
+                + (c.body ? c.body : "") + '\n';
         }
         writeText(dir / "cases.tsv", cases);
     } catch (const std::exception& e) {

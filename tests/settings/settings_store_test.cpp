@@ -62,6 +62,10 @@ TEST(Load, EmptyStoreGivesTheDefaults)
     EXPECT_TRUE(store.values.empty());
 }
 
+// The KiCad export dialog's choices, saved by "Sair" as the KiCad path is.
+const Keys kKicadDialogKeys = {"kicadlibrary",   "kicadtarget", "kicadbody",
+                               "kicaddatasheet", "kicadmodel",  "kicadorientation"};
+
 struct ExitCase {
     const char* name;
     bool sair; // SaveSettings, else the unload
@@ -102,11 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, Exit,
     ::testing::Values(
         ExitCase{"Sair", true, false,
-                 concat(concat(concat({"MainLeft", "MainTop"}, kWorkingKeys),
-                               {"filename", "kicadfilename"}),
-                        kToolKeys)},
+                 concat(concat(concat(concat({"MainLeft", "MainTop"}, kWorkingKeys),
+                                      {"filename", "kicadfilename"}),
+                               kToolKeys),
+                        kKicadDialogKeys)},
         ExitCase{"SairMinimized", true, true,
-                 concat(concat(kWorkingKeys, {"filename", "kicadfilename"}), kToolKeys)},
+                 concat(concat(concat(kWorkingKeys, {"filename", "kicadfilename"}), kToolKeys),
+                        kKicadDialogKeys)},
         ExitCase{"Unload", false, false,
                  concat(concat({"MainLeft", "MainTop", "MainWidth", "MainHeight"}, kWorkingKeys),
                         kToolKeys)},
@@ -164,7 +170,13 @@ TEST(RoundTrip, StartWithoutRunWritesTheLoadedTextsBack)
            {"ipcsoj", ""},
            {"ipcqfp", "L=15.8:16.2"},
            {"ipcbga", ""},
-           {"ipcxbga", "ball=0.45"}};
+           {"ipcxbga", "ball=0.45"},
+           {"kicadlibrary", "/home/ana/Peças.pretty"},
+           {"kicadtarget", "library"},
+           {"kicadbody", "14x14"},
+           {"kicaddatasheet", ""},
+           {"kicadmodel", ""},
+           {"kicadorientation", "ipc"}};
     MemoryStore store;
     store.values = texts;
     FootprintState s;

@@ -181,9 +181,30 @@ const std::map<std::string, std::string> kSampleTexts
        {"ipcsoj", "a"},
        {"ipcqfp", "b"},
        {"ipcbga", "c"},
-       {"ipcxbga", "d"}};
+       {"ipcxbga", "d"},
+       {"kicadlibrary", "/home/ana/Minhas Peças.pretty"},
+       {"kicadtarget", "library"},
+       {"kicadbody", "7.5x7.5"},
+       {"kicaddatasheet", "https://example.com/a,b.pdf"},
+       {"kicadmodel", "${KICAD9_3DMODEL_DIR}/x.wrl"},
+       {"kicadorientation", "tango"}};
 
-ToolSettings sampleTools() { return {"/home/ana/ção.kicad_mod", 0.125, 0.05, "a", "b", "c", "d"}; }
+ToolSettings sampleTools()
+{
+    return {"/home/ana/ção.kicad_mod",
+            0.125,
+            0.05,
+            "a",
+            "b",
+            "c",
+            "d",
+            "/home/ana/Minhas Peças.pretty",
+            "library",
+            "7.5x7.5",
+            "https://example.com/a,b.pdf",
+            "${KICAD9_3DMODEL_DIR}/x.wrl",
+            "tango"};
+}
 
 TEST_P(UnderLocale, WritesTheSameTexts)
 {

@@ -3,13 +3,17 @@
 #include "ui_test_support.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -301,6 +305,166 @@ TEST(KicadSaveDialog, IsSetUpForKicadFootprints)
     EXPECT_EQ(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
     EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
               "QFP.kicad_mod");
+}
+
+// The export dialog itself, offscreen: the name proposed from the part and
+// its body until the user types one, and refused as typed when KiCad's
+// library could not hold it.
+TEST(KicadExportDialog, ProposesChecksAndHandsBackTheChoices)
+{
+    QTemporaryDir dir;
+    KicadExportChoices preset;
+    preset.path = dir.filePath(QStringLiteral("Minhas.pretty"));
+    preset.toLibrary = true;
+    preset.datasheet = QStringLiteral("https://example.com/qfp.pdf");
+    QStringList asked;
+    KicadExportDialog d(nullptr, preset, [&](const QString& body) {
+        asked << body;
+        return QStringLiteral("QFP-100_%1mm_P0.5mm").arg(body.isEmpty() ? "15.5x15.5" : body);
+    });
+    auto* name = d.findChild<QLineEdit*>(QStringLiteral("kicadName"));
+    auto* body = d.findChild<QLineEdit*>(QStringLiteral("kicadBody"));
+    auto* fault = d.findChild<QLabel*>(QStringLiteral("kicadNameFault"));
+    auto* ok = d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    EXPECT_EQ(name->text(), "QFP-100_15.5x15.5mm_P0.5mm");
+    EXPECT_TRUE(ok->isEnabled());
+
+    body->setFocus();
+    QTest::keyClicks(body, "14x14");
+    EXPECT_EQ(name->text(), "QFP-100_14x14mm_P0.5mm");
+
+    name->clear();
+    QTest::keyClicks(name, "QFP:100");
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_TRUE(fault->text().contains("Sugestão: \"QFP_100\"")) << fault->text().toStdString();
+    // A name the user typed is no longer replaced by the proposal.
+    QTest::keyClicks(body, "0");
+    EXPECT_EQ(name->text(), "QFP:100");
+    name->clear();
+    QTest::keyClicks(name, "QFP-100_Meu");
+    EXPECT_TRUE(ok->isEnabled());
+
+    const KicadExportChoices c = d.choices();
+    EXPECT_TRUE(c.toLibrary);
+    EXPECT_EQ(c.name, "QFP-100_Meu");
+    EXPECT_EQ(c.body, "14x140");
+    EXPECT_EQ(c.datasheet, preset.datasheet);
+    EXPECT_EQ(c.orientation, KicadOrientation::Ipc);
+
+    // A file's footprint is named after the file.
+    auto* target = d.findChild<QComboBox*>(QStringLiteral("kicadTarget"));
+    target->setCurrentIndex(0);
+    d.findChild<QLineEdit*>(QStringLiteral("kicadPath"))->setText(dir.filePath("a b.kicad_mod"));
+    EXPECT_FALSE(name->isEnabled());
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_TRUE(fault->text().contains("\"a_b\"")) << fault->text().toStdString();
+}
+
+// Into a library under the proposed name, with every choice, the same bytes
+// as the batch tool; the choices come back the next time, and after "Sair".
+TEST(KicadExport, IntoALibraryAsTheBatchToolAndRemembered)
+{
+    QTemporaryDir dir;
+    Settings stored;
+    {
+        LoadedWindow w(Settings{{"qfp", "1"}, {"Unit", "39.37"}});
+        type(w, {"100", "15.4", "1.5", "0.5", "0.25"});
+        KicadExportChoices c;
+        c.toLibrary = true;
+        c.path = dir.filePath(QStringLiteral("Nova.pretty"));
+        c.body = QStringLiteral("14x14");
+        c.datasheet = QStringLiteral("https://example.com/lqfp.pdf");
+        c.model = QStringLiteral("${KICAD9_3DMODEL_DIR}/Package_QFP.3dshapes/x.wrl");
+        c.orientation = KicadOrientation::Tango;
+        // The name as the dialog would propose it for that body.
+        c.name = QStringLiteral("QFP-100_14x14mm_P0.5mm");
+        w.dialogs.kicadChoices = c;
+        exportKicad(w);
+        ASSERT_EQ(w.dialogs.boxes.size(), 1u);
+        ASSERT_FALSE(w.dialogs.boxes[0].error) << w.dialogs.boxes[0].text.toStdString();
+        EXPECT_EQ(w.dialogs.kicadNames, (std::vector<QString>{"QFP-100_13.9x13.9mm_P0.5mm"}));
+        const QString file
+            = dir.filePath(QStringLiteral("Nova.pretty/QFP-100_14x14mm_P0.5mm.kicad_mod"));
+        EXPECT_EQ(w.dialogs.boxes[0].fileSizeThen, QFileInfo(file).size());
+
+        QProcess gen;
+        gen.start(QStringLiteral(FERROLAY_GEN),
+                  {"--family",
+                   "qfp",
+                   "--unit",
+                   "mm",
+                   "--n",
+                   "100",
+                   "--a",
+                   "15.4",
+                   "--b",
+                   "1.5",
+                   "--c",
+                   "0.5",
+                   "--d",
+                   "0.25",
+                   "--swell",
+                   "6",
+                   "--body",
+                   "14x14",
+                   "--datasheet",
+                   c.datasheet,
+                   "--model",
+                   c.model,
+                   "--kicad-orientation",
+                   "tango",
+                   "--kicad-lib",
+                   dir.filePath(QStringLiteral("gen.pretty"))});
+        ASSERT_TRUE(gen.waitForFinished(60000));
+        ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
+        EXPECT_EQ(
+            contents(file),
+            contents(dir.filePath(QStringLiteral("gen.pretty/QFP-100_14x14mm_P0.5mm.kicad_mod"))));
+
+        w.get<QPushButton>("Command2")->click();
+        stored = w.store.values;
+    }
+    LoadedWindow again(stored);
+    again.dialogs.kicadChoices.reset();
+    again.dialogs.kicadAnswer.reset();
+    exportKicad(again);
+    ASSERT_EQ(again.dialogs.kicadChoicePresets.size(), 1u);
+    const KicadExportChoices& p = again.dialogs.kicadChoicePresets[0];
+    EXPECT_TRUE(p.toLibrary);
+    EXPECT_EQ(p.path, dir.filePath(QStringLiteral("Nova.pretty")));
+    EXPECT_EQ(p.body, "14x14");
+    EXPECT_EQ(p.datasheet, "https://example.com/lqfp.pdf");
+    EXPECT_EQ(p.model, "${KICAD9_3DMODEL_DIR}/Package_QFP.3dshapes/x.wrl");
+    EXPECT_EQ(p.orientation, KicadOrientation::Tango);
+    // Proposed for the remembered body.
+    ASSERT_EQ(again.dialogs.kicadNames.size(), 1u);
+    EXPECT_TRUE(again.dialogs.kicadNames[0].contains("_14x14mm_"))
+        << again.dialogs.kicadNames[0].toStdString();
+}
+
+TEST(KicadExport, AnIllegalNameOrBodyWritesNothing)
+{
+    for (const auto& [name, body, cause] :
+         {std::tuple{"a\"b", "", "Sugestão: \"a_b\""}, std::tuple{"QFP", "14", "LARGURA"},
+          // Refused by the run itself: no folder either.
+          std::tuple{"QFP", "", "No. Pinos"}}) {
+        QTemporaryDir dir;
+        LoadedWindow w;
+        KicadExportChoices c;
+        c.toLibrary = true;
+        c.path = dir.filePath(QStringLiteral("L.pretty"));
+        c.name = QString::fromUtf8(name);
+        c.body = QString::fromUtf8(body);
+        w.dialogs.kicadChoices = c;
+        if (std::string_view(cause) == "No. Pinos")
+            w.entry("Text2")->setText(QStringLiteral("40000"));
+        exportKicad(w);
+        ASSERT_EQ(w.dialogs.boxes.size(), 1u);
+        EXPECT_TRUE(w.dialogs.boxes[0].error);
+        EXPECT_TRUE(w.dialogs.boxes[0].text.contains(QString::fromUtf8(cause)))
+            << w.dialogs.boxes[0].text.toStdString();
+        EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    }
 }
 
 // Alt+A then one letter must reach each entry of "&Arquivo".

@@ -36,8 +36,11 @@ public:
     std::vector<Box> boxes;
     std::vector<QWidget*> aboutOwners;
 
-    std::optional<QString> kicadAnswer; // nothing: the user cancels
-    std::vector<QString> kicadPresets;
+    std::optional<QString> kicadAnswer;             // a file path; nothing: the user cancels
+    std::optional<KicadExportChoices> kicadChoices; // when set, answered instead
+    std::vector<QString> kicadPresets;              // the paths proposed
+    std::vector<KicadExportChoices> kicadChoicePresets;
+    std::vector<QString> kicadNames; // what the namer proposed for the preset body
     ScriptedPrintDialog print;
     // What the calculator was opened with, and what "Aplicar" hands back
     // (nothing: "Cancelar").
@@ -59,11 +62,23 @@ public:
     {
         boxes.push_back({title, text, false, chosen_ ? QFile(*chosen_).size() : -1});
     }
-    std::optional<QString> kicadFileName(QWidget*, const QString& preset) override
+    std::optional<KicadExportChoices> kicadExport(QWidget*, const KicadExportChoices& preset,
+                                                  const KicadNamer& namer) override
     {
-        kicadPresets.push_back(preset);
-        chosen_ = kicadAnswer;
-        return kicadAnswer;
+        kicadPresets.push_back(preset.path);
+        kicadChoicePresets.push_back(preset);
+        kicadNames.push_back(namer(preset.body));
+        std::optional<KicadExportChoices> given = kicadChoices;
+        if (!given && kicadAnswer) {
+            given = preset;
+            given->path = *kicadAnswer;
+            given->toLibrary = false;
+        }
+        chosen_.reset();
+        if (given)
+            chosen_
+                = given->toLibrary ? given->path + "/" + given->name + ".kicad_mod" : given->path;
+        return given;
     }
     PrintDialog& printDialog() override { return print; }
     std::optional<IpcCalculation> ipcCalculator(QWidget*, Family family, bool millimetres,

@@ -29,7 +29,11 @@ public:
     void message(QWidget*, const QString&, const QString&) override {}
     void error(QWidget*, const QString&, const QString&) override {}
     void about(QWidget*) override {}
-    std::optional<QString> kicadFileName(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<KicadExportChoices> kicadExport(QWidget*, const KicadExportChoices&,
+                                                  const KicadNamer&) override
+    {
+        return std::nullopt;
+    }
     PrintDialog& printDialog() override { return print; }
     std::optional<IpcCalculation> ipcCalculator(QWidget*, Family, bool,
                                                 const ipc::CalculatorInputs&) override

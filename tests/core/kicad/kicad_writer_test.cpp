@@ -59,25 +59,28 @@ TEST(KicadWriter, SmallTurnedSojByteForByte)
 {
     const Job j = smallSoj();
     StringOutput out;
-    writeKicadFile(stateFor(j), j.entries, "SO\"2", out);
-    EXPECT_EQ(out.text, R"((footprint "SO\"2"
+    writeKicadFile(stateFor(j), j.entries, "SO2", out);
+    EXPECT_EQ(out.text, R"((footprint "SO2"
   (version 20241229)
   (generator "ferrolay")
   (generator_version "2.1")
   (layer "F.Cu")
-  (descr "SOJ, 2 pinos, passo 50 mils, pad 80 x 24 mils, 45 graus")
+  (descr "SOJ, 2 pinos, passo 50 mils, pad 80 x 24 mils, 45 graus, corpo estimado 3.048 x 0.61 mm")
   (tags "SOJ")
-  (property "Reference" "REF**" (at -6.083546 7.353546 0) (layer "F.SilkS")
+  (property "Reference" "REF**" (at 0 -3.9 0) (layer "F.SilkS")
     (effects (font (size 1 1) (thickness 0.15))))
-  (property "Value" "SO\"2" (at -7.353546 5.829546 0) (layer "F.Fab")
+  (property "Value" "SO2" (at 0 3.56 0) (layer "F.Fab")
     (effects (font (size 1 1) (thickness 0.15))))
   (attr smd)
-  (fp_line (start -0.785157 0.785157) (end -0.785157 0.785157) (stroke (width 0.254) (type solid)) (layer "F.SilkS"))
-  (fp_line (start 0.785157 -0.785157) (end 0.785157 -0.785157) (stroke (width 0.254) (type solid)) (layer "F.SilkS"))
-  (fp_circle (center -3.060946 3.822946) (end -2.552946 3.822946) (stroke (width 0.254) (type solid)) (fill no) (layer "F.SilkS"))
-  (fp_rect (start -3.95 -3.01) (end 3.01 4.71) (stroke (width 0.05) (type solid)) (fill no) (layer "F.CrtYd"))
-  (pad "1" smd oval (at -1.796051 1.796051 45) (size 2.032 0.6096) (layers "F.Cu" "F.Mask" "F.Paste") (solder_mask_margin 0.1524))
-  (pad "2" smd oval (at 1.796051 -1.796051 45) (size 2.032 0.6096) (layers "F.Cu" "F.Mask" "F.Paste") (solder_mask_margin 0.1524))
+  (fp_line (start 0.727755 1.31437) (end -1.31437 -0.727755) (stroke (width 0.12) (type solid)) (layer "F.SilkS"))
+  (fp_line (start -0.727755 -1.31437) (end 1.31437 0.727755) (stroke (width 0.12) (type solid)) (layer "F.SilkS"))
+  (fp_circle (center -2.875096 -2.875096) (end -2.675096 -2.875096) (stroke (width 0.12) (type solid)) (fill no) (layer "F.SilkS"))
+  (fp_poly (pts (xy 1.293157 0.862105) (xy 0.862105 1.293157) (xy -1.293157 -0.862105) (xy -0.969868 -1.185394) (xy -0.754342 -1.185394)) (stroke (width 0.1) (type solid)) (fill no) (layer "F.Fab"))
+  (fp_text user "${REFERENCE}" (at 0 0) (layer "F.Fab")
+    (effects (font (size 0.5 0.5) (thickness 0.075))))
+  (fp_poly (pts (xy -2.86 -2.86) (xy 2.86 -2.86) (xy 2.86 2.86) (xy -2.86 2.86)) (stroke (width 0.05) (type solid)) (fill no) (layer "F.CrtYd"))
+  (pad "1" smd oval (at -1.796051 -1.796051 135) (size 2.032 0.6096) (layers "F.Cu" "F.Mask" "F.Paste") (solder_mask_margin 0.1524))
+  (pad "2" smd oval (at 1.796051 1.796051 135) (size 2.032 0.6096) (layers "F.Cu" "F.Mask" "F.Paste") (solder_mask_margin 0.1524))
 )
 )");
 }
@@ -124,7 +127,9 @@ TEST_P(KicadWriterRefuses, BeforeOpeningAnything)
 INSTANTIATE_TEST_SUITE_P(
     Cases, KicadWriterRefuses,
     ::testing::Values(FailureCase{smallSoj(), "", "nome"},
-                      FailureCase{smallSoj(), "A\nB", "caractere de controle"},
+                      FailureCase{smallSoj(), "A\nB", "Sugestão: \"A_B\""},
+                      FailureCase{smallSoj(), "a\"b", "Sugestão: \"a_b\""},
+                      FailureCase{smallSoj(), "a:b\\c", "Sugestão: \"a_b_c\""},
                       FailureCase{job(Family::Soj, true, entries("2", "200", "80", "50", "0")),
                                   "SO2", "Largura  D"},
                       FailureCase{job(Family::Qfp, false, entries("8", "300", "-1", "50", "24")),
@@ -147,9 +152,9 @@ TEST(KicadWriter, DescriptionSaysWhatWasTyped)
     Job j = job(Family::Xbga, false, entries("9", "9", "0", "1.0", "0.45"), true);
     StringOutput out;
     writeKicadFile(stateFor(j), j.entries, "X", out);
-    EXPECT_NE(
-        out.text.find("(descr \"XBGA, 9 x 9, 41 esferas, passo 1 mm, pad 0.45 mm, 0 graus\")"),
-        std::string::npos)
+    EXPECT_NE(out.text.find("(descr \"XBGA, 9 x 9, 41 esferas, passo 1 mm, pad 0.45 mm, 0 graus, "
+                            "corpo estimado 9 x 9 mm\")"),
+              std::string::npos)
         << out.text.substr(0, 300);
     EXPECT_NE(out.text.find("(tags \"XBGA\")"), std::string::npos);
 }

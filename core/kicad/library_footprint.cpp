@@ -1,0 +1,551 @@
+#include "library_footprint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+
+namespace ferrolay {
+
+namespace {
+
+constexpr double kMarkRadius = 0.2;
+constexpr double kMarkStep = 0.05;
+constexpr double kShortestSilk = 0.25; // shorter pieces are dust between pads
+constexpr double kDegree = std::numbers::pi / 180;
+
+// Clockwise on the screen (y down) by `degrees`.
+Point turn(Point p, double degrees)
+{
+    const double c = std::cos(degrees * kDegree), s = std::sin(degrees * kDegree);
+    if (degrees == 90)
+        return {-p.y, p.x};
+    return {p.x * c - p.y * s, p.x * s + p.y * c};
+}
+
+Point plus(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
+Point times(Point a, double k) { return {a.x * k, a.y * k}; }
+
+double onGrid(double v, bool up)
+{
+    const double nm = std::round(v * 1e6);
+    const double cells = up ? std::ceil(nm / 1e4) : std::floor(nm / 1e4);
+    return cells * 1e4 / 1e6;
+}
+
+// The long axis of an oval, as seen: counter-clockwise from x with y down.
+Point ovalAxis(const LandPad& pad, double& half, double& radius)
+{
+    const bool alongX = pad.size.x >= pad.size.y;
+    radius = std::min(pad.size.x, pad.size.y) / 2;
+    half = std::max(pad.size.x, pad.size.y) / 2 - radius;
+    const double t = (pad.rotation + (alongX ? 0 : 90)) * kDegree;
+    return {std::cos(t), -std::sin(t)};
+}
+
+struct Box {
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    void add(Point p, double rx = 0, double ry = 0)
+    {
+        x0 = std::min(x0, p.x - rx);
+        x1 = std::max(x1, p.x + rx);
+        y0 = std::min(y0, p.y - ry);
+        y1 = std::max(y1, p.y + ry);
+    }
+    Box grown(double m) const { return {x0 - m, y0 - m, x1 + m, y1 + m}; }
+    Box gridded() const
+    {
+        return {onGrid(x0, false), onGrid(y0, false), onGrid(x1, true), onGrid(y1, true)};
+    }
+};
+
+Box boxOf(const LandPad& pad)
+{
+    Box b;
+    if (pad.shape == PadShape::Oval) {
+        double half = 0, radius = 0;
+        const Point axis = ovalAxis(pad, half, radius);
+        b.add(pad.centre, std::abs(axis.x) * half + radius, std::abs(axis.y) * half + radius);
+    } else {
+        b.add(pad.centre, pad.size.x / 2, pad.size.y / 2);
+    }
+    return b;
+}
+
+// The outline of a union of boxes, walked round once; empty if the union
+// is not one piece without holes.
+std::vector<Point> unionOutline(const std::vector<Box>& boxes)
+{
+    std::vector<double> xs, ys;
+    for (const Box& b : boxes) {
+        xs.insert(xs.end(), {b.x0, b.x1});
+        ys.insert(ys.end(), {b.y0, b.y1});
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    const int nx = int(xs.size()) - 1, ny = int(ys.size()) - 1;
+    auto covered = [&](int i, int j) {
+        if (i < 0 || j < 0 || i >= nx || j >= ny)
+            return false;
+        const double cx = (xs[i] + xs[i + 1]) / 2, cy = (ys[j] + ys[j + 1]) / 2;
+        return std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) {
+            return cx > b.x0 && cx < b.x1 && cy > b.y0 && cy < b.y1;
+        });
+    };
+    // Boundary edges between grid points, the covered side on the left.
+    std::map<std::pair<int, int>, std::pair<int, int>> next;
+    std::size_t edges = 0;
+    auto edge = [&](int ax, int ay, int bx, int by) {
+        next[{ax, ay}] = {bx, by};
+        ++edges;
+    };
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j) {
+            if (!covered(i, j))
+                continue;
+            if (!covered(i, j - 1))
+                edge(i + 1, j, i, j);
+            if (!covered(i - 1, j))
+                edge(i, j, i, j + 1);
+            if (!covered(i, j + 1))
+                edge(i, j + 1, i + 1, j + 1);
+            if (!covered(i + 1, j))
+                edge(i + 1, j + 1, i + 1, j);
+        }
+    if (next.size() != edges || next.empty())
+        return {};
+    std::vector<std::pair<int, int>> loop;
+    auto at = next.begin()->first;
+    for (std::size_t k = 0; k <= edges; ++k) {
+        loop.push_back(at);
+        auto it = next.find(at);
+        if (it == next.end())
+            return {};
+        at = it->second;
+        if (at == loop.front())
+            break;
+    }
+    if (loop.size() != edges)
+        return {};
+    std::vector<Point> out;
+    const std::size_t n = loop.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto& a = loop[(k + n - 1) % n];
+        const auto& b = loop[k];
+        const auto& c = loop[(k + 1) % n];
+        const bool straight = (a.first == b.first && b.first == c.first)
+            || (a.second == b.second && b.second == c.second);
+        if (!straight)
+            out.push_back({xs[b.first], ys[b.second]});
+    }
+    return out;
+}
+
+class Dresser {
+public:
+    Dresser(const LandPattern& layout, const KicadChoices& choices)
+        : layout_(layout), choices_(choices)
+    {
+        const PatternSummary& s = layout.summary;
+        grid_ = s.columns || s.rows || s.family == "BGA" || s.family == "XBGA";
+        four_ = s.family == "QFP";
+        turnIpc_ = !grid_ && choices.orientation == KicadOrientation::Ipc;
+        angle_ = (s.turned ? 45.0 : 0.0) + (turnIpc_ ? 90.0 : 0.0);
+    }
+
+    LibraryFootprint build();
+
+private:
+    void turnPads();
+    void findBody();
+    void drawFab();
+    void drawSilk();
+    void placeMark();
+    void drawCourtyard();
+    void placeTexts();
+    void addSilk(Point a, Point b);
+    bool clearOfCopper(Point c, double reach) const;
+
+    // A corner of the body grown by `grow`, by the signs of its sides.
+    Point corner(double sx, double sy, double grow) const
+    {
+        return turn({sx * (half_.x + grow), sy * (half_.y + grow)}, bodyAngle_);
+    }
+
+    const LandPattern& layout_;
+    const KicadChoices& choices_;
+    LibraryFootprint f_;
+    bool grid_ = false, four_ = false, turnIpc_ = false;
+    double angle_ = 0;     // the Tango layout's unturned frame to the footprint's
+    double bodyAngle_ = 0; // the body's own frame to the footprint's
+    Point half_;           // the body's half sides in its own frame
+    int pinCorner_[2] = {-1, -1};
+};
+
+void Dresser::turnPads()
+{
+    for (LandPad& pad : f_.pattern.pads) {
+        if (turnIpc_) {
+            pad.centre = turn(pad.centre, 90);
+            if (pad.shape == PadShape::Rect)
+                std::swap(pad.size.x, pad.size.y);
+            else if (pad.shape == PadShape::Oval)
+                pad.rotation = pad.rotation == 45 ? 135 : 45;
+        }
+        if (pad.shape == PadShape::Rect) {
+            pad.shape = PadShape::RoundRect;
+            const double shorter = std::min(pad.size.x, pad.size.y);
+            pad.cornerRadius = std::min(kRoundRectRatio * shorter, kMaxCornerRadius);
+        }
+    }
+    for (SilkLine& l : f_.pattern.lines)
+        if (turnIpc_) {
+            l.start = turn(l.start, 90);
+            l.end = turn(l.end, 90);
+        }
+}
+
+// The body in its own frame: the rows' frame before any turn, x along the
+// first row (or the grid's columns).
+void Dresser::findBody()
+{
+    const auto& pads = layout_.pads;
+    const double tilt = layout_.summary.turned ? 45.0 : 0.0;
+    bodyAngle_ = angle_;
+    if (choices_.body) {
+        const BodySize& b = *choices_.body;
+        half_ = grid_ ? Point{b.width / 2, b.length / 2} : Point{b.length / 2, b.width / 2};
+    } else if (grid_) {
+        const double c = layout_.summary.pitch * (layout_.summary.millimetres ? 1.0 : kMmPerMil);
+        half_ = {layout_.summary.columns * c / 2, layout_.summary.rows * c / 2};
+    } else {
+        // Rows: through the pads' inner ends across them, over the pads along.
+        double inner = INFINITY, outerAcross = 0, along = 0;
+        for (const LandPad& pad : pads) {
+            const Point p = turn(pad.centre, -tilt);
+            const bool acrossY = !four_ || std::abs(p.y) >= std::abs(p.x);
+            double ha = 0, hl = 0;
+            if (pad.shape == PadShape::Oval) {
+                ha = pad.size.x / 2;
+                hl = pad.size.y / 2;
+            } else {
+                ha = acrossY ? pad.size.y / 2 : pad.size.x / 2;
+                hl = acrossY ? pad.size.x / 2 : pad.size.y / 2;
+            }
+            const double a = acrossY ? std::abs(p.y) : std::abs(p.x);
+            const double l = acrossY ? std::abs(p.x) : std::abs(p.y);
+            inner = std::min(inner, a - ha);
+            outerAcross = std::max(outerAcross, a + ha);
+            along = std::max(along, l + hl);
+        }
+        if (pads.empty())
+            inner = outerAcross = along = 0.5;
+        if (!(inner > 0.05))
+            inner = outerAcross;
+        half_ = four_ ? Point{inner, inner} : Point{along, inner};
+        f_.bodyEstimated = true;
+    }
+    if (grid_ && !choices_.body)
+        f_.bodyEstimated = true;
+    half_.x = std::max(half_.x, 0.05);
+    half_.y = std::max(half_.y, 0.05);
+    // In the zero orientation's terms: rows' width across them.
+    f_.body = grid_ ? BodySize{2 * half_.x, 2 * half_.y} : BodySize{2 * half_.y, 2 * half_.x};
+    f_.rows = !grid_;
+    if (!grid_ && !pads.empty()) {
+        const Point first = turn(pads.front().centre, -tilt);
+        f_.rowGap = 2 * std::abs(first.y);
+    }
+}
+
+void Dresser::drawFab()
+{
+    // Pin 1's corner: the one nearest pad 1.
+    const Point one = f_.pattern.pads.empty() ? Point{-1, -1} : f_.pattern.pads.front().centre;
+    double best = INFINITY;
+    for (int sx : {-1, 1})
+        for (int sy : {-1, 1}) {
+            const Point c = corner(sx, sy, 0);
+            const double d = std::hypot(c.x - one.x, c.y - one.y);
+            if (d < best - 1e-9) {
+                best = d;
+                pinCorner_[0] = sx;
+                pinCorner_[1] = sy;
+            }
+        }
+    const double chamfer = std::min(1.0, std::min(half_.x, half_.y) / 2);
+    const int order[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    auto own = [&](int k) { return Point{order[k % 4][0] * half_.x, order[k % 4][1] * half_.y}; };
+    for (int k = 0; k < 4; ++k) {
+        const Point c = own(k);
+        if (order[k][0] != pinCorner_[0] || order[k][1] != pinCorner_[1]) {
+            f_.fabOutline.push_back(turn(c, bodyAngle_));
+            continue;
+        }
+        for (const Point& to : {own(k + 3), own(k + 1)}) {
+            const double n = std::hypot(to.x - c.x, to.y - c.y);
+            const Point cut = plus(c, times({to.x - c.x, to.y - c.y}, chamfer / n));
+            f_.fabOutline.push_back(turn(cut, bodyAngle_));
+        }
+    }
+}
+
+bool Dresser::clearOfCopper(Point c, double reach) const
+{
+    for (const LandPad& pad : f_.pattern.pads)
+        if (distanceToCopper(c, pad) < kSilkToCopper + reach + 0.001)
+            return false;
+    return true;
+}
+
+// A silk line, without the stretches nearer to copper than the rule allows.
+void Dresser::addSilk(Point a, Point b)
+{
+    // A micrometre to spare: the file's whole nanometres may move an end
+    // that stands exactly at the limit a little nearer.
+    const double need = kSilkToCopper + kSilkWidth / 2 + 0.001;
+    Box line;
+    line.add(a);
+    line.add(b);
+    line = line.grown(need);
+    std::vector<std::pair<double, double>> blocked;
+    auto at = [&](double t) { return Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
+    for (const LandPad& pad : f_.pattern.pads) {
+        const Box pb = boxOf(pad);
+        if (pb.x1 < line.x0 || pb.x0 > line.x1 || pb.y1 < line.y0 || pb.y0 > line.y1)
+            continue;
+        // A turned line's box holds the whole part: measure from the centre first.
+        const double dx = b.x - a.x, dy = b.y - a.y, n2 = dx * dx + dy * dy;
+        const double t0 = n2 > 0
+            ? std::clamp(((pad.centre.x - a.x) * dx + (pad.centre.y - a.y) * dy) / n2, 0.0, 1.0)
+            : 0.0;
+        const double reach = std::hypot(pb.x1 - pb.x0, pb.y1 - pb.y0) / 2;
+        if (std::hypot(a.x + dx * t0 - pad.centre.x, a.y + dy * t0 - pad.centre.y) > reach + need)
+            continue;
+        auto far = [&](double t) { return distanceToCopper(at(t), pad) - need; };
+        // The distance along a line to a convex shape has one minimum.
+        double lo = 0, hi = 1;
+        for (int k = 0; k < 80; ++k) {
+            const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+            if (far(m1) < far(m2))
+                hi = m2;
+            else
+                lo = m1;
+        }
+        const double tm = (lo + hi) / 2;
+        if (far(tm) >= 0)
+            continue;
+        // From a free end towards the blocked middle, to where it starts.
+        auto edge = [&](double free, double stopped) {
+            for (int k = 0; k < 60; ++k) {
+                const double m = (free + stopped) / 2;
+                (far(m) < 0 ? stopped : free) = m;
+            }
+            return free;
+        };
+        const double s0 = far(0) < 0 ? 0 : edge(0, tm);
+        const double e1 = far(1) < 0 ? 1 : edge(1, tm);
+        blocked.push_back({s0, e1});
+    }
+    std::sort(blocked.begin(), blocked.end());
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    double from = 0;
+    auto keep = [&](double t0, double t1) {
+        if ((t1 - t0) * length >= kShortestSilk)
+            f_.pattern.lines.push_back({at(t0), at(t1), kSilkWidth});
+    };
+    for (const auto& [s, e] : blocked) {
+        if (s > from)
+            keep(from, s);
+        from = std::max(from, e);
+    }
+    if (from < 1)
+        keep(from, 1);
+}
+
+void Dresser::drawSilk()
+{
+    // The layout's ticks beside every tenth pin stay; its outlines lie under
+    // the body and give way to one outside it.
+    std::vector<SilkLine> ticks;
+    for (const SilkLine& l : f_.pattern.lines)
+        if (l.width == kTickWidth)
+            ticks.push_back(l);
+    f_.pattern.lines.clear();
+    for (const SilkLine& t : ticks)
+        addSilk(t.start, t.end);
+    const int order[5][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+    for (int k = 0; k < 4; ++k)
+        addSilk(corner(order[k][0], order[k][1], kSilkOutsideBody),
+                corner(order[k + 1][0], order[k + 1][1], kSilkOutsideBody));
+}
+
+// Beyond pad 1's outer end for rows, off the body's corner for grids; moved
+// out until the copper rule holds.
+void Dresser::placeMark()
+{
+    const double reach = kMarkRadius + kSilkWidth / 2;
+    Point at, dir;
+    if (grid_ || f_.pattern.pads.empty()) {
+        const Point c = corner(pinCorner_[0], pinCorner_[1], kSilkOutsideBody);
+        const double n = std::hypot(c.x, c.y);
+        dir = n > 0 ? times(c, 1 / n) : Point{-1, 0};
+        at = plus(c, times(dir, reach + kSilkWidth));
+    } else {
+        const LandPad& one = f_.pattern.pads.front();
+        dir = turn({0, 1}, angle_);
+        double half = 0;
+        if (one.shape == PadShape::Oval)
+            half = one.size.x / 2;
+        else
+            half = std::abs(dir.x) > std::abs(dir.y) ? one.size.x / 2 : one.size.y / 2;
+        at = plus(one.centre, times(dir, half + kSilkToCopper + reach));
+    }
+    for (int k = 0; k < 400 && !clearOfCopper(at, reach); ++k)
+        at = plus(at, times(dir, kMarkStep));
+    f_.pattern.pinOneMarker = {at, kMarkRadius, kSilkWidth};
+}
+
+void Dresser::drawCourtyard()
+{
+    const double m = courtyardExcess(choices_.density, grid_);
+    Box body;
+    for (const Point& p : f_.fabOutline)
+        body.add(p);
+    for (int sx : {-1, 1})
+        for (int sy : {-1, 1})
+            body.add(corner(sx, sy, 0));
+    std::vector<Box> boxes{body.grown(m).gridded()};
+    Box all = boxes.front();
+    const auto& pads = f_.pattern.pads;
+    const std::size_t rowCount = four_ ? 4 : 2;
+    if (!grid_ && !layout_.summary.turned && !pads.empty() && pads.size() % rowCount == 0) {
+        // The library's step: pads + excess over the rows, body + excess at
+        // the corners.
+        const std::size_t perRow = pads.size() / rowCount;
+        for (std::size_t r = 0; r < rowCount; ++r) {
+            Box row;
+            for (std::size_t i = r * perRow; i < (r + 1) * perRow; ++i) {
+                const Box b = boxOf(pads[i]);
+                row.add({b.x0, b.y0});
+                row.add({b.x1, b.y1});
+            }
+            boxes.push_back(row.grown(m).gridded());
+        }
+        f_.courtyard = unionOutline(boxes);
+    }
+    for (const LandPad& pad : pads) {
+        const Box b = boxOf(pad).grown(m).gridded();
+        all.add({b.x0, b.y0});
+        all.add({b.x1, b.y1});
+    }
+    if (f_.courtyard.empty())
+        f_.courtyard = {{all.x0, all.y0}, {all.x1, all.y0}, {all.x1, all.y1}, {all.x0, all.y1}};
+    f_.pattern.courtyard = {{all.x0, all.y0}, {all.x1, all.y1}};
+}
+
+void Dresser::placeTexts()
+{
+    Box all;
+    for (const Point& p : f_.courtyard)
+        all.add(p);
+    for (const SilkLine& l : f_.pattern.lines) {
+        all.add(l.start, l.width / 2, l.width / 2);
+        all.add(l.end, l.width / 2, l.width / 2);
+    }
+    const SilkCircle& mark = f_.pattern.pinOneMarker;
+    all.add(mark.centre, mark.radius + mark.width, mark.radius + mark.width);
+    constexpr double kAbove = 0.7; // half the text's height and a clearance
+    f_.pattern.referencePlace = {0, onGrid(all.y0 - kAbove, false)};
+    Box yard;
+    for (const Point& p : f_.courtyard)
+        yard.add(p);
+    f_.pattern.valuePlace = {0, onGrid(yard.y1 + kAbove, true)};
+    const double shorter = std::min(f_.body.width, f_.body.length);
+    f_.fabReference = {{0, 0}, std::clamp(std::round(shorter / 4 * 100) / 100, 0.5, 1.0)};
+}
+
+LibraryFootprint Dresser::build()
+{
+    f_.pattern = layout_;
+    f_.datasheet = choices_.datasheet;
+    f_.model = choices_.model;
+    turnPads();
+    findBody();
+    drawFab();
+    drawSilk();
+    placeMark();
+    drawCourtyard();
+    placeTexts();
+    // Only pads near a silk item can come under the rule; the largest grids
+    // must not be walked once per sample.
+    double nearest = INFINITY;
+    auto measure = [&](Point a, Point b, double reach) {
+        Box near;
+        near.add(a);
+        near.add(b);
+        near = near.grown(reach + 2 * kSilkToCopper);
+        for (const LandPad& pad : f_.pattern.pads) {
+            const Box pb = boxOf(pad);
+            if (pb.x1 < near.x0 || pb.x0 > near.x1 || pb.y1 < near.y0 || pb.y0 > near.y1)
+                continue;
+            for (int k = 0; k <= 16; ++k) {
+                const Point p = {a.x + (b.x - a.x) * k / 16, a.y + (b.y - a.y) * k / 16};
+                nearest = std::min(nearest, distanceToCopper(p, pad) - reach);
+            }
+        }
+    };
+    for (const SilkLine& l : f_.pattern.lines)
+        measure(l.start, l.end, l.width / 2);
+    const SilkCircle& mark = f_.pattern.pinOneMarker;
+    measure(mark.centre, mark.centre, mark.radius + mark.width / 2);
+    f_.silkClearance = nearest;
+    return std::move(f_);
+}
+
+} // namespace
+
+double courtyardExcess(ipc::DensityLevel level, bool grid)
+{
+    switch (level) {
+    case ipc::DensityLevel::A:
+        return grid ? 2.0 : 0.5;
+    case ipc::DensityLevel::B:
+        break;
+    case ipc::DensityLevel::C:
+        return grid ? 0.5 : 0.1;
+    }
+    return grid ? 1.0 : 0.25;
+}
+
+double distanceToCopper(Point p, const LandPad& pad)
+{
+    const double dx = p.x - pad.centre.x, dy = p.y - pad.centre.y;
+    switch (pad.shape) {
+    case PadShape::Circle:
+        return std::hypot(dx, dy) - pad.size.x / 2;
+    case PadShape::Oval: {
+        double half = 0, radius = 0;
+        const Point axis = ovalAxis(pad, half, radius);
+        const double t = std::clamp(dx * axis.x + dy * axis.y, -half, half);
+        return std::hypot(dx - t * axis.x, dy - t * axis.y) - radius;
+    }
+    case PadShape::Rect:
+    case PadShape::RoundRect:
+        break;
+    }
+    const double r = pad.shape == PadShape::RoundRect ? pad.cornerRadius : 0;
+    const double ox = std::abs(dx) - (pad.size.x / 2 - r), oy = std::abs(dy) - (pad.size.y / 2 - r);
+    if (ox <= 0 && oy <= 0)
+        return std::max(ox, oy) - r;
+    return std::hypot(std::max(ox, 0.0), std::max(oy, 0.0)) - r;
+}
+
+LibraryFootprint libraryFootprint(const LandPattern& layout, const KicadChoices& choices)
+{
+    return Dresser(layout, choices).build();
+}
+
+} // namespace ferrolay

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/ipc/ipc7351.h"
+#include "land_pattern.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ferrolay {
+
+// Which way the KiCad footprint faces. Ipc: pin 1 at the top left, as
+// KiCad's library, pick-and-place machines and 3D models expect; Tango:
+// the pads exactly where the Tango file has them.
+enum class KicadOrientation : std::uint8_t { Ipc, Tango };
+
+struct BodySize {
+    double width = 0;  // across the rows (x in the zero orientation)
+    double length = 0; // along them (y)
+};
+
+// What the KiCad export adds to the part's entries. Lengths in millimetres.
+struct KicadChoices {
+    KicadOrientation orientation = KicadOrientation::Ipc;
+    std::optional<BodySize> body; // none: estimated from the pads
+    ipc::DensityLevel density = ipc::DensityLevel::B;
+    std::string datasheet; // URL, ends the description
+    std::string model;     // 3D model path
+};
+
+struct FabText {
+    Point at;
+    double size = 1;
+};
+
+// The footprint as KiCad's library draws it: the land pattern turned to the
+// chosen orientation, silk kept clear of copper and outside the body, the
+// body on the fab layer and a courtyard around body and pads.
+struct LibraryFootprint {
+    LandPattern pattern;           // pads turned; lines and marker are the silk
+    std::vector<Point> fabOutline; // closed, pin 1's corner chamfered
+    std::vector<Point> courtyard;  // closed, corners on the 0.01 mm grid
+    FabText fabReference;
+    BodySize body; // in the zero orientation's terms, millimetres
+    bool bodyEstimated = false;
+    bool rows = false;        // pad rows rather than a grid
+    double rowGap = 0;        // rows: distance between opposite rows' pad centres
+    double silkClearance = 0; // the nearest silk comes to copper
+    std::string datasheet, model;
+};
+
+inline constexpr double kSilkWidth = 0.12;
+inline constexpr double kFabWidth = 0.10;
+inline constexpr double kCourtyardWidth = 0.05;
+inline constexpr double kSilkToCopper = 0.2;
+inline constexpr double kSilkOutsideBody = 0.11;
+inline constexpr double kRoundRectRatio = 0.25;
+inline constexpr double kMaxCornerRadius = 0.25;
+
+// IPC-7351B's courtyard excess for a density level.
+double courtyardExcess(ipc::DensityLevel level, bool grid);
+
+// `layout` is buildLandPattern's model of the Tango layout.
+LibraryFootprint libraryFootprint(const LandPattern& layout, const KicadChoices& choices);
+
+// Nearest distance from a point to a pad's copper (negative inside).
+double distanceToCopper(Point p, const LandPad& pad);
+
+} // namespace ferrolay

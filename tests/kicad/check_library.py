@@ -1,0 +1,207 @@
+"""Every footprint of the export table as a KiCad library maintainer tries
+it: the library's conventions read from the file and measured by KiCad,
+KiCad's DRC on a board whose project library table names the .pretty
+folder, and ferrolay-gen --kicad-lib against KiCad's own QFP and BGA."""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import concurrent.futures
+
+import pcbnew
+
+from kicadcheck import LIBRARY, Failures, board_of, drc, export
+
+NM = 1e6
+NAME = re.compile(r"^[A-Za-z0-9_.,+-]+$")
+# What a footprint without a design problem never shows.
+REFUSED = ("silk_over_copper", "silk_overlap", "lib_footprint_issues", "lib_footprint_mismatch",
+           "malformed_courtyard", "missing_courtyard")
+KICAD_LIBRARY = "/usr/share/kicad/footprints"
+
+
+def library_table(folder, nickname, pretty):
+    with open(os.path.join(folder, "fp-lib-table"), "w") as t:
+        t.write(f'(fp_lib_table (version 7)\n  (lib (name "{nickname}") (type "KiCad") '
+                f'(uri "{pretty}") (options "") (descr "")))\n')
+
+
+def placed_board(library, name, folder):
+    """A board of its own, in a project of its own, the footprint linked to
+    its library."""
+    project = os.path.join(folder, name)
+    os.makedirs(project, exist_ok=True)
+    library_table(project, "Ferrolay", library)
+    path, _ = board_of(library, name, project)
+    board = pcbnew.LoadBoard(path)
+    for fp in board.GetFootprints():
+        fp.SetFPID(pcbnew.LIB_ID("Ferrolay", name))
+    pcbnew.SaveBoard(path, board)
+    with open(os.path.join(project, name + ".kicad_pro"), "w") as p:
+        p.write("{}\n")
+    return path
+
+
+def inside(point, polygon):
+    x, y = point
+    hit = False
+    for (x0, y0), (x1, y1) in zip(polygon, polygon[1:] + polygon[:1]):
+        if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+            hit = not hit
+    return hit
+
+
+def shrunk(polygon, by):
+    cx = sum(p[0] for p in polygon) / len(polygon)
+    cy = sum(p[1] for p in polygon) / len(polygon)
+    out = []
+    for x, y in polygon:
+        d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
+        out.append((x - (x - cx) * by / d, y - (y - cy) * by / d))
+    return out
+
+
+def points_of(shape):
+    return [(p.x, p.y) for p in shape.GetPolyShape().Outline(0).CPoints()] \
+        if shape.GetShape() == pcbnew.SHAPE_T_POLY else None
+
+
+def conventions(f, folder, name):
+    path = os.path.join(folder, LIBRARY, name + ".kicad_mod")
+    with open(path, "rb") as raw:
+        data = raw.read()
+    f.check(b"\r" not in data, f"{name}: not LF line ends")
+    text = data.decode("utf-8")
+    f.check(NAME.match(name) is not None, f"{name}: name characters")
+    tags = re.search(r'\(tags "([^"]*)"\)', text)
+    f.check(tags and tags.group(1) and "," not in tags.group(1), f"{name}: tags")
+    fp = pcbnew.FootprintLoad(os.path.join(folder, LIBRARY), name)
+    f.check(fp.Value().GetText() == name and fp.Value().GetLayer() == pcbnew.F_Fab,
+            f"{name}: Value is not the name on F.Fab")
+    ref = fp.Reference()
+    f.check(ref.GetText() == "REF**" and ref.GetLayer() == pcbnew.F_SilkS and ref.IsVisible()
+            and ref.GetTextSize().x == pcbnew.FromMM(1) and ref.GetTextThickness() == pcbnew.FromMM(0.15),
+            f"{name}: Reference")
+    fab_refs = [t for t in fp.GraphicalItems() if t.GetClass() == "PCB_TEXT"
+                and t.GetText() == "${REFERENCE}" and t.GetLayer() == pcbnew.F_Fab]
+    f.check(len(fab_refs) == 1 and pcbnew.FromMM(0.5) <= fab_refs[0].GetTextSize().x <= pcbnew.FromMM(1)
+            and abs(fab_refs[0].GetTextThickness() - 0.15 * fab_refs[0].GetTextSize().x) <= 1000,
+            f"{name}: ${{REFERENCE}} on F.Fab")
+    shapes = [g for g in fp.GraphicalItems() if g.GetClass() == "PCB_SHAPE"]
+    widths = {pcbnew.F_SilkS: pcbnew.FromMM(0.12), pcbnew.F_Fab: pcbnew.FromMM(0.1),
+              pcbnew.F_CrtYd: pcbnew.FromMM(0.05)}
+    for g in shapes:
+        f.check(widths.get(g.GetLayer()) == g.GetWidth(),
+                f"{name}: a {g.GetLayerName()} line {g.GetWidth()} nm wide")
+    yards = [g for g in shapes if g.GetLayer() == pcbnew.F_CrtYd]
+    fabs = [g for g in shapes if g.GetLayer() == pcbnew.F_Fab]
+    silk = [g for g in shapes if g.GetLayer() == pcbnew.F_SilkS]
+    if not f.check(len(yards) == 1 and len(fabs) == 1, f"{name}: one courtyard, one body"):
+        return
+    yard = points_of(yards[0]) or [(p.x, p.y) for p in yards[0].GetRectCorners()]
+    f.check(all(x % 10000 == 0 and y % 10000 == 0 for x, y in yard),
+            f"{name}: courtyard off the 0.01 mm grid")
+    body = points_of(fabs[0])
+    if not f.check(body and len(body) == 5, f"{name}: body is not a chamfered outline"):
+        return
+    for x, y in body:
+        f.check(inside((x, y), shrunk(yard, -2)) or any(
+            abs(x - a) < 2 and abs(y - b) < 2 for a, b in yard), f"{name}: body outside courtyard")
+    for p in fp.Pads():
+        corners = p.GetEffectivePolygon(pcbnew.F_Cu).Outline(0).CPoints()
+        for q in corners:
+            f.check(inside((q.x, q.y), shrunk(yard, -2)), f"{name} pad {p.GetNumber()} outside the courtyard")
+            break
+        if p.GetShape() == pcbnew.PAD_SHAPE_ROUNDRECT:
+            f.check(p.GetRoundRectCornerRadius(pcbnew.F_Cu) <= pcbnew.FromMM(0.25) + 1, f"{name}: corner radius")
+            f.check(p.GetRoundRectRadiusRatio(pcbnew.F_Cu) <= 0.25 + 1e-6, f"{name}: corner ratio")
+        elif p.GetShape() == pcbnew.PAD_SHAPE_CIRCLE:
+            f.check(p.GetProperty() == pcbnew.PAD_PROP_BGA, f"{name} pad {p.GetNumber()}: no pad_prop_bga")
+        else:
+            f.check(p.GetShape() == pcbnew.PAD_SHAPE_OVAL, f"{name}: a plain rectangle pad")
+    # Silk: 0.2 mm from every pad's copper, and never under the body.
+    clearance = pcbnew.FromMM(0.2) - 1
+    inner = shrunk(body, 1000)
+    for g in silk:
+        s = g.GetEffectiveShape(pcbnew.F_SilkS)
+        for p in fp.Pads():
+            if not f.check(not p.GetEffectiveShape(pcbnew.F_Cu).Collide(s, clearance),
+                           f"{name}: silk within 0.2 mm of pad {p.GetNumber()}"):
+                break
+        if g.GetShape() == pcbnew.SHAPE_T_SEGMENT:
+            a, b = g.GetStart(), g.GetEnd()
+            for t in (0, 0.5, 1):
+                pt = (a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t)
+                f.check(not inside(pt, inner), f"{name}: silk under the body")
+    f.check(any(g.GetShape() == pcbnew.SHAPE_T_CIRCLE for g in silk), f"{name}: no pin-1 mark")
+    f.check(fp.GetAttributes() & pcbnew.FP_SMD, f"{name}: not SMD")
+
+
+def against_kicad(f, gen, folder, args, ours, theirs, library):
+    pretty = os.path.join(folder, "L.pretty")
+    run = subprocess.run([gen] + args + ["--kicad-lib", pretty, "-q"], capture_output=True, text=True)
+    if not f.check(run.returncode == 0, f"ferrolay-gen {' '.join(args)}: {run.stderr}"):
+        return
+    f.check(os.path.exists(os.path.join(pretty, ours + ".kicad_mod")),
+            f"{ours}: not written ({os.listdir(pretty)})")
+    mine = pcbnew.FootprintLoad(pretty, ours)
+    kicad = pcbnew.FootprintLoad(os.path.join(KICAD_LIBRARY, library), theirs)
+    if not f.check(mine is not None and kicad is not None, f"{ours}: cannot load"):
+        return
+    want = {p.GetNumber(): p.GetPosition() for p in kicad.Pads()}
+    got = {p.GetNumber(): p.GetPosition() for p in mine.Pads()}
+    f.check(set(want) == set(got), f"{ours}: pad numbers differ from {theirs}")
+    for number, p in got.items():
+        q = want.get(number)
+        if q is not None:
+            f.check(abs(p.x - q.x) <= 10000 and abs(p.y - q.y) <= 10000,
+                    f"{ours} pad {number}: ({p.x}, {p.y}) nm, KiCad ({q.x}, {q.y})")
+
+    def yard(fp):
+        pts = []
+        for g in fp.GraphicalItems():
+            if g.GetLayer() == pcbnew.F_CrtYd and g.GetClass() == "PCB_SHAPE":
+                pts += points_of(g) or [(c.x, c.y) for c in g.GetRectCorners()] \
+                    if g.GetShape() in (pcbnew.SHAPE_T_POLY, pcbnew.SHAPE_T_RECT) \
+                    else [(g.GetStart().x, g.GetStart().y), (g.GetEnd().x, g.GetEnd().y)]
+        return set(pts)
+
+    a, b = yard(mine), yard(kicad)
+    for one, other, what in ((a, b, "ours"), (b, a, "KiCad's")):
+        for x, y in one:
+            near = min(max(abs(x - u), abs(y - v)) for u, v in other)
+            f.check(near <= 100000, f"{ours}: {what} courtyard corner ({x}, {y}) nm has none "
+                    f"of the other within 0.1 mm")
+
+
+def main(driver, gen):
+    folder, cases = export(driver)
+    library = os.path.join(folder, LIBRARY)
+    f = Failures()
+    for case in cases:
+        conventions(f, folder, case["name"])
+    boards = [placed_board(library, case["name"], folder) for case in cases]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        results = list(pool.map(drc, boards))
+    for case, (status, stderr, violations) in zip(cases, results):
+        if not f.check(status == 0, f"{case['name']}: kicad-cli exited with {status}: {stderr}"):
+            continue
+        for v in violations:
+            f.check(v.get("type") not in REFUSED,
+                    f"{case['name']}: {v.get('type')}: {v.get('description')}")
+    with tempfile.TemporaryDirectory() as work:
+        against_kicad(f, gen, work, ["--family", "qfp", "--unit", "mm", "--n", "100", "--c", "0.5",
+                                     "--lead-span", "15.8:16.2", "--lead-length", "0.45:0.75",
+                                     "--lead-width", "0.17:0.27", "--body", "14x14"],
+                      "QFP-100_14x14mm_P0.5mm", "LQFP-100_14x14mm_P0.5mm", "Package_QFP.pretty")
+    with tempfile.TemporaryDirectory() as work:
+        against_kicad(f, gen, work, ["--family", "bga", "--unit", "mm", "--n", "18", "--ny", "18",
+                                     "--c", "0.8", "--d", "0.36", "--body", "15x15"],
+                      "BGA-324_15x15mm_Layout18x18_P0.8mm", "BGA-324_15x15mm_Layout18x18_P0.8mm",
+                      "Package_BGA.pretty")
+    f.finish(f"library conventions and DRC of {len(cases)} footprints")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2])

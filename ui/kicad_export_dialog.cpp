@@ -1,0 +1,153 @@
+#include "kicad_export_dialog.h"
+
+#include "ui/dialogs.h"
+
+#include "core/kicad/body_size.h"
+#include "core/kicad/footprint_name.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ferrolay::ui {
+
+namespace {
+
+QLineEdit* box(QWidget* owner, const char* name, const QString& text)
+{
+    auto* e = new QLineEdit(text, owner);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+} // namespace
+
+KicadExportDialog::KicadExportDialog(QWidget* owner, const KicadExportChoices& preset,
+                                     KicadNamer namer)
+    : QDialog(owner), namer_(std::move(namer))
+{
+    setObjectName(QStringLiteral("KicadExportDialog"));
+    setWindowTitle(QStringLiteral("Exporta Footprint para o KiCad"));
+    body_ = box(this, "kicadBody", preset.body);
+    body_->setPlaceholderText(QStringLiteral("estimado pelos pads"));
+    name_ = box(this, "kicadName", preset.name);
+    datasheet_ = box(this, "kicadDatasheet", preset.datasheet);
+    model_ = box(this, "kicadModel", preset.model);
+    path_ = box(this, "kicadPath", preset.path);
+    orientation_ = new QComboBox(this);
+    orientation_->setObjectName(QStringLiteral("kicadOrientation"));
+    orientation_->addItems({QStringLiteral("IPC-7351B (pino 1 no alto à esquerda)"),
+                            QStringLiteral("a do arquivo Tango")});
+    orientation_->setCurrentIndex(preset.orientation == KicadOrientation::Ipc ? 0 : 1);
+    target_ = new QComboBox(this);
+    target_->setObjectName(QStringLiteral("kicadTarget"));
+    target_->addItems({QStringLiteral("um arquivo .kicad_mod"),
+                       QStringLiteral("uma biblioteca (pasta .pretty)")});
+    target_->setCurrentIndex(preset.toLibrary ? 1 : 0);
+    auto* browse = new QPushButton(QStringLiteral("..."), this);
+    browse->setObjectName(QStringLiteral("kicadBrowse"));
+    fault_ = new QLabel(this);
+    fault_->setObjectName(QStringLiteral("kicadNameFault"));
+    fault_->setWordWrap(true);
+    fault_->setStyleSheet(QStringLiteral("color: #b00000"));
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons_->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Exporta"));
+    buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancela"));
+
+    auto* where = new QHBoxLayout;
+    where->addWidget(path_, 1);
+    where->addWidget(browse);
+    auto* form = new QFormLayout(this);
+    form->addRow(QStringLiteral("Corpo (L x C):"), body_);
+    form->addRow(QStringLiteral("Grava em:"), target_);
+    form->addRow(QStringLiteral("Caminho:"), where);
+    form->addRow(QStringLiteral("Nome:"), name_);
+    form->addRow(QString(), fault_);
+    form->addRow(QStringLiteral("Datasheet:"), datasheet_);
+    form->addRow(QStringLiteral("Modelo 3D:"), model_);
+    form->addRow(QStringLiteral("Orientação:"), orientation_);
+    form->addRow(buttons_);
+    setMinimumWidth(460);
+
+    connect(body_, &QLineEdit::textEdited, this, [this] { bodyEdited(); });
+    connect(name_, &QLineEdit::textEdited, this, [this] {
+        nameTyped_ = true;
+        check();
+    });
+    connect(path_, &QLineEdit::textChanged, this, [this] { check(); });
+    connect(target_, &QComboBox::currentIndexChanged, this, [this] { check(); });
+    connect(browse, &QPushButton::clicked, this, [this] { this->browse(); });
+    connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    if (preset.name.isEmpty())
+        name_->setText(namer_ ? namer_(preset.body) : QString());
+    check();
+}
+
+void KicadExportDialog::bodyEdited()
+{
+    if (!nameTyped_ && namer_)
+        name_->setText(namer_(body_->text()));
+    check();
+}
+
+// A file's footprint is named after the file; a library's after the box.
+QString KicadExportDialog::footprintName() const
+{
+    if (target_->currentIndex() == 1)
+        return name_->text();
+    return QFileInfo(path_->text()).completeBaseName();
+}
+
+void KicadExportDialog::check()
+{
+    const bool library = target_->currentIndex() == 1;
+    name_->setEnabled(library);
+    QString fault;
+    const QByteArray name = footprintName().toUtf8();
+    if (path_->text().isEmpty())
+        fault = QStringLiteral("Escolha onde gravar o footprint.");
+    else if (auto f = footprintNameFault(std::string_view(name.constData(), name.size())))
+        fault = QString::fromStdString(*f);
+    else if (!body_->text().isEmpty() && !readBodySize(body_->text().toStdString()))
+        fault = QStringLiteral("O corpo deve ser LARGURAxCOMPRIMENTO, como 14x14.");
+    fault_->setText(fault);
+    fault_->setVisible(!fault.isEmpty());
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(fault.isEmpty());
+}
+
+void KicadExportDialog::browse()
+{
+    QString chosen;
+    if (target_->currentIndex() == 1)
+        chosen = QFileDialog::getExistingDirectory(
+            this, QStringLiteral("Biblioteca do KiCad"), path_->text(),
+            QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
+    else if (auto dialog = makeKicadSaveDialog(this, path_->text());
+             dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+        chosen = dialog->selectedFiles().constFirst();
+    if (!chosen.isEmpty())
+        path_->setText(chosen);
+}
+
+KicadExportChoices KicadExportDialog::choices() const
+{
+    KicadExportChoices c;
+    c.path = path_->text();
+    c.toLibrary = target_->currentIndex() == 1;
+    c.name = name_->text();
+    c.body = body_->text();
+    c.datasheet = datasheet_->text();
+    c.model = model_->text();
+    c.orientation
+        = orientation_->currentIndex() == 0 ? KicadOrientation::Ipc : KicadOrientation::Tango;
+    return c;
+}
+
+} // namespace ferrolay::ui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/kicad/library_footprint.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+
+namespace ferrolay::ui {
+
+// What the KiCad export asks besides the entries.
+struct KicadExportChoices {
+    QString path; // the .kicad_mod file, or the .pretty folder
+    bool toLibrary = false;
+    QString name; // the footprint's name in the library
+    QString body; // "WxL" in the window's unit; empty: estimated
+    QString datasheet, model;
+    KicadOrientation orientation = KicadOrientation::Ipc;
+};
+
+// The library's name for the part with this body text; empty when the
+// entries or the body cannot be read.
+using KicadNamer = std::function<QString(const QString& body)>;
+
+class KicadExportDialog : public QDialog {
+public:
+    KicadExportDialog(QWidget* owner, const KicadExportChoices& preset, KicadNamer namer);
+
+    KicadExportChoices choices() const;
+
+private:
+    void bodyEdited();
+    void check();
+    void browse();
+    QString footprintName() const;
+
+    KicadNamer namer_;
+    bool nameTyped_ = false;
+    QLineEdit *body_, *name_, *datasheet_, *model_, *path_;
+    QComboBox *orientation_, *target_;
+    QLabel* fault_;
+    QDialogButtonBox* buttons_;
+};
+
+} // namespace ferrolay::ui
