@@ -9,6 +9,7 @@
 #include "core/ipc/ipc7351.h"
 #include "core/kicad/body_size.h"
 #include "core/kicad/footprint_name.h"
+#include "core/kicad/package_name.h"
 #include "core/picture/svg_writer.h"
 #include "core/record/entry_values.h"
 #include "core/record/number_text.h"
@@ -22,6 +23,7 @@
 #include "render/page_render.h"
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -55,7 +57,7 @@ CheckLimits limitsOf(const GenRequest& r)
 
 // The calculator's entries in place of A, B and D (or D of a grid). The
 // pitch stays as typed, so the file is the one typing the entries gives.
-std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r)
+std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r, std::ostream& err)
 {
     if (!r.usesCalculator())
         return std::nullopt;
@@ -76,7 +78,20 @@ std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r)
         in.fabricationTolerance = ipc::readNumber(*c.fabTol, ipc::kFabricationField.caption);
     if (c.placeTol)
         in.placementTolerance = ipc::readNumber(*c.placeTol, ipc::kPlacementField.caption);
-    const ipc::CalculatedEntries e = ipc::entriesFor(ipc::calculate(r.job.family, in, mm), in, mm);
+    in.leadForm = c.leadForm;
+    if (c.pullback)
+        in.pullback = ipc::readNumber(*c.pullback, ipc::kPullbackField.caption);
+    if (r.exposedPad) {
+        // The typed land is what the leads keep clear of, at the checks' gap.
+        const double w = ipc::readNumber(r.job.entries.TextEpW, ipc::kExposedPadField.caption);
+        const double l = ipc::readNumber(r.job.entries.TextEpL, ipc::kExposedPadField.caption);
+        in.exposedPadAcross = r.job.family == Family::Qfp ? std::max(w, l) : w;
+        in.exposedPadGap = r.minGap;
+    }
+    const ipc::LandSizes sizes = ipc::calculate(r.job.family, in, mm);
+    if (sizes.clearedForExposedPad && !r.quiet)
+        err << kProgram << "aviso: " << ipc::clearanceNote(sizes, mm) << '\n';
+    const ipc::CalculatedEntries e = ipc::entriesFor(sizes, in, mm);
     const std::string pitch = r.job.entries.Text5;
     ipc::applyEntries(e, r.job.entries);
     r.job.entries.Text5 = pitch;
@@ -111,6 +126,7 @@ KicadChoices kicadChoicesOf(const GenRequest& r)
     }
     c.datasheet = r.datasheet.value_or("");
     c.model = r.model.value_or("");
+    c.paste = {r.pasteGrid, r.pasteCoverage.value_or(kDefaultPasteCoverage)};
     return c;
 }
 
@@ -137,8 +153,13 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
         kicad = prepareKicadExport(choices, read, limits, kicadChoicesOf(r));
         if (r.kicadLib) {
             const LibraryFootprint& f = kicad->model;
-            const std::string name
-                = r.name ? *r.name : libraryFootprintName(f.pattern.summary, f.body);
+            const std::string name = r.name
+                ? *r.name
+                : libraryFootprintName(
+                    f.pattern.summary, f.body,
+                    r.package ? *r.package
+                              : defaultPackageWord(r.job.family, r.calculator.leadForm),
+                    f.pattern.exposedPad ? &*f.pattern.exposedPad : nullptr);
             libraryFile = (std::filesystem::path(*r.kicadLib) / (name + ".kicad_mod")).string();
         }
     }
@@ -250,7 +271,7 @@ int run(std::span<const std::string> args, Output& out, std::ostream& err, PartR
         } else if (request.version) {
             out.write(std::string("ferrolay-gen ") + kVersion + "\n");
         } else {
-            const auto calculated = applyCalculator(request);
+            const auto calculated = applyCalculator(request, err);
             const std::string entries
                 = calculated ? ipc::entriesLine(*calculated) : entriesLine(request.job);
             if (part)

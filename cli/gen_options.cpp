@@ -3,6 +3,7 @@
 #include "core/kicad/body_size.h"
 #include "core/kicad/footprint_name.h"
 #include "core/record/entry_texts.h"
+#include "core/record/exposed_pad.h"
 
 #include <algorithm>
 #include <array>
@@ -129,6 +130,84 @@ void setBallKind(GenRequest& r, std::string_view v)
     r.calculator.kindGiven = true;
 }
 
+void setLeadForm(GenRequest& r, std::string_view v)
+{
+    auto form = ipc::leadFormNamed(v);
+    if (!form)
+        throw UsageError{"tipo de terminal desconhecido " + quoted(v)
+                         + " (gull-wing, j-lead, no-lead, pullback ou flat)"};
+    r.calculator.leadForm = *form;
+}
+
+std::optional<double> positiveNumber(std::string_view v)
+{
+    double d = 0;
+    auto res = std::from_chars(v.data(), v.data() + v.size(), d, std::chars_format::fixed);
+    if (res.ec != std::errc() || res.ptr != v.data() + v.size() || !(d > 0) || d > 1e6)
+        return std::nullopt;
+    return d;
+}
+
+// "WxL": two lengths above zero.
+std::optional<std::pair<std::string, std::string>> sizePair(std::string_view v)
+{
+    auto x = v.find_first_of("xX");
+    if (x == std::string_view::npos)
+        return std::nullopt;
+    std::string_view w = v.substr(0, x), l = v.substr(x + 1);
+    if (!positiveNumber(w) || !positiveNumber(l))
+        return std::nullopt;
+    return std::pair{std::string(w), std::string(l)};
+}
+
+void setExposedPad(GenRequest& r, std::string_view v)
+{
+    auto sides = sizePair(v);
+    if (!sides)
+        throw UsageError{"--ep deve ser LARGURAxCOMPRIMENTO, dois comprimentos maiores que zero "
+                         "(por exemplo 2.65x2.65), não "
+                         + quoted(v)};
+    r.exposedPad = v;
+    r.job.entries.TextEpW = sides->first;
+    r.job.entries.TextEpL = sides->second;
+}
+
+void setPasteGrid(GenRequest& r, std::string_view v)
+{
+    auto x = v.find_first_of("xX");
+    std::optional<i16> c, rows;
+    if (x != std::string_view::npos) {
+        c = wholeNumber(v.substr(0, x));
+        rows = wholeNumber(v.substr(x + 1));
+    }
+    if (!c || !rows || *c < 1 || *rows < 1 || *c > 20 || *rows > 20)
+        throw UsageError{"--ep-paste-grid deve ser COLUNASxLINHAS, de 1 a 20 cada (por exemplo "
+                         "3x3), não "
+                         + quoted(v)};
+    r.pasteGrid = std::pair<int, int>{*c, *rows};
+}
+
+void setPasteCoverage(GenRequest& r, std::string_view v)
+{
+    auto d = positiveNumber(v);
+    if (!d || *d < 0.3 || *d > 0.9)
+        throw UsageError{"--ep-paste-coverage deve ser uma fração de 0.3 a 0.9, não " + quoted(v)};
+    r.pasteCoverage = *d;
+}
+
+void setPackage(GenRequest& r, std::string_view v)
+{
+    const bool legal = !v.empty() && v.size() <= 32 && std::all_of(v.begin(), v.end(), [](char ch) {
+        return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')
+            || ch == '-';
+    });
+    if (!legal)
+        throw UsageError{"--package deve ser uma palavra de letras, algarismos e '-' (por "
+                         "exemplo SOIC ou QFN), não "
+                         + quoted(v.substr(0, 40))};
+    r.package = v;
+}
+
 void setSwell(GenRequest& r, std::string_view v)
 {
     auto n = wholeNumber(v);
@@ -209,6 +288,18 @@ constexpr GenOption kOptions[] = {
      [](GenRequest& r, std::string_view v) { r.calculator.fabTol = v; }},
     {"--place-tol", nullptr, "P", "IPC-7351B: tolerância de montagem", "0.05 mm",
      [](GenRequest& r, std::string_view v) { r.calculator.placeTol = v; }},
+    {"--lead-form", nullptr, "gull-wing|j-lead|no-lead|pullback|flat",
+     "IPC-7351B: tipo de terminal", "j-lead em soj, gull-wing em qfp", setLeadForm},
+    {"--pullback", nullptr, "D", "IPC-7351B: recuo dos terminais desde a borda do corpo", nullptr,
+     [](GenRequest& r, std::string_view v) { r.calculator.pullback = v; }},
+    {"--ep", nullptr, "LxC", "pad exposto central, na --unit (soj, qfp a 0 graus)", nullptr,
+     setExposedPad},
+    {"--ep-paste-grid", nullptr, "CxL", "aberturas de pasta do pad exposto no KiCad",
+     "1 a cada 1.5 mm de lado", setPasteGrid},
+    {"--ep-paste-coverage", nullptr, "FRAÇÃO", "parte do pad exposto coberta de pasta no KiCad",
+     "0.65", setPasteCoverage},
+    {"--package", nullptr, "NOME", "palavra do encapsulamento no nome do footprint (SOIC, QFN)",
+     "segue a família e o terminal", setPackage},
     {"--show-entries", nullptr, nullptr, "mostra na saída padrão as entradas A, B, C e D usadas",
      nullptr, [](GenRequest& r, std::string_view) { r.showEntries = true; }},
     {"--parts", nullptr, "ARQUIVO.yaml", "gera todas as peças de um arquivo de peças", nullptr,
@@ -228,17 +319,52 @@ constexpr GenOption kOptions[] = {
 
 bool isGrid(const Job& j) { return ferrolay::isGrid(j.family); }
 
+// Without leads the span is the body: --body must lie within it.
+void checkBodyAgainstSpan(const GenRequest& r)
+{
+    const auto& c = r.calculator;
+    if (!r.body || !c.leadSpan || !c.leadForm || !ipc::leadFormName(*c.leadForm).noLead)
+        return;
+    auto sides = sizePair(*r.body);
+    auto colon = c.leadSpan->find(':');
+    if (!sides || colon == std::string::npos)
+        return; // each is refused on its own
+    auto lo = positiveNumber(std::string_view(*c.leadSpan).substr(0, colon));
+    auto hi = positiveNumber(std::string_view(*c.leadSpan).substr(colon + 1));
+    if (!lo || !hi)
+        return;
+    std::vector<std::string> across = {sides->first};
+    if (r.job.family == Family::Qfp)
+        across.push_back(sides->second);
+    for (const std::string& side : across) {
+        const double v = *positiveNumber(side);
+        if (v < *lo || v > *hi)
+            throw UsageError{"--body " + quoted(std::string_view(*r.body))
+                             + " não concorda com --lead-span "
+                             + quoted(std::string_view(*c.leadSpan))
+                             + ": sem terminais, --lead-span é o corpo (mín:máx)"};
+    }
+}
+
 void checkCalculatorUse(const GenRequest& r)
 {
     const auto& c = r.calculator;
-    const bool rows = c.leadSpan || c.leadLength || c.leadWidth;
+    const bool rows = c.leadSpan || c.leadLength || c.leadWidth || c.leadForm || c.pullback;
     const bool balls = c.ball || c.kindGiven;
     if (!rows && !balls && !c.fabTol && !c.placeTol && !c.densityGiven)
         return;
+    if (c.pullback && c.leadForm != ipc::LeadForm::PullBack)
+        throw UsageError{"--pullback é dos terminais recuados: use-o com --lead-form pullback"};
+    if (c.leadForm == ipc::LeadForm::PullBack && !c.pullback && !isGrid(r.job))
+        throw UsageError{"--lead-form pullback precisa de --pullback, o recuo dos terminais"};
     if (r.dimensionsGiven)
         throw UsageError{"as medidas do componente (IPC-7351B) substituem --a, --b e --d; "
                          "indique umas ou outras"};
+    checkBodyAgainstSpan(r);
     if (isGrid(r.job)) {
+        if (c.leadForm)
+            throw UsageError{"--lead-form é de fileiras de pinos: uma grade de esferas não tem "
+                             "terminais"};
         if (rows)
             throw UsageError{"--lead-span, --lead-length e --lead-width são de fileiras de "
                              "pinos; em bga e xbga use --ball"};
@@ -251,6 +377,18 @@ void checkCalculatorUse(const GenRequest& r)
         if (!c.leadSpan || !c.leadLength || !c.leadWidth)
             throw UsageError{"a calculadora precisa de --lead-span, --lead-length e --lead-width"};
     }
+}
+
+void checkExposedPadUse(const GenRequest& r)
+{
+    if (!r.exposedPad) {
+        if (r.pasteGrid || r.pasteCoverage)
+            throw UsageError{"--ep-paste-grid e --ep-paste-coverage são do pad exposto: indique "
+                             "--ep"};
+        return;
+    }
+    if (const char* why = exposedPadRefusal(isGrid(r.job), r.job.turned))
+        throw UsageError{"--ep: " + std::string(why)};
 }
 
 } // namespace
@@ -329,6 +467,7 @@ GenRequest parseArguments(std::span<const std::string> args)
     }
     if (r.tangoDir || r.jobs || r.report)
         throw UsageError{"--tango-dir, --jobs e --report só valem com --parts"};
+    checkExposedPadUse(r);
     checkCalculatorUse(r);
     if (!r.output && !r.svg && !r.pdf && !r.kicad && !r.kicadLib && !r.showEntries)
         throw UsageError{"indique --output, --svg, --kicad, --kicad-lib, --pdf ou --show-entries"};

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace ferrolay::cli {
 
@@ -33,11 +34,19 @@ struct GenRequest {
     // take the place of --a, --b and --d.
     struct Calculator {
         std::optional<std::string> leadSpan, leadLength, leadWidth, ball, fabTol, placeTol;
+        std::optional<ipc::LeadForm> leadForm;
+        std::optional<std::string> pullback;
         ipc::BallKind ballKind = ipc::BallKind::Collapsible;
         ipc::DensityLevel density = ipc::DensityLevel::B;
         bool kindGiven = false;
         bool densityGiven = false;
     } calculator;
+    // The exposed pad: --ep as typed ("WxL", its sides also in
+    // job.entries), the paste grid "CxR" and the share of it pasted.
+    std::optional<std::string> exposedPad;
+    std::optional<std::pair<int, int>> pasteGrid;
+    std::optional<double> pasteCoverage;
+    std::optional<std::string> package; // the library-style name's package word
     bool showEntries = false;
     bool dimensionsGiven = false; // any of --a, --b, --d
 

@@ -59,6 +59,8 @@ struct ToolSettings {
     // The calculator's last inputs for each family, one text each (empty:
     // the family's defaults).
     std::string ipcSoj, ipcQfp, ipcBga, ipcXbga;
+    // The "Pad exposto" boxes as typed (empty: no pad).
+    std::string exposedPadW = {}, exposedPadL = {};
     // The KiCad export dialog's last choices.
     std::string kicadLibrary; // the .pretty folder
     std::string kicadTarget;  // "library", else a file
@@ -93,7 +95,7 @@ struct SettingKey {
 
 // Every key, in the order all three procedures read or write them.
 // clang-format off
-inline constexpr std::array<SettingKey, 29> kSettingKeys = {{
+inline constexpr std::array<SettingKey, 31> kSettingKeys = {{
     {"MainLeft",   TextForm::WindowMeasure, "1000",       true,  true,  SaveRule::UnlessMinimized, &WindowBounds::left},
     {"MainTop",    TextForm::WindowMeasure, "1000",       true,  true,  SaveRule::UnlessMinimized, &WindowBounds::top},
     {"MainWidth",  TextForm::WindowMeasure, nullptr,      false, true,  SaveRule::No,  &WindowBounds::width},
@@ -117,6 +119,8 @@ inline constexpr std::array<SettingKey, 29> kSettingKeys = {{
     {"ipcqfp",     TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::ipcQfp},
     {"ipcbga",     TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::ipcBga},
     {"ipcxbga",    TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::ipcXbga},
+    {"epw",        TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::exposedPadW},
+    {"epl",        TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::exposedPadL},
     {"kicadlibrary", TextForm::Text,        "",           true,  false, SaveRule::Yes, &ToolSettings::kicadLibrary},
     {"kicadtarget", TextForm::Text,         "",           true,  false, SaveRule::Yes, &ToolSettings::kicadTarget},
     {"kicadbody",  TextForm::Text,          "",           true,  false, SaveRule::Yes, &ToolSettings::kicadBody},

@@ -181,6 +181,17 @@ void FrmMain::build()
     Text7 = entry(Frame2, "Text7", twipRect(1920, 3120, 972, 288), QStringLiteral("6"));
     Text7->hide();
 
+    // Below the family's picture: the centre pad of no-lead parts.
+    FrameEp = place<QGroupBox>(Frame2, "FrameEp", twipRect(3120, 2820, 2412, 780));
+    FrameEp->setTitle(QStringLiteral("Pad exposto"));
+    FrameEp->setToolTip(QStringLiteral(
+        "Pad central (térmico) de QFN, DFN e SON, a 0 graus: W através das fileiras e L ao "
+        "longo delas (x e y no QFP). Vazio: sem pad exposto."));
+    label(FrameEp, "LabelEpW", twipRect(120, 336, 240, 252), QStringLiteral("W"));
+    TextEpW = entry(FrameEp, "TextEpW", twipRect(360, 312, 852, 288), QString());
+    label(FrameEp, "LabelEpL", twipRect(1320, 336, 240, 252), QStringLiteral("L"));
+    TextEpL = entry(FrameEp, "TextEpL", twipRect(1560, 312, 732, 288), QString());
+
     // Created bottom first: a later sibling lies above an earlier one, and
     // the drawing seen is the topmost one shown.
     Picture1 = picture(Frame2, "Picture1", FamilyPicture::Qfp);
@@ -220,8 +231,12 @@ void FrmMain::build()
     // After the handlers above, so the preview sees the record they left.
     for (QRadioButton* o : {Option1, Option2, Option3, Option4, Option5, Option6, Option7, Option8})
         connect(o, &QRadioButton::clicked, this, &FrmMain::refreshEvaluation);
-    for (QLineEdit* t : {Text2, Text3, Text4, Text5, Text6, Text7})
+    for (QLineEdit* t : {Text2, Text3, Text4, Text5, Text6, Text7, TextEpW, TextEpL})
         connect(t, &QLineEdit::textChanged, this, &FrmMain::refreshEvaluation);
+    connect(TextEpW, &QLineEdit::textChanged, this,
+            [this](const QString& t) { tools_.exposedPadW = t.toStdString(); });
+    connect(TextEpL, &QLineEdit::textChanged, this,
+            [this](const QString& t) { tools_.exposedPadL = t.toStdString(); });
     live_ = new LiveEvaluation(this);
     connect(live_, &LiveEvaluation::evaluated, this, &FrmMain::showStatus);
 
@@ -306,6 +321,8 @@ void FrmMain::load()
     fillRowLetters(s_);
     loadWorkingRecord(store_, s_);
     loadToolSettings(store_, tools_);
+    TextEpW->setText(qs(tools_.exposedPadW));
+    TextEpL->setText(qs(tools_.exposedPadL));
     s_.xc = kBoardCentre;
     s_.yc = kBoardCentre;
 
@@ -587,6 +604,8 @@ EntryTexts FrmMain::entryTexts() const
     e.Text6 = Text6->text().toStdString();
     // What the swell box shows is what a 45-degree run uses.
     e.Text7 = Text7->text().toStdString();
+    e.TextEpW = TextEpW->text().toStdString();
+    e.TextEpL = TextEpL->text().toStdString();
     return e;
 }
 
@@ -742,8 +761,11 @@ void FrmMain::mnuFileIpc_Click()
     for (const RememberedInputs& r : kRememberedInputs)
         if (r.family == family)
             field = r.field;
-    const std::optional<IpcCalculation> result = dialogs_.ipcCalculator(
-        this, family, inMillimetres(s_), ipc::readRemembered(tools_.*field, family));
+    ipc::CalculatorInputs remembered = ipc::readRemembered(tools_.*field, family);
+    // The leads keep the checks' own gap to the exposed pad.
+    remembered.exposedPadGap = tools_.minGapMm;
+    const std::optional<IpcCalculation> result
+        = dialogs_.ipcCalculator(this, family, inMillimetres(s_), remembered);
     if (!result)
         return;
     const ipc::CalculatedEntries& e = result->entries;
@@ -753,6 +775,10 @@ void FrmMain::mnuFileIpc_Click()
     }
     Text5->setText(qs(e.C));
     Text6->setText(qs(e.D));
+    if (result->exposedPad) {
+        TextEpW->setText(qs(result->exposedPad->first));
+        TextEpL->setText(qs(result->exposedPad->second));
+    }
     tools_.*field = ipc::rememberedText(result->remembered);
 }
 

@@ -151,6 +151,9 @@ private:
     QLineEdit* Text5 = nullptr;
     QLineEdit* Text6 = nullptr;
     QLineEdit* Text7 = nullptr;
+    QGroupBox* FrameEp = nullptr; // "Pad exposto"
+    QLineEdit* TextEpW = nullptr;
+    QLineEdit* TextEpL = nullptr;
     FamilyPictureBox* Picture1 = nullptr;
     FamilyPictureBox* Picture2 = nullptr;
     FamilyPictureBox* Picture3 = nullptr;

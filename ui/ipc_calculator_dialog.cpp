@@ -3,6 +3,7 @@
 #include "core/record/run_error.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,6 +31,16 @@ constexpr FieldHelp kLeadSpanHelp{
     "leadSpan",
     "Distância de ponta a ponta dos terminais de lados opostos, medida por fora.\n"
     "Na folha de dados: L no IPC; E, HE, D ou HD nos desenhos JEDEC."};
+constexpr const char* kBodyHelp
+    = "Tamanho do corpo através das fileiras: nos componentes sem terminais eles terminam na "
+      "borda do corpo.\nNa folha de dados: D ou E.";
+constexpr FieldHelp kPullbackHelp{"pullback",
+                                  "Distância da borda do corpo até a ponta de cada terminal "
+                                  "recuado.\nO método tira 2 × D do corpo."};
+constexpr const char* kExposedHelp
+    = "Tamanho do pad exposto (térmico) na folha de dados, D2 × E2: W através das fileiras e L "
+      "ao longo delas (x e y num QFP).\nA ilha é o maior tamanho; as ilhas dos terminais se "
+      "afastam dela até o vão mínimo. Vazio: sem pad exposto.";
 constexpr FieldHelp kTerminalLengthHelp{"terminalLength",
                                         "Comprimento da parte do terminal que assenta na ilha.\n"
                                         "Na folha de dados: T no IPC; L ou Lp nos desenhos JEDEC."};
@@ -118,6 +129,20 @@ IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
     auto* pg = new QGridLayout(part);
     int row = 0;
     if (!grid_) {
+        pg->addWidget(new QLabel(QStringLiteral("Tipo de terminal"), part), row, 0);
+        leadForm_ = new QComboBox(part);
+        leadForm_->setObjectName(QStringLiteral("leadForm"));
+        const ipc::LeadForm chosen = in.leadForm.value_or(ipc::defaultLeadForm(family));
+        for (const ipc::LeadFormName& f : ipc::kLeadForms) {
+            leadForm_->addItem(qs(f.caption) + QStringLiteral(" (")
+                                   + qs(f.covers).section(',', 0, 2) + QStringLiteral(")"),
+                               static_cast<int>(f.form));
+            leadForm_->setItemData(leadForm_->count() - 1, qs(f.covers), Qt::ToolTipRole);
+            if (f.form == chosen)
+                leadForm_->setCurrentIndex(leadForm_->count() - 1);
+        }
+        pg->addWidget(leadForm_, row, 1, 1, 3);
+        ++row;
         pg->addWidget(new QLabel(QStringLiteral("mínimo"), part), row, 1, Qt::AlignCenter);
         pg->addWidget(new QLabel(QStringLiteral("máximo"), part), row, 2, Qt::AlignCenter);
         ++row;
@@ -127,7 +152,10 @@ IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
         const ipc::Span spans[3] = {in.leadSpan, in.terminalLength, in.leadWidth};
         for (int i = 0; i < 3; ++i, ++row) {
             const std::string name = help[i]->name;
-            pg->addWidget(captionLabel(fields[i]->caption, help[i]->toolTip, part), row, 0);
+            QLabel* caption = captionLabel(fields[i]->caption, help[i]->toolTip, part);
+            if (i == 0)
+                spanCaption_ = caption;
+            pg->addWidget(caption, row, 0);
             spanMin_[i] = &addNumber((name + "Min").c_str(), fields[i]->caption, spans[i].min);
             spanMax_[i] = &addNumber((name + "Max").c_str(), fields[i]->caption, spans[i].max);
             for (NumberBox* b : {spanMin_[i], spanMax_[i]})
@@ -136,6 +164,39 @@ IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
             pg->addWidget(spanMax_[i]->edit, row, 2);
             pg->addWidget(unitLabel(), row, 3);
         }
+        pg->addWidget(captionLabel(ipc::kPullbackField.caption, kPullbackHelp.toolTip, part), row,
+                      0);
+        pullback_ = &addNumber(kPullbackHelp.name, ipc::kPullbackField.caption,
+                               in.pullback.value_or(millimetres ? 0.1 : 4));
+        pullback_->edit->setToolTip(qs(kPullbackHelp.toolTip));
+        pg->addWidget(pullback_->edit, row, 1);
+        pg->addWidget(unitLabel(), row, 3);
+        ++row;
+        const std::optional<ipc::Span> remembered[2] = {in.exposedPadW, in.exposedPadL};
+        const char* sides[2] = {"W", "L"};
+        for (int side = 0; side < 2; ++side, ++row) {
+            pg->addWidget(
+                captionLabel(
+                    (std::string(ipc::kExposedPadField.caption) + " " + sides[side]).c_str(),
+                    kExposedHelp, part),
+                row, 0);
+            for (int end = 0; end < 2; ++end) {
+                auto* e = new QLineEdit(part);
+                e->setObjectName(qs(std::string("exposed") + sides[side] + (end ? "Max" : "Min")));
+                e->setAlignment(Qt::AlignRight);
+                e->setMaximumWidth(90);
+                e->setToolTip(qs(kExposedHelp));
+                if (remembered[side])
+                    e->setText(qs(ipc::inputText(
+                        end ? remembered[side]->max : remembered[side]->min, millimetres)));
+                connect(e, &QLineEdit::textChanged, this, &IpcCalculatorDialog::recalculate);
+                exposed_[side][end] = e;
+                pg->addWidget(e, row, 1 + end);
+            }
+            pg->addWidget(unitLabel(), row, 3);
+        }
+        connect(leadForm_, &QComboBox::currentIndexChanged, this,
+                &IpcCalculatorDialog::leadFormChanged);
     } else {
         pg->addWidget(captionLabel(ipc::kBallField.caption, kBallHelp.toolTip, part), row, 0);
         ball_ = &addNumber(kBallHelp.name, ipc::kBallField.caption, in.ballDiameter);
@@ -241,7 +302,35 @@ IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     top->addWidget(buttons);
 
+    if (leadForm_)
+        leadFormChanged();
     recalculate();
+}
+
+void IpcCalculatorDialog::leadFormChanged()
+{
+    const auto form = static_cast<ipc::LeadForm>(leadForm_->currentData().toInt());
+    const ipc::LeadFormName& name = ipc::leadFormName(form);
+    leadForm_->setToolTip(qs(name.covers));
+    // The terminals of no-lead parts end at the body's edge.
+    spanCaption_->setText(qs(name.noLead ? ipc::kBodyField.caption : ipc::kLeadSpanField.caption));
+    spanCaption_->setToolTip(qs(name.noLead ? kBodyHelp : kLeadSpanHelp.toolTip));
+    spanMin_[0]->caption = spanMax_[0]->caption
+        = name.noLead ? ipc::kBodyField.caption : ipc::kLeadSpanField.caption;
+    pullback_->edit->setEnabled(form == ipc::LeadForm::PullBack);
+    recalculate();
+}
+
+std::optional<ipc::Span> IpcCalculatorDialog::exposedSpan(int side) const
+{
+    const QString lo = exposed_[side][0]->text().trimmed(),
+                  hi = exposed_[side][1]->text().trimmed();
+    if (lo.isEmpty() && hi.isEmpty())
+        return std::nullopt;
+    const std::string caption
+        = std::string(ipc::kExposedPadField.caption) + (side == 0 ? " W" : " L");
+    return ipc::Span{ipc::readNumber(lo.toStdString(), caption),
+                     ipc::readNumber(hi.toStdString(), caption)};
 }
 
 QString IpcCalculatorDialog::problem() const { return message_->text(); }
@@ -254,6 +343,13 @@ ipc::CalculatorInputs IpcCalculatorDialog::typedInputs() const
         in.leadSpan = {spanMin_[0]->value(), spanMax_[0]->value()};
         in.terminalLength = {spanMin_[1]->value(), spanMax_[1]->value()};
         in.leadWidth = {spanMin_[2]->value(), spanMax_[2]->value()};
+        const auto form = static_cast<ipc::LeadForm>(leadForm_->currentData().toInt());
+        if (form != ipc::defaultLeadForm(family_) || base_.leadForm)
+            in.leadForm = form;
+        if (form == ipc::LeadForm::PullBack)
+            in.pullback = pullback_->value();
+        in.exposedPadW = exposedSpan(0);
+        in.exposedPadL = exposedSpan(1);
     } else {
         in.ballDiameter = ball_->value();
         in.ballKind = collapsible_->isChecked() ? ipc::BallKind::Collapsible
@@ -282,7 +378,17 @@ void IpcCalculatorDialog::recalculate()
                                + ipc::kBallKinds[static_cast<std::size_t>(in.ballKind)].caption
                                + ", esfera de " + ipc::displayLength(r.land->ball, true) + " mm"));
         } else {
-            table_->setText(qs(std::string("Tabela de filetes: ") + r.table->name));
+            std::string note = std::string("Tabela de filetes: ") + r.table->name;
+            if (r.exposedW != 0) {
+                c.exposedPad = {ipc::displayLength(r.exposedW, millimetres_),
+                                ipc::displayLength(r.exposedL, millimetres_)};
+                note += "\nPad exposto: " + c.exposedPad->first + " × " + c.exposedPad->second
+                    + (millimetres_ ? " mm" : " mils");
+            }
+            if (r.clearedForExposedPad)
+                note += "\nNota: " + ipc::clearanceNote(r, millimetres_);
+            table_->setText(qs(note));
+            table_->setWordWrap(true);
             const ipc::Nanometres zgx[3] = {r.Z, r.G, r.X};
             for (int i = 0; i < 3; ++i)
                 results_[i]->setText(qs(ipc::displayLength(zgx[i], millimetres_)) + unit);

@@ -7,9 +7,12 @@
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
@@ -23,6 +26,9 @@ namespace ferrolay::ui {
 struct IpcCalculation {
     ipc::CalculatedEntries entries;
     ipc::CalculatorInputs remembered;
+    // The exposed pad's land W and L for the "Pad exposto" boxes, in the
+    // window's unit; nothing when the datasheet's pad was left empty.
+    std::optional<std::pair<std::string, std::string>> exposedPad = {};
 };
 
 // "Calculadora IPC-7351B": the datasheet's dimensions of one part in, the
@@ -67,6 +73,14 @@ private:
     NumberBox* fabrication_ = nullptr;
     NumberBox* placement_ = nullptr;
     QCheckBox* collapsible_ = nullptr;
+    // Pad rows: the lead form, the span's caption that follows it, the
+    // pull-back and the datasheet's exposed pad (W, L; min, max).
+    QComboBox* leadForm_ = nullptr;
+    QLabel* spanCaption_ = nullptr;
+    NumberBox* pullback_ = nullptr;
+    QLineEdit* exposed_[2][2] = {};
+    void leadFormChanged();
+    std::optional<ipc::Span> exposedSpan(int side) const;
     QRadioButton* levels_[3] = {};
     QLabel* table_ = nullptr;
     QLabel* results_[7] = {}; // Z, G, X, A, B, C, D

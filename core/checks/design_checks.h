@@ -96,6 +96,7 @@ enum class CheckKind : std::uint8_t {
     Uncentred,     // rows not centred
     OffBoard,      // parts off the Tango board
     Library,       // the KiCad library footprint: its body and silk
+    PasteCoverage, // how much of the exposed pad the paste apertures cover
 };
 
 // One check that fired: how many pairs or pads it found and the worst of

@@ -12,6 +12,8 @@ KicadExport prepareKicadExport(const FootprintState& choices, const EntryValues&
 {
     KicadExport k;
     k.model = libraryFootprint(buildLandPattern(choices, read), kicad);
+    if (k.model.pattern.exposedPad)
+        planPaste(*k.model.pattern.exposedPad, kicad.paste);
     k.findings = landPatternFindings(k.model, choices, read, limits);
     return k;
 }

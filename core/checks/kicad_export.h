@@ -18,8 +18,8 @@ struct KicadExport {
     std::vector<Finding> findings;
 };
 
-// Builds the model and checks it; throws RunError, naming the entry, for
-// what KiCad cannot hold.
+// Builds the model and checks it, the exposed pad's paste split by
+// `paste`; throws RunError, naming the entry, for what KiCad cannot hold.
 KicadExport prepareKicadExport(const FootprintState& choices, const EntryValues& read,
                                const CheckLimits& limits, const KicadChoices& kicad = {});
 

@@ -62,6 +62,13 @@ CheckGeometry checkGeometryOf(const LandPattern& p)
         g.copper.push_back(shapeOf(i, pad, 0));
         g.mask.push_back(shapeOf(i, pad, pad.ownMaskMargin ? pad.maskMargin : 0));
     }
+    // Copper and mask like any pad: its gap to the leads is checked too.
+    if (p.exposedPad) {
+        const auto i = static_cast<std::uint32_t>(p.pads.size());
+        g.padNames.push_back(p.exposedPad->name);
+        g.copper.push_back(CheckShape::rect(i, 0, 0, p.exposedPad->sx, p.exposedPad->sy, 0));
+        g.mask.push_back(g.copper.back());
+    }
     return g;
 }
 
@@ -82,6 +89,16 @@ std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintSt
     if (!isGrid(choices))
         if (auto gaps = numberingGaps(GeometrySource(g), p.summary.pinsRead))
             out.push_back(std::move(*gaps));
+    if (p.exposedPad) {
+        Finding f;
+        f.kind = CheckKind::PasteCoverage;
+        f.count = p.exposedPad->paste.size();
+        f.worst = p.exposedPad->coverage;
+        f.message = "A pasta de solda do pad exposto " + p.exposedPad->name + " cobre "
+            + std::to_string(std::lround(p.exposedPad->coverage * 100)) + " % dele, em "
+            + counted(p.exposedPad->paste.size(), "abertura", "aberturas") + ".";
+        out.push_back(std::move(f));
+    }
     return out;
 }
 

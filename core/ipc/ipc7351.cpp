@@ -3,6 +3,7 @@
 #include "core/record/number_text.h"
 #include "core/record/run_error.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <span>
@@ -102,9 +103,8 @@ Nanometres roundTo(long double v, Nanometres step)
     return v < 0 ? -n : n;
 }
 
-const FilletTable& filletTable(Family family, Nanometres pitch)
+const FilletTable& filletTable(LeadForm form, Nanometres pitch)
 {
-    LeadForm form = family == Family::Soj ? LeadForm::JLead : LeadForm::GullWing;
     for (const FilletTable& t : kFilletTables)
         if (t.form == form && pitch > t.pitchAbove && pitch <= t.pitchUpTo)
             return t;
@@ -128,9 +128,44 @@ const char* ballKindCaption(BallKind kind)
 
 std::string millimetreText(Nanometres v) { return plainReal(static_cast<double>(v) / 1e6); }
 
+// The exposed pad's land, W × L: the datasheet's largest size.
+void proposeExposedPad(const CalculatorInputs& in, LandSizes& r, bool mm)
+{
+    if (!in.exposedPadW && !in.exposedPadL)
+        return;
+    if (!in.exposedPadW || !in.exposedPadL)
+        fail(kExposedPadField.caption, "indique os dois lados do pad exposto.");
+    r.exposedW = span(*in.exposedPadW, kExposedPadField, mm).max;
+    r.exposedL = span(*in.exposedPadL, kExposedPadField, mm).max;
+}
+
+// The side of the exposed pad the inner ends of the lands face.
+std::optional<Nanometres> exposedAcross(Family family, const CalculatorInputs& in,
+                                        const LandSizes& r, bool mm)
+{
+    if (in.exposedPadAcross)
+        return dimension(*in.exposedPadAcross, kExposedPadField.caption, "valor", mm);
+    if (r.exposedW == 0)
+        return std::nullopt;
+    return family == Family::Soj ? r.exposedW : std::max(r.exposedW, r.exposedL);
+}
+
 LandSizes padRows(Family family, const CalculatorInputs& in, Nanometres pitch, bool mm)
 {
-    const SpanNm L = span(in.leadSpan, kLeadSpanField, mm);
+    const LeadForm form = in.leadForm ? *in.leadForm : defaultLeadForm(family);
+    const FieldName& spanField = leadFormName(form).noLead ? kBodyField : kLeadSpanField;
+    SpanNm L = span(in.leadSpan, spanField, mm);
+    if (form == LeadForm::PullBack) {
+        if (!in.pullback)
+            fail(kPullbackField.caption, "falta o valor, que os terminais recuados precisam.");
+        const Nanometres D = tolerance(in.pullback, 0, kPullbackField, mm);
+        L.min -= 2 * D;
+        L.max -= 2 * D;
+        if (L.min <= 0)
+            fail(kPullbackField.caption,
+                 "o recuo (" + typed(*in.pullback, mm) + ") não deixa corpo: " + spanField.caption
+                     + " mínimo − 2 × D = " + shown(L.min, mm) + ".");
+    }
     const SpanNm T = span(in.terminalLength, kTerminalLengthField, mm);
     const SpanNm W = span(in.leadWidth, kLeadWidthField, mm);
     const Nanometres F
@@ -143,11 +178,13 @@ LandSizes padRows(Family family, const CalculatorInputs& in, Nanometres pitch, b
     if (Smin <= 0)
         fail(kTerminalLengthField.caption,
              "o máximo (" + typed(in.terminalLength.max, mm)
-                 + ") é longo demais para a largura total L: L mínimo − 2 × T máximo = "
+                 + (form == LeadForm::NoLead || form == LeadForm::PullBack
+                        ? ") é longo demais para o corpo D/E: D/E mínimo − 2 × T máximo = "
+                        : ") é longo demais para a largura total L: L mínimo − 2 × T máximo = ")
                  + shown(Smin, mm) + " não deixa espaço entre as fileiras.");
 
     LandSizes r;
-    r.table = &filletTable(family, pitch);
+    r.table = &filletTable(form, pitch);
     const FilletGoals& J = r.table->goals[static_cast<std::size_t>(in.level)];
 
     // The tolerance of S in its root-mean-square form, and the largest S
@@ -164,6 +201,18 @@ LandSizes padRows(Family family, const CalculatorInputs& in, Nanometres pitch, b
     r.Z = roundTo(Z, kRoundOff);
     r.G = roundTo(G, kRoundOff);
     r.X = roundTo(X, kRoundOff);
+
+    // As KiCad's library does: the inner ends move out, Z stays.
+    proposeExposedPad(in, r, mm);
+    if (auto across = exposedAcross(family, in, r, mm)) {
+        const Nanometres gap = in.exposedPadGap
+            ? tolerance(in.exposedPadGap, 0, {"Vão mínimo ao pad exposto", "--min-gap"}, mm)
+            : kDefaultExposedPadGap;
+        if (r.G < *across + 2 * gap) {
+            r.G = *across + 2 * gap;
+            r.clearedForExposedPad = true;
+        }
+    }
 
     if (r.G <= 0)
         fail("Vão interno G",
@@ -246,6 +295,16 @@ CalculatorInputs convertedInputs(const CalculatorInputs& in, bool fromMm, bool t
         out.fabricationTolerance = c(*in.fabricationTolerance);
     if (in.placementTolerance)
         out.placementTolerance = c(*in.placementTolerance);
+    if (in.pullback)
+        out.pullback = c(*in.pullback);
+    if (in.exposedPadAcross)
+        out.exposedPadAcross = c(*in.exposedPadAcross);
+    if (in.exposedPadGap)
+        out.exposedPadGap = c(*in.exposedPadGap);
+    if (in.exposedPadW)
+        out.exposedPadW = cs(*in.exposedPadW);
+    if (in.exposedPadL)
+        out.exposedPadL = cs(*in.exposedPadL);
     return out;
 }
 
@@ -308,6 +367,27 @@ std::optional<DensityLevel> densityLevelNamed(std::string_view letter)
         if (letter == l.letter || (letter.size() == 1 && letter[0] == l.letter[0] + ('a' - 'A')))
             return l.level;
     return std::nullopt;
+}
+
+std::optional<LeadForm> leadFormNamed(std::string_view name)
+{
+    for (const auto& f : kLeadForms)
+        if (name == f.name)
+            return f.form;
+    return std::nullopt;
+}
+
+const LeadFormName& leadFormName(LeadForm form)
+{
+    for (const auto& f : kLeadForms)
+        if (f.form == form)
+            return f;
+    return kLeadForms[0];
+}
+
+LeadForm defaultLeadForm(Family family)
+{
+    return family == Family::Soj ? LeadForm::JLead : LeadForm::GullWing;
 }
 
 std::optional<BallKind> ballKindNamed(std::string_view name)
@@ -385,6 +465,13 @@ CalculatedEntries entriesFor(const LandSizes& r, const CalculatorInputs& in, boo
     return e;
 }
 
+std::string clearanceNote(const LandSizes& r, bool millimetres)
+{
+    return "as pontas internas das ilhas foram afastadas para manter o vão mínimo até o pad "
+           "exposto: vão interno G = "
+        + shown(r.G, millimetres) + ".";
+}
+
 std::string entriesLine(const CalculatedEntries& e)
 {
     std::string line = e.grid ? std::string() : "A=" + e.A + " B=" + e.B + " ";
@@ -444,6 +531,14 @@ std::string rememberedText(const CalculatorInputs& mm)
         out += " F=" + plainReal(*mm.fabricationTolerance);
     if (mm.placementTolerance)
         out += " P=" + plainReal(*mm.placementTolerance);
+    if (mm.leadForm)
+        out += std::string(" form=") + leadFormName(*mm.leadForm).name;
+    if (mm.pullback)
+        out += " pullback=" + plainReal(*mm.pullback);
+    if (mm.exposedPadW)
+        out += " epW=" + spanText(*mm.exposedPadW);
+    if (mm.exposedPadL)
+        out += " epL=" + spanText(*mm.exposedPadL);
     return out;
 }
 
@@ -490,6 +585,17 @@ CalculatorInputs readRemembered(std::string_view text, Family family)
             number(value, *in.fabricationTolerance);
         else if (key == "P")
             number(value, *in.placementTolerance);
+        else if (key == "form" && leadFormNamed(value))
+            in.leadForm = *leadFormNamed(value);
+        else if (key == "pullback") {
+            if (auto n = plainNumber(value))
+                in.pullback = *n;
+        } else if (key == "epW" || key == "epL") {
+            Span sp{-1, -1};
+            spanOf(value, sp);
+            if (sp.min >= 0)
+                (key == "epW" ? in.exposedPadW : in.exposedPadL) = sp;
+        }
     }
     return in;
 }

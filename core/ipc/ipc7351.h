@@ -64,7 +64,31 @@ struct FilletGoals {
     Nanometres side;
 };
 
-enum class LeadForm { GullWing, JLead };
+enum class LeadForm { GullWing, JLead, NoLead, PullBack, Flat };
+
+struct LeadFormName {
+    LeadForm form;
+    const char* name;    // as ferrolay-gen takes it
+    const char* caption; // the dialog's choice
+    const char* covers;  // the packages it is for, for the tool tip
+    bool noLead;         // the span is the body: the terminals end at its edge
+};
+
+inline constexpr std::array<LeadFormName, 5> kLeadForms = {{
+    {LeadForm::GullWing, "gull-wing", "Asa de gaivota", "SOIC, SSOP, TSSOP, MSOP, QFP, LQFP",
+     false},
+    {LeadForm::JLead, "j-lead", "Terminal em J", "SOJ, PLCC", false},
+    {LeadForm::NoLead, "no-lead", "Sem terminais", "QFN, DFN, SON", true},
+    {LeadForm::PullBack, "pullback", "Sem terminais, recuados", "QFN, DFN, SON recuados", true},
+    {LeadForm::Flat, "flat", "Terminal plano", "SOD, SOT-89, SMA", false},
+}};
+
+std::optional<LeadForm> leadFormNamed(std::string_view name);
+const LeadFormName& leadFormName(LeadForm form);
+
+// Two-row parts have been J-lead parts and four-row parts gull-wing parts
+// since before the choice existed.
+LeadForm defaultLeadForm(Family family);
 
 // One fillet table: a lead form, the pitches it holds for, and the goals
 // of levels A, B and C in that order.
@@ -78,7 +102,7 @@ struct FilletTable {
 
 inline constexpr Nanometres kNoPitchLimit = INT64_MAX;
 
-inline constexpr std::array<FilletTable, 3> kFilletTables = {{
+inline constexpr std::array<FilletTable, 6> kFilletTables = {{
     {LeadForm::GullWing,
      nm(0.625),
      kNoPitchLimit,
@@ -100,6 +124,27 @@ inline constexpr std::array<FilletTable, 3> kFilletTables = {{
        {nm(0.00), nm(0.35), nm(0.03)},
        {nm(-0.10), nm(0.15), nm(0.01)}}},
      "terminal em J"},
+    {LeadForm::NoLead,
+     0,
+     kNoPitchLimit,
+     {{{nm(0.40), nm(0.00), nm(-0.04)},
+       {nm(0.30), nm(0.00), nm(-0.04)},
+       {nm(0.20), nm(0.00), nm(-0.04)}}},
+     "sem terminais (QFN, DFN, SON)"},
+    {LeadForm::PullBack,
+     0,
+     kNoPitchLimit,
+     {{{nm(0.05), nm(0.05), nm(0.05)},
+       {nm(0.00), nm(0.00), nm(0.00)},
+       {nm(-0.05), nm(-0.05), nm(-0.05)}}},
+     "sem terminais, recuados"},
+    {LeadForm::Flat,
+     0,
+     kNoPitchLimit,
+     {{{nm(0.30), nm(0.00), nm(0.05)},
+       {nm(0.20), nm(0.00), nm(0.00)},
+       {nm(0.10), nm(0.00), nm(-0.05)}}},
+     "terminal plano"},
 }};
 
 // Z, G and X are rounded to multiples of this.
@@ -107,6 +152,8 @@ inline constexpr Nanometres kRoundOff = nm(0.05);
 
 inline constexpr Nanometres kDefaultFabricationTolerance = nm(0.10); // F
 inline constexpr Nanometres kDefaultPlacementTolerance = nm(0.05);   // P
+// The least copper between an exposed pad and a lead's land.
+inline constexpr Nanometres kDefaultExposedPadGap = nm(0.2);
 
 // A round land for one nominal ball diameter.
 struct BallLand {
@@ -170,6 +217,17 @@ struct CalculatorInputs {
     // exact in any unit.
     std::optional<double> fabricationTolerance;
     std::optional<double> placementTolerance;
+    // Nothing: the family's own form.
+    std::optional<LeadForm> leadForm;
+    std::optional<double> pullback; // D, from the body's edge to each lead's end
+    // The exposed pad's land, whose side across the rows the leads' lands
+    // keep clear by the gap (the larger side for four rows).
+    std::optional<double> exposedPadAcross;
+    std::optional<double> exposedPadGap; // nothing: 0.2 mm
+    // The datasheet's exposed pad (D2 × E2), min and max of each side; the
+    // land proposed is the largest.
+    std::optional<Span> exposedPadW;
+    std::optional<Span> exposedPadL;
 };
 
 // A starting point for each family, in millimetres: the 100-pin QFP of the
@@ -192,6 +250,10 @@ struct LandSizes {
     Nanometres A = 0;
     Nanometres B = 0;
     Nanometres D = 0;
+    // G was widened to keep the gap to the exposed pad.
+    bool clearedForExposedPad = false;
+    // The exposed pad's land proposed from the datasheet, W × L.
+    Nanometres exposedW = 0, exposedL = 0;
 };
 
 // Fails with a RunError naming the field when an input is out of range or
@@ -210,6 +272,10 @@ struct CalculatedEntries {
 };
 
 CalculatedEntries entriesFor(const LandSizes& result, const CalculatorInputs& in, bool millimetres);
+
+// Says that the inner ends of the lands were moved out for the exposed
+// pad, and to what inner span.
+std::string clearanceNote(const LandSizes& result, bool millimetres);
 
 // "A=15.35 B=1.55 C=0.5 D=0.3", or "C=0.8 D=0.4" for grids.
 std::string entriesLine(const CalculatedEntries& e);
@@ -243,6 +309,9 @@ inline constexpr FieldName kBallField{"Diâmetro da esfera", "--ball"};
 inline constexpr FieldName kPitchField{"Passo", "--c"};
 inline constexpr FieldName kFabricationField{"Tolerância de fabricação F", "--fab-tol"};
 inline constexpr FieldName kPlacementField{"Tolerância de montagem P", "--place-tol"};
+inline constexpr FieldName kBodyField{"Corpo D/E", "--lead-span"};
+inline constexpr FieldName kPullbackField{"Recuo D", "--pullback"};
+inline constexpr FieldName kExposedPadField{"Pad exposto", "--ep"};
 
 // The remembered inputs of one family as one text, "." as the point, and
 // back. Reading is lenient: an item that is missing or does not read keeps

@@ -47,16 +47,20 @@ std::string size(double mm) { return kicadNumber(std::round(mm * 1000) / 1000); 
 
 } // namespace
 
-std::string libraryFootprintName(const PatternSummary& part, const BodySize& body)
+std::string libraryFootprintName(const PatternSummary& part, const BodySize& body,
+                                 std::string_view package, const ExposedPadLand* exposedPad)
 {
     const double pitch = part.pitch * (part.millimetres ? 1.0 : kMmPerMil);
-    std::string name = part.family + "-" + std::to_string(part.count) + "_" + size(body.width) + "x"
+    std::string name = (package.empty() ? part.family : std::string(package)) + "-"
+        + std::to_string(part.count) + (exposedPad ? "-1EP" : "") + "_" + size(body.width) + "x"
         + size(body.length) + "mm";
     if (part.columns || part.rows)
         name += "_Layout" + std::to_string(part.columns) + "x" + std::to_string(part.rows);
     name += "_P" + size(pitch) + "mm";
     if (part.turned)
         name += "_Rot45";
+    if (exposedPad)
+        name += "_EP" + size(exposedPad->sx) + "x" + size(exposedPad->sy) + "mm";
     return name;
 }
 

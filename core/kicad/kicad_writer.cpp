@@ -285,6 +285,8 @@ void writeKicadFootprint(const LibraryFootprint& f, std::string_view footprintNa
         appendPad(t, pad);
         w.lineDone();
     }
+    if (p.exposedPad)
+        appendExposedPad(t, *p.exposedPad, appendNumber);
     if (!f.model.empty()) {
         t += "  (model ";
         appendQuoted(t, f.model);

@@ -305,6 +305,8 @@ void addCourtyard(LandPattern& p)
     Bounds b;
     for (const LandPad& pad : p.pads)
         addPad(b, pad);
+    if (p.exposedPad)
+        b.add({0, 0}, p.exposedPad->sx / 2, p.exposedPad->sy / 2);
     for (const SilkLine& l : p.lines) {
         b.add(l.start, l.width / 2, l.width / 2);
         b.add(l.end, l.width / 2, l.width / 2);
@@ -353,6 +355,17 @@ LandPattern buildLandPattern(const FootprintState& s, const EntryValues& e)
         builder.grid();
     else
         builder.rows();
+    p.exposedPad = exposedPadLand(s, e, entries.count);
+    // The rows' inner outlines run across the exposed pad, where KiCad
+    // would find silk on copper.
+    if (p.exposedPad) {
+        const double hx = p.exposedPad->sx / 2, hy = p.exposedPad->sy / 2;
+        std::erase_if(p.lines, [&](const SilkLine& l) {
+            const double r = l.width / 2;
+            return std::min(l.start.x, l.end.x) - r < hx && std::max(l.start.x, l.end.x) + r > -hx
+                && std::min(l.start.y, l.end.y) - r < hy && std::max(l.start.y, l.end.y) + r > -hy;
+        });
+    }
     addCourtyard(p);
     p.summary = summaryOf(s, entries, p);
     return p;

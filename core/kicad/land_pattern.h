@@ -3,6 +3,7 @@
 #include "core/record/entry_texts.h"
 #include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
+#include "exposed_pad.h"
 
 #include <cstdint>
 #include <string>
@@ -68,8 +69,9 @@ struct PatternSummary {
 };
 
 struct LandPattern {
-    std::vector<LandPad> pads;   // in the Tango file's order
-    std::vector<SilkLine> lines; // outlines and ticks
+    std::vector<LandPad> pads;                // in the Tango file's order
+    std::optional<ExposedPadLand> exposedPad; // after the pads, as in the Tango file
+    std::vector<SilkLine> lines;              // outlines and ticks
     SilkCircle pinOneMarker;
     Point referencePlace; // where the Tango file puts ".REFDES"
     Point valuePlace;     // where it puts ".TYPE"

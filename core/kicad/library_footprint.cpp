@@ -200,6 +200,11 @@ void Dresser::turnPads()
             pad.cornerRadius = std::min(kRoundRectRatio * shorter, kMaxCornerRadius);
         }
     }
+    // Centred, so a quarter turn only swaps its sides.
+    if (turnIpc_ && f_.pattern.exposedPad) {
+        std::swap(f_.pattern.exposedPad->sx, f_.pattern.exposedPad->sy);
+        planPaste(*f_.pattern.exposedPad, {});
+    }
     for (SilkLine& l : f_.pattern.lines)
         if (turnIpc_) {
             l.start = turn(l.start, 90);

@@ -27,6 +27,7 @@ struct KicadChoices {
     ipc::DensityLevel density = ipc::DensityLevel::B;
     std::string datasheet; // URL, ends the description
     std::string model;     // 3D model path
+    PastePlan paste;       // the exposed pad's paste
 };
 
 struct FabText {

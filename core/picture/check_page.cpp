@@ -1,5 +1,8 @@
 #include "check_page.h"
 
+#include "core/record/conversions.h"
+#include "core/record/exposed_pad.h"
+
 #include "core/record/number_text.h"
 #include "core/record/record_meaning.h"
 
@@ -326,6 +329,14 @@ std::vector<EntryRow> entryRows(const FootprintState& s, const EntryValues& e)
         rows.push_back({"Swell Masc. Solda",
                         e.swell ? typed(e.swell->typed) + unit : std::string("(do registro)"),
                         held(s.swell, inMm)});
+    // Two rows run along x: W is across them.
+    if (auto ep = readExposedPad(s, e)) {
+        const bool four = s.qfp == 1;
+        rows.push_back({kExposedPadW, typed(e.exposedW->typed) + unit,
+                        held(wholeMils(four ? ep->x : ep->y), inMm)});
+        rows.push_back({kExposedPadL, typed(e.exposedL->typed) + unit,
+                        held(wholeMils(four ? ep->y : ep->x), inMm)});
+    }
     return rows;
 }
 

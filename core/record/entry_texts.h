@@ -27,6 +27,11 @@ struct EntryTexts {
     // "Swell Masc. Solda"; when given, a 45-degree pad-row run takes the
     // swell from it instead of the record.
     std::optional<std::string> Text7;
+    // "Pad exposto" W and L, the centre land of a pad-row part: W across
+    // the rows and L along them for two rows, x and y for four. Both
+    // empty: no such pad.
+    std::string TextEpW = {};
+    std::string TextEpL = {};
 };
 
 } // namespace ferrolay

@@ -1,6 +1,7 @@
 #include "entry_values.h"
 
 #include "conversions.h"
+#include "exposed_pad.h"
 #include "number_text.h"
 #include "record_meaning.h"
 #include "run_error.h"
@@ -96,6 +97,11 @@ EntryValues readEntries(const FootprintState& s, const EntryTexts& e)
     r.d = readEntry(e.Text6, "Largura  D", s.Unit);
     if (e.Text7)
         r.swell = readEntry(*e.Text7, "Swell Masc. Solda", s.Unit);
+    auto blank = [](const std::string& t) { return t.find_first_not_of(" \t") == t.npos; };
+    if (!blank(e.TextEpW) || !blank(e.TextEpL)) {
+        r.exposedW = readEntry(e.TextEpW, kExposedPadW, s.Unit);
+        r.exposedL = readEntry(e.TextEpL, kExposedPadL, s.Unit);
+    }
     return r;
 }
 

@@ -46,6 +46,8 @@ struct EntryValues {
     EntryValue c;                    // Text5
     EntryValue d;                    // Text6
     std::optional<EntryValue> swell; // Text7, when given
+    // "Pad exposto" W and L, both when either box holds anything.
+    std::optional<EntryValue> exposedW, exposedL;
 };
 
 EntryValues readEntries(const FootprintState& choices, const EntryTexts& texts);

@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include "core/record/conversions.h"
+#include "core/record/exposed_pad.h"
 #include "core/record/number_text.h"
 #include "core/record/record_meaning.h"
 #include "core/record/run_error.h"
@@ -155,6 +156,7 @@ void takeEntries(FootprintState& s, const EntryValues& e)
 void generate(FootprintState& s, const EntryValues& e, Output& out)
 {
     takeEntries(s, e);
+    const std::optional<ExposedPadSize> exposed = readExposedPad(s, e);
 
     // Refuse what cannot be written before anything is opened.
     const bool grid = isGrid(s);
@@ -173,6 +175,9 @@ void generate(FootprintState& s, const EntryValues& e, Output& out)
         g.bgaplot(e);
     else
         g.padRows();
+    if (exposed)
+        writer.padSq(wholeMils(exposed->x), wholeMils(exposed->y),
+                     num(exposedPadNumber(s.N, s.qfp == 1)), std::floor(s.xc), std::floor(s.yc));
     writer.flush();
     out.commit();
 }

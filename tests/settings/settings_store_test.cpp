@@ -17,7 +17,8 @@ const Keys kWorkingKeys
 
 // What the window's tools remember, after the working record; the KiCad
 // path, like "filename", only on "Sair".
-const Keys kToolKeys = {"MinGapMm", "MinWebMm", "ipcsoj", "ipcqfp", "ipcbga", "ipcxbga"};
+const Keys kToolKeys
+    = {"MinGapMm", "MinWebMm", "ipcsoj", "ipcqfp", "ipcbga", "ipcxbga", "epw", "epl"};
 
 Keys concat(Keys a, const Keys& b)
 {
@@ -171,6 +172,8 @@ TEST(RoundTrip, StartWithoutRunWritesTheLoadedTextsBack)
            {"ipcqfp", "L=15.8:16.2"},
            {"ipcbga", ""},
            {"ipcxbga", "ball=0.45"},
+           {"epw", "2.65"},
+           {"epl", ""},
            {"kicadlibrary", "/home/ana/Peças.pretty"},
            {"kicadtarget", "library"},
            {"kicadbody", "14x14"},

@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <functional>
+#include <optional>
 #include <string>
 
 using namespace ferrolay;
@@ -171,6 +172,124 @@ TEST(IpcRounding, TolerancesLeftOutAreTheDefaults)
     EXPECT_LT(c.G, a.G);
 }
 
+CalculatorInputs formed(CalculatorInputs in, LeadForm form, std::optional<double> pullback = {})
+{
+    in.leadForm = form;
+    in.pullback = pullback;
+    return in;
+}
+
+// Datasheet figures: SOIC-8, TSSOP-20, QFN-24 4 × 4 mm, DFN-8 3 × 3 mm,
+// PLCC-44, and a flat-lead two-terminal part.
+constexpr Span kLsoic{5.8, 6.2}, kTsoic{0.4, 1.27}, kWsoic{0.31, 0.51};
+constexpr Span kLtssop{6.2, 6.6}, kTtssop{0.45, 0.75}, kWtssop{0.19, 0.30};
+constexpr Span kBodyQfn{3.9, 4.1}, kTqfn{0.3, 0.5}, kWqfn{0.18, 0.30};
+constexpr Span kBodyDfn{2.9, 3.1}, kWdfn{0.25, 0.35};
+constexpr Span kLplcc{17.4, 17.65}, kTplcc{0.6, 1.0}, kWplcc{0.33, 0.53};
+constexpr Span kLflat{3.5, 3.9}, kTflat{0.4, 0.8}, kWflat{0.3, 0.5};
+constexpr auto kGull = LeadForm::GullWing, kNoLead = LeadForm::NoLead;
+const char* const kQfn = "sem terminais (QFN, DFN, SON)";
+const char* const kPullback = "sem terminais, recuados";
+const char* const kFlat = "terminal plano";
+
+// Each form takes its own table, at every level; two-row gull wings switch
+// tables at the same pitch as four-row ones.
+INSTANTIATE_TEST_SUITE_P(
+    LeadForms, IpcPadRows,
+    ::testing::Values(
+        PadRowCase{"SoicA", Family::Soj, true, formed(rows(kLsoic, kTsoic, kWsoic, 1.27, A), kGull),
+                   kCoarse, "7.3", "2.8", "0.65", "A=5.05 B=2.25 C=1.27 D=0.65"},
+        PadRowCase{"SoicB", Family::Soj, true, formed(rows(kLsoic, kTsoic, kWsoic, 1.27, B), kGull),
+                   kCoarse, "6.9", "3", "0.6", "A=4.95 B=1.95 C=1.27 D=0.6"},
+        PadRowCase{"SoicC", Family::Soj, true, formed(rows(kLsoic, kTsoic, kWsoic, 1.27, C), kGull),
+                   kCoarse, "6.5", "3.2", "0.55", "A=4.85 B=1.65 C=1.27 D=0.55"},
+        PadRowCase{"TssopAboveTheLimit", Family::Soj, true,
+                   formed(rows(kLtssop, kTtssop, kWtssop, 0.65, B), kGull), kCoarse, "7.3", "4.2",
+                   "0.4", "A=5.75 B=1.55 C=0.65 D=0.4"},
+        PadRowCase{"TssopAtTheLimitA", Family::Soj, true,
+                   formed(rows(kLtssop, kTtssop, kWtssop, 0.625, A), kGull), kFine, "7.7", "4",
+                   "0.35", "A=5.85 B=1.85 C=0.625 D=0.35"},
+        PadRowCase{"TssopAtTheLimitC", Family::Soj, true,
+                   formed(rows(kLtssop, kTtssop, kWtssop, 0.625, C), kGull), kFine, "6.9", "4.4",
+                   "0.25", "A=5.65 B=1.25 C=0.625 D=0.25"},
+        PadRowCase{"QfnA", Family::Qfp, true, formed(rows(kBodyQfn, kTqfn, kWqfn, 0.5, A), kNoLead),
+                   kQfn, "4.95", "3", "0.25", "A=3.975 B=0.975 C=0.5 D=0.25"},
+        PadRowCase{"QfnB", Family::Qfp, true, formed(rows(kBodyQfn, kTqfn, kWqfn, 0.5, B), kNoLead),
+                   kQfn, "4.75", "3", "0.25", "A=3.875 B=0.875 C=0.5 D=0.25"},
+        PadRowCase{"QfnC", Family::Qfp, true, formed(rows(kBodyQfn, kTqfn, kWqfn, 0.5, C), kNoLead),
+                   kQfn, "4.55", "3", "0.25", "A=3.775 B=0.775 C=0.5 D=0.25"},
+        PadRowCase{"DfnB", Family::Soj, true,
+                   formed(rows(kBodyDfn, kTqfn, kWdfn, 0.65, B), kNoLead), kQfn, "3.75", "2", "0.3",
+                   "A=2.875 B=0.875 C=0.65 D=0.3"},
+        // The span the method takes is the body less twice the pull-back.
+        PadRowCase{"PullbackA", Family::Qfp, true,
+                   formed(rows(kBodyQfn, kTqfn, kWqfn, 0.5, A), LeadForm::PullBack, 0.1), kPullback,
+                   "4.05", "2.7", "0.45", "A=3.375 B=0.675 C=0.5 D=0.45"},
+        PadRowCase{"PullbackB", Family::Qfp, true,
+                   formed(rows(kBodyQfn, kTqfn, kWqfn, 0.5, B), LeadForm::PullBack, 0.1), kPullback,
+                   "3.95", "2.8", "0.35", "A=3.375 B=0.575 C=0.5 D=0.35"},
+        PadRowCase{"PullbackC", Family::Qfp, true,
+                   formed(rows(kBodyQfn, kTqfn, kWqfn, 0.5, C), LeadForm::PullBack, 0.1), kPullback,
+                   "3.85", "2.9", "0.25", "A=3.375 B=0.475 C=0.5 D=0.25"},
+        PadRowCase{"PlccB", Family::Qfp, true,
+                   formed(rows(kLplcc, kTplcc, kWplcc, 1.27, B), LeadForm::JLead), kJ, "17.65",
+                   "14.9", "0.6", "A=16.275 B=1.375 C=1.27 D=0.6"},
+        PadRowCase{"FlatA", Family::Soj, true,
+                   formed(rows(kLflat, kTflat, kWflat, 2.5, A), LeadForm::Flat), kFlat, "4.5",
+                   "2.15", "0.65", "A=3.325 B=1.175 C=2.5 D=0.65"},
+        PadRowCase{"FlatC", Family::Soj, true,
+                   formed(rows(kLflat, kTflat, kWflat, 2.5, C), LeadForm::Flat), kFlat, "4.1",
+                   "2.15", "0.45", "A=3.125 B=0.975 C=2.5 D=0.45"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST(IpcExposedPad, InnerEndsMoveOutOnlyWhenTheGapWouldBeShort)
+{
+    CalculatorInputs qfn = formed(rows(kBodyQfn, kTqfn, kWqfn, 0.5, B), kNoLead);
+    qfn.exposedPadAcross = 2.65; // G = 3.0 leaves 0.175 mm
+    LandSizes r = calculate(Family::Qfp, qfn, true);
+    EXPECT_TRUE(r.clearedForExposedPad);
+    EXPECT_EQ(r.G, nm(3.05));
+    EXPECT_EQ(r.Z, nm(4.75));
+    EXPECT_EQ(entriesLine(entriesFor(r, qfn, true)), "A=3.9 B=0.85 C=0.5 D=0.25");
+    EXPECT_NE(clearanceNote(r, true).find("3.05 mm"), std::string::npos);
+
+    qfn.exposedPadAcross = 2.5; // 0.25 mm: enough
+    r = calculate(Family::Qfp, qfn, true);
+    EXPECT_FALSE(r.clearedForExposedPad);
+    EXPECT_EQ(r.G, nm(3.0));
+
+    qfn.exposedPadGap = 0.3; // a stricter gap moves them again
+    EXPECT_EQ(calculate(Family::Qfp, qfn, true).G, nm(3.1));
+}
+
+TEST(IpcExposedPad, TheDatasheetsLargestSizeIsTheLand)
+{
+    CalculatorInputs qfn = formed(rows(kBodyQfn, kTqfn, kWqfn, 0.5, B), kNoLead);
+    qfn.exposedPadW = Span{2.5, 2.65};
+    qfn.exposedPadL = Span{2.4, 2.7};
+    LandSizes r = calculate(Family::Qfp, qfn, true);
+    EXPECT_EQ(r.exposedW, nm(2.65));
+    EXPECT_EQ(r.exposedL, nm(2.7));
+    EXPECT_EQ(r.G, nm(3.1)); // four rows: the larger side
+    // Two rows face only the side across them.
+    CalculatorInputs dfn = formed(rows(kBodyDfn, kTqfn, kWdfn, 0.65, B), kNoLead);
+    dfn.exposedPadW = Span{1.5, 1.6};
+    dfn.exposedPadL = Span{2.3, 2.4};
+    EXPECT_EQ(calculate(Family::Soj, dfn, true).G, nm(2.0));
+    dfn.exposedPadL.reset();
+    EXPECT_EQ(failure([&] { calculate(Family::Soj, dfn, true); }),
+              "Pad exposto: indique os dois lados do pad exposto.");
+}
+
+TEST(IpcLeadForms, DefaultsAreTheFamilysOldTablesAndNamesReadBack)
+{
+    EXPECT_EQ(defaultLeadForm(Family::Soj), LeadForm::JLead);
+    EXPECT_EQ(defaultLeadForm(Family::Qfp), LeadForm::GullWing);
+    for (const LeadFormName& f : kLeadForms)
+        EXPECT_EQ(leadFormNamed(f.name), f.form) << f.name;
+    EXPECT_FALSE(leadFormNamed("gullwing"));
+}
+
 struct GridCase {
     const char* name;
     Family family;
@@ -310,6 +429,21 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "Largura do terminal W: a largura da ilha X resultante (-0.05 mm) não é "
                  "positiva."},
+        BadInput{"PullbackMissing", Family::Qfp, true,
+                 [](auto& in) { in.leadForm = LeadForm::PullBack; },
+                 "Recuo D: falta o valor, que os terminais recuados precisam."},
+        BadInput{"PullbackEatsTheBody", Family::Qfp, true,
+                 [](auto& in) {
+                     in.leadForm = LeadForm::PullBack;
+                     in.pullback = 7.9;
+                 },
+                 "Recuo D: o recuo (7.9 mm) não deixa corpo: Corpo D/E mínimo − 2 × D = 0 mm."},
+        BadInput{"NoLeadNamesTheBody", Family::Qfp, true,
+                 [](auto& in) {
+                     in.leadForm = LeadForm::NoLead;
+                     in.leadSpan = {16.2, 15.8};
+                 },
+                 "Corpo D/E: o mínimo (16.2 mm) é maior que o máximo (15.8 mm)."},
         BadInput{"BallNotInTable", Family::Bga, true, [](auto& in) { in.ballDiameter = 0.52; },
                  "Diâmetro da esfera: 0.52 mm não está na tabela de esferas colapsáveis (0.75, "
                  "0.65, 0.6, 0.55, 0.5, 0.45, 0.4, 0.35, 0.3, 0.25, 0.2, 0.17, 0.15 mm)."},
@@ -426,6 +560,14 @@ TEST(IpcRemembered, TextRoundTripsAndBadItemsKeepDefaults)
               "level=C F=0.08 P=0.03");
     CalculatorInputs back = readRemembered(text, Family::Soj);
     EXPECT_EQ(rememberedText(back), text);
+
+    in.leadForm = LeadForm::PullBack;
+    in.pullback = 0.1;
+    in.exposedPadW = Span{2.5, 2.65};
+    in.exposedPadL = Span{2.4, 2.7};
+    text = rememberedText(in);
+    EXPECT_NE(text.find("form=pullback pullback=0.1 epW=2.5:2.65 epL=2.4:2.7"), std::string::npos);
+    EXPECT_EQ(rememberedText(readRemembered(text, Family::Soj)), text);
 
     CalculatorInputs fallback = readRemembered("L=1,2:3 pitch=abc level=Q F=0.2 junk", Family::Qfp);
     CalculatorInputs expected = defaultInputs(Family::Qfp);

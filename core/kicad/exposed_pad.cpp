@@ -1,0 +1,78 @@
+#include "exposed_pad.h"
+
+#include "core/record/exposed_pad.h"
+#include "core/record/record_meaning.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace ferrolay {
+
+namespace {
+
+double roundedArea(double sx, double sy)
+{
+    const double r = kPasteRoundness * std::min(sx, sy);
+    return sx * sy - (4 - std::numbers::pi) * r * r;
+}
+
+} // namespace
+
+std::optional<ExposedPadLand> exposedPadLand(const FootprintState& s, const EntryValues& e,
+                                             int pins)
+{
+    const std::optional<ExposedPadSize> typed = readExposedPad(s, e);
+    if (!typed)
+        return std::nullopt;
+    // Back to the entry unit, then exactly to millimetres.
+    auto exact = [&](double mils) { return mils / s.Unit * millimetresPerEntryUnit(s); };
+    ExposedPadLand pad;
+    pad.sx = exact(typed->x);
+    pad.sy = exact(typed->y);
+    pad.name = std::to_string(exposedPadNumber(pins, s.qfp == 1));
+    planPaste(pad, {});
+    return pad;
+}
+
+void planPaste(ExposedPadLand& pad, const PastePlan& plan)
+{
+    auto along = [](double side) { return int(std::floor(side / kPasteAperturePitch)) + 1; };
+    const int nx = plan.grid ? plan.grid->first : along(pad.sx);
+    const int ny = plan.grid ? plan.grid->second : along(pad.sy);
+    const double cellX = pad.sx / nx, cellY = pad.sy / ny;
+    // Every aperture is its cell scaled about its centre; the rounded
+    // corners scale with it, so one factor reaches the coverage exactly.
+    const double k = std::sqrt(plan.coverage * cellX * cellY / roundedArea(cellX, cellY));
+    const double ax = cellX * k, ay = cellY * k;
+    pad.paste.clear();
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i)
+            pad.paste.push_back(
+                {-pad.sx / 2 + (i + 0.5) * cellX, -pad.sy / 2 + (j + 0.5) * cellY, ax, ay});
+    pad.coverage = nx * ny * roundedArea(ax, ay) / (pad.sx * pad.sy);
+}
+
+void appendExposedPad(std::string& out, const ExposedPadLand& pad,
+                      void (*number)(std::string&, double))
+{
+    auto pair = [&](double a, double b) {
+        number(out, a);
+        out += ' ';
+        number(out, b);
+    };
+    // Paste only where the apertures are: the pad itself takes none.
+    out += "  (pad \"" + pad.name + "\" smd rect (at 0 0) (size ";
+    pair(pad.sx, pad.sy);
+    out += ") (property pad_prop_heatsink) (layers \"F.Cu\" \"F.Mask\") (zone_connect 2))\n";
+    for (const PasteAperture& a : pad.paste) {
+        out += "  (pad \"\" smd roundrect (at ";
+        pair(a.x, a.y);
+        out += ") (size ";
+        pair(a.sx, a.sy);
+        out += ") (layers \"F.Paste\") (roundrect_rratio ";
+        number(out, kPasteRoundness);
+        out += "))\n";
+    }
+}
+
+} // namespace ferrolay

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/record/entry_values.h"
+#include "core/record/footprint_state.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ferrolay {
+
+inline constexpr double kDefaultPasteCoverage = 0.65;
+inline constexpr double kPasteRoundness = 0.25;    // corner radius over the shorter side
+inline constexpr double kPasteAperturePitch = 1.5; // mm: one more aperture per this much side
+
+// A solder-paste opening of the exposed pad, centred on `x`, `y`.
+struct PasteAperture {
+    double x = 0, y = 0;
+    double sx = 0, sy = 0;
+};
+
+// The exposed pad in the KiCad model: copper and mask at the part's centre,
+// its paste split into apertures. Millimetres, y downward.
+struct ExposedPadLand {
+    double sx = 0, sy = 0;
+    std::string name;
+    std::vector<PasteAperture> paste;
+    double coverage = 0; // of the pad, by the apertures' true (rounded) area
+};
+
+// How the paste is split: columns × rows (nothing: one more every 1.5 mm of
+// side), and the share of the pad to cover.
+struct PastePlan {
+    std::optional<std::pair<int, int>> grid;
+    double coverage = kDefaultPasteCoverage;
+};
+
+// The typed "Pad exposto" of a pad-row record at its exact size, with the
+// default paste; nothing without one. Refuses what the Tango run refuses.
+std::optional<ExposedPadLand> exposedPadLand(const FootprintState& s, const EntryValues& e,
+                                             int pins);
+
+// Lays the apertures out again by `plan`.
+void planPaste(ExposedPadLand& pad, const PastePlan& plan);
+
+// The pad and its apertures as KiCad footprint lines.
+void appendExposedPad(std::string& out, const ExposedPadLand& pad,
+                      void (*number)(std::string&, double));
+
+} // namespace ferrolay

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "common/files.h"
+#include "gen_call.h"
+
+#include <filesystem>
+
+using namespace ferrolay;
+using ferrolay::test::GenResult;
+namespace fs = std::filesystem;
+
+namespace {
+
+GenResult gen(const std::vector<std::string>& args) { return ferrolay::test::genCall(args); }
+
+std::vector<std::string> with(std::vector<std::string> a, std::initializer_list<const char*> more)
+{
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+}
+
+const std::vector<std::string> kSoic8
+    = {"--family",     "soj",      "--unit",      "mm",      "--n",           "8",
+       "--c",          "1.27",     "--lead-span", "5.8:6.2", "--lead-length", "0.4:1.27",
+       "--lead-width", "0.31:0.51"};
+const std::vector<std::string> kQfn24
+    = {"--family",      "qfp",     "--unit",       "mm",       "--n",         "24",
+       "--c",           "0.5",     "--lead-form",  "no-lead",  "--lead-span", "3.9:4.1",
+       "--lead-length", "0.3:0.5", "--lead-width", "0.18:0.30"};
+
+std::string lastLine(const std::string& text)
+{
+    std::string t = text.substr(0, text.find_last_not_of("\r\n") + 1);
+    return t.substr(t.rfind('\n') + 1);
+}
+
+class GenExposedPad : public ::testing::Test {
+protected:
+    void SetUp() override { dir = ferrolay::test::freshTestFolder("ferrolay-forms-"); }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string at(const char* name) const { return (dir / name).string(); }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST(GenLeadForms, TheFormChoosesTheFilletTable)
+{
+    // Two rows default to J leads, as before the choice existed.
+    EXPECT_EQ(gen(with(kSoic8, {"--show-entries"})).out, "A=4.6 B=1.6 C=1.27 D=0.6\n");
+    EXPECT_EQ(gen(with(kSoic8, {"--lead-form", "gull-wing", "--show-entries"})).out,
+              "A=4.95 B=1.95 C=1.27 D=0.6\n");
+    EXPECT_EQ(gen(with(kQfn24, {"--show-entries"})).out, "A=3.875 B=0.875 C=0.5 D=0.25\n");
+    auto pulled = kQfn24;
+    pulled[9] = "pullback";
+    EXPECT_EQ(gen(with(pulled, {"--pullback", "0.1", "--show-entries"})).out,
+              "A=3.375 B=0.575 C=0.5 D=0.35\n");
+}
+
+TEST(GenLeadForms, TheExposedPadKeepsTheLeadsAtTheGap)
+{
+    auto r = gen(with(kQfn24, {"--ep", "2.65x2.65", "--show-entries"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "A=3.9 B=0.85 C=0.5 D=0.25\n");
+    EXPECT_NE(r.err.find("vão interno G = 3.05 mm"), std::string::npos) << r.err;
+    // The checks' own gap is the one kept.
+    EXPECT_EQ(gen(with(kQfn24, {"--ep", "2.65x2.65", "--min-gap", "0.3", "--show-entries"})).out,
+              "A=4 B=0.75 C=0.5 D=0.25\n");
+    EXPECT_EQ(gen(with(kQfn24, {"--ep", "2.5x2.5", "--show-entries", "-q"})).out,
+              "A=3.875 B=0.875 C=0.5 D=0.25\n");
+}
+
+TEST_F(GenExposedPad, TheExposedPadIsTheTangoFilesLastPad)
+{
+    auto r = gen(with(kQfn24, {"--ep", "2.65x2.65", "--output", "-", "-q"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lastLine(r.out), "PAD SQ 104  104 0 TL NP \"25\" 2000  2000 0 0 0");
+    // Numbered above the highest lead: 7 pins in two rows run to 8.
+    r = gen({"--n", "7", "--ep", "100x150", "--output", "-", "-q"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lastLine(r.out), "PAD SQ 150  100 0 TL NP \"9\" 2000  2000 0 0 0");
+    r = gen({"--family", "qfp", "--n", "44", "--ep", "200x100", "--output", "-", "-q"});
+    EXPECT_EQ(lastLine(r.out), "PAD SQ 200  100 0 TL NP \"45\" 2000  2000 0 0 0");
+}
+
+TEST_F(GenExposedPad, AnExposedPadTooNearTheLeadsIsReportedByName)
+{
+    auto r = gen({"--family", "qfp", "--unit", "mm", "--n", "24", "--a", "3.875", "--b", "0.875",
+                  "--c", "0.5", "--d", "0.25", "--ep", "2.65x2.65", "--kicad", at("q.kicad_mod")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("24 pares de pads a menos de 0.2 mm; o menor: pads 1 e 25, 0.175 mm"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("pad exposto 25 cobre 65 % dele, em 4 aberturas"), std::string::npos)
+        << r.err;
+    r = gen({"--family",
+             "qfp",
+             "--unit",
+             "mm",
+             "--n",
+             "24",
+             "--a",
+             "3.875",
+             "--b",
+             "0.875",
+             "--c",
+             "0.5",
+             "--d",
+             "0.25",
+             "--ep",
+             "2.65x2.65",
+             "--ep-paste-grid",
+             "3x3",
+             "--ep-paste-coverage",
+             "0.5",
+             "--kicad",
+             at("q.kicad_mod")});
+    EXPECT_NE(r.err.find("cobre 50 % dele, em 9 aberturas"), std::string::npos) << r.err;
+    const std::string mod = ferrolay::test::slurp(dir / "q.kicad_mod");
+    EXPECT_NE(mod.find("(pad \"25\" smd rect (at 0 0) (size 2.65 2.65) (property "
+                       "pad_prop_heatsink) (layers \"F.Cu\" \"F.Mask\")"),
+              std::string::npos);
+}
+
+struct Usage {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+class GenLeadFormUsage : public ::testing::TestWithParam<Usage> {};
+
+TEST_P(GenLeadFormUsage, IsRefusedNamingWhy)
+{
+    auto args = GetParam().args;
+    args.push_back("--show-entries");
+    auto r = gen(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GenLeadFormUsage,
+    ::testing::Values(
+        Usage{{"--lead-form", "gullwing"}, "tipo de terminal desconhecido 'gullwing'"},
+        Usage{{"--family", "bga", "--ball", "0.5", "--lead-form", "no-lead"},
+              "--lead-form é de fileiras de pinos"},
+        Usage{{"--lead-form", "no-lead"}, "a calculadora precisa de --lead-span"},
+        Usage{{"--lead-form", "pullback", "--lead-span", "1:2", "--lead-length", "0.1:0.2",
+               "--lead-width", "0.1:0.2"},
+              "--lead-form pullback precisa de --pullback"},
+        Usage{{"--pullback", "0.1", "--lead-span", "1:2", "--lead-length", "0.1:0.2",
+               "--lead-width", "0.1:0.2"},
+              "use-o com --lead-form pullback"},
+        Usage{{"--family", "bga", "--ep", "2x2"}, "--ep: O pad exposto é de fileiras de pinos"},
+        Usage{{"--angle", "45", "--ep", "2x2"}, "--ep: O pad exposto só existe a 0 graus"},
+        Usage{{"--ep", "2"}, "--ep deve ser LARGURAxCOMPRIMENTO"},
+        Usage{{"--ep", "0x2"}, "--ep deve ser LARGURAxCOMPRIMENTO"},
+        Usage{{"--ep-paste-grid", "2x2"}, "são do pad exposto: indique --ep"},
+        Usage{{"--ep", "2x2", "--ep-paste-grid", "0x2"}, "--ep-paste-grid deve ser"},
+        Usage{{"--ep", "2x2", "--ep-paste-coverage", "0.95"}, "de 0.3 a 0.9"},
+        Usage{{"--package", "SO IC"}, "--package deve ser uma palavra"},
+        Usage{{"--family", "qfp", "--lead-form", "no-lead", "--lead-span", "3.9:4.1",
+               "--lead-length", "0.3:0.5", "--lead-width", "0.18:0.3", "--body", "4x4.2"},
+              "--body '4x4.2' não concorda com --lead-span '3.9:4.1'"}));
+
+TEST(GenLeadForms, ABodyWithinTheNoLeadSpanIsAccepted)
+{
+    EXPECT_EQ(gen(with(kQfn24, {"--body", "4x4", "--show-entries"})).status, 0);
+    // With leads the span is over them, wider than the body.
+    EXPECT_EQ(gen(with(kSoic8, {"--body", "3.9x4.9", "--show-entries"})).status, 0);
+}
+
+TEST_F(GenExposedPad, TheLibraryNameCarriesThePackageWordAndThePad)
+{
+    const std::string lib = at("Lib.pretty");
+    auto r = gen(
+        with(kQfn24, {"--ep", "2.65x2.65", "--body", "4x4", "--kicad-lib", lib.c_str(), "-q"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "Lib.pretty" / "QFN-24-1EP_4x4mm_P0.5mm_EP2.65x2.65mm.kicad_mod"));
+    r = gen(
+        with(kSoic8,
+             {"--lead-form", "gull-wing", "--body", "3.9x4.9", "--kicad-lib", lib.c_str(), "-q"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "Lib.pretty" / "SOIC-8_3.9x4.9mm_P1.27mm.kicad_mod"));
+    r = gen(with(kSoic8,
+                 {"--lead-form", "gull-wing", "--package", "MSOP", "--body", "3.9x4.9",
+                  "--kicad-lib", lib.c_str(), "-q"}));
+    EXPECT_TRUE(fs::exists(dir / "Lib.pretty" / "MSOP-8_3.9x4.9mm_P1.27mm.kicad_mod"));
+}
