@@ -6,6 +6,7 @@
 #include "core/checks/design_checks.h"
 #include "core/checks/drawn_footprint.h"
 #include "core/checks/kicad_export.h"
+#include "core/checks/kicad_findings.h"
 #include "core/ipc/ipc7351.h"
 #include "core/kicad/body_size.h"
 #include "core/kicad/footprint_name.h"
@@ -248,12 +249,16 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     }
     if (r.quiet)
         return;
-    if (drawn && tango)
+    if (drawn && tango) {
+        // Beside the exact footprint, what only the whole mils cause is told so.
+        if (kicad)
+            markRoundingOnly(drawn->findings, kicad->findings);
         warn(err, drawn->findings,
              named ? nameOf(r.output    ? *r.output
                                 : r.svg ? *r.svg
                                         : *r.pdf)
                    : "");
+    }
     if (kicad)
         warn(err, kicad->findings, named ? nameOf(r.kicad ? *r.kicad : libraryFile) : "");
 }

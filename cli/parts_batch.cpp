@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 
 namespace ferrolay::cli {
@@ -80,6 +81,30 @@ std::string fileIdentity(const std::string& path)
     return (ec ? fs::absolute(path).lexically_normal() : p).string();
 }
 
+// fileIdentity for a whole library: a folder is resolved once, not once
+// for each of its thousand files.
+class FileIdentities {
+public:
+    std::string of(const std::string& path)
+    {
+        const fs::path p(path);
+        const fs::path name = p.filename();
+        struct stat st {};
+        if (name.empty() || name == "." || name == ".."
+            || (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)))
+            return fileIdentity(path);
+        const std::string parent = p.parent_path().string();
+        auto known = folders_.find(parent);
+        if (known == folders_.end())
+            known = folders_.emplace(parent, fs::path(fileIdentity(parent.empty() ? "." : parent)))
+                        .first;
+        return (known->second / name).string();
+    }
+
+private:
+    std::map<std::string, fs::path> folders_;
+};
+
 } // namespace
 
 std::string tangoFileName(const std::string& name, std::set<std::string>& taken)
@@ -113,6 +138,7 @@ std::vector<PartCall> partCalls(const PartsFile& file, const GenRequest& batch)
         const PartKey* key;
     };
     std::map<std::string, Writer> writers;
+    FileIdentities identities;
     for (std::size_t i = 0; i < file.parts.size(); ++i) {
         const PartEntry& part = file.parts[i];
         PartCall call;
@@ -172,7 +198,7 @@ std::vector<PartCall> partCalls(const PartsFile& file, const GenRequest& batch)
             call.args.push_back("--quiet");
 
         for (const auto& [key, path] : writes) {
-            auto [at, fresh] = writers.emplace(fileIdentity(path), Writer{i, key});
+            auto [at, fresh] = writers.emplace(identities.of(path), Writer{i, key});
             if (fresh)
                 continue;
             const int line = key ? key->line : part.line;

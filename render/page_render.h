@@ -10,8 +10,9 @@ class QPainter;
 
 namespace ferrolay::render {
 
-// A4, or Letter where the locale measures in inches.
-PaperSize paperFor(const QLocale& locale = QLocale());
+// A4, or Letter where the locale measures in inches; by default the
+// system's, since the program's own is always Brazilian.
+PaperSize paperFor(const QLocale& locale = QLocale::system());
 
 // Paints the page with (0, 0) at the paper's top left corner and
 // `dotsPerMm` device units per millimetre.

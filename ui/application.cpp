@@ -5,6 +5,7 @@
 #include "frm_main.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QTranslator>
 
 namespace ferrolay::ui {
@@ -20,6 +21,10 @@ void prepareApplication(QApplication& app, EmbeddedFont font)
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     if (font == EmbeddedFont::Load)
         loadEmbeddedFonts();
+
+    // Dates, times and Qt's own texts in the program's language whatever the
+    // system's; the program writes its numbers itself, with ".".
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     // Embedded, so an installed program has it whatever the user's locale.
     auto* qtTexts = new QTranslator(&app);

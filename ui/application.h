@@ -10,7 +10,7 @@ enum class EmbeddedFont { Load, LeaveOutForTesting };
 
 // What the program sets up before its first window, in the program and in
 // the tests alike: name and icon, one style, the embedded Liberation Sans,
-// and Qt's own dialogs in Brazilian Portuguese.
+// and dates, times and Qt's own dialogs in Brazilian Portuguese.
 void prepareApplication(QApplication& app, EmbeddedFont font = EmbeddedFont::Load);
 
 } // namespace ferrolay::ui

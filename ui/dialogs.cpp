@@ -59,9 +59,10 @@ std::optional<KicadExportChoices> QtDialogs::kicadExport(QWidget* owner,
 
 std::optional<IpcCalculation> QtDialogs::ipcCalculator(QWidget* owner, Family family,
                                                        bool millimetres,
-                                                       const ipc::CalculatorInputs& rememberedMm)
+                                                       const ipc::CalculatorInputs& rememberedMm,
+                                                       const PartCounts& counts)
 {
-    return runIpcCalculator(owner, family, millimetres, rememberedMm);
+    return runIpcCalculator(owner, family, millimetres, rememberedMm, counts);
 }
 
 std::optional<QString> QtDialogs::saveFileName(QWidget* owner, const QString& preset)

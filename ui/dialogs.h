@@ -34,11 +34,12 @@ public:
         = 0;
     // The print dialog of the 1:1 check print.
     virtual PrintDialog& printDialog() = 0;
-    // The IPC-7351B calculator for one family in the window's unit; nothing
-    // when the user cancels.
+    // The IPC-7351B calculator for one family in the window's unit, with
+    // the window's terminal count; nothing when the user cancels.
     virtual std::optional<IpcCalculation> ipcCalculator(QWidget* owner, Family family,
                                                         bool millimetres,
-                                                        const ipc::CalculatorInputs& rememberedMm)
+                                                        const ipc::CalculatorInputs& rememberedMm,
+                                                        const PartCounts& counts)
         = 0;
 };
 
@@ -52,7 +53,8 @@ public:
                                                   const KicadNamer& namer) override;
     PrintDialog& printDialog() override { return print_; }
     std::optional<IpcCalculation> ipcCalculator(QWidget* owner, Family family, bool millimetres,
-                                                const ipc::CalculatorInputs& rememberedMm) override;
+                                                const ipc::CalculatorInputs& rememberedMm,
+                                                const PartCounts& counts) override;
 
 private:
     QtPrintDialog print_;

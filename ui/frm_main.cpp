@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "drawings.h"
 #include "fonts.h"
+#include "help_window.h"
 #include "settings_messages.h"
 #include "twips.h"
 
@@ -30,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -40,6 +42,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
@@ -316,7 +319,7 @@ void FrmMain::tick()
 void FrmMain::load()
 {
     loadWindowPosition(store_, loaded_);
-    move(storedPosition());
+    move(placedPosition());
 
     fillRowLetters(s_);
     loadWorkingRecord(store_, s_);
@@ -417,9 +420,23 @@ void FrmMain::placeFrame()
     if (placed_ || !isVisible() || !windowHandle() || !windowHandle()->isExposed()
         || frameGeometry() == geometry())
         placed_ = true;
-    if (frameGeometry().topLeft() != storedPosition())
-        move(storedPosition());
-    return;
+    const QPoint wanted = placedPosition();
+    if (frameGeometry().topLeft() != wanted)
+        move(wanted);
+}
+
+QPoint FrmMain::placedPosition() const
+{
+    // The stored place, unless the window would then lie partly off the
+    // screen's free area (a smaller screen, a larger scale factor): then the
+    // nearest place fully on it. The store keeps its values until a save.
+    const QRect frame(storedPosition(), frameGeometry().size());
+    QScreen* on = QGuiApplication::screenAt(frame.center());
+    if (!on)
+        on = screen();
+    if (!on)
+        return frame.topLeft();
+    return keptOnScreen(frame, on->availableGeometry()).topLeft();
 }
 
 void FrmMain::showSwell(double mils, double unit)
@@ -764,10 +781,18 @@ void FrmMain::mnuFileIpc_Click()
     ipc::CalculatorInputs remembered = ipc::readRemembered(tools_.*field, family);
     // The leads keep the checks' own gap to the exposed pad.
     remembered.exposedPadGap = tools_.minGapMm;
+    const bool grid = isGrid(family);
+    const PartCounts counts{Text2->text().toStdString(),
+                            grid ? Text3->text().toStdString() : std::string()};
     const std::optional<IpcCalculation> result
-        = dialogs_.ipcCalculator(this, family, inMillimetres(s_), remembered);
+        = dialogs_.ipcCalculator(this, family, inMillimetres(s_), remembered, counts);
     if (!result)
         return;
+    if (result->counts) {
+        Text2->setText(qs(result->counts->pins));
+        if (grid)
+            Text3->setText(qs(result->counts->rows));
+    }
     const ipc::CalculatedEntries& e = result->entries;
     if (!e.grid) {
         Text3->setText(qs(e.A));
@@ -797,18 +822,18 @@ bool FrmMain::statusUpToDate() const { return statusSerial_ == live_->latestRequ
 void FrmMain::showStatus(const LiveResult& r)
 {
     statusSerial_ = r.serial;
-    const QString listed = findingLines(r.findings);
+    // Each warning under the file it is about: the Tango file's whole mils
+    // can warn of what the exact KiCad footprint does not have.
+    const QString byFile = findingsByFile(r);
     if (r.drawing == nullptr) {
         statusPanel_->setText(QStringLiteral("O arquivo não seria gerado"));
-        statusPanel_->setToolTip(
-            qs(r.failure) + (listed.isEmpty() ? QString() : QStringLiteral("\n\n") + listed));
+        statusPanel_->setToolTip(byFile);
         return;
     }
     const std::size_t n = r.findings.size();
     statusPanel_->setText(n == 0 ? QStringLiteral("Sem avisos")
                                  : qs(counted(n, "aviso", "avisos")));
-    statusPanel_->setToolTip(
-        n == 0 ? QStringLiteral("Nenhum aviso para o arquivo que seria gerado.") : listed);
+    statusPanel_->setToolTip(byFile);
 }
 
 void FrmMain::Command2_Click()
@@ -821,11 +846,7 @@ void FrmMain::Command2_Click()
 
 void FrmMain::mnuFileExit_Click() { close(); }
 
-void FrmMain::mnuHelpSearchForHelpOn_Click()
-{
-    // The program ships no help file, so help is the about box.
-    dialogs_.about(this);
-}
+void FrmMain::mnuHelpSearchForHelpOn_Click() { showHelp(this, dialogs_); }
 
 void FrmMain::mnuHelpAbout_Click() { dialogs_.about(this); }
 

@@ -105,6 +105,7 @@ private:
     void refreshEvaluation();
     void showStatus(const LiveResult& r);
     QPoint storedPosition() const;
+    QPoint placedPosition() const;
     void placeFrame();
 
     SettingsStore& store_;

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace ferrolay::ui {
 
 namespace {
@@ -103,7 +105,8 @@ IpcCalculatorDialog::NumberBox& IpcCalculatorDialog::addNumber(const char* name,
 }
 
 IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
-                                         const ipc::CalculatorInputs& rememberedMm, QWidget* owner)
+                                         const ipc::CalculatorInputs& rememberedMm, QWidget* owner,
+                                         const PartCounts& counts)
     : QDialog(owner), family_(family), millimetres_(millimetres), grid_(isGrid(family))
 {
     setObjectName(QStringLiteral("ipcCalculator"));
@@ -221,6 +224,31 @@ IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
     pg->addWidget(unitLabel(), row, grid_ ? 2 : 3);
     top->addWidget(part);
 
+    // How many terminals: "Aplicar" fills these boxes of the window too.
+    auto* countGroup = new QGroupBox(
+        grid_ ? QStringLiteral("Colunas e linhas") : QStringLiteral("Terminais"), this);
+    auto* cl = new QHBoxLayout(countGroup);
+    const auto countBox
+        = [&](const char* name, const char* caption, const std::string& text, const char* tip) {
+              cl->addWidget(captionLabel(caption, tip, countGroup));
+              auto* edit = new QLineEdit(qs(text), countGroup);
+              edit->setObjectName(qs(name));
+              edit->setAlignment(Qt::AlignRight);
+              edit->setMaximumWidth(70);
+              edit->setToolTip(qs(tip));
+              connect(edit, &QLineEdit::textChanged, this, &IpcCalculatorDialog::recalculate);
+              cl->addWidget(edit);
+              return edit;
+          };
+    if (grid_) {
+        pins_ = countBox("columns", "No. Colunas Nx", counts.pins, "Número de colunas da grade.");
+        rows_ = countBox("rows", "No. Linhas  Ny", counts.rows, "Número de linhas da grade.");
+    } else {
+        pins_ = countBox("pins", "No. Pinos", counts.pins, "Número de terminais do componente.");
+    }
+    cl->addStretch(1);
+    top->addWidget(countGroup);
+
     auto* middle = new QHBoxLayout;
     auto* density = new QGroupBox(QStringLiteral("Nível de densidade"), this);
     auto* dl = new QVBoxLayout(density);
@@ -251,6 +279,15 @@ IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
         tg->addWidget(box->edit, trow, 1);
         tg->addWidget(new QLabel(unit, tolerances), trow, 2);
         ++trow;
+    }
+    if (grid_) {
+        // A grid's land comes from the ball table alone.
+        const QString why = QStringLiteral(
+            "Numa grade, a ilha vem só da tabela das esferas: F e P não mudam o resultado.");
+        tolerances->setEnabled(false);
+        for (NumberBox* box : {fabrication_, placement_})
+            box->edit->setToolTip(why);
+        tolerances->setToolTip(why);
     }
     middle->addWidget(tolerances);
     top->addLayout(middle);
@@ -365,14 +402,39 @@ ipc::CalculatorInputs IpcCalculatorDialog::typedInputs() const
     return in;
 }
 
+std::optional<PartCounts> IpcCalculatorDialog::typedCounts() const
+{
+    // A count is a whole number from 1 up; the window's own limits are the
+    // run's to tell. Empty boxes leave the window's as they are.
+    const auto count = [](const QLineEdit* box, const char* caption) {
+        const std::string text = box->text().trimmed().toStdString();
+        const double v = ipc::readNumber(text, caption);
+        if (!(v >= 1) || v != std::floor(v) || v > 1e6)
+            throw RunError(std::string(caption) + ": \"" + text
+                           + "\" não é um número inteiro a partir de 1.");
+        return text;
+    };
+    if (pins_->text().trimmed().isEmpty() && (!rows_ || rows_->text().trimmed().isEmpty()))
+        return std::nullopt;
+    PartCounts c;
+    c.pins = count(pins_, grid_ ? "No. Colunas Nx" : "No. Pinos");
+    if (grid_)
+        c.rows = count(rows_, "No. Linhas  Ny");
+    return c;
+}
+
 void IpcCalculatorDialog::recalculate()
 {
+    // The boxes are made one by one, each asking for a computation.
+    if (!apply_)
+        return;
     const QString unit = millimetres_ ? QStringLiteral(" mm") : QStringLiteral(" mils");
     try {
         const ipc::CalculatorInputs in = typedInputs();
         const ipc::LandSizes r = ipc::calculate(family_, in, millimetres_);
         IpcCalculation c{ipc::entriesFor(r, in, millimetres_),
                          ipc::toMillimetres(in, millimetres_)};
+        c.counts = typedCounts();
         if (grid_) {
             table_->setText(qs(std::string("Tabela de ")
                                + ipc::kBallKinds[static_cast<std::size_t>(in.ballKind)].caption
@@ -412,9 +474,10 @@ void IpcCalculatorDialog::recalculate()
 }
 
 std::optional<IpcCalculation> runIpcCalculator(QWidget* owner, Family family, bool millimetres,
-                                               const ipc::CalculatorInputs& rememberedMm)
+                                               const ipc::CalculatorInputs& rememberedMm,
+                                               const PartCounts& counts)
 {
-    IpcCalculatorDialog dialog(family, millimetres, rememberedMm, owner);
+    IpcCalculatorDialog dialog(family, millimetres, rememberedMm, owner, counts);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.calculation();

@@ -21,6 +21,13 @@ class QRadioButton;
 
 namespace ferrolay::ui {
 
+// The part's terminal count as the main window's boxes hold it: the pins of
+// a pad row, or the columns and rows of a grid.
+struct PartCounts {
+    std::string pins; // No. Pinos, or No. Colunas Nx
+    std::string rows; // No. Linhas Ny; grids only
+};
+
 // What "Aplicar" hands back: the entries for the main window's boxes and
 // the inputs to remember for the family, in millimetres.
 struct IpcCalculation {
@@ -29,6 +36,7 @@ struct IpcCalculation {
     // The exposed pad's land W and L for the "Pad exposto" boxes, in the
     // window's unit; nothing when the datasheet's pad was left empty.
     std::optional<std::pair<std::string, std::string>> exposedPad = {};
+    std::optional<PartCounts> counts = {}; // none: the boxes are left as they are
 };
 
 // "Calculadora IPC-7351B": the datasheet's dimensions of one part in, the
@@ -38,7 +46,7 @@ class IpcCalculatorDialog : public QDialog {
     Q_OBJECT
 public:
     IpcCalculatorDialog(Family family, bool millimetres, const ipc::CalculatorInputs& rememberedMm,
-                        QWidget* owner = nullptr);
+                        QWidget* owner = nullptr, const PartCounts& counts = {});
 
     // The last computation; nothing while an input is bad.
     const std::optional<IpcCalculation>& calculation() const { return calculation_; }
@@ -60,6 +68,7 @@ private:
     NumberBox& addNumber(const char* name, const char* caption, double value);
     void recalculate();
     ipc::CalculatorInputs typedInputs() const; // in the window's unit
+    std::optional<PartCounts> typedCounts() const;
 
     Family family_;
     bool millimetres_;
@@ -86,11 +95,14 @@ private:
     QLabel* results_[7] = {}; // Z, G, X, A, B, C, D
     QLabel* message_ = nullptr;
     QPushButton* apply_ = nullptr;
+    QLineEdit* pins_ = nullptr; // or the columns of a grid
+    QLineEdit* rows_ = nullptr; // grids only
     std::optional<IpcCalculation> calculation_;
 };
 
 // Opens the dialog modally; nothing when the user cancels.
 std::optional<IpcCalculation> runIpcCalculator(QWidget* owner, Family family, bool millimetres,
-                                               const ipc::CalculatorInputs& rememberedMm);
+                                               const ipc::CalculatorInputs& rememberedMm,
+                                               const PartCounts& counts = {});
 
 } // namespace ferrolay::ui

@@ -86,6 +86,7 @@ struct CheckLimits {
 
 enum class CheckKind : std::uint8_t {
     Entry,         // an entry read differently from how it was typed
+    Mirrored,      // a negative dimension or pitch mirrors the part
     Short,         // copper of two pads touches or overlaps
     Clearance,     // copper of two pads closer than the minimum gap
     MaskMerged,    // two mask openings run into each other
@@ -107,8 +108,9 @@ struct Finding {
     bool countIsLowerBound = false;  // the search stopped early on a crowded footprint
     std::vector<std::uint32_t> pads; // the worst offender, as indices into padNames
     double worst = 0;                // its gap or size, in the geometry's unit
-    std::uint8_t entry = 0; // the entry box concerned, 2 for Text2 .. 7 for Text7; 0 for none
-    std::string message;    // for the user, in the unit the user works in
+    std::uint8_t entry = 0;    // the entry box concerned, 2 for Text2 .. 7 for Text7; 0 for none
+    std::string message;       // for the user, in the unit the user works in
+    bool roundingOnly = false; // a Tango finding the exact KiCad model does not share
 };
 
 // Copper, mask and pad-size checks over one geometry. `shownIn` is the unit

@@ -19,6 +19,9 @@ enum class Rounding { None, Count, WholeMils };
 struct EntryRule {
     std::uint8_t box;
     Rounding rounding;
+    // What a negative value does to the part, for the entries whose sign
+    // mirrors it rather than failing the run.
+    const char* whenNegative = nullptr;
 };
 
 class EntryChecker {
@@ -47,6 +50,10 @@ public:
             add(rule.box,
                 caption + ": " + quoted + " foi lido como " + plainNumber(v, 6) + "; o texto \""
                     + messageExcerpt(e.ignored) + "\" depois do número foi ignorado.");
+        if (rule.whenNegative && v < 0) {
+            add(rule.box, caption + " " + rule.whenNegative);
+            out_.back().kind = CheckKind::Mirrored;
+        }
         if (rule.rounding == Rounding::Count)
             count(v, caption, rule.box);
         else if (rule.rounding == Rounding::WholeMils)
@@ -109,14 +116,18 @@ std::vector<Finding> entryFindings(const FootprintState& s, const EntryValues& e
     if (isGrid(s)) {
         c.check(e.count, {2, Rounding::Count});
         c.check(e.a, {3, Rounding::Count});
-        c.check(e.c, {5, Rounding::None});
+        c.check(e.c,
+                {5, Rounding::None, "negativo: a grade sai espelhada e a bola A1 muda de canto."});
         c.check(e.d, {6, Rounding::None});
         return out;
     }
     c.check(e.count, {2, Rounding::Count});
-    c.check(e.a, {3, Rounding::None});
+    c.check(e.a,
+            {3, Rounding::None, "negativa: as fileiras trocam de lado e a ordem dos pinos muda."});
     c.check(e.b, {4, pads});
-    c.check(e.c, {5, Rounding::None});
+    c.check(e.c,
+            {5, Rounding::None,
+             "negativo: cada fileira é percorrida ao contrário e a ordem dos pinos muda."});
     c.check(e.d, {6, pads});
     if (isTurned(s) && e.swell)
         c.check(*e.swell, {7, Rounding::WholeMils});

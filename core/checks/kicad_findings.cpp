@@ -127,4 +127,22 @@ std::vector<Finding> landPatternFindings(const LibraryFootprint& f, const Footpr
     return out;
 }
 
+void markRoundingOnly(std::vector<Finding>& tango, const std::vector<Finding>& kicad)
+{
+    for (Finding& f : tango) {
+        if (f.roundingOnly
+            || (f.kind != CheckKind::Short && f.kind != CheckKind::Clearance
+                && f.kind != CheckKind::MaskMerged && f.kind != CheckKind::MaskWeb))
+            continue;
+        const bool shared = std::any_of(kicad.begin(), kicad.end(),
+                                        [&](const Finding& k) { return k.kind == f.kind; });
+        if (shared)
+            continue;
+        f.roundingOnly = true;
+        if (!f.message.empty() && f.message.back() == '.')
+            f.message.pop_back();
+        f.message += std::string(kRoundingOnlyNote) + ".";
+    }
+}
+
 } // namespace ferrolay

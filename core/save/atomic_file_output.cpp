@@ -21,6 +21,12 @@
 
 namespace ferrolay {
 
+struct TemporarySlot {
+    volatile sig_atomic_t used;
+    int dirFd;
+    char name[32];
+};
+
 using namespace file_io;
 
 namespace {
@@ -50,24 +56,29 @@ bool isPseudoFileSystem(long type)
     }
 }
 
-// Hidden temporaries that a signal must not leave behind. The handler reads
-// only these plain slots and calls only async-signal-safe functions.
-struct TempSlot {
-    volatile sig_atomic_t used;
-    int dirFd;
-    char name[32];
+// Hidden temporaries that a signal must not leave behind, however many a
+// batch defers. Slots come in blocks that are never freed, linked through
+// atomic pointers, so the handler walks them without a lock and calls only
+// async-signal-safe functions.
+using TempSlot = TemporarySlot;
+struct TempBlock {
+    TempSlot slots[64];
+    std::atomic<TempBlock*> next{nullptr};
 };
-constexpr int kTempSlots = 16;
-TempSlot gTempSlots[kTempSlots];
+TempBlock gTempFirst;
 // Threads of one batch save at once; the signal handler only reads.
 std::mutex gTempSlotsMutex;
+std::vector<TempSlot*> gTempFree; // guarded by gTempSlotsMutex
+TempBlock* gTempLast = &gTempFirst;
+bool gTempStarted = false;
 
 extern "C" void removeTemporariesAndDie(int sig)
 {
     const int saved = errno;
-    for (TempSlot& slot : gTempSlots)
-        if (slot.used)
-            ::unlinkat(slot.dirFd, slot.name, 0);
+    for (TempBlock* b = &gTempFirst; b; b = b->next.load(std::memory_order_acquire))
+        for (TempSlot& slot : b->slots)
+            if (slot.used)
+                ::unlinkat(slot.dirFd, slot.name, 0);
     errno = saved;
     // SA_RESETHAND put the default action back: the signal ends the program
     // as it would have without us once this handler returns.
@@ -92,29 +103,44 @@ void installSignalCleanup()
     }
 }
 
-int registerTemporary(int dirFd, const std::string& name)
+void addFreeSlots(TempBlock& b)
+{
+    for (int i = 63; i >= 0; --i)
+        gTempFree.push_back(&b.slots[i]);
+}
+
+TempSlot* registerTemporary(int dirFd, const std::string& name)
 {
     std::lock_guard lock(gTempSlotsMutex);
     installSignalCleanup();
-    for (int i = 0; i < kTempSlots; ++i) {
-        TempSlot& slot = gTempSlots[i];
-        if (slot.used)
-            continue;
-        slot.dirFd = dirFd;
-        std::memcpy(slot.name, name.c_str(), name.size() + 1);
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-        slot.used = 1;
-        return i;
+    if (!gTempStarted) {
+        addFreeSlots(gTempFirst);
+        gTempStarted = true;
     }
-    return -1; // more outputs open at once than slots: saved, but not on a signal
+    if (gTempFree.empty()) {
+        auto* block = new TempBlock;
+        addFreeSlots(*block);
+        gTempLast->next.store(block, std::memory_order_release);
+        gTempLast = block;
+    }
+    TempSlot* slot = gTempFree.back();
+    gTempFree.pop_back();
+    slot->dirFd = dirFd;
+    std::memcpy(slot->name, name.c_str(), std::min(name.size() + 1, sizeof slot->name));
+    slot->name[sizeof slot->name - 1] = '\0';
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    slot->used = 1;
+    return slot;
 }
 
-void unregisterTemporary(int& slot)
+void unregisterTemporary(TempSlot*& slot)
 {
+    if (!slot)
+        return;
     std::lock_guard lock(gTempSlotsMutex);
-    if (slot >= 0)
-        gTempSlots[slot].used = 0;
-    slot = -1;
+    slot->used = 0;
+    gTempFree.push_back(slot);
+    slot = nullptr;
 }
 
 // Short and fixed in length, so it fits wherever the target's name does.
@@ -313,7 +339,9 @@ void AtomicFileOutput::openTemporary(bool exists, const struct stat& st)
     // An existing file's mode is set once its owner is; until then only we
     // may read the temporary.
     const mode_t mode = exists ? 0600 : 0666;
-    if (!hookNoTmpfile_) {
+    // A deferred file needs its name until the batch ends anyway: one
+    // creation costs the folder less than a nameless file and a link.
+    if (!hookNoTmpfile_ && !deferred_) {
         fd_ = ::openat(dirFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         if (fd_ >= 0) {
             // Naming it at commit goes through /proc; without it, use a name now.
@@ -448,7 +476,7 @@ void AtomicFileOutput::commitReplace()
         fd_ = -1;
         if (::close(fd) != 0)
             fail(errno, "gravar");
-        deferred_->add(folderOf(target_), tempName_, baseOf(target_), path_);
+        deferred_->add(dirFd_, folderOf(target_), tempName_, baseOf(target_), path_);
         tempName_.clear();
         unregisterTemporary(tempSlot_);
         return;
@@ -575,15 +603,33 @@ namespace ferrolay {
 
 DeferredRenames::~DeferredRenames()
 {
-    for (const Pending& p : pending_)
-        ::unlink((p.folder + "/" + p.temporary).c_str());
+    for (Pending& p : pending_) {
+        ::unlinkat(folders_[p.folder].fd, p.temporary.c_str(), 0);
+        unregisterTemporary(p.slot);
+    }
+    for (const Folder& f : folders_)
+        ::close(f.fd);
 }
 
-void DeferredRenames::add(std::string folder, std::string temporary, std::string base,
+void DeferredRenames::add(int dirFd, std::string folder, std::string temporary, std::string base,
                           std::string path)
 {
     std::lock_guard lock(mutex_);
-    pending_.push_back({std::move(folder), std::move(temporary), std::move(base), std::move(path)});
+    // One descriptor per folder stays open until the end, for the renames
+    // and for the signal handler that may have to remove the temporaries.
+    auto known = std::find_if(folders_.begin(), folders_.end(),
+                              [&](const Folder& f) { return f.path == folder; });
+    if (known == folders_.end()) {
+        const int fd = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0)
+            throw RunError("Não foi possível criar o arquivo \"" + path
+                           + "\": " + describeErrno(errno) + ".");
+        folders_.push_back({std::move(folder), fd});
+        known = folders_.end() - 1;
+    }
+    const std::size_t at = static_cast<std::size_t>(known - folders_.begin());
+    TempSlot* slot = registerTemporary(known->fd, temporary);
+    pending_.push_back({at, std::move(temporary), std::move(base), std::move(path), slot});
 }
 
 std::vector<std::string> DeferredRenames::finish()
@@ -594,15 +640,11 @@ std::vector<std::string> DeferredRenames::finish()
         failures.push_back("Não foi possível criar o arquivo \"" + p.path
                            + "\": " + describeErrno(err) + ".");
     };
-    std::vector<std::string> folders;
-    for (const Pending& p : pending_)
-        if (std::find(folders.begin(), folders.end(), p.folder) == folders.end())
-            folders.push_back(p.folder);
-    for (const std::string& folder : folders) {
-        const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (std::size_t folder = 0; folder < folders_.size(); ++folder) {
+        const int dirFd = folders_[folder].fd;
         // Every temporary of the folder's file system on disk before any
         // takes a name, so no target is ever left half new.
-        const int synced = dirFd < 0 ? errno : ::syncfs(dirFd) == 0 ? 0 : errno;
+        const int synced = ::syncfs(dirFd) == 0 ? 0 : errno;
         for (auto it = pending_.begin(); it != pending_.end();) {
             if (it->folder != folder) {
                 ++it;
@@ -613,15 +655,13 @@ std::vector<std::string> DeferredRenames::finish()
             else if (::renameat(dirFd, it->temporary.c_str(), dirFd, it->base.c_str()) != 0)
                 failed(*it, errno);
             else {
+                unregisterTemporary(it->slot);
                 it = pending_.erase(it);
                 continue;
             }
             ++it;
         }
-        if (dirFd >= 0) {
-            ::fsync(dirFd);
-            ::close(dirFd);
-        }
+        ::fsync(dirFd);
     }
     return failures;
 }

@@ -10,6 +10,8 @@
 
 namespace ferrolay {
 
+struct TemporarySlot; // where a signal finds a temporary to remove
+
 // Replacements that wait for the end of a batch: each file is complete in a
 // hidden temporary beside its target; finish() flushes each folder's file
 // system once, only then renames them all, and flushes the folders. A crash
@@ -21,15 +23,24 @@ public:
     DeferredRenames& operator=(const DeferredRenames&) = delete;
     ~DeferredRenames(); // removes what finish() never renamed
 
-    void add(std::string folder, std::string temporary, std::string base, std::string path);
+    // `dirFd` is the folder's; the batch keeps its own copy.
+    void add(int dirFd, std::string folder, std::string temporary, std::string base,
+             std::string path);
     // Returns one message per file that could not take its name.
     std::vector<std::string> finish();
 
 private:
+    struct Folder {
+        std::string path;
+        int fd;
+    };
     struct Pending {
-        std::string folder, temporary, base, path;
+        std::size_t folder;
+        std::string temporary, base, path;
+        TemporarySlot* slot;
     };
     std::mutex mutex_;
+    std::vector<Folder> folders_;
     std::vector<Pending> pending_;
 };
 
@@ -57,7 +68,7 @@ public:
     // time stamp stays; set before open().
     void keepIdentical() { keepIdentical_ = true; }
     // A replacement is handed to `renames` instead of being flushed and
-    // renamed now; set before commit().
+    // renamed now; set before open().
     void deferTo(DeferredRenames* renames) { deferred_ = renames; }
     // After commit(): the file already held these bytes and was not touched.
     bool unchanged() const { return unchanged_; }
@@ -86,8 +97,8 @@ private:
     Method method_ = Method::Replace;
     int dirFd_ = -1; // the target's folder
     int fd_ = -1;
-    int tempSlot_ = -1;    // registered for removal on a signal
-    std::string tempName_; // a name in the folder; empty while nameless
+    TemporarySlot* tempSlot_ = nullptr; // registered for removal on a signal
+    std::string tempName_;              // a name in the folder; empty while nameless
     bool nameless_ = false;
     std::string pending_; // the content, for in-place and direct writes
     unsigned long long written_ = 0;

@@ -430,6 +430,42 @@ TEST_F(Cli, EveryRunThatWritesAFileTellsItsDesignChecks)
     EXPECT_NE(r.err.find("a menos de 7 mils"), std::string::npos) << r.err;
 }
 
+TEST_F(Cli, AMirroredPartIsToldAndWrittenAsTyped)
+{
+    // Negative A swaps the rows, negative C reverses each row: the file is
+    // still what the entries say, with the finding beside it.
+    const struct {
+        const char* option;
+        const char* value;
+        const char* told;
+    } cases[] = {
+        {"--a", "-300",
+         "Dimensão  A negativa: as fileiras trocam de lado e a ordem dos pinos muda."},
+        {"--c", "-50",
+         "Passo  C negativo: cada fileira é percorrida ao contrário e a ordem dos pinos muda."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        const auto r
+            = gen({"--family", "qfp", "--n", "8", c.option, c.value, "--output", at("x.PCB")});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find(std::string("ferrolay-gen: aviso: ") + c.told), std::string::npos)
+            << r.err;
+        Job j;
+        j.family = Family::Qfp;
+        j.entries.Text2 = "8";
+        (std::string_view(c.option) == "--a" ? j.entries.Text3 : j.entries.Text5) = c.value;
+        EXPECT_EQ(slurp(dir / "x.PCB"), expected(j));
+    }
+    // A grid's negative pitch mirrors it too.
+    const auto r = gen({"--family", "bga", "--unit", "mm", "--n", "12", "--ny", "12", "--c", "-0.8",
+                        "--d", "0.4", "--output", at("g.PCB")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Passo  C negativo: a grade sai espelhada e a bola A1 muda de canto."),
+              std::string::npos)
+        << r.err;
+}
+
 TEST_F(Cli, KicadBesideTangoTellsEachFilesChecksUnderItsName)
 {
     auto r = gen(with(kTightQfp, {"--output", at("q.PCB"), "--kicad", at("QFP100.kicad_mod")}));
@@ -439,6 +475,10 @@ TEST_F(Cli, KicadBesideTangoTellsEachFilesChecksUnderItsName)
     EXPECT_TRUE(mod.starts_with("(footprint \"QFP100\"")) << mod.substr(0, 40);
     // The Tango file's whole mils crowd the pads; the exact model does not.
     EXPECT_NE(r.err.find("aviso: q.PCB: 28 pares de pads"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("0.178 mm (só no arquivo Tango, pelo arredondamento para mils "
+                         "inteiros).\n"),
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(r.err.find("aviso: QFP100.kicad_mod: 28 pares"), std::string::npos) << r.err;
     // Whole-mil rounding is no finding of a file that holds the exact size.
     EXPECT_EQ(r.err.find("QFP100.kicad_mod: Largura  D"), std::string::npos) << r.err;

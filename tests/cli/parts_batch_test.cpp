@@ -10,6 +10,7 @@
 #include "gen_call.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ferrolay;
 namespace fs = std::filesystem;
@@ -239,8 +241,13 @@ TEST_F(Parts, FileMistakesAreUsageErrorsWithTheirPlaceAndWriteNothing)
         {"a key twice", replaced("    angle: 45", "    c: 0.5"), ":15:5: ", "duas vezes"},
         {"two parts, one file", replaced("output: bga16.pcb", "output: ./so8.pcb"),
          ":24:13: ", "a peça 3 gravaria o mesmo arquivo que a peça 1"},
+        {"one file through a linked folder", replaced("output: bga16.pcb", "output: same/so8.pcb"),
+         ":24:13: ", "a peça 3 gravaria o mesmo arquivo que a peça 1"},
+        {"one file through a gone folder", replaced("output: bga16.pcb", "output: gone/../so8.pcb"),
+         ":24:13: ", "a peça 3 gravaria o mesmo arquivo que a peça 1"},
         {"no parts", "defaults:\n  unit: mm\n", ":1:1: ", "parts:"},
     };
+    fs::create_directory_symlink(".", dir / "same");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string yaml = write("parts.yaml", c.text);
@@ -420,4 +427,57 @@ TEST_F(Parts, PagesUnderSourceDateEpochAreLeftAloneOnARerun)
     EXPECT_EQ(first.err, "ferrolay-gen: 2 gravados, 0 sem mudança, 0 com erro\n");
     EXPECT_EQ(second.err, "ferrolay-gen: 0 gravados, 2 sem mudança, 0 com erro\n");
     EXPECT_NE(pdf.find("/CreationDate (D:20231114221320Z)"), std::string::npos);
+}
+
+// A signal in the middle of a batch, with far more parts done and waiting
+// for their names than any fixed table would hold: every file is its old
+// self and no hidden temporary is left.
+TEST_F(Parts, AnInterruptedBatchLeavesTheOldFilesAndNoTemporary)
+{
+#ifndef FERROLAY_TEST_HOOKS
+    GTEST_SKIP() << "built without FERROLAY_TEST_HOOKS";
+#endif
+    auto library = [&](double pitch) {
+        std::ostringstream yaml;
+        yaml << "defaults: {unit: mm, quiet: true}\nparts:\n";
+        for (int i = 0; i < 100; ++i)
+            yaml << "  - {name: P" << i << ", family: soj, n: 8, c: " << pitch << ", kicad: p" << i
+                 << ".kicad_mod}\n";
+        // Last and alone above the hook's byte count.
+        yaml << "  - {name: BIG, family: bga, nx: 40, ny: 40, c: " << pitch << "}\n";
+        return write("parts.yaml", yaml.str());
+    };
+    const fs::path lib = dir / "lib";
+    const std::string yaml = library(1.27);
+    ASSERT_EQ(gen({"--parts", yaml, "--tango-dir", lib.string()}).status, 0);
+    fs::remove(dir / "parts.yaml");
+    const auto old = tree(dir);
+    library(1.0);
+
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        for (const char* jobs : {"1", "4"}) {
+            SCOPED_TRACE(std::to_string(sig) + " on " + jobs + " jobs");
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::setenv("FERROLAY_TEST_HOOK_SIGNAL_AFTER_BYTES",
+                         (std::to_string(sig) + ":60000").c_str(), 1);
+                for (int s : {SIGINT, SIGTERM, SIGHUP})
+                    ::signal(s, SIG_DFL);
+                ::execl(FERROLAY_GEN, FERROLAY_GEN, "--parts", yaml.c_str(), "--tango-dir",
+                        lib.c_str(), "--jobs", jobs, static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+            EXPECT_EQ(WTERMSIG(status), sig);
+            auto now = tree(dir);
+            now.erase("parts.yaml");
+            std::vector<std::string> stray;
+            for (const auto& [name, bytes] : now)
+                if (!old.count(name))
+                    stray.push_back(name);
+            EXPECT_EQ(stray, std::vector<std::string>{});
+            EXPECT_TRUE(now == old) << "a file was replaced";
+        }
 }

@@ -169,8 +169,7 @@ TEST_P(HelpEntry, ShowsTheAboutBoxModallyOverTheMainWindow)
     window.hide();
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, HelpEntry,
-                         ::testing::Values("mnuHelpAbout", "mnuHelpSearchForHelpOn"));
+INSTANTIATE_TEST_SUITE_P(Entries, HelpEntry, ::testing::Values("mnuHelpAbout"));
 
 } // namespace
 } // namespace ferrolay::ui::test

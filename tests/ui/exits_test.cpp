@@ -1,5 +1,7 @@
 #include "ui_test_support.h"
 
+#include "ui/help_window.h"
+
 #include "ui/twips.h"
 
 #include <QAction>
@@ -122,12 +124,43 @@ TEST_F(AfterARun, UnloadClosesTheOtherWindows)
     EXPECT_FALSE(other.isVisible());
 }
 
-TEST(Help, BothEntriesShowTheAboutBoxOverTheMainWindow)
+TEST(Help, TheHelpEntryOpensTheManualAndTheAboutEntryTheAboutBox)
 {
     LoadedWindow w;
+    w.window->show();
     w.window->findChild<QAction*>(QStringLiteral("mnuHelpAbout"))->trigger();
+    EXPECT_EQ(w.dialogs.aboutOwners, (std::vector<QWidget*>{w.window.get()}));
+
     w.window->findChild<QAction*>(QStringLiteral("mnuHelpSearchForHelpOn"))->trigger();
-    EXPECT_EQ(w.dialogs.aboutOwners, (std::vector<QWidget*>{w.window.get(), w.window.get()}));
+    EXPECT_EQ(w.dialogs.aboutOwners.size(), 1u);
+    auto* help = w.window->findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isWindow());
+    EXPECT_EQ(help->source().toString(), QStringLiteral("qrc:/help/manual.html"));
+    const QString text = help->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Sumário")));
+    for (const char* topic : {"As entradas e o que significam", "As quatro famílias", "Orientação",
+                              "Unidades", "A pré-visualização e as medidas",
+                              "As verificações e os seus limites", "A calculadora IPC-7351B",
+                              "A exportação para o KiCad", "A impressão 1:1", "O ferrolay-gen"})
+        EXPECT_GE(text.count(QString::fromUtf8(topic)), 2) << topic; // listed, then a heading
+    // The pictures are drawn, not missing.
+    const QImage shown = help->viewport()->grab().toImage();
+    EXPECT_FALSE(shown.isNull());
+
+    // Once more: the same window, raised.
+    w.window->findChild<QAction*>(QStringLiteral("mnuHelpSearchForHelpOn"))->trigger();
+    EXPECT_EQ(w.window->findChildren<HelpWindow*>().size(), 1);
+    w.window->hide();
+}
+
+TEST(Help, WithoutTheManualTheHelpEntryShowsTheAboutBox)
+{
+    LoadedWindow w;
+    showHelp(w.window.get(), w.dialogs, QStringLiteral(":/help/none.html"));
+    EXPECT_EQ(w.dialogs.aboutOwners, (std::vector<QWidget*>{w.window.get()}));
+    EXPECT_EQ(w.window->findChild<HelpWindow*>(), nullptr);
 }
 
 } // namespace

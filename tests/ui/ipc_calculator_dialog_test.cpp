@@ -236,5 +236,45 @@ TEST(IpcCalculatorDialog, GridsAskForTheBallAndGiveCAndD)
     EXPECT_EQ(ipc::entriesLine(c.dialog.calculation()->entries), "C=0.8 D=0.55");
 }
 
+// The terminal count is an input like the others; a grid's F and P would
+// change nothing, so they cannot be typed.
+TEST(IpcCalculatorDialog, TakesThePinCountOrTheGridSizeAndLocksFAndPForGrids)
+{
+    IpcCalculatorDialog rows(Family::Qfp, true, ipc::defaultInputs(Family::Qfp), nullptr,
+                             PartCounts{"24", ""});
+    auto* pins = rows.findChild<QLineEdit*>(QStringLiteral("pins"));
+    ASSERT_NE(pins, nullptr);
+    EXPECT_EQ(pins->text(), QStringLiteral("24"));
+    pins->setText(QStringLiteral("100"));
+    ASSERT_TRUE(rows.calculation());
+    ASSERT_TRUE(rows.calculation()->counts);
+    EXPECT_EQ(rows.calculation()->counts->pins, "100");
+    for (const char* name : {"fabricationTolerance", "placementTolerance"})
+        EXPECT_TRUE(rows.findChild<QLineEdit*>(QString::fromLatin1(name))->isEnabled()) << name;
+    for (const char* bad : {"12.5", "0", "x"}) {
+        pins->setText(QString::fromLatin1(bad));
+        EXPECT_FALSE(rows.calculation()) << bad;
+        EXPECT_TRUE(rows.problem().startsWith(QStringLiteral("No. Pinos"))) << bad;
+        EXPECT_FALSE(rows.findChild<QPushButton*>(QStringLiteral("apply"))->isEnabled());
+    }
+
+    IpcCalculatorDialog grid(Family::Bga, true, ipc::defaultInputs(Family::Bga), nullptr,
+                             PartCounts{"12", "10"});
+    auto* columns = grid.findChild<QLineEdit*>(QStringLiteral("columns"));
+    auto* gridRows = grid.findChild<QLineEdit*>(QStringLiteral("rows"));
+    ASSERT_NE(columns, nullptr);
+    ASSERT_NE(gridRows, nullptr);
+    EXPECT_EQ(grid.findChild<QLineEdit*>(QStringLiteral("pins")), nullptr);
+    gridRows->setText(QStringLiteral("14"));
+    ASSERT_TRUE(grid.calculation() && grid.calculation()->counts);
+    EXPECT_EQ(grid.calculation()->counts->pins, "12");
+    EXPECT_EQ(grid.calculation()->counts->rows, "14");
+    for (const char* name : {"fabricationTolerance", "placementTolerance"}) {
+        auto* box = grid.findChild<QLineEdit*>(QString::fromLatin1(name));
+        EXPECT_FALSE(box->isEnabled()) << name;
+        EXPECT_TRUE(box->toolTip().contains(QStringLiteral("tabela das esferas"))) << name;
+    }
+}
+
 } // namespace
 } // namespace ferrolay::ui::test

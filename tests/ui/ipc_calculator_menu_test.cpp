@@ -21,7 +21,7 @@ void openCalculator(LoadedWindow& w)
 IpcCalculation applied(Family family, const ipc::CalculatorInputs& in, bool millimetres)
 {
     const ipc::LandSizes sizes = ipc::calculate(family, in, millimetres);
-    return {ipc::entriesFor(sizes, in, millimetres), ipc::toMillimetres(in, millimetres)};
+    return {ipc::entriesFor(sizes, in, millimetres), ipc::toMillimetres(in, millimetres), {}};
 }
 
 // The 100-pin QFP of the datasheet, in millimetres.
@@ -62,6 +62,32 @@ TEST(CalculatorMenu, ApplyFillsThePadRowBoxes)
     EXPECT_EQ(boxes(w), expected);
     // And the run reads them.
     EXPECT_EQ(w.window->entryTexts().Text3, "15.35");
+}
+
+TEST(CalculatorMenu, ApplyFillsThePinCountAndTheGridSize)
+{
+    // The LQFP-100 that kept its 24 pins after "Aplicar".
+    LoadedWindow w(Settings{{"qfp", "1"}, {"Unit", "39.37"}});
+    IpcCalculation answer = applied(Family::Qfp, qfp100(), true);
+    answer.counts = PartCounts{"100", ""};
+    w.dialogs.calculatorAnswer = answer;
+    openCalculator(w);
+    ASSERT_EQ(w.dialogs.calculatorCalls.size(), 1u);
+    EXPECT_EQ(w.dialogs.calculatorCalls[0].counts.pins, "24"); // what the window had
+    EXPECT_EQ(w.text("Text2"), QStringLiteral("100"));
+    EXPECT_EQ(w.text("Text3"), QStringLiteral("15.35"));
+
+    LoadedWindow g(Settings{{"bga", "1"}, {"Unit", "39.37"}});
+    const QString before = g.text("Text3");
+    ipc::CalculatorInputs ball = ipc::defaultInputs(Family::Bga);
+    answer = applied(Family::Bga, ball, true);
+    answer.counts = PartCounts{"12", "11"};
+    g.dialogs.calculatorAnswer = answer;
+    openCalculator(g);
+    ASSERT_EQ(g.dialogs.calculatorCalls.size(), 1u);
+    EXPECT_EQ(g.dialogs.calculatorCalls[0].counts.rows, before.toStdString());
+    EXPECT_EQ(g.text("Text2"), QStringLiteral("12"));
+    EXPECT_EQ(g.text("Text3"), QStringLiteral("11"));
 }
 
 struct GridCase {

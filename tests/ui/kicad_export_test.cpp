@@ -146,17 +146,27 @@ const Footprint kFootprints[] = {
 INSTANTIATE_TEST_SUITE_P(Footprints, KicadSameAsBatchTool, ::testing::ValuesIn(kFootprints),
                          [](const auto& test) { return std::string(test.param.name); });
 
-TEST(KicadExport, CrowdedPadsAreReportedInTheSuccessMessage)
+// The findings of the success message of a QFP in mm exported from the window.
+QStringList exportedFindings(const std::vector<const char*>& typed)
 {
     QTemporaryDir dir;
     LoadedWindow w(Settings{{"qfp", "1"}, {"Unit", "39.37"}});
-    type(w, {"32", "7", "1.5", "0.3", "0.28"});
-    w.dialogs.kicadAnswer = dir.filePath(QStringLiteral("apertado.kicad_mod"));
+    type(w, typed);
+    w.dialogs.kicadAnswer = dir.filePath(QStringLiteral("part.kicad_mod"));
     exportKicad(w);
-    ASSERT_EQ(w.dialogs.boxes.size(), 1u);
-    EXPECT_FALSE(w.dialogs.boxes[0].error);
-    EXPECT_FALSE(findingsOf(w.dialogs.boxes[0].text).isEmpty())
-        << w.dialogs.boxes[0].text.toStdString();
+    EXPECT_EQ(w.dialogs.boxes.size(), 1u);
+    if (w.dialogs.boxes.size() != 1 || w.dialogs.boxes[0].error)
+        return {QStringLiteral("<no success message>")};
+    return findingsOf(w.dialogs.boxes[0].text);
+}
+
+TEST(KicadExport, CrowdedPadsAreReportedInTheSuccessMessage)
+{
+    EXPECT_FALSE(exportedFindings({"32", "7", "1.5", "0.3", "0.28"}).isEmpty());
+    // The LQFP-100 whose whole-mil Tango file has 28 pairs under 0.2 mm:
+    // the exact footprint has no pair at all.
+    const QStringList exact = exportedFindings({"100", "15.35", "1.55", "0.5", "0.3"});
+    EXPECT_TRUE(exact.filter(QStringLiteral("pares")).isEmpty()) << exact.join('\n').toStdString();
 }
 
 TEST(KicadExport, ProposesTheTangoNameFirstThenTheLastExport)

@@ -92,8 +92,10 @@ TEST(PreviewMenu, TheLimitsAreKeptInMillimetresThroughASaveAndANewWindow)
         EXPECT_EQ(gap->text(), QStringLiteral("7.874")); // 0.2 mm in the window's mils
         gap->clear();
         QTest::keyClicks(gap, "5"); // mils
+        QTest::keyClick(gap, Qt::Key_Return);
         web->clear();
         QTest::keyClicks(web, "4");
+        QTest::keyClick(web, Qt::Key_Return);
         EXPECT_NEAR(w.window->checkLimits().minGapMm, 5 / 39.37, 1e-12);
         w.click("Option2");
         EXPECT_EQ(gap->text(), QStringLiteral("0.127"));

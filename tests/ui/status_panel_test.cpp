@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 using namespace ferrolay;
@@ -27,16 +29,20 @@ void type(const LoadedWindow& w, const char* box, const char* text)
     w.entry(box)->setText(QString::fromUtf8(text));
 }
 
+// A QFP's count and A to D, in the boxes' order.
+void qfp(const LoadedWindow& w, const std::array<const char*, 5>& texts)
+{
+    w.click("Option4");
+    const char* boxes[] = {"Text2", "Text3", "Text4", "Text5", "Text6"};
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        type(w, boxes[i], texts[i]);
+}
+
 // The QFP: 100 pins at 0.5 mm with 0.3 mm pads, in mm.
 void qfp100(const LoadedWindow& w)
 {
-    w.click("Option4");
     w.click("Option2");
-    type(w, "Text2", "100");
-    type(w, "Text3", "15.4");
-    type(w, "Text4", "1.5");
-    type(w, "Text5", "0.5");
-    type(w, "Text6", "0.3");
+    qfp(w, {"100", "15.4", "1.5", "0.5", "0.3"});
 }
 
 } // namespace
@@ -50,7 +56,9 @@ TEST(StatusPanel, CountsTheWarningsOfTheCurrentEntriesAndListsThemInItsTip)
     type(w, "Text6", "24");
     settle(w);
     EXPECT_EQ(panel(w)->text(), QStringLiteral("Sem avisos"));
-    EXPECT_EQ(panel(w)->toolTip(), QStringLiteral("Nenhum aviso para o arquivo que seria gerado."));
+    EXPECT_TRUE(panel(w)->toolTip().startsWith(
+        QStringLiteral("Arquivo Tango:\n• Nenhum aviso.\n\nFootprint KiCad:\n")))
+        << panel(w)->toolTip().toStdString();
 
     qfp100(w);
     settle(w);
@@ -60,11 +68,17 @@ TEST(StatusPanel, CountsTheWarningsOfTheCurrentEntriesAndListsThemInItsTip)
         << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("Largura  D"))) << tip.toStdString();
     EXPECT_EQ(panel(w)->text(), QStringLiteral("2 avisos"));
-    EXPECT_EQ(
-        tip,
-        QStringLiteral("• Largura  D: 0.3 mm foi escrito como 12 mils (0.305 mm), 1.6 % a mais "
-                       "(arredondamento para milésimos de polegada inteiros).\n"
-                       "• 28 pares de pads a menos de 0.2 mm; o menor: pads 3 e 4, 0.178 mm."));
+    // The pairs come from the Tango file's whole mils: the exact KiCad
+    // footprint has none, and the tip says so.
+    const QString tango = QStringLiteral(
+        "Arquivo Tango:\n"
+        "• Largura  D: 0.3 mm foi escrito como 12 mils (0.305 mm), 1.6 % a mais "
+        "(arredondamento para milésimos de polegada inteiros).\n"
+        "• 28 pares de pads a menos de 0.2 mm; o menor: pads 3 e 4, 0.178 mm (só no "
+        "arquivo Tango, pelo arredondamento para mils inteiros).\n\n"
+        "Footprint KiCad:\n");
+    EXPECT_TRUE(tip.startsWith(tango)) << tip.toStdString();
+    EXPECT_FALSE(tip.mid(tango.size()).contains(QStringLiteral("pares"))) << tip.toStdString();
 
     // An option counts as much as an entry: the same numbers as a grid.
     w.click("Option5");
@@ -81,6 +95,19 @@ TEST(StatusPanel, CountsTheWarningsOfTheCurrentEntriesAndListsThemInItsTip)
     // The date and time panels stay beside it.
     EXPECT_FALSE(w.get<QLabel>("sbDate")->text().isEmpty());
     EXPECT_FALSE(w.get<QLabel>("sbTime")->text().isEmpty());
+}
+
+TEST(StatusPanel, CountsAMirroredPart)
+{
+    LoadedWindow w;
+    qfp(w, {"8", "-300", "80", "50", "24"});
+    settle(w);
+    EXPECT_EQ(panel(w)->text(), QStringLiteral("1 aviso"));
+    const QString tip = panel(w)->toolTip();
+    EXPECT_EQ(tip.count(QStringLiteral("• Dimensão  A negativa: as fileiras trocam de lado e a "
+                                       "ordem dos pinos muda.")),
+              2) // both files are mirrored
+        << tip.toStdString();
 }
 
 TEST(StatusPanel, AnEntryChangeIsHandledWhileTheLargestGridIsHeldAndTheLaterEntriesWin)

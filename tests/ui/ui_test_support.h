@@ -48,6 +48,7 @@ public:
         Family family;
         bool millimetres;
         ipc::CalculatorInputs rememberedMm;
+        PartCounts counts;
     };
     std::vector<CalculatorCall> calculatorCalls;
     std::optional<IpcCalculation> calculatorAnswer;
@@ -82,9 +83,10 @@ public:
     }
     PrintDialog& printDialog() override { return print; }
     std::optional<IpcCalculation> ipcCalculator(QWidget*, Family family, bool millimetres,
-                                                const ipc::CalculatorInputs& rememberedMm) override
+                                                const ipc::CalculatorInputs& rememberedMm,
+                                                const PartCounts& counts) override
     {
-        calculatorCalls.push_back({family, millimetres, rememberedMm});
+        calculatorCalls.push_back({family, millimetres, rememberedMm, counts});
         return calculatorAnswer;
     }
     void error(QWidget*, const QString& title, const QString& text) override

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,7 +37,8 @@ public:
     }
     PrintDialog& printDialog() override { return print; }
     std::optional<IpcCalculation> ipcCalculator(QWidget*, Family, bool,
-                                                const ipc::CalculatorInputs&) override
+                                                const ipc::CalculatorInputs&,
+                                                const PartCounts&) override
     {
         return std::nullopt;
     }
@@ -94,6 +96,9 @@ protected:
         return frame;
     }
 
+    // Every window the user can open, fully on the screen's free area.
+    void checkEveryWindow(FrmMain* w);
+
     QTemporaryDir dir;
 };
 
@@ -133,6 +138,40 @@ TEST_F(RealWindow, AStoredPositionIsAppliedToTheOuterEdgesAndKept)
     const QRect frame = startAndLeave(sair);
     EXPECT_EQ(at(frame.topLeft()), at(QPoint(px(4500), px(3000))));
     EXPECT_EQ(stored(), (Position{"4500", "3000"}));
+}
+
+// Run with QT_SCALE_FACTOR=1.5 on the 1000-pixel-high screen: a place
+// stored on a smaller scale would leave the status bar off the screen.
+TEST_F(RealWindow, EveryWindowOpensFullyOnScreen)
+{
+    store({"3000", "4500"}); // 200, 300 pixels
+    startAndLeave([&](FrmMain& main) { checkEveryWindow(&main); });
+}
+
+void RealWindow::checkEveryWindow(FrmMain* w)
+{
+    const QRect free = w->screen()->availableGeometry();
+    const auto onScreen = [&](QWidget* win) {
+        return QTest::qWaitFor([&] { return free.contains(win->frameGeometry()); }, 3000);
+    };
+    EXPECT_TRUE(onScreen(w)) << at(w->frameGeometry().topLeft()) << " size "
+                             << at(QPoint(w->frameGeometry().width(), w->frameGeometry().height()))
+                             << " in " << at(QPoint(free.width(), free.height()));
+    // Nothing is written before a save.
+    EXPECT_EQ(stored(), (Position{"3000", "4500"}));
+
+    w->findChild<QAction*>(QStringLiteral("mnuFilePreview"))->trigger();
+    w->findChild<QAction*>(QStringLiteral("mnuHelpSearchForHelpOn"))->trigger();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == w || !top->isVisible())
+            continue;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(top, 5000)) << top->objectName().toStdString();
+        QTest::qWait(300);
+        EXPECT_TRUE(onScreen(top))
+            << top->objectName().toStdString() << " at " << at(top->frameGeometry().topLeft())
+            << " size " << at(QPoint(top->frameGeometry().width(), top->frameGeometry().height()));
+    }
+    sairMenu(*w);
 }
 
 } // namespace

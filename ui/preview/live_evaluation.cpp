@@ -2,6 +2,9 @@
 
 #include "core/checks/drawn_footprint.h"
 #include "core/checks/entry_checks.h"
+#include "core/checks/kicad_export.h"
+#include "core/checks/kicad_findings.h"
+#include "core/record/entry_values.h"
 #include "core/record/run_error.h"
 
 #include <exception>
@@ -98,7 +101,7 @@ void LiveEvaluation::work()
             continue;
         } catch (const std::exception& e) {
             // Out of memory, say: the window lives on and says so.
-            result = LiveResult{r.serial, nullptr, {}, e.what()};
+            result = LiveResult{r.serial, nullptr, {}, {}, e.what(), {}};
         }
         {
             std::unique_lock lock(mutex_);
@@ -129,6 +132,33 @@ LiveResult LiveEvaluation::evaluate(const Request& r) const
         out.failure = e.what();
         out.findings = entryFindings(r.state, r.entries);
     }
+    if (latest_.load() != r.serial)
+        throw Abandoned{};
+    try {
+        // The export's own checks, so that each warning can say which file
+        // it is about.
+        KicadExport kicad = prepareKicadExport(r.state, readEntries(r.state, r.entries), r.limits);
+        const LandPattern& model = kicad.model.pattern;
+        out.kicadFindings = std::move(kicad.findings);
+        // The picture is the Tango file's: the export's pads are found in it
+        // by name.
+        for (Finding& f : out.kicadFindings) {
+            std::vector<std::uint32_t> inPicture;
+            for (std::uint32_t k : f.pads) {
+                const std::string_view name = model.pads[k].name();
+                const std::size_t n = out.drawing ? out.drawing->pads.size() : 0;
+                for (std::size_t i = 0; i < n; ++i)
+                    if (out.drawing->pads[i].name() == name) {
+                        inPicture.push_back(static_cast<std::uint32_t>(i));
+                        break;
+                    }
+            }
+            f.pads = std::move(inPicture);
+        }
+        markRoundingOnly(out.findings, out.kicadFindings);
+    } catch (const RunError& e) {
+        out.kicadFailure = e.what();
+    }
     return out;
 }
 
@@ -143,6 +173,23 @@ void LiveEvaluation::deliver(LiveResult result)
                 emit evaluated(r);
         },
         Qt::QueuedConnection);
+}
+
+QString findingsByFile(const LiveResult& r)
+{
+    const auto lines = [](const char* heading, const std::vector<Finding>& findings,
+                          const std::string& failure) {
+        QStringList out{QString::fromUtf8(heading) + QLatin1Char(':')};
+        if (!failure.empty())
+            out << QStringLiteral("• Não seria gerado: ") + QString::fromStdString(failure);
+        for (const Finding& f : findings)
+            out << QStringLiteral("• ") + QString::fromStdString(f.message);
+        if (findings.empty() && failure.empty())
+            out << QStringLiteral("• Nenhum aviso.");
+        return out.join(QLatin1Char('\n'));
+    };
+    return lines(kTangoFileHeading, r.findings, r.failure) + QStringLiteral("\n\n")
+        + lines(kKicadFileHeading, r.kicadFindings, r.kicadFailure);
 }
 
 } // namespace ferrolay::ui

@@ -6,6 +6,7 @@
 #include "core/tango/drawing.h"
 
 #include <QObject>
+#include <QString>
 
 #include <atomic>
 #include <condition_variable>
@@ -24,7 +25,10 @@ struct LiveResult {
     std::uint64_t serial = 0;               // of the request it answers
     std::shared_ptr<const Drawing> drawing; // none when the run fails
     std::vector<Finding> findings;          // of the Tango file, in the window's unit
+    std::vector<Finding> kicadFindings;     // of the KiCad footprint of the same entries,
+                                            // its pads as indices into `drawing`
     std::string failure;                    // the run's message when it fails
+    std::string kicadFailure;               // the export's, when it alone fails
 };
 
 // Runs, reads back and checks the current entries on a thread of its own,
@@ -74,5 +78,13 @@ private:
     bool stopping_ = false;          // guarded by mutex_
     std::thread worker_;
 };
+
+// What the lists of findings are headed with, one for each file.
+inline constexpr const char* kTangoFileHeading = "Arquivo Tango";
+inline constexpr const char* kKicadFileHeading = "Footprint KiCad";
+
+// The findings of both files as lines for a tool tip or a message box,
+// each file under its heading.
+QString findingsByFile(const LiveResult& r);
 
 } // namespace ferrolay::ui

@@ -4,8 +4,12 @@
 
 #include "live_evaluation.h"
 #include "painter_canvas.h"
+#include "preview_measure.h"
 
+#include <QCheckBox>
+#include <QCursor>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +19,7 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -28,6 +33,10 @@ namespace {
 // Zoom limits: a board-and-more overview to a few mils across the view.
 constexpr double kMinPixelsPerMil = 1e-5;
 constexpr double kMaxPixelsPerMil = 200;
+// How near a pad centre or edge a measured point is held to it.
+constexpr double kSnapPixels = 8;
+constexpr QRgb kDimensionColour = 0xffe8e8e8;
+constexpr QRgb kMeasureColour = 0xff40e0ff;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
@@ -67,14 +76,92 @@ PreviewView::PreviewView(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("previewView"));
     setMinimumSize(240, 200);
     setCursor(Qt::OpenHandCursor);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setToolTip(QStringLiteral("Arraste com o botão direito para medir; + e - aproximam, 0 "
+                              "enquadra, Esc fecha"));
 }
 
 void PreviewView::setDrawing(std::shared_ptr<const Drawing> d)
 {
+    // A footprint much larger or smaller than the one zoomed into gets a
+    // fresh view: the old one would show a corner of it, or a speck.
+    if (!fitting_ && drawing_ && d) {
+        const Box was = fitBox(*drawing_), now = fitBox(*d);
+        const double a = std::max(was.x1 - was.x0, was.y1 - was.y0);
+        const double b = std::max(now.x1 - now.x0, now.y1 - now.y0);
+        if (b > 2 * a || a > 2 * b)
+            fitting_ = true;
+    }
     drawing_ = std::move(d);
+    measureFrom_.reset();
+    measureTo_.reset();
+    measureText_.clear();
     if (fitting_)
         fit();
+    if (hasFocus() || underMouse())
+        track(mapFromGlobal(QCursor::pos()));
     update();
+}
+
+void PreviewView::setPart(LengthUnit unit, bool grid)
+{
+    unit_ = unit;
+    grid_ = grid;
+    update();
+}
+
+void PreviewView::showPads(std::vector<std::uint32_t> pads)
+{
+    setHighlight(std::move(pads));
+    if (!drawing_)
+        return;
+    Box b;
+    for (std::uint32_t i : highlight_)
+        if (i < drawing_->pads.size())
+            b.add(drawing_->pads[i].extent());
+    for (const Line& l : drawing_->lines)
+        if (l.kind == LineKind::Copper
+            && std::find(highlight_.begin(), highlight_.end(), l.pad) != highlight_.end())
+            b.add(l.extent());
+    if (b.empty())
+        return;
+    // The pads with some of their neighbours around them.
+    const double side = std::max({b.x1 - b.x0, b.y1 - b.y0, 1.0}) * 3;
+    const double ppm = std::min(width(), height()) / side;
+    ppm_ = std::clamp(std::min(ppm, kMaxPixelsPerMil), kMinPixelsPerMil, kMaxPixelsPerMil);
+    centre_ = {(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};
+    fitting_ = false;
+    update();
+}
+
+void PreviewView::zoomBy(double factor)
+{
+    ppm_ = std::clamp(ppm_ * factor, kMinPixelsPerMil, kMaxPixelsPerMil);
+    fitting_ = false;
+    update();
+}
+
+void PreviewView::setDimensionsShown(bool on)
+{
+    dimensionsShown_ = on;
+    update();
+}
+
+QStringList PreviewView::dimensionTexts() const
+{
+    QStringList out;
+    if (!drawing_ || !dimensionsShown_)
+        return out;
+    for (const Dimension& d : dimensionsOf(*drawing_, grid_))
+        out << QString(QLatin1Char(d.letter)) + QLatin1Char(' ') + lengthText(d.mils, unit_);
+    return out;
+}
+
+QString PreviewView::scaleText() const
+{
+    const double len = scaleBarLength(ppm_, 120, unit_);
+    return qs(plainNumber(len, 6)) + QLatin1Char(' ') + unitName(unit_);
 }
 
 void PreviewView::setHighlight(std::vector<std::uint32_t> pads)
@@ -174,8 +261,177 @@ void PreviewView::paintEvent(QPaintEvent*)
     if (drawing_) {
         render(p, size(), *drawing_, ppm_, centre_);
         renderHighlight(p, size(), *drawing_, ppm_, centre_, highlight_);
+        if (dimensionsShown_)
+            paintDimensions(p);
     } else
         p.fillRect(rect(), QColor(kBackground.r, kBackground.g, kBackground.b));
+    paintOverlay(p);
+}
+
+void PreviewView::paintDimensions(QPainter& p)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor colour(kDimensionColour);
+    QPen pen(colour, 1);
+    pen.setCosmetic(true);
+    p.setPen(pen);
+    QFont f = font();
+    f.setPixelSize(12);
+    p.setFont(f);
+    for (const Dimension& d : dimensionsOf(*drawing_, grid_)) {
+        // The normal in widget axes: y runs downward there.
+        const QPointF away(d.away.x(), -d.away.y());
+        const QPointF a = toWidget(d.from) + away * d.offsetPixels;
+        const QPointF b = toWidget(d.to) + away * d.offsetPixels;
+        p.drawLine(toWidget(d.from), a);
+        p.drawLine(toWidget(d.to), b);
+        p.drawLine(a, b);
+        for (const QPointF& end : {a, b}) // small ticks across the ends
+            p.drawLine(end - away * 4, end + away * 4);
+        const QString label
+            = QString(QLatin1Char(d.letter)) + QLatin1Char(' ') + lengthText(d.mils, unit_);
+        // The label beside its line, on the side away from the pads.
+        const QPointF mid = (a + b) / 2 + away * 6;
+        const QFontMetricsF m(p.font());
+        const double w = m.horizontalAdvance(label), h = m.ascent();
+        const double x = std::abs(away.x()) >= std::abs(away.y())
+            ? (away.x() < 0 ? mid.x() - w : mid.x())
+            : mid.x() - w / 2;
+        const double y = std::abs(away.x()) >= std::abs(away.y())
+            ? mid.y() + h / 2
+            : (away.y() < 0 ? mid.y() : mid.y() + h);
+        // On a patch of the background, so that pads and silk under it do
+        // not garble it.
+        p.fillRect(QRectF(x - 2, y - h - 1, w + 4, h + m.descent() + 2),
+                   QColor(kBackground.r, kBackground.g, kBackground.b, 200));
+        p.drawText(QPointF(x, y), label);
+    }
+    p.restore();
+}
+
+void PreviewView::paintOverlay(QPainter& p)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QFont f = font();
+    f.setPixelSize(12);
+    p.setFont(f);
+    const QColor ink(kDimensionColour);
+    // Texts sit on a patch of the background, readable over pads and silk.
+    const auto text = [&p](QPointF at, const QString& t) {
+        const QFontMetricsF m(p.font());
+        p.fillRect(
+            QRectF(at.x() - 2, at.y() - m.ascent() - 1, m.horizontalAdvance(t) + 4, m.height() + 2),
+            QColor(kBackground.r, kBackground.g, kBackground.b, 200));
+        p.drawText(at, t);
+    };
+    if (measureFrom_ && measureTo_) {
+        QPen pen(QColor(kMeasureColour), 1.5);
+        pen.setCosmetic(true);
+        p.setPen(pen);
+        const QPointF a = toWidget(*measureFrom_), b = toWidget(*measureTo_);
+        p.drawLine(a, b);
+        for (const QPointF& end : {a, b})
+            p.drawEllipse(end, 3, 3);
+        text((a + b) / 2 + QPointF(6, -6), measureText_);
+    }
+    // The scale bar at the bottom right, the readouts at the bottom left.
+    const double len = scaleBarLength(ppm_, 120, unit_);
+    const double mils = unit_ == LengthUnit::Mils
+        ? len
+        : convertLength(len, LengthUnit::Millimetres, LengthUnit::Mils);
+    const double px = mils * ppm_;
+    const double right = width() - 12, base = height() - 10;
+    QPen bar(ink, 2);
+    p.setPen(bar);
+    p.drawLine(QPointF(right - px, base), QPointF(right, base));
+    p.drawLine(QPointF(right - px, base - 5), QPointF(right - px, base));
+    p.drawLine(QPointF(right, base - 5), QPointF(right, base));
+    const QString scale = scaleText();
+    p.drawText(QPointF(right - px / 2 - p.fontMetrics().horizontalAdvance(scale) / 2.0, base - 6),
+               scale);
+    QStringList lines;
+    for (const QString& t : {padText_, cursorText_})
+        if (!t.isEmpty())
+            lines << t;
+    double y = height() - 8 - (lines.size() - 1) * 15.0;
+    for (const QString& t : lines) {
+        text(QPointF(8, y), t);
+        y += 15;
+    }
+    p.restore();
+}
+
+QPointF PreviewView::snappedAt(QPointF widgetPoint) const
+{
+    const QPointF b = toBoard(widgetPoint);
+    return drawing_ ? snapped(*drawing_, b, kSnapPixels / ppm_) : b;
+}
+
+void PreviewView::track(QPointF q)
+{
+    if (!rect().contains(q.toPoint())) {
+        cursorText_.clear();
+        padText_.clear();
+        update();
+        return;
+    }
+    const QPointF b = toBoard(q);
+    cursorText_ = QStringLiteral("x %1  y %2 %3")
+                      .arg(numberText(b.x() - kBoardCentre, unit_),
+                           numberText(b.y() - kBoardCentre, unit_), unitName(unit_));
+    padText_.clear();
+    if (drawing_)
+        if (const std::optional<std::size_t> at = padAt(*drawing_, b)) {
+            const Pad& pad = drawing_->pads[*at];
+            const PadSize size = padSizeOf(*drawing_, *at);
+            const QString shape = size.round ? QStringLiteral("⌀ ") + lengthText(size.width, unit_)
+                                             : numberText(size.width, unit_) + QStringLiteral(" × ")
+                    + lengthText(size.height, unit_)
+                    + (size.turned ? QStringLiteral(" a 45°") : QString());
+            padText_ = QStringLiteral("Pad %1: centro x %2  y %3 %4, %5")
+                           .arg(QString::fromUtf8(pad.name().data(), int(pad.name().size())),
+                                numberText(pad.x - kBoardCentre, unit_),
+                                numberText(pad.y - kBoardCentre, unit_), unitName(unit_), shape);
+        }
+    update();
+}
+
+void PreviewView::measureTo(QPointF q)
+{
+    measureTo_ = snappedAt(q);
+    const QPointF d = *measureTo_ - *measureFrom_;
+    measureText_
+        = QStringLiteral("%1 (x %2, y %3)")
+              .arg(lengthText(std::hypot(d.x(), d.y()), unit_), numberText(std::fabs(d.x()), unit_),
+                   numberText(std::fabs(d.y()), unit_));
+    update();
+}
+
+void PreviewView::leaveEvent(QEvent*)
+{
+    cursorText_.clear();
+    padText_.clear();
+    update();
+}
+
+void PreviewView::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoomBy(1.25);
+        break;
+    case Qt::Key_Minus:
+        zoomBy(1 / 1.25);
+        break;
+    case Qt::Key_0:
+        fit();
+        break;
+    default:
+        QWidget::keyPressEvent(e);
+    }
 }
 
 void PreviewView::wheelEvent(QWheelEvent* e)
@@ -194,6 +450,14 @@ void PreviewView::wheelEvent(QWheelEvent* e)
 
 void PreviewView::mousePressEvent(QMouseEvent* e)
 {
+    setFocus(Qt::MouseFocusReason);
+    if (e->button() == Qt::RightButton && drawing_) {
+        measuring_ = true;
+        measureFrom_ = snappedAt(e->position());
+        measureTo(e->position());
+        setCursor(Qt::CrossCursor);
+        return;
+    }
     if (e->button() != Qt::LeftButton)
         return;
     dragging_ = true;
@@ -203,6 +467,11 @@ void PreviewView::mousePressEvent(QMouseEvent* e)
 
 void PreviewView::mouseMoveEvent(QMouseEvent* e)
 {
+    track(e->position());
+    if (measuring_) {
+        measureTo(e->position());
+        return;
+    }
     if (!dragging_)
         return;
     const QPointF d = e->position() - last_;
@@ -212,8 +481,12 @@ void PreviewView::mouseMoveEvent(QMouseEvent* e)
     update();
 }
 
-void PreviewView::mouseReleaseEvent(QMouseEvent*)
+void PreviewView::mouseReleaseEvent(QMouseEvent* e)
 {
+    if (measuring_ && e->button() == Qt::RightButton) {
+        measureTo(e->position());
+        measuring_ = false;
+    }
     dragging_ = false;
     setCursor(Qt::OpenHandCursor);
 }
@@ -249,6 +522,7 @@ PreviewWindow::PreviewWindow(QWidget* owner, LiveEvaluation* live)
         box->setToolTip(tip);
         box->setMaximumWidth(90);
         connect(box, &QLineEdit::textEdited, this, [this, box] { limitEdited(box); });
+        connect(box, &QLineEdit::editingFinished, this, [this] { takeTypedLimits(); });
         return box;
     };
     gapBox_ = limitBox("previewMinGap",
@@ -271,6 +545,11 @@ PreviewWindow::PreviewWindow(QWidget* owner, LiveEvaluation* live)
     limitsRow->addWidget(new QLabel(QStringLiteral("Ponte mínima de máscara:")), 0, 3);
     limitsRow->addWidget(webBox_, 0, 4);
     limitsRow->addWidget(webUnit_, 0, 5);
+    dimensions_ = new QCheckBox(QStringLiteral("Cotas"));
+    dimensions_->setObjectName(QStringLiteral("previewDimensions"));
+    dimensions_->setToolTip(QStringLiteral("Mostra as dimensões A, B, C e D no desenho"));
+    connect(dimensions_, &QCheckBox::toggled, view_, &PreviewView::setDimensionsShown);
+    limitsRow->addWidget(dimensions_, 0, 6);
     limitsRow->setColumnStretch(2, 1);
     limitsRow->setColumnStretch(5, 1);
 
@@ -288,6 +567,13 @@ PreviewWindow::PreviewWindow(QWidget* owner, LiveEvaluation* live)
     layout->addWidget(list_);
     resize(640, 600);
 
+    // A limit is taken once the typing pauses: on the way to "0,15" the box
+    // passes through "0", which would switch the gap check off meanwhile.
+    limitPause_ = new QTimer(this);
+    limitPause_->setSingleShot(true);
+    limitPause_->setInterval(700);
+    connect(limitPause_, &QTimer::timeout, this, &PreviewWindow::takeTypedLimits);
+
     connect(live_, &LiveEvaluation::evaluated, this, &PreviewWindow::showResult);
     showLimits();
 }
@@ -298,6 +584,27 @@ QRect keptOnScreen(const QRect& frame, const QRect& available)
     r.moveLeft(std::clamp(r.left(), available.left(), available.right() + 1 - r.width()));
     r.moveTop(std::clamp(r.top(), available.top(), available.bottom() + 1 - r.height()));
     return r;
+}
+
+void keepOnScreenOnceFramed(QWidget* window)
+{
+    auto* poll = new QTimer(window);
+    poll->setInterval(25);
+    QObject::connect(poll, &QTimer::timeout, window, [window, poll, tries = 0]() mutable {
+        const QRect frame = window->frameGeometry();
+        const bool framed = frame != window->geometry();
+        if (framed && window->screen()) {
+            const QRect fitted = keptOnScreen(frame, window->screen()->availableGeometry());
+            if (fitted != frame) {
+                window->resize(window->size() - (frame.size() - fitted.size()));
+                window->move(fitted.topLeft());
+            }
+        }
+        // Without a window manager no frame comes; stop looking after a while.
+        if (framed || ++tries >= 80)
+            poll->deleteLater();
+    });
+    poll->start();
 }
 
 void PreviewWindow::showFor(const FootprintState& state, const EntryTexts& entries)
@@ -323,7 +630,9 @@ void PreviewWindow::showFor(const FootprintState& state, const EntryTexts& entri
         resize(fitted.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
         move(fitted.topLeft());
         show();
+        keepOnScreenOnceFramed(this);
         view_->fit();
+        view_->setFocus();
     }
     raise();
     activateWindow();
@@ -333,6 +642,7 @@ void PreviewWindow::setFootprint(const FootprintState& state, const EntryTexts& 
 {
     state_ = state;
     entries_ = entries;
+    view_->setPart(lengthUnitOf(state), isGrid(state));
     if (lengthUnitOf(state) != unit_) {
         unit_ = lengthUnitOf(state);
         showLimits();
@@ -352,6 +662,7 @@ void PreviewWindow::showResult(const LiveResult& r)
 {
     shown_ = r.serial;
     findings_ = r.findings;
+    kicadFindings_ = r.kicadFindings;
     warnings_.clear();
     for (const Finding& f : findings_)
         warnings_ << qs(f.message);
@@ -365,18 +676,52 @@ void PreviewWindow::showResult(const LiveResult& r)
     }
     const QSignalBlocker quiet(list_);
     list_->clear();
-    if (warnings_.isEmpty()) {
-        list_->addItem(QStringLiteral("Nenhum aviso."));
-        list_->item(0)->setFlags(Qt::NoItemFlags);
-    } else {
-        list_->addItems(warnings_);
+    rowPads_.clear();
+    const auto heading = [this](const char* file) {
+        auto* item = new QListWidgetItem(QString::fromUtf8(file), list_);
+        QFont bold = item->font();
+        bold.setBold(true);
+        item->setFont(bold);
+        item->setFlags(Qt::ItemIsEnabled);
+        rowPads_.emplace_back();
+    };
+    const auto none = [this](const QString& text) {
+        auto* item = new QListWidgetItem(text, list_);
+        item->setFlags(Qt::NoItemFlags);
+        rowPads_.emplace_back();
+    };
+    heading(kTangoFileHeading);
+    if (!r.drawing)
+        none(QStringLiteral("Não seria gerado."));
+    for (const Finding& f : findings_) {
+        list_->addItem(qs(f.message));
+        rowPads_.push_back(f.pads);
     }
+    if (findings_.empty() && r.drawing)
+        none(QStringLiteral("Nenhum aviso."));
+    heading(kKicadFileHeading);
+    if (!r.kicadFailure.empty())
+        none(QStringLiteral("Não seria gerado: ") + qs(r.kicadFailure));
+    for (const Finding& f : kicadFindings_) {
+        list_->addItem(qs(f.message));
+        rowPads_.push_back(f.pads);
+    }
+    if (kicadFindings_.empty() && r.kicadFailure.empty())
+        none(QStringLiteral("Nenhum aviso."));
+}
+
+int PreviewWindow::rowOf(const Finding& f) const
+{
+    for (int i = 0; i < list_->count(); ++i)
+        if (list_->item(i)->text() == qs(f.message))
+            return i;
+    return -1;
 }
 
 void PreviewWindow::selectFinding(int row)
 {
-    if (row >= 0 && static_cast<std::size_t>(row) < findings_.size())
-        view_->setHighlight(findings_[row].pads);
+    if (row >= 0 && static_cast<std::size_t>(row) < rowPads_.size() && !rowPads_[row].empty())
+        view_->showPads(rowPads_[row]);
     else
         view_->setHighlight({});
 }
@@ -400,36 +745,66 @@ void PreviewWindow::showLimits()
     webUnit_->setText(unitName(unit_));
     for (QLineEdit* box : {gapBox_, webBox_})
         box->setStyleSheet(QString());
+    limitPause_->stop();
     limitProblem_->clear();
     limitProblem_->hide();
 }
 
 void PreviewWindow::limitEdited(QLineEdit* box)
 {
-    const bool gap = box == gapBox_;
-    double& limit = gap ? limits_.minGapMm : limits_.minWebMm;
-    QString error;
-    const std::optional<double> typed = typedLimit(box->text(), error);
-    if (!typed) {
+    showLimitProblems();
+    if (!box->styleSheet().isEmpty())
+        limitPause_->stop(); // nothing to take; the last good limit stays
+    else
+        limitPause_->start();
+}
+
+void PreviewWindow::showLimitProblems()
+{
+    QStringList problems;
+    for (QLineEdit* box : {gapBox_, webBox_}) {
+        const bool gap = box == gapBox_;
+        QString error;
+        if (typedLimit(box->text(), error)) {
+            box->setStyleSheet(QString());
+            continue;
+        }
         box->setStyleSheet(QStringLiteral("background: #ffd0d0"));
-        limitProblem_->setText(
-            (gap ? QStringLiteral("Folga mínima de cobre: ")
-                 : QStringLiteral("Ponte mínima de máscara: "))
-            + error + QStringLiteral("; vale o último limite válido, ")
-            + qs(plainNumber(convertLength(limit, LengthUnit::Millimetres, unit_)))
-            + QLatin1Char(' ') + unitName(unit_) + QLatin1Char('.'));
-        limitProblem_->show();
+        const double limit = gap ? limits_.minGapMm : limits_.minWebMm;
+        problems << (gap ? QStringLiteral("Folga mínima de cobre: ")
+                         : QStringLiteral("Ponte mínima de máscara: "))
+                + error + QStringLiteral("; vale o último limite válido, ")
+                + qs(plainNumber(convertLength(limit, LengthUnit::Millimetres, unit_)))
+                + QLatin1Char(' ') + unitName(unit_) + QLatin1Char('.');
+    }
+    limitProblem_->setText(problems.join(QLatin1Char('\n')));
+    limitProblem_->setVisible(!problems.isEmpty());
+}
+
+void PreviewWindow::takeTypedLimits()
+{
+    limitPause_->stop();
+    CheckLimits taken = limits_;
+    QString error;
+    if (const auto gap = typedLimit(gapBox_->text(), error))
+        taken.minGapMm = convertLength(*gap, unit_, LengthUnit::Millimetres);
+    if (const auto web = typedLimit(webBox_->text(), error))
+        taken.minWebMm = convertLength(*web, unit_, LengthUnit::Millimetres);
+    if (taken.minGapMm == limits_.minGapMm && taken.minWebMm == limits_.minWebMm)
         return;
-    }
-    box->setStyleSheet(QString());
-    QLineEdit* other = gap ? webBox_ : gapBox_;
-    if (other->styleSheet().isEmpty()) {
-        limitProblem_->clear();
-        limitProblem_->hide();
-    }
-    limit = convertLength(*typed, unit_, LengthUnit::Millimetres);
+    limits_ = taken;
+    showLimitProblems(); // the messages name the limit in use
     emit limitsChanged(limits_);
     reevaluate();
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 QString PreviewWindow::limitProblem() const { return limitProblem_->text(); }

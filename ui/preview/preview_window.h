@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QStackedWidget;
+class QTimer;
 
 namespace ferrolay::ui {
 
@@ -28,9 +30,12 @@ struct LiveResult;
 // Painted over the copper of the pads a selected finding names.
 inline constexpr QRgb kHighlightColour = 0xffff00ff;
 
-// The footprint drawn to fit on first show; the wheel zooms about the
-// cursor, a drag pans, a double click fits again. Until the user zooms or
-// pans, every new footprint is fitted.
+// The footprint drawn to fit on first show; the wheel and the keys + and -
+// zoom, a drag pans, a double click or 0 fits again. Until the user zooms
+// or pans, and whenever the footprint's size changes a lot, each new
+// footprint is fitted. The cursor's place and the pad under it are always
+// shown; a drag with the right button measures, held to pad centres and
+// edges.
 class PreviewView : public QWidget {
     Q_OBJECT
 public:
@@ -38,11 +43,30 @@ public:
 
     void setDrawing(std::shared_ptr<const ferrolay::Drawing> d);
     const ferrolay::Drawing* drawing() const { return drawing_.get(); }
+    // The unit of what the view tells, and whether the footprint is a grid
+    // (whose dimensions are C and D alone).
+    void setPart(ferrolay::LengthUnit unit, bool grid);
     // Pads to pick out, as indices into the drawing's pads; indices past
     // its end are ignored.
     void setHighlight(std::vector<std::uint32_t> pads);
     const std::vector<std::uint32_t>& highlighted() const { return highlight_; }
+    // Picks out these pads and zooms to them.
+    void showPads(std::vector<std::uint32_t> pads);
     void fit();
+    // Zooms about the middle of the view by `factor`.
+    void zoomBy(double factor);
+
+    void setDimensionsShown(bool on);
+    bool dimensionsShown() const { return dimensionsShown_; }
+    // The dimension lines as they are labelled: "A 300 mils", ...
+    QStringList dimensionTexts() const;
+
+    // What the view tells beneath the picture: the cursor's place from the
+    // part's centre, the pad under it, the last measurement and the scale.
+    QString cursorText() const { return cursorText_; }
+    QString padText() const { return padText_; }
+    QString measureText() const { return measureText_; }
+    QString scaleText() const;
 
     // Board mils under a widget point, and back.
     QPointF toBoard(QPointF widgetPoint) const;
@@ -61,13 +85,21 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 
 private:
+    void track(QPointF widgetPoint);
+    void measureTo(QPointF widgetPoint);
+    void paintOverlay(QPainter& p);
+    void paintDimensions(QPainter& p);
+    QPointF snappedAt(QPointF widgetPoint) const;
+
     std::shared_ptr<const ferrolay::Drawing> drawing_;
     std::vector<std::uint32_t> highlight_;
     double ppm_ = 0.1;
@@ -75,6 +107,12 @@ private:
     bool fitting_ = true;
     bool dragging_ = false;
     QPointF last_;
+    ferrolay::LengthUnit unit_ = ferrolay::LengthUnit::Mils;
+    bool grid_ = false;
+    bool dimensionsShown_ = false;
+    bool measuring_ = false;
+    std::optional<QPointF> measureFrom_, measureTo_; // board mils
+    QString cursorText_, padText_, measureText_;
 };
 
 // What a run of the current entries would write, without writing it: the
@@ -107,9 +145,15 @@ public:
     QString failureText() const;
     QStringList warnings() const { return warnings_; }
     const std::vector<ferrolay::Finding>& findings() const { return findings_; }
+    const std::vector<ferrolay::Finding>& kicadFindings() const { return kicadFindings_; }
+    // The list's row that shows a finding, -1 for none.
+    int rowOf(const ferrolay::Finding& f) const;
     // The text under the limit boxes telling what is wrong with one; empty
     // when both are good.
     QString limitProblem() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 signals:
     // A limit box took a new good value.
@@ -120,6 +164,8 @@ private:
     void selectFinding(int row);
     void showLimits();
     void limitEdited(QLineEdit* box);
+    void showLimitProblems();
+    void takeTypedLimits();
     void reevaluate();
 
     LiveEvaluation* live_;
@@ -132,9 +178,13 @@ private:
     QLabel* gapUnit_;
     QLabel* webUnit_;
     QLabel* limitProblem_;
+    QCheckBox* dimensions_;
+    QTimer* limitPause_;
     QStringList warnings_;
     std::vector<ferrolay::Finding> findings_;
-    std::uint64_t shown_ = 0; // serial of the answer on show
+    std::vector<ferrolay::Finding> kicadFindings_;
+    std::vector<std::vector<std::uint32_t>> rowPads_; // the pads each list row picks out
+    std::uint64_t shown_ = 0;                         // serial of the answer on show
     ferrolay::CheckLimits limits_;
     ferrolay::LengthUnit unit_ = ferrolay::LengthUnit::Mils;
     // What was last asked for, so a limit change asks again.
@@ -145,5 +195,10 @@ private:
 // The frame moved, and shrunk if it must, to lie within the available
 // part of a screen, so that the warnings under the drawing are never off it.
 QRect keptOnScreen(const QRect& frame, const QRect& available);
+
+// Once the window manager has framed a shown window, moves and shrinks it
+// as keptOnScreen says: its frame is known only then, and differs from any
+// guess at a scale factor other than 1.
+void keepOnScreenOnceFramed(QWidget* window);
 
 } // namespace ferrolay::ui

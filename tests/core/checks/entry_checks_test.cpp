@@ -92,5 +92,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Swell Masc. Solda: \"6;\" foi lido como 6; o texto \";\" depois do número foi "
                    "ignorado."},
                   {7}},
-        EntryCase{"SwellUnreadAt0", withSwell(job(Family::Soj, false), "6;"), {}}),
+        EntryCase{"SwellUnreadAt0", withSwell(job(Family::Soj, false), "6;"), {}},
+        // A sign that mirrors the part rather than failing the run.
+        EntryCase{"NegativeAAndC",
+                  job(Family::Qfp, false, entries("8", "-300", "80", "-50", "24")),
+                  {"Dimensão  A negativa: as fileiras trocam de lado e a ordem dos pinos muda.",
+                   "Passo  C negativo: cada fileira é percorrida ao contrário e a ordem dos pinos "
+                   "muda."},
+                  {3, 5}},
+        EntryCase{"NegativeGridPitch",
+                  job(Family::Bga, true, entries("12", "12", "0", "-0.8", "0.4")),
+                  {"Passo  C negativo: a grade sai espelhada e a bola A1 muda de canto."},
+                  {5}},
+        // Negative B and D are faults of the pads, told by the pad checks.
+        EntryCase{"NegativePadSizesAreNoMirror",
+                  job(Family::Soj, false, entries("24", "200", "-80", "50", "-24")),
+                  {}}),
     [](const auto& test) { return std::string(test.param.name); });

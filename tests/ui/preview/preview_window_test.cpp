@@ -3,6 +3,7 @@
 #include "ui/preview/preview_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,11 +126,18 @@ TEST_F(PreviewTest, ZoomsAboutTheCursorAndPans)
     EXPECT_NEAR(moved.x(), 230, 1e-6);
     EXPECT_NEAR(moved.y(), 180, 1e-6);
 
-    // Once the user has zoomed, a new footprint keeps the view.
+    // Once the user has zoomed, a footprint of about the same size keeps
+    // the view; one of a very different size is fitted afresh.
     const double zoomed = v->pixelsPerMil();
-    job.entries.Text2 = "100";
+    job.entries.Text2 = "28";
     set(job.entries);
     EXPECT_EQ(v->pixelsPerMil(), zoomed);
+    job.entries.Text2 = "200";
+    set(job.entries);
+    const double refitted = v->pixelsPerMil();
+    EXPECT_LT(refitted, zoomed);
+    v->fit();
+    EXPECT_DOUBLE_EQ(v->pixelsPerMil(), refitted);
 }
 
 TEST_F(PreviewTest, NamesPadsOnlyWhenZoomedIn)
@@ -184,49 +192,205 @@ int highlightNear(const QImage& img, QPointF at)
 
 } // namespace
 
-TEST_F(PreviewTest, SelectingAFindingPicksOutItsPadsInThePicture)
+TEST_F(PreviewTest, SelectingAFindingPicksOutItsPadsAndBringsThemIntoView)
 {
     job = qfp100();
     state = stateFor(job);
     show(job.entries);
     const auto* list = window.findChild<QListWidget*>(QStringLiteral("previewFindings"));
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->count(), static_cast<int>(window.findings().size()));
     int clearance = -1;
     for (std::size_t i = 0; i < window.findings().size(); ++i) {
-        EXPECT_EQ(list->item(int(i))->text().toStdString(), window.findings()[i].message);
+        const int row = window.rowOf(window.findings()[i]);
+        ASSERT_GE(row, 0) << window.findings()[i].message;
+        EXPECT_EQ(list->item(row)->text().toStdString(), window.findings()[i].message);
         if (window.findings()[i].kind == CheckKind::Clearance)
             clearance = int(i);
     }
     ASSERT_GE(clearance, 0);
-    EXPECT_TRUE(window.warnings()[clearance].startsWith(
-        QStringLiteral("28 pares de pads a menos de 0.2 mm")))
-        << window.warnings()[clearance].toStdString();
 
     PreviewView* v = window.view();
-    const QImage before = v->grab().toImage();
+    const auto pad = [&](std::uint32_t p) {
+        return v->toWidget({v->drawing()->pads[p].x, v->drawing()->pads[p].y});
+    };
     const std::vector<std::uint32_t> pads = window.findings()[clearance].pads;
     ASSERT_EQ(pads.size(), 2u);
+    // Pan the pads out of sight first: selecting must bring them back.
+    v->zoomBy(8);
+    QTest::mousePress(v, Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseMove(v, QPoint(300 + 4 * v->width(), 300));
+    QTest::mouseRelease(v, Qt::LeftButton, {}, QPoint(300 + 4 * v->width(), 300));
     for (std::uint32_t p : pads)
-        EXPECT_EQ(
-            highlightNear(before, v->toWidget({v->drawing()->pads[p].x, v->drawing()->pads[p].y})),
-            0);
+        ASSERT_FALSE(v->rect().contains(pad(p).toPoint()));
+    const double before = v->pixelsPerMil();
 
-    const_cast<QListWidget*>(list)->setCurrentRow(clearance);
+    const_cast<QListWidget*>(list)->setCurrentRow(window.rowOf(window.findings()[clearance]));
     EXPECT_EQ(v->highlighted(), pads);
     const QImage after = v->grab().toImage();
-    for (std::uint32_t p : pads)
-        EXPECT_GT(
-            highlightNear(after, v->toWidget({v->drawing()->pads[p].x, v->drawing()->pads[p].y})),
-            0);
-    // Only those pads: a pad across the footprint stays as it was.
-    const Pad& far = v->drawing()->pads[50];
-    EXPECT_EQ(highlightNear(after, v->toWidget({far.x, far.y})), 0);
+    for (std::uint32_t p : pads) {
+        EXPECT_TRUE(v->rect().contains(pad(p).toPoint()));
+        EXPECT_GT(highlightNear(after, pad(p)), 0);
+    }
+    EXPECT_NE(v->pixelsPerMil(), before);
+    // Only those pads: a pad across the footprint is not picked out.
+    EXPECT_EQ(highlightNear(after, pad(50)), 0);
 
     // A new answer drops the highlight with the list it belonged to.
     job.entries.Text6 = "0.2";
     set(job.entries);
     EXPECT_TRUE(v->highlighted().empty());
+}
+
+namespace {
+
+// The README's QFP: 8 pins, A = 300, B = 80, C = 50 and D = 24 mils.
+Job qfp8()
+{
+    Job j;
+    j.family = Family::Qfp;
+    j.entries = {"8", "300", "80", "50", "24", "6"};
+    return j;
+}
+
+QPoint centreOf(PreviewView* v, std::size_t pad)
+{
+    const Pad& p = v->drawing()->pads[pad];
+    return v->toWidget({p.x, p.y}).toPoint();
+}
+
+} // namespace
+
+TEST_F(PreviewTest, TellsThePadUnderTheCursorAndMeasuresBetweenPadCentres)
+{
+    job = qfp8();
+    state = stateFor(job);
+    show(job.entries);
+    PreviewView* v = window.view();
+    const Pad& first = v->drawing()->pads[0];
+    ASSERT_EQ(first.name(), "1");
+
+    QTest::mouseMove(v, centreOf(v, 0));
+    const QString x = QString::number(first.x - kBoardCentre);
+    const QString y = QString::number(first.y - kBoardCentre);
+    EXPECT_EQ(v->padText(), QStringLiteral("Pad 1: centro x %1  y %2 mils, 24 × 80 mils").arg(x, y))
+        << v->padText().toStdString();
+    EXPECT_EQ(v->cursorText().left(2), QStringLiteral("x "));
+    EXPECT_TRUE(v->cursorText().endsWith(QStringLiteral(" mils")));
+    // Off the copper, the place alone.
+    QTest::mouseMove(v, QPoint(5, 5));
+    EXPECT_TRUE(v->padText().isEmpty());
+    EXPECT_FALSE(v->cursorText().isEmpty());
+
+    // A right-button drag a few pixels off the centres of pads 1 and 2 is
+    // held to them: the pitch as the file has it.
+    const QPoint from = centreOf(v, 0) + QPoint(3, -2);
+    const QPoint to = centreOf(v, 1) + QPoint(-2, 3);
+    QTest::mousePress(v, Qt::RightButton, {}, from);
+    QTest::mouseMove(v, to);
+    QTest::mouseRelease(v, Qt::RightButton, {}, to);
+    EXPECT_TRUE(v->measureText().startsWith(QStringLiteral("50 mils (")))
+        << v->measureText().toStdString();
+
+    // In millimetres, the file's whole mils: 0.5 mm typed puts the centres
+    // 19 mils (0.483 mm) apart in the file, and that is what is measured.
+    Job mm = qfp8();
+    mm.millimetres = true;
+    mm.entries = {"8", "7.62", "2", "0.5", "0.6", "6"};
+    state = stateFor(mm);
+    set(mm.entries);
+    QTest::mousePress(v, Qt::RightButton, {}, centreOf(v, 0));
+    QTest::mouseRelease(v, Qt::RightButton, {}, centreOf(v, 1));
+    const Pad &p1 = v->drawing()->pads[0], &p2 = v->drawing()->pads[1];
+    ASSERT_EQ(std::hypot(p2.x - p1.x, p2.y - p1.y), 19);
+    EXPECT_TRUE(v->measureText().startsWith(QStringLiteral("0.483 mm (")))
+        << v->measureText().toStdString();
+}
+
+TEST_F(PreviewTest, DimensionLinesShowABCAndDWithTheirValues)
+{
+    job = qfp8();
+    state = stateFor(job);
+    show(job.entries);
+    PreviewView* v = window.view();
+    auto* box = window.findChild<QCheckBox*>(QStringLiteral("previewDimensions"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(v->dimensionTexts().isEmpty());
+    const QImage plain = v->grab().toImage();
+    box->setChecked(true);
+    QStringList texts = v->dimensionTexts();
+    texts.sort();
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("A 300 mils"), QStringLiteral("B 80 mils"),
+                           QStringLiteral("C 50 mils"), QStringLiteral("D 24 mils")}));
+    EXPECT_NE(v->grab().toImage(), plain);
+
+    // A grid has a pitch and a diameter.
+    Job bga;
+    bga.family = Family::Bga;
+    bga.entries = {"3", "2", "", "50", "25", "6"};
+    state = stateFor(bga);
+    set(bga.entries);
+    texts = v->dimensionTexts();
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("C 50 mils"), QStringLiteral("D 25 mils")}));
+}
+
+TEST_F(PreviewTest, KeysZoomFitAndClose)
+{
+    show(job.entries);
+    PreviewView* v = window.view();
+    const double fitted = v->pixelsPerMil();
+    const QString scale = v->scaleText();
+    QTest::keyClick(v, Qt::Key_Plus);
+    EXPECT_DOUBLE_EQ(v->pixelsPerMil(), fitted * 1.25);
+    QTest::keyClick(v, Qt::Key_Plus);
+    QTest::keyClick(v, Qt::Key_Plus);
+    EXPECT_NE(v->scaleText(), scale); // the bar follows the zoom
+    QTest::keyClick(v, Qt::Key_Minus);
+    EXPECT_NEAR(v->pixelsPerMil(), fitted * 1.25 * 1.25, 1e-12);
+    QTest::keyClick(v, Qt::Key_0);
+    EXPECT_DOUBLE_EQ(v->pixelsPerMil(), fitted);
+    EXPECT_EQ(v->scaleText(), scale);
+    ASSERT_TRUE(window.isVisible());
+    QTest::keyClick(v, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(PreviewTest, ListsEachFindingUnderItsFileAndNotesWhatOnlyTheRoundingCauses)
+{
+    Job lqfp = qfp100();
+    lqfp.entries = {"100", "15.35", "1.55", "0.5", "0.3", "6"};
+    state = stateFor(lqfp);
+    show(lqfp.entries);
+    const auto* list = window.findChild<QListWidget*>(QStringLiteral("previewFindings"));
+    ASSERT_NE(list, nullptr);
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i)
+        rows << list->item(i)->text();
+    const int tango = int(rows.indexOf(QStringLiteral("Arquivo Tango")));
+    const int kicad = int(rows.indexOf(QStringLiteral("Footprint KiCad")));
+    ASSERT_EQ(tango, 0) << rows.join('\n').toStdString();
+    ASSERT_GT(kicad, tango);
+    const Finding* pairs = nullptr;
+    for (const Finding& f : window.findings())
+        if (f.kind == CheckKind::Clearance)
+            pairs = &f;
+    ASSERT_NE(pairs, nullptr);
+    const int row = window.rowOf(*pairs);
+    EXPECT_GT(row, tango);
+    EXPECT_LT(row, kicad);
+    EXPECT_TRUE(pairs->roundingOnly);
+    EXPECT_TRUE(rows[row].startsWith(QStringLiteral("28 pares de pads a menos de 0.2 mm")));
+    EXPECT_TRUE(rows[row].endsWith(
+        QStringLiteral("(só no arquivo Tango, pelo arredondamento para mils inteiros).")))
+        << rows[row].toStdString();
+    // The exact footprint has no pairs.
+    for (const Finding& f : window.kicadFindings())
+        EXPECT_NE(f.kind, CheckKind::Clearance) << f.message;
+    EXPECT_TRUE(rows.mid(kicad + 1).filter(QStringLiteral("pares")).isEmpty())
+        << rows.join('\n').toStdString();
+    // Headings pick out nothing.
+    EXPECT_FALSE(list->item(tango)->flags() & Qt::ItemIsSelectable);
 }
 
 TEST_F(PreviewTest, TheLimitBoxesShowTheUnitOfTheWindowAndTakeOnlyGoodNumbers)
@@ -246,23 +410,27 @@ TEST_F(PreviewTest, TheLimitBoxesShowTheUnitOfTheWindowAndTakeOnlyGoodNumbers)
     EXPECT_EQ(gap->text(), QStringLiteral("0.2"));
     EXPECT_EQ(web->text(), QStringLiteral("0.1"));
 
-    // Typed in mm, stored in mm; the count follows the new limit.
+    // Typed in mm, stored in mm, taken when the typing pauses; the count
+    // follows the new limit.
     std::vector<CheckLimits> told;
     QObject::connect(&window, &PreviewWindow::limitsChanged,
                      [&](const CheckLimits& l) { told.push_back(l); });
     gap->clear();
     QTest::keyClicks(gap, "0.15");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.empty(); }, 5000));
     settle(window);
-    ASSERT_FALSE(told.empty());
     EXPECT_DOUBLE_EQ(told.back().minGapMm, 0.15);
     EXPECT_DOUBLE_EQ(window.limits().minGapMm, 0.15);
     for (const Finding& f : window.findings())
         EXPECT_NE(f.kind, CheckKind::Clearance) << f.message; // 0.178 mm is no longer short of it
 
-    // Bad text: told so, and the last good limit stays in use.
+    // Bad text: told so, and the last good limit stays in use, even the
+    // "0" passed on the way to "0,3" and Enter on the bad text.
     const std::size_t toldBefore = told.size();
-    gap->setText(QStringLiteral("0")); // set, not typed: no limit is taken
-    QTest::keyClicks(gap, ",3");
+    gap->clear();
+    QTest::keyClicks(gap, "0,3");
+    QTest::keyClick(gap, Qt::Key_Return);
+    QTest::qWait(1000);
     EXPECT_EQ(told.size(), toldBefore);
     EXPECT_DOUBLE_EQ(window.limits().minGapMm, 0.15);
     EXPECT_TRUE(window.limitProblem().contains(QStringLiteral("\"0,3\" não é um número")))
@@ -271,6 +439,7 @@ TEST_F(PreviewTest, TheLimitBoxesShowTheUnitOfTheWindowAndTakeOnlyGoodNumbers)
         << window.limitProblem().toStdString();
     web->clear();
     QTest::keyClicks(web, "-1");
+    QTest::keyClick(web, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(window.limits().minWebMm, 0.1);
     EXPECT_TRUE(window.limitProblem().contains(QStringLiteral("negativo")))
         << window.limitProblem().toStdString();
@@ -282,10 +451,30 @@ TEST_F(PreviewTest, TheLimitBoxesShowTheUnitOfTheWindowAndTakeOnlyGoodNumbers)
               QStringLiteral("5.905")); // 0.15 × 39.37 = 5.9055, cut as messages cut it
     EXPECT_EQ(web->text(), QStringLiteral("3.937"));
     EXPECT_TRUE(window.limitProblem().isEmpty());
-    // Typed in mils, stored in mm.
+    // Typed in mils, stored in mm; Enter takes it at once.
     gap->clear();
     QTest::keyClicks(gap, "10");
+    QTest::keyClick(gap, Qt::Key_Return);
     EXPECT_NEAR(window.limits().minGapMm, 10 / 39.37, 1e-12);
+}
+
+TEST_F(PreviewTest, ALimitTypedWithACommaNeverSwitchesTheCheckOff)
+{
+    Job mm = qfp100();
+    state = stateFor(mm);
+    show(mm.entries);
+    auto* gap = window.findChild<QLineEdit*>(QStringLiteral("previewMinGap"));
+    ASSERT_NE(gap, nullptr);
+    ASSERT_EQ(gap->text(), QStringLiteral("0.2"));
+    gap->selectAll();
+    QTest::keyClicks(gap, "0,15"); // passes through "0" on the way
+    QTest::qWait(1000);
+    settle(window);
+    EXPECT_DOUBLE_EQ(window.limits().minGapMm, 0.2);
+    bool clearance = false;
+    for (const Finding& f : window.findings())
+        clearance = clearance || f.kind == CheckKind::Clearance;
+    EXPECT_TRUE(clearance);
 }
 
 int main(int argc, char** argv)

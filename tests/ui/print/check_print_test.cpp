@@ -133,17 +133,6 @@ TEST(PrintCheckPage, NamesTheTangoFileOnlyWhenItHoldsWhatIsPrinted)
     EXPECT_NE(other.find("ainda não gravado"), std::string::npos);
 }
 
-TEST(PrintCheckPage, TheDialogOpensOnTheLocalesPaper)
-{
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    ScriptedPrintDialog dialog;
-    printCheckPage(nullptr, stateOf(Family::Soj), EntryTexts{}, dialog);
-    QLocale::setDefault(saved);
-    ASSERT_TRUE(dialog.offered);
-    EXPECT_EQ(dialog.offered->id(), QPageSize::Letter);
-}
-
 } // namespace
 } // namespace ferrolay::ui::test
 

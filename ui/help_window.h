@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QTextBrowser>
+
+namespace ferrolay::ui {
+
+class Dialogs;
+
+// The program's help file: the manual built into its resources.
+inline constexpr const char* kHelpFile = ":/help/manual.html";
+
+// The manual in Qt's text browser, modeless beside the main window. Its
+// pictures of the families are drawn as the main window draws them.
+class HelpWindow : public QTextBrowser {
+    Q_OBJECT
+public:
+    explicit HelpWindow(QWidget* owner, const QString& file);
+
+    QVariant loadResource(int type, const QUrl& name) override;
+};
+
+// "Ajuda › Ajuda...": the help file in its window, raised when already
+// open; the about box when the file is missing, as before there was one.
+void showHelp(QWidget* owner, Dialogs& dialogs,
+              const QString& file = QString::fromLatin1(kHelpFile));
+
+} // namespace ferrolay::ui
