@@ -116,11 +116,12 @@ std::vector<Finding> landPatternFindings(const LibraryFootprint& f, const Footpr
     if (f.bodyEstimated)
         add("corpo estimado em " + mm(f.body.width) + " x " + mm(f.body.length)
             + " a partir dos pads; informe o corpo do datasheet para o desenho e o nome exatos");
-    if (f.rows && !f.pattern.pads.empty() && f.body.width >= f.rowGap)
+    // Leads may tuck under the body (J lead, no lead), but a body wider than
+    // the lands' outer ends would hang over every pad.
+    if (f.rows && !f.pattern.pads.empty() && f.body.width > f.rowSpan)
         add("o corpo (" + mm(f.body.width)
-            + " de largura) não cabe entre as fileiras, cujos "
-              "pads têm os centros a "
-            + mm(f.rowGap) + " um do outro");
+            + " de largura) não cabe entre as fileiras, cujos pads vão de uma ponta à outra em "
+            + mm(f.rowSpan));
     if (f.silkClearance < kSilkToCopper - 1e-6)
         add("a serigrafia chega a " + mm(std::max(f.silkClearance, 0.0))
             + " do cobre, menos que os 0.2 mm que a biblioteca do KiCad pede");

@@ -159,6 +159,10 @@ public:
 
 private:
     void turnPads();
+    struct RowReach {
+        double across = 0, along = 0, halfAcross = 0, halfAlong = 0;
+    };
+    RowReach rowReach(const LandPad& pad, double tilt) const;
     void findBody();
     void drawFab();
     void drawSilk();
@@ -214,6 +218,26 @@ void Dresser::turnPads()
 
 // The body in its own frame: the rows' frame before any turn, x along the
 // first row (or the grid's columns).
+// Where a row's pad lies, in the rows' own terms: its centre's distance
+// from the part's centre across the rows and along them, and its half
+// sizes in those directions.
+Dresser::RowReach Dresser::rowReach(const LandPad& pad, double tilt) const
+{
+    const Point p = turn(pad.centre, -tilt);
+    const bool acrossY = !four_ || std::abs(p.y) >= std::abs(p.x);
+    RowReach r;
+    if (pad.shape == PadShape::Oval) {
+        r.halfAcross = pad.size.x / 2;
+        r.halfAlong = pad.size.y / 2;
+    } else {
+        r.halfAcross = acrossY ? pad.size.y / 2 : pad.size.x / 2;
+        r.halfAlong = acrossY ? pad.size.x / 2 : pad.size.y / 2;
+    }
+    r.across = acrossY ? std::abs(p.y) : std::abs(p.x);
+    r.along = acrossY ? std::abs(p.x) : std::abs(p.y);
+    return r;
+}
+
 void Dresser::findBody()
 {
     const auto& pads = layout_.pads;
@@ -229,21 +253,10 @@ void Dresser::findBody()
         // Rows: through the pads' inner ends across them, over the pads along.
         double inner = INFINITY, outerAcross = 0, along = 0;
         for (const LandPad& pad : pads) {
-            const Point p = turn(pad.centre, -tilt);
-            const bool acrossY = !four_ || std::abs(p.y) >= std::abs(p.x);
-            double ha = 0, hl = 0;
-            if (pad.shape == PadShape::Oval) {
-                ha = pad.size.x / 2;
-                hl = pad.size.y / 2;
-            } else {
-                ha = acrossY ? pad.size.y / 2 : pad.size.x / 2;
-                hl = acrossY ? pad.size.x / 2 : pad.size.y / 2;
-            }
-            const double a = acrossY ? std::abs(p.y) : std::abs(p.x);
-            const double l = acrossY ? std::abs(p.x) : std::abs(p.y);
-            inner = std::min(inner, a - ha);
-            outerAcross = std::max(outerAcross, a + ha);
-            along = std::max(along, l + hl);
+            const RowReach r = rowReach(pad, tilt);
+            inner = std::min(inner, r.across - r.halfAcross);
+            outerAcross = std::max(outerAcross, r.across + r.halfAcross);
+            along = std::max(along, r.along + r.halfAlong);
         }
         if (pads.empty())
             inner = outerAcross = along = 0.5;
@@ -259,10 +272,11 @@ void Dresser::findBody()
     // In the zero orientation's terms: rows' width across them.
     f_.body = grid_ ? BodySize{2 * half_.x, 2 * half_.y} : BodySize{2 * half_.y, 2 * half_.x};
     f_.rows = !grid_;
-    if (!grid_ && !pads.empty()) {
-        const Point first = turn(pads.front().centre, -tilt);
-        f_.rowGap = 2 * std::abs(first.y);
-    }
+    if (!grid_)
+        for (const LandPad& pad : pads) {
+            const RowReach r = rowReach(pad, tilt);
+            f_.rowSpan = std::max(f_.rowSpan, 2 * (r.across + r.halfAcross));
+        }
 }
 
 void Dresser::drawFab()

@@ -46,7 +46,7 @@ struct LibraryFootprint {
     BodySize body; // in the zero orientation's terms, millimetres
     bool bodyEstimated = false;
     bool rows = false;        // pad rows rather than a grid
-    double rowGap = 0;        // rows: distance between opposite rows' pad centres
+    double rowSpan = 0;       // rows: from the outer end of one row's pads to the other's
     double silkClearance = 0; // the nearest silk comes to copper
     std::string datasheet, model;
 };

@@ -225,8 +225,13 @@ TEST(LibraryFindings, EstimatedBodyAndABodyWiderThanTheRows)
     KicadChoices fits;
     fits.body = BodySize{7.62, 15.6};
     EXPECT_EQ(messages(fits), "");
+    // J leads and no-lead terminals lie under the body: wider than the pad
+    // centres (330 mils) is normal, wider than the lands' ends (410) is not.
+    KicadChoices overLeads;
+    overLeads.body = BodySize{9, 15.6};
+    EXPECT_EQ(messages(overLeads), "");
     KicadChoices wide;
-    wide.body = BodySize{9, 15.6};
+    wide.body = BodySize{10.5, 15.6};
     EXPECT_NE(messages(wide).find("não cabe entre as fileiras"), std::string::npos)
         << messages(wide);
 }
