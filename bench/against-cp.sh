@@ -3,6 +3,7 @@
 # wrote that is also flushed to disk (dd conv=fsync, as ferrolay-gen fsyncs
 # before its rename), in the same run, and prints the ratio and peak memory.
 # The design checks are left out (--quiet): bench/checks_bench times them.
+# The two commands run in turns, best of ROUNDS (default 20) each.
 #   bench/against-cp.sh [path/to/ferrolay-gen]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,17 +15,25 @@ trap 'rm -rf "$work"' EXIT
 
 now() { date +%s%N; }
 
-# Best of $rounds, in microseconds, of the command given.
-best() {
-    local best=0 t0 t1 d i
+# Best of $rounds, in microseconds, of the generator's command and of the
+# copy, run in turns so that a busy moment of the machine falls on both.
+best_pair() {
+    local out=$1 copy=$2
+    shift 2
+    local best_gen=0 best_cp=0 t0 t1 d i
     for ((i = 0; i < rounds; i++)); do
         t0=$(now)
         "$@" >/dev/null
         t1=$(now)
         d=$(((t1 - t0) / 1000))
-        if [ "$best" -eq 0 ] || [ "$d" -lt "$best" ]; then best=$d; fi
+        if [ "$best_gen" -eq 0 ] || [ "$d" -lt "$best_gen" ]; then best_gen=$d; fi
+        t0=$(now)
+        dd if="$out" of="$copy" bs=1M conv=fsync status=none
+        t1=$(now)
+        d=$(((t1 - t0) / 1000))
+        if [ "$best_cp" -eq 0 ] || [ "$d" -lt "$best_cp" ]; then best_cp=$d; fi
     done
-    echo "$best"
+    echo "$best_gen $best_cp"
 }
 
 peak_kb() {
@@ -35,22 +44,27 @@ peak_kb() {
     fi
 }
 
+# case_ NAME OUTPUT-OPTION EXTENSION ARGS...: the file the option writes.
 case_() {
-    local name=$1
-    shift
-    local out="$work/$name.PCB"
-    "$gen" "$@" --quiet --output "$out"
-    local size gen_us cp_us kb
+    local name=$1 option=$2 ext=$3
+    shift 3
+    local out="$work/case.$ext"
+    "$gen" "$@" --quiet "$option" "$out"
+    local size times kb
     size=$(stat -c %s "$out")
-    gen_us=$(best "$gen" "$@" --quiet --output "$out")
-    cp_us=$(best dd if="$out" of="$work/copy.PCB" bs=1M conv=fsync status=none)
-    kb=$(peak_kb "$gen" "$@" --quiet --output "$out")
-    awk -v n="$name" -v s="$size" -v g="$gen_us" -v c="$cp_us" -v k="$kb" 'BEGIN {
-        printf "%-34s %9.1f MB  ferrolay-gen %8.2f ms  dd fsync %8.2f ms  ratio %5.2f  peak %s kB\n",
-               n, s / 1e6, g / 1000, c / 1000, g / c, k }'
+    times=$(best_pair "$out" "$work/copy.$ext" "$gen" "$@" --quiet "$option" "$out")
+    kb=$(peak_kb "$gen" "$@" --quiet "$option" "$out")
+    awk -v n="$name" -v s="$size" -v t="$times" -v k="$kb" 'BEGIN {
+        split(t, p, " ")
+        printf "%-40s %9.1f MB  ferrolay-gen %8.2f ms  dd fsync %8.2f ms  ratio %5.2f  peak %s kB\n",
+               n, s / 1e6, p[1] / 1000, p[2] / 1000, p[1] / p[2], k }'
 }
 
 echo "best of $rounds runs each"
-case_ "qfp 4000 pins 45 degrees" --family qfp --angle 45 --n 4000 --a 3000 --b 80 --c 2 --d 1
-case_ "bga 1000 x 420 45 degrees" --family bga --angle 45 --nx 1000 --ny 420 --c 4 --d 2
-case_ "xbga 1000 x 420 0 degrees" --family xbga --nx 1000 --ny 420 --c 4 --d 2
+case_ "qfp 4000 pins 45 degrees" --output PCB --family qfp --angle 45 --n 4000 --a 3000 --b 80 --c 2 --d 1
+case_ "bga 1000 x 420 45 degrees" --output PCB --family bga --angle 45 --nx 1000 --ny 420 --c 4 --d 2
+case_ "xbga 1000 x 420 0 degrees" --output PCB --family xbga --nx 1000 --ny 420 --c 4 --d 2
+# The largest grid of all: a 7 mil pitch fits most pads on the page.
+largest=(--family bga --angle 45 --nx 1000 --ny 420 --c 7 --d 4)
+case_ "largest grid, Tango" --output PCB "${largest[@]}"
+case_ "largest grid, KiCad" --kicad kicad_mod "${largest[@]}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs both fuzz targets for longer than CI does, one after the other, and
-# prints the number of executions of each. The corpora they grow are kept in
-# build-fuzz/corpus (generation) and build-fuzz/reader_corpus (reader).
+# Runs the three fuzz targets for longer than CI does, one after the other,
+# and prints the number of executions of each and in all. The corpora they
+# grow are kept in build-fuzz/corpus (generation), build-fuzz/reader_corpus
+# (reader) and build-fuzz/batch_corpus (the batch tool in process).
 #   bench/fuzz.sh [seconds]        (default 600 a target; JOBS=n runs n fuzzers)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,9 +13,11 @@ jobs=${JOBS:-1}
 cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 cmake --build build-fuzz -j"$(nproc)" >/dev/null
 status=0
+total=0
 # target, corpus, dictionary, replay program
 for run in "generate_fuzz corpus generate.dict fuzz_replay" \
-           "reader_fuzz reader_corpus reader.dict reader_fuzz_replay"; do
+           "reader_fuzz reader_corpus reader.dict reader_fuzz_replay" \
+           "batch_fuzz batch_corpus batch.dict batch_fuzz_replay"; do
     read -r target corpus dict replay <<<"$run"
     logs=build-fuzz/logs/$target
     mkdir -p "build-fuzz/$corpus" "$logs"
@@ -30,6 +33,7 @@ for run in "generate_fuzz corpus generate.dict fuzz_replay" \
         /stat::number_of_executed_units/ { runs += $2 }
         /stat::peak_rss_mb/ { if ($2 > rss) rss = $2 }
         END { printf "%s: %d executions in %d s by %d fuzzers, peak %d MB\n", t, runs, s, j, rss }' "$logs"/*.log
+    total=$((total + $(awk '/stat::number_of_executed_units/ { runs += $2 } END { print runs + 0 }' "$logs"/*.log)))
     echo "corpus: $(find "build-fuzz/$corpus" -type f | wc -l) inputs in build-fuzz/$corpus"
     if [ "$failed" -ne 0 ]; then
         grep -h -A30 -E "==ERROR|deadly signal|$target:" "$logs"/*.log | head -80
@@ -37,4 +41,5 @@ for run in "generate_fuzz corpus generate.dict fuzz_replay" \
         status=1
     fi
 done
+echo "all targets: $total executions"
 exit "$status"

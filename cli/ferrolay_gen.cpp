@@ -19,13 +19,12 @@
 #include "core/save/errno_text.h"
 #include "core/tango/run.h"
 
-#ifdef FERROLAY_WITH_PDF
+#include "core/picture/page_pdf.h"
 #include "core/save/planned_outputs.h"
-#include "render/page_render.h"
-#endif
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -35,6 +34,16 @@ namespace ferrolay::cli {
 namespace {
 
 constexpr const char* kProgram = "ferrolay-gen: ";
+
+// The locale's paper, as the window chooses it, from the variables the C
+// library reads for measurements.
+PaperSize localPaper()
+{
+    for (const char* variable : {"LC_ALL", "LC_MEASUREMENT", "LANG"})
+        if (const char* v = std::getenv(variable); v && *v)
+            return paperOfLocale(v);
+    return a4Paper();
+}
 
 bool toStandardOutput(const std::optional<std::string>& path) { return path && *path == "-"; }
 
@@ -134,7 +143,8 @@ KicadChoices kicadChoicesOf(const GenRequest& r)
 // Every output is prepared completely before any is committed, and never
 // two into one file. Each file's design checks are printed under its name
 // when the run writes more than one kind of footprint.
-void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, PartRun* part)
+void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, PartRun* part,
+                const FileOutputMaker& makeFile)
 {
     const CheckLimits limits = limitsOf(r);
     const bool tango = r.output || r.svg || r.pdf;
@@ -151,7 +161,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     std::optional<KicadExport> kicad;
     std::string libraryFile;
     if (r.kicad || r.kicadLib) {
-        kicad = prepareKicadExport(choices, read, limits, kicadChoicesOf(r));
+        kicad = prepareKicadExport(choices, read, limits, kicadChoicesOf(r), !r.quiet || picture);
         if (r.kicadLib) {
             const LibraryFootprint& f = kicad->model;
             const std::string name = r.name
@@ -182,25 +192,25 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     if (r.kicadLib)
         planned.push_back({libraryFile, "o footprint KiCad",
                            [&](Output& out) { writeKicadExport(*kicad, libraryFile, out); }});
+    std::optional<CheckPage> sheet;
     if (r.pdf) {
-#ifdef FERROLAY_WITH_PDF
         PageOptions page;
-        page.paper = r.paper ? *r.paper : render::paperFor();
+        page.paper = r.paper ? *r.paper : localPaper();
         page.date = pageDateText();
         if (r.output && !toStandardOutput(r.output))
             page.tangoFile = *r.output;
-        // Laid out and rendered once, before anything is opened: a footprint
-        // too big for the paper writes nothing at all.
-        PageContent content{drawn->drawing, drawn->afterRun, read, messagesOf(drawn->findings)};
-        auto bytes = std::make_shared<const std::string>(
-            render::checkPagePdf(layOutCheckPage(std::move(content), page)));
-        planned.push_back({*r.pdf, "a folha 1:1 em PDF", [bytes](Output& out) {
+        // Laid out before anything is opened: a footprint too big for the
+        // paper writes nothing at all. The PDF streams from the layout.
+        PageContent content{{}, drawn->afterRun, read, messagesOf(drawn->findings)};
+        if (r.svg)
+            content.drawing = drawn->drawing;
+        else
+            content.drawing = std::move(drawn->drawing); // half a million pads are not copied
+        sheet = layOutCheckPage(std::move(content), page);
+        planned.push_back({*r.pdf, "a folha 1:1 em PDF", [&](Output& out) {
                                out.open();
-                               out.write(*bytes);
+                               writeCheckPagePdf(*sheet, out);
                            }});
-#else
-        throw RunError("Esta versão do ferrolay-gen foi feita sem Qt e não grava PDF.");
-#endif
     }
     // The library folder is made only once everything is ready to write,
     // and taken away again if the writing fails before filling it.
@@ -214,9 +224,10 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     }
     std::vector<SavedFile> saved;
     try {
-        saved = writeOutputs(
-            planned, &standardOutput,
-            {.keepIdentical = part != nullptr, .deferredRenames = part ? part->renames : nullptr});
+        saved = writeOutputs(planned, &standardOutput,
+                             {.keepIdentical = part != nullptr,
+                              .deferredRenames = part ? part->renames : nullptr,
+                              .makeFile = makeFile});
     } catch (...) {
         if (madeLibrary) {
             std::error_code ignored;
@@ -257,7 +268,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
 namespace {
 
 int run(std::span<const std::string> args, Output& out, std::ostream& err, PartRun* part,
-        bool errIsTerminal)
+        bool errIsTerminal, const FileOutputMaker& makeFile)
 {
     GenRequest request;
     try {
@@ -282,7 +293,7 @@ int run(std::span<const std::string> args, Output& out, std::ostream& err, PartR
             if (part)
                 part->entries = entries;
             if (request.output || request.svg || request.pdf || request.kicad || request.kicadLib)
-                writeFiles(request, out, err, part);
+                writeFiles(request, out, err, part, makeFile);
             if (request.showEntries)
                 out.write(entries + "\n");
         }
@@ -301,14 +312,14 @@ int run(std::span<const std::string> args, Output& out, std::ostream& err, PartR
 } // namespace
 
 int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream& err,
-                   bool errIsTerminal)
+                   bool errIsTerminal, const FileOutputMaker& makeFile)
 {
-    return run(args, out, err, nullptr, errIsTerminal);
+    return run(args, out, err, nullptr, errIsTerminal, makeFile);
 }
 
 int runPart(std::span<const std::string> args, Output& out, std::ostream& err, PartRun& part)
 {
-    return run(args, out, err, &part, false);
+    return run(args, out, err, &part, false, {});
 }
 
 } // namespace ferrolay::cli

@@ -15,9 +15,10 @@ namespace ferrolay::cli {
 // 1 the run failed (nothing written), 2 a usage error. Bytes meant for
 // standard output (a file given as "-", the help) go to `out`; messages
 // to `err`.
-// `errIsTerminal` lets a batch show its progress on `err`.
+// `errIsTerminal` lets a batch show its progress on `err`. Files go where
+// `makeFile` says, when given.
 int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream& err,
-                   bool errIsTerminal = false);
+                   bool errIsTerminal = false, const FileOutputMaker& makeFile = {});
 
 // What one part of a batch hands back besides its files and messages.
 struct PartRun {

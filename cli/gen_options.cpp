@@ -4,6 +4,7 @@
 #include "core/kicad/footprint_name.h"
 #include "core/record/entry_texts.h"
 #include "core/record/exposed_pad.h"
+#include "core/record/message_quote.h"
 
 #include <algorithm>
 #include <array>
@@ -16,10 +17,13 @@ namespace ferrolay::cli {
 
 namespace {
 
-std::string quoted(std::string_view v) { return "'" + std::string(v) + "'"; }
+std::string quoted(std::string_view v) { return "'" + messageExcerpt(v) + "'"; }
 
+// "+5" as "--a +5" reads it.
 std::optional<i16> wholeNumber(std::string_view text)
 {
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-')
+        text.remove_prefix(1);
     i16 v = 0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), v);
     if (r.ec != std::errc() || r.ptr != text.data() + text.size())
@@ -59,12 +63,27 @@ void setPaper(GenRequest& r, std::string_view v)
 // A limit of the design checks: a plain length, zero or more.
 std::optional<double> limitValue(std::string_view option, std::string_view v)
 {
+    constexpr double kLargest = 1e6;
     double d = 0;
-    auto r = std::from_chars(v.data(), v.data() + v.size(), d, std::chars_format::fixed);
-    if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !(d >= 0) || d > 1e6)
+    auto r = std::from_chars(v.data(), v.data() + v.size(), d);
+    const bool whole = r.ptr == v.data() + v.size();
+    if (whole && (r.ec == std::errc::result_out_of_range || (r.ec == std::errc() && d > kLargest)))
+        throw UsageError{std::string(option) + " " + quoted(v)
+                         + " é grande demais (no máximo 1000000)"};
+    if (r.ec != std::errc() || !whole || !(d >= 0))
         throw UsageError{std::string(option) + " deve ser um comprimento de 0 para cima, não "
                          + quoted(v)};
     return d;
+}
+
+// An output needs a file to go to; "" is a slip of the shell, not a name.
+void setOutputPath(std::optional<std::string>& into, std::string_view option, std::string_view v)
+{
+    if (v.empty())
+        throw UsageError{std::string(option)
+                         + " precisa de um caminho de arquivo, não de um texto "
+                           "vazio"};
+    into = v;
 }
 
 void setKicadStem(std::string_view option, std::string_view stem)
@@ -75,6 +94,8 @@ void setKicadStem(std::string_view option, std::string_view stem)
 
 void setKicad(GenRequest& r, std::string_view v)
 {
+    if (v.empty())
+        setOutputPath(r.kicad, "--kicad", v);
     if (v == "-")
         throw UsageError{"--kicad precisa de um arquivo: o nome do footprint é o do arquivo"};
     if (std::filesystem::path(v).stem().empty())
@@ -246,9 +267,9 @@ constexpr GenOption kOptions[] = {
     {"--swell", nullptr, "N", "expansão da máscara de solda em mils inteiros", kDefaultSwellText,
      setSwell},
     {"--output", "-o", "CAMINHO|-", "o arquivo .PCB a gravar, ou - para a saída padrão", nullptr,
-     [](GenRequest& r, std::string_view v) { r.output = v; }},
+     [](GenRequest& r, std::string_view v) { setOutputPath(r.output, "--output", v); }},
     {"--svg", nullptr, "CAMINHO", "grava também (ou só) o desenho do footprint em SVG", nullptr,
-     [](GenRequest& r, std::string_view v) { r.svg = v; }},
+     [](GenRequest& r, std::string_view v) { setOutputPath(r.svg, "--svg", v); }},
     {"--kicad", nullptr, "CAMINHO", "grava também o footprint do KiCad (.kicad_mod)", nullptr,
      setKicad},
     {"--kicad-lib", nullptr, "PASTA.pretty",
@@ -265,7 +286,7 @@ constexpr GenOption kOptions[] = {
     {"--model", nullptr, "CAMINHO", "modelo 3D do footprint do KiCad", nullptr,
      [](GenRequest& r, std::string_view v) { r.model = v; }},
     {"--pdf", nullptr, "CAMINHO", "grava também a folha de conferência 1:1 em PDF", nullptr,
-     [](GenRequest& r, std::string_view v) { r.pdf = v; }},
+     [](GenRequest& r, std::string_view v) { setOutputPath(r.pdf, "--pdf", v); }},
     {"--paper", nullptr, "a4|letter", "papel da folha 1:1", "o do idioma do sistema", setPaper},
     {"--quiet", "-q", nullptr, "não mostra os avisos de projeto", nullptr,
      [](GenRequest& r, std::string_view) { r.quiet = true; }},
@@ -370,6 +391,9 @@ void checkCalculatorUse(const GenRequest& r)
                              "pinos; em bga e xbga use --ball"};
         if (!c.ball)
             throw UsageError{"para bga e xbga a calculadora precisa de --ball"};
+        if (c.fabTol || c.placeTol)
+            throw UsageError{"--fab-tol e --place-tol são de fileiras de pinos; em bga e xbga a "
+                             "ilha sai da tabela de esferas, sem tolerâncias"};
     } else {
         if (balls)
             throw UsageError{"--ball e --ball-kind são de bga e xbga; em soj e qfp use "

@@ -1,26 +1,17 @@
 #include "page_render.h"
 
+#include "core/picture/page_pdf.h"
 #include "core/record/run_error.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QHashSeed>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <cmath>
-#include <cstring>
-#include <ctime>
-#include <memory>
 
 namespace ferrolay::render {
 
 namespace {
-
-// Fine enough that a 1 inch bar lands within a thousandth of a millimetre.
-constexpr int kPdfDpi = 1200;
 
 QColor colour(Ink ink)
 {
@@ -39,46 +30,6 @@ QColor colour(Ink ink)
     return QColor(0, 0, 0);
 }
 
-void ensureGuiApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    // Kept for the life of the program: Qt's fonts belong to it.
-    static int argc = 3;
-    static char name[] = "ferrolay", platform[] = "-platform", offscreen[] = "offscreen";
-    static char* argv[] = {name, platform, offscreen, nullptr};
-    // Qt's hashes otherwise change the order of the PDF's fonts run to run.
-    QHashSeed::setDeterministicGlobalSeed();
-    static std::unique_ptr<QGuiApplication> app(new QGuiApplication(argc, argv));
-}
-
-// Qt stamps the PDF with the time it is made; SOURCE_DATE_EPOCH's moment
-// takes its place, in the same number of bytes, so the offsets still hold.
-void stampCreationDate(QByteArray& pdf)
-{
-    const auto epoch = sourceDateEpoch();
-    if (!epoch)
-        return;
-    const QByteArray key = "/CreationDate (D:";
-    const qsizetype at = pdf.indexOf(key);
-    const qsizetype end = at < 0 ? -1 : pdf.indexOf(')', at);
-    if (end < 0)
-        return;
-    std::tm utc{};
-    gmtime_r(&*epoch, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%SZ", &utc);
-    const qsizetype from = at + key.size();
-    if (end - from == static_cast<qsizetype>(std::strlen(stamp)))
-        pdf.replace(from, end - from, stamp);
-}
-
-QPageSize pageSizeOf(const PaperSize& paper)
-{
-    return QPageSize(QSizeF(paper.width, paper.height), QPageSize::Millimeter,
-                     QString::fromStdString(paper.name));
-}
-
 } // namespace
 
 PaperSize paperFor(const QLocale& locale)
@@ -93,7 +44,7 @@ void paintCheckPage(QPainter& p, const CheckPage& page, double k)
     p.setRenderHint(QPainter::TextAntialiasing, true);
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::Monospace);
-    for (const PageItem& i : page.items) {
+    forEachMark(page, [&](const PageItem& i) {
         const QColor c = colour(i.ink);
         const QPointF a(i.x1 * k, i.y1 * k), b(i.x2 * k, i.y2 * k);
         switch (i.kind) {
@@ -136,34 +87,15 @@ void paintCheckPage(QPainter& p, const CheckPage& page, double k)
             break;
         }
         }
-    }
+    });
     p.restore();
 }
 
 std::string checkPagePdf(const CheckPage& page)
 {
-    ensureGuiApplication();
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setTitle(QStringLiteral("Ferrolay - conferência 1:1"));
-        writer.setCreator(QStringLiteral("Ferrolay"));
-        writer.setResolution(kPdfDpi);
-        if (!writer.setPageLayout(
-                QPageLayout(pageSizeOf(page.paper), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0))))
-            throw RunError("O PDF não aceitou a folha " + page.paper.name + ".");
-        QPainter p;
-        if (!p.begin(&writer))
-            throw RunError("O PDF da página não pôde ser criado.");
-        paintCheckPage(p, page, kPdfDpi / 25.4);
-        p.end();
-    }
-    if (bytes.isEmpty())
-        throw RunError("O PDF da página saiu vazio.");
-    stampCreationDate(bytes);
-    return bytes.toStdString();
+    StringOutput out;
+    writeCheckPagePdf(page, out);
+    return std::move(out.text);
 }
 
 } // namespace ferrolay::render

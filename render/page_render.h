@@ -18,9 +18,8 @@ PaperSize paperFor(const QLocale& locale = QLocale::system());
 // `dotsPerMm` device units per millimetre.
 void paintCheckPage(QPainter& p, const CheckPage& page, double dotsPerMm);
 
-// The page as the bytes of a one-page PDF. Needs no display: when the
-// program has no QGuiApplication yet (the batch tool), one is made on the
-// offscreen platform for the fonts. Throws RunError.
+// The page as the bytes of a one-page PDF, as the core writes it: no
+// display and no QGuiApplication are needed.
 std::string checkPagePdf(const CheckPage& page);
 
 } // namespace ferrolay::render

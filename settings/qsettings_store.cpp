@@ -1,5 +1,6 @@
 #include "settings/settings_store.h"
 
+#include "core/record/number_text.h"
 #include "core/record/run_error.h"
 #include "core/save/atomic_file_output.h"
 #include "core/save/errno_text.h"
@@ -12,6 +13,7 @@
 #include <QVariant>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
@@ -28,9 +30,25 @@ QString userStoreFile()
         + QStringLiteral("/Ferrolay/Ferrolay.conf");
 }
 
+// A store of every key holds a few kilobytes. QSettings reads the whole
+// file into memory, about twice over, so a larger one is not read at all.
+constexpr off_t kLargestStore = 1 << 20;
+
+constexpr const char* kNotRegular = "não é um arquivo comum";
+
+std::string sizeText(off_t bytes)
+{
+    const double b = static_cast<double>(bytes);
+    if (b >= 1e9)
+        return plainNumber(b / 1e9, 1) + " GB";
+    if (b >= 1e6)
+        return plainNumber(b / 1e6, 1) + " MB";
+    return plainNumber(b / 1e3, 1) + " kB";
+}
+
 // Why the file cannot be read as a store, or nothing. A FIFO or a device
 // would block QSettings for ever, so nothing but a regular file is opened.
-std::string unreadableCause(const std::string& file)
+std::string unreadableCause(const std::string& file, bool& tooLarge)
 {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0)
@@ -38,7 +56,12 @@ std::string unreadableCause(const std::string& file)
     if (S_ISDIR(st.st_mode))
         return describeErrno(EISDIR);
     if (!S_ISREG(st.st_mode))
-        return "não é um arquivo comum";
+        return kNotRegular;
+    if (st.st_size > kLargestStore) {
+        tooLarge = true;
+        return "o arquivo tem " + sizeText(st.st_size)
+            + ", e um arquivo de configurações passa de 1 MB só por engano";
+    }
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return describeErrno(errno);
@@ -50,11 +73,14 @@ class QSettingsStore : public SettingsStore {
 public:
     explicit QSettingsStore(const QString& iniFile) : file_(iniFile.toStdString())
     {
-        if (const std::string cause = unreadableCause(file_); !cause.empty()) {
+        if (const std::string cause = unreadableCause(file_, tooLarge_); !cause.empty()) {
             readProblem_ = "As configurações de \"" + file_ + "\" não puderam ser lidas: " + cause
-                + ". Serão usados os valores padrão.";
-            // Not opened at all: a save must not replace what is there.
-            if (cause == "não é um arquivo comum")
+                + ". Serão usados os valores padrão"
+                + (tooLarge_ ? ", e ao sair o arquivo será substituído pelas configurações atuais."
+                             : ".");
+            // Not opened at all: a save must not replace what is there, and
+            // a huge file is replaced only by a whole new store.
+            if (cause == kNotRegular || tooLarge_)
                 return;
         }
         settings_.emplace(iniFile, QSettings::IniFormat);
@@ -95,8 +121,12 @@ public:
     void sync() override
     {
         saveProblem_.clear();
+        if (!settings_ && tooLarge_) {
+            replaceTooLarge();
+            return;
+        }
         if (!settings_) {
-            saveProblem_ = failedSave("não é um arquivo comum");
+            saveProblem_ = failedSave(kNotRegular);
             return;
         }
         settings_->sync();
@@ -140,7 +170,41 @@ private:
         return "o arquivo não pôde ser gravado";
     }
 
+    // The settings are written whole into a new file beside the old one,
+    // which is replaced only once that file is complete.
+    void replaceTooLarge()
+    {
+        std::string name = file_ + ".XXXXXX";
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0) {
+            saveProblem_ = failedSave(describeErrno(errno));
+            return;
+        }
+        ::close(fd);
+        {
+            QSettings fresh(QString::fromStdString(name), QSettings::IniFormat);
+            for (const auto& [key, text] : unsaved_)
+                fresh.setValue(path(key), QString::fromStdString(text));
+            fresh.sync();
+            if (fresh.status() != QSettings::NoError) {
+                ::unlink(name.c_str());
+                saveProblem_ = failedSave("o novo arquivo não pôde ser gravado");
+                return;
+            }
+        }
+        if (::rename(name.c_str(), file_.c_str()) != 0) {
+            const int err = errno;
+            ::unlink(name.c_str());
+            saveProblem_ = failedSave(describeErrno(err));
+            return;
+        }
+        tooLarge_ = false;
+        settings_.emplace(QString::fromStdString(file_), QSettings::IniFormat);
+        settings_->setFallbacksEnabled(false);
+    }
+
     std::string file_;
+    bool tooLarge_ = false;
     std::optional<QSettings> settings_;
     std::map<std::string, std::string> unsaved_;
     std::string readProblem_;

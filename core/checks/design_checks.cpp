@@ -334,9 +334,14 @@ struct PairScan {
     bool stoppedEarly = false;
 };
 
+// Far more pairs under a limit than any real footprint has: counting stops
+// here and says "pelo menos", so a count below it is always exact.
+constexpr std::size_t kPairCap = 1'000'000;
+
 // Every pair of pads closer than `limit`, pad by pad in file order. Pads
 // much larger than their pitch would make that quadratic, so the scan
-// stops after a budget of candidate pairs and says so.
+// stops past kPairCap pairs, or after a budget of candidate pairs that
+// turned out apart, and says so.
 PairScan scanPairs(const ShapeSource& source, bool mask, double limit, PadSizes* sizes = nullptr)
 {
     PairScan out;
@@ -364,7 +369,8 @@ PairScan scanPairs(const ShapeSource& source, bool mask, double limit, PadSizes*
             else if (g < limit - kEps)
                 out.close.add(i, j, g);
         });
-        out.stoppedEarly = work > budget && i + 1 < pads;
+        out.stoppedEarly
+            = (work > budget || out.joined.count + out.close.count >= kPairCap) && i + 1 < pads;
     }
     return out;
 }

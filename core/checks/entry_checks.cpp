@@ -1,6 +1,7 @@
 #include "entry_checks.h"
 
 #include "core/record/conversions.h"
+#include "core/record/message_quote.h"
 #include "core/record/number_text.h"
 #include "core/record/record_meaning.h"
 
@@ -40,7 +41,7 @@ public:
         if (e.failure)
             return; // the run fails and says so itself
         const double v = e.number;
-        const std::string quoted = "\"" + std::string(trimmedText(e.typed)) + "\"";
+        const std::string quoted = "\"" + messageExcerpt(trimmedText(e.typed)) + "\"";
         if (!e.digits) {
             add(rule.box, caption + ": " + quoted + " não começa com um número e foi lido como 0.");
             return;
@@ -48,7 +49,7 @@ public:
         if (!e.ignored.empty())
             add(rule.box,
                 caption + ": " + quoted + " foi lido como " + plainNumber(v, 6) + "; o texto \""
-                    + e.ignored + "\" depois do número foi ignorado.");
+                    + messageExcerpt(e.ignored) + "\" depois do número foi ignorado.");
         if (rule.whenNegative && v < 0) {
             add(rule.box, caption + " " + rule.whenNegative);
             out_.back().kind = CheckKind::Mirrored;

@@ -8,13 +8,14 @@
 namespace ferrolay {
 
 KicadExport prepareKicadExport(const FootprintState& choices, const EntryValues& read,
-                               const CheckLimits& limits, const KicadChoices& kicad)
+                               const CheckLimits& limits, const KicadChoices& kicad, bool check)
 {
     KicadExport k;
     k.model = libraryFootprint(buildLandPattern(choices, read), kicad);
     if (k.model.pattern.exposedPad)
         planPaste(*k.model.pattern.exposedPad, kicad.paste);
-    k.findings = landPatternFindings(k.model, choices, read, limits);
+    if (check)
+        k.findings = landPatternFindings(k.model, choices, read, limits);
     return k;
 }
 

@@ -1,5 +1,6 @@
 #include "ipc7351.h"
 
+#include "core/record/message_quote.h"
 #include "core/record/number_text.h"
 #include "core/record/run_error.h"
 
@@ -29,7 +30,7 @@ std::string shown(Nanometres v, bool millimetres)
     return displayLength(v, millimetres) + " " + unitName(millimetres);
 }
 
-std::string quoted(std::string_view text) { return "“" + std::string(text) + "”"; }
+std::string quoted(std::string_view text) { return "“" + messageExcerpt(text) + "”"; }
 
 [[noreturn]] void fail(std::string_view field, const std::string& text)
 {
@@ -331,27 +332,45 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-// The whole text as a plain decimal number, or nothing.
-std::optional<double> plainNumber(std::string_view s)
+// A decimal number, with an exponent or not: "-1.5", "+2", "1e308".
+bool numberShaped(std::string_view s)
 {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '-' || s[i] == '+'))
         ++i;
     bool digits = false;
     bool point = false;
-    for (; i < s.size(); ++i) {
+    for (; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {
         if (isDigit(s[i]))
             digits = true;
         else if (s[i] == '.' && !point)
             point = true;
         else
-            return std::nullopt;
+            return false;
     }
     if (!digits)
+        return false;
+    if (i == s.size())
+        return true;
+    if (++i < s.size() && (s[i] == '-' || s[i] == '+'))
+        ++i;
+    if (i == s.size())
+        return false;
+    for (; i < s.size(); ++i)
+        if (!isDigit(s[i]))
+            return false;
+    return true;
+}
+
+// The whole text as a finite decimal number, or nothing.
+std::optional<double> plainNumber(std::string_view s)
+{
+    if (!numberShaped(s))
         return std::nullopt;
     std::string number(s.front() == '+' ? s.substr(1) : s);
-    if (number.back() == '.')
-        number.pop_back();
+    if (const auto dot = number.find('.');
+        dot != std::string::npos && (dot + 1 == number.size() || !isDigit(number[dot + 1])))
+        number.erase(dot, 1); // "2." and "2.e3"
     double v = 0;
     auto r = std::from_chars(number.data(), number.data() + number.size(), v);
     if (r.ec != std::errc() || !std::isfinite(v))
@@ -501,6 +520,8 @@ double readNumber(std::string_view text, std::string_view field)
         fail(field, "falta o valor.");
     if (auto v = plainNumber(s))
         return *v;
+    if (numberShaped(s))
+        fail(field, quoted(s) + " é grande demais.");
     if (s.find(',') != std::string_view::npos
         && plainNumber(std::string(s).replace(s.find(','), 1, ".")))
         fail(field, quoted(s) + " não é um número; use o ponto como separador decimal.");

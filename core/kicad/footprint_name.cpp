@@ -2,6 +2,8 @@
 
 #include "kicad_writer.h"
 
+#include "core/record/message_quote.h"
+
 #include <cmath>
 
 namespace ferrolay {
@@ -93,7 +95,7 @@ std::optional<std::string> footprintNameFault(std::string_view name)
         return "O nome do footprint não é UTF-8 válido, e o KiCad recusaria a biblioteca "
                "inteira. Sugestão: \""
             + suggestion + "\".";
-    return "O nome do footprint \"" + std::string(name)
+    return "O nome do footprint \"" + messageExcerpt(name)
         + "\" tem caracteres que a biblioteca do KiCad não aceita (só A-Z a-z 0-9 _ - . , +). "
           "Sugestão: \""
         + suggestion + "\".";

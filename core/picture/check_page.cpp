@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 
 namespace ferrolay {
 
@@ -28,6 +29,19 @@ std::optional<PaperSize> paperNamed(std::string_view option)
         if (option == p.option)
             return p.size();
     return std::nullopt;
+}
+
+PaperSize paperOfLocale(std::string_view name)
+{
+    static constexpr std::string_view kLetterTerritories[] = {"US", "UM"};
+    const auto under = name.find('_');
+    if (under != std::string_view::npos) {
+        const std::string_view territory = name.substr(under + 1, 2);
+        for (std::string_view t : kLetterTerritories)
+            if (territory == t)
+                return letterPaper();
+    }
+    return a4Paper();
 }
 
 std::string dateText(std::chrono::system_clock::time_point when)
@@ -127,7 +141,11 @@ std::string mm(double v) { return plainNumber(v, 1); }
 // itself is not printed: the paper is the board.
 class PageCanvas : public Canvas {
 public:
-    PageCanvas(CheckPage& page, const Box& view) : page_(page), view_(view) {}
+    PageCanvas(const CheckPage& page, const Box& view,
+               const std::function<void(const PageItem&)>& sink)
+        : page_(page), view_(view), sink_(sink)
+    {
+    }
 
     Box view() const override { return view_; }
     double pixelsPerMil() const override { return 0; }
@@ -162,32 +180,34 @@ public:
     {
         if (skip_)
             return;
-        PageItem& i = add(PageItem::Kind::Line);
+        PageItem i = item(PageItem::Kind::Line);
         i.x1 = x(x1);
         i.y1 = y(y1);
         i.x2 = x(x2);
         i.y2 = y(y2);
         i.width = width * kMmPerMil;
+        sink_(i);
     }
     void dot(double px, double py) override { round(PageItem::Kind::Disc, px, py, 0.5, 0); }
     void text(double px, double py, double size, std::string_view s, Anchor a) override
     {
         if (skip_ || size * kMmPerMil < kMinNameMm)
             return;
-        PageItem& i = add(PageItem::Kind::Text);
+        PageItem i = item(PageItem::Kind::Text);
         i.x1 = x(px);
         i.y1 = y(py);
         i.size = size * kMmPerMil;
         i.anchor = a;
         i.text = std::string(s);
+        sink_(i);
     }
 
 private:
     double x(double mils) const { return page_.originX + mils * kMmPerMil; }
     double y(double mils) const { return page_.originY - mils * kMmPerMil; }
-    PageItem& add(PageItem::Kind k)
+    PageItem item(PageItem::Kind k) const
     {
-        PageItem& i = page_.items.emplace_back();
+        PageItem i;
         i.kind = k;
         i.ink = ink_;
         return i;
@@ -196,26 +216,29 @@ private:
     {
         if (skip_)
             return;
-        PageItem& i = add(k);
+        PageItem i = item(k);
         i.x1 = x(b.x0);
         i.y1 = y(b.y1);
         i.x2 = x(b.x1);
         i.y2 = y(b.y0);
         i.width = width * kMmPerMil;
+        sink_(i);
     }
     void round(PageItem::Kind k, double cx, double cy, double r, double width)
     {
         if (skip_)
             return;
-        PageItem& i = add(k);
+        PageItem i = item(k);
         i.x1 = x(cx);
         i.y1 = y(cy);
         i.radius = r * kMmPerMil;
         i.width = width * kMmPerMil;
+        sink_(i);
     }
 
-    CheckPage& page_;
+    const CheckPage& page_;
     Box view_;
+    const std::function<void(const PageItem&)>& sink_;
     Ink ink_ = Ink::Black;
     bool skip_ = false;
 };
@@ -414,6 +437,17 @@ Box printedExtent(const Drawing& d)
 
 } // namespace
 
+void forEachMark(const CheckPage& page, const std::function<void(const PageItem&)>& f)
+{
+    if (!page.drawing.pads.empty() || !page.drawing.lines.empty()
+        || !page.drawing.markers.empty()) {
+        PageCanvas canvas(page, page.drawingView, f);
+        drawPicture(page.drawing, canvas);
+    }
+    for (const PageItem& i : page.items)
+        f(i);
+}
+
 CheckPage layOutCheckPage(PageContent c, const PageOptions& o)
 {
     CheckPage page;
@@ -448,8 +482,8 @@ CheckPage layOutCheckPage(PageContent c, const PageOptions& o)
     page.originY = cy + (fp.y0 + fp.y1) / 2 * kMmPerMil;
     page.footprint = {cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2};
 
-    PageCanvas canvas(page, fp);
-    drawPicture(c.drawing, canvas);
+    page.drawing = std::move(c.drawing);
+    page.drawingView = fp;
 
     page.titleBlock = {left, titleTop, right, bottom};
     PageItem& frame = page.items.emplace_back();

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ struct PaperOption {
 inline constexpr PaperOption kPaperOptions[] = {{"a4", a4Paper}, {"letter", letterPaper}};
 
 std::optional<PaperSize> paperNamed(std::string_view option);
+
+// The paper of a POSIX locale name ("en_US.UTF-8"): Letter where the locale
+// measures in US inches, as the window's Qt locale tells it, else A4.
+PaperSize paperOfLocale(std::string_view localeName);
 
 inline constexpr double kPageMargin = 10;
 
@@ -66,12 +71,16 @@ struct PageBox {
     double height() const { return bottom - top; }
 };
 
-// The 1:1 check print of one footprint: the page, the marks in painting
-// order, and where the parts a test or a reader looks for ended up.
+// The 1:1 check print of one footprint: the page, its marks, and where the
+// parts a test or a reader looks for ended up. The footprint's marks are
+// made from its drawing as they are painted, so a dense grid's page holds
+// its pads once, not once more as marks; forEachMark gives them all.
 struct CheckPage {
     PaperSize paper;
-    std::vector<PageItem> items;
-    PageBox footprint; // the footprint's marks, at true scale
+    Drawing drawing;             // the footprint, drawn at true scale beneath `items`
+    Box drawingView;             // its extent in board mils
+    std::vector<PageItem> items; // the title block and its frame
+    PageBox footprint;           // the footprint's marks, at true scale
     PageBox titleBlock;
     PageBox metricBar; // exactly 10 mm long
     PageBox inchBar;   // exactly 25.4 mm long
@@ -110,6 +119,10 @@ CheckPage checkPageFor(const FootprintState& state, const EntryTexts& entries,
 
 // The same from a run already made.
 CheckPage layOutCheckPage(PageContent content, const PageOptions& options);
+
+// Every mark of the page in painting order: the footprint's, then the
+// title block's.
+void forEachMark(const CheckPage& page, const std::function<void(const PageItem&)>& f);
 
 // "dd/mm/aaaa" in local time.
 std::string dateText(std::chrono::system_clock::time_point when);

@@ -2,6 +2,7 @@
 #include "errno_text.h"
 #include "file_io.h"
 
+#include "core/record/message_quote.h"
 #include "core/record/run_error.h"
 
 #include <algorithm>
@@ -209,12 +210,14 @@ void AtomicFileOutput::discard()
     pending_.shrink_to_fit();
 }
 
+std::string AtomicFileOutput::shownPath() const { return messageExcerpt(path_, kPathCharacters); }
+
 void AtomicFileOutput::fail(int err, const char* action) { refuse(describeErrno(err), action); }
 
 void AtomicFileOutput::refuse(const std::string& cause, const char* action)
 {
     discard();
-    throw RunError(std::string("Não foi possível ") + action + " o arquivo \"" + path_
+    throw RunError(std::string("Não foi possível ") + action + " o arquivo \"" + shownPath()
                    + "\": " + cause + ".");
 }
 
@@ -382,23 +385,38 @@ void AtomicFileOutput::openTemporary(bool exists, const struct stat& st)
 void AtomicFileOutput::write(std::string_view bytes)
 {
     if (fd_ < 0)
-        throw RunError("O arquivo \"" + path_ + "\" não foi aberto para gravação.");
+        throw RunError("O arquivo \"" + shownPath() + "\" não foi aberto para gravação.");
     if (method_ == Method::Replace && !compare_) {
         if (int err = writeAll(fd_, bytes))
             fail(err, "gravar");
+        startWriteback(written_ + bytes.size());
     } else {
         pending_.append(bytes);
     }
     const unsigned long long before = written_;
     written_ += bytes.size();
-    if (hookSignal_ > 0 && before < hookAfterBytes_ && written_ >= hookAfterBytes_)
+    if (hookSignal_ > 0 && method_ != Method::InPlace && before < hookAfterBytes_
+        && written_ >= hookAfterBytes_)
         ::raise(hookSignal_);
+}
+
+// The disk starts on the file while the rest is still being made, so the
+// flush at commit waits only for the last piece.
+void AtomicFileOutput::startWriteback(unsigned long long upTo)
+{
+    constexpr unsigned long long kStep = 4ull << 20;
+    if (upTo - writebackFrom_ < kStep)
+        return;
+    // Only a hint: where it is refused, the commit's fsync does it all.
+    (void)::sync_file_range(fd_, static_cast<off_t>(writebackFrom_),
+                            static_cast<off_t>(upTo - writebackFrom_), SYNC_FILE_RANGE_WRITE);
+    writebackFrom_ = upTo;
 }
 
 void AtomicFileOutput::commit()
 {
     if (fd_ < 0)
-        throw RunError("O arquivo \"" + path_ + "\" não foi aberto para gravação.");
+        throw RunError("O arquivo \"" + shownPath() + "\" não foi aberto para gravação.");
     if (compare_ && holdsPending()) {
         unchanged_ = true;
         discard();
@@ -487,6 +505,50 @@ void AtomicFileOutput::commitReplace()
                "saída)");
 }
 
+namespace {
+
+// INT, TERM and HUP wait while an in-place write runs: the old bytes are
+// already going, so stopping halfway would leave neither file.
+class HeldSignals {
+public:
+    HeldSignals()
+    {
+        sigemptyset(&held_);
+        for (int sig : kHeld)
+            sigaddset(&held_, sig);
+        ::pthread_sigmask(SIG_BLOCK, &held_, &previous_);
+    }
+    ~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+
+    // A signal that came meanwhile and is delivered once the hold ends.
+    int waiting() const
+    {
+        sigset_t pending;
+        if (::sigpending(&pending) != 0)
+            return 0;
+        for (int sig : kHeld)
+            if (sigismember(&pending, sig) == 1 && sigismember(&previous_, sig) != 1)
+                return sig;
+        return 0;
+    }
+
+private:
+    static constexpr int kHeld[] = {SIGINT, SIGTERM, SIGHUP};
+    sigset_t held_{};
+    sigset_t previous_{};
+};
+
+void tellStoppedAfterWhole(const std::string& path)
+{
+    const std::string line = std::string(program_invocation_short_name) + ": o arquivo \"" + path
+        + "\" foi gravado por inteiro antes de o programa parar.\n";
+    (void)writeAll(STDERR_FILENO, line);
+}
+
+} // namespace
+
 void AtomicFileOutput::commitInPlace()
 {
     const off_t size = static_cast<off_t>(pending_.size());
@@ -494,17 +556,35 @@ void AtomicFileOutput::commitInPlace()
     if (size > 0 && ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP
         && errno != ENOSYS)
         fail(errno, "gravar");
-    int err = pwriteAll(fd_, pending_);
-    if (err == 0 && ::ftruncate(fd_, size) != 0)
-        err = errno;
-    if (err == 0 && ::fsync(fd_) != 0)
-        err = errno;
+    int err = 0;
+    {
+        const HeldSignals hold;
+        err = writeInPlace();
+        if (err == 0 && ::ftruncate(fd_, size) != 0)
+            err = errno;
+        if (err == 0 && ::fsync(fd_) != 0)
+            err = errno;
+        if (err == 0 && hold.waiting())
+            tellStoppedAfterWhole(shownPath());
+    }
     if (err != 0)
         refuse(describeErrno(err) + " (o arquivo, gravado no lugar, pode ter ficado incompleto)");
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
         fail(errno, "gravar");
+}
+
+int AtomicFileOutput::writeInPlace()
+{
+    if (hookSignal_ <= 0 || hookAfterBytes_ >= pending_.size())
+        return pwriteAll(fd_, pending_);
+    // The test hook's signal comes once that many bytes are in the file.
+    const std::string_view all = pending_;
+    if (int err = pwriteAll(fd_, all.substr(0, hookAfterBytes_)))
+        return err;
+    ::raise(hookSignal_);
+    return pwriteAll(fd_, all.substr(hookAfterBytes_), static_cast<off_t>(hookAfterBytes_));
 }
 
 void AtomicFileOutput::commitDirect()

@@ -49,7 +49,8 @@ private:
 // a failed or interrupted run leaves the old file as it was. Where a rename
 // would change what the user owns (more than one hard link, a folder the
 // user may not write, an owner that cannot be kept) the file is rewritten in
-// place once the whole content is ready. Character devices and FIFOs with a
+// place once the whole content is ready, with INT, TERM and HUP held until
+// it is flushed. Character devices and FIFOs with a
 // reader are written directly; anything else that is not a regular file is
 // refused. open() finds every refusal before a byte is written.
 class AtomicFileOutput : public Output {
@@ -77,14 +78,17 @@ public:
     Method method() const { return method_; }
 
 private:
+    std::string shownPath() const; // the path as a message may show it
     [[noreturn]] void fail(int err, const char* action);
     [[noreturn]] void refuse(const std::string& cause, const char* action = "gravar");
     void discard();
     void openTemporary(bool exists, const struct stat& st);
     // Gives the temporary a fresh hidden name; `place` creates or links it.
     void nameTemporary(const std::function<bool(const std::string&)>& place);
+    void startWriteback(unsigned long long upTo);
     void commitReplace();
     void commitInPlace();
+    int writeInPlace();
     void commitDirect();
     bool holdsPending() const;
 
@@ -98,6 +102,7 @@ private:
     bool nameless_ = false;
     std::string pending_; // the content, for in-place and direct writes
     unsigned long long written_ = 0;
+    unsigned long long writebackFrom_ = 0; // bytes before it are on their way to disk
     bool keepIdentical_ = false;
     bool compare_ = false; // an existing regular file to compare with
     bool unchanged_ = false;

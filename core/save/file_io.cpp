@@ -19,9 +19,8 @@ int writeAll(int fd, std::string_view bytes)
     return 0;
 }
 
-int pwriteAll(int fd, std::string_view bytes)
+int pwriteAll(int fd, std::string_view bytes, off_t at)
 {
-    off_t at = 0;
     while (!bytes.empty()) {
         ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
         if (n < 0) {

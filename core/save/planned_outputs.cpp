@@ -128,7 +128,8 @@ std::vector<SavedFile> writeOutputs(const std::vector<PlannedOutput>& outputs,
 
     // Prepare: every file complete in its temporary (or in memory), and
     // every standard-output run proved, before anything is committed.
-    std::vector<std::unique_ptr<AtomicFileOutput>> files(outputs.size());
+    std::vector<std::unique_ptr<Output>> files(outputs.size());
+    std::vector<AtomicFileOutput*> saves(outputs.size(), nullptr);
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         if (outputs[i].path == "-") {
             DiscardOutput trial;
@@ -136,10 +137,16 @@ std::vector<SavedFile> writeOutputs(const std::vector<PlannedOutput>& outputs,
             outputs[i].write(deferred);
             continue;
         }
-        files[i] = std::make_unique<AtomicFileOutput>(outputs[i].path);
-        if (options.keepIdentical)
-            files[i]->keepIdentical();
-        files[i]->deferTo(options.deferredRenames);
+        if (options.makeFile) {
+            files[i] = options.makeFile(outputs[i].path);
+        } else {
+            auto save = std::make_unique<AtomicFileOutput>(outputs[i].path);
+            if (options.keepIdentical)
+                save->keepIdentical();
+            save->deferTo(options.deferredRenames);
+            saves[i] = save.get();
+            files[i] = std::move(save);
+        }
         DeferredCommit deferred(*files[i]);
         outputs[i].write(deferred);
         deferred.open();
@@ -161,7 +168,7 @@ std::vector<SavedFile> writeOutputs(const std::vector<PlannedOutput>& outputs,
         try {
             if (files[i]) {
                 files[i]->commit();
-                saved.push_back({outputs[i].path, files[i]->unchanged()});
+                saved.push_back({outputs[i].path, saves[i] && saves[i]->unchanged()});
             } else {
                 FdOutput processOutput(STDOUT_FILENO, "saída padrão");
                 DeferredCommit deferred(standardOutput ? *standardOutput : processOutput);

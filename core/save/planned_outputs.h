@@ -5,6 +5,7 @@
 #include "core/record/run_error.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ public:
     using RunError::RunError;
 };
 
+// Where a file's bytes go: an atomic save unless a caller (a fuzz harness)
+// keeps them in memory.
+using FileOutputMaker = std::function<std::unique_ptr<Output>(const std::string& path)>;
+
 // A file the run saved; `unchanged` when it already held these bytes and
 // was left alone (only with keepIdentical).
 struct SavedFile {
@@ -44,6 +49,8 @@ struct SaveOptions {
     bool keepIdentical = false;
     // Replacements wait for one flush at the end of a batch.
     DeferredRenames* deferredRenames = nullptr;
+    // Files made by this instead, with the two above left to it.
+    FileOutputMaker makeFile = {};
 };
 
 // Returns the files, standard output left out.

@@ -34,9 +34,10 @@ protected:
     static Result gen(const std::vector<std::string>& args) { return test::genCall(args); }
 
     // Through the real binary, for what only a process shows.
-    Result binary(const std::vector<std::string>& args)
+    // `env` is put before the command as `env` itself reads it.
+    Result binary(const std::vector<std::string>& args, const std::string& env = "")
     {
-        std::string cmd = shellQuote(FERROLAY_GEN);
+        std::string cmd = (env.empty() ? "" : "env " + env + " ") + shellQuote(FERROLAY_GEN);
         for (const auto& a : args)
             cmd += " " + shellQuote(a);
         cmd += " 2>" + shellQuote((dir / "stderr").string());
@@ -350,6 +351,32 @@ TEST_F(Cli, PdfBesideTheFileWithoutADisplay)
     EXPECT_TRUE(slurp(dir / "b.pdf").starts_with("%PDF-")) << slurp(dir / "b.pdf").substr(0, 20);
 }
 
+// The page needs nothing of a desktop session: no runtime folder is made
+// or asked for, and nothing but the program's own words reaches stderr.
+TEST_F(Cli, PdfTouchesNoRuntimeFolder)
+{
+    const fs::path tmp = dir / "tmp", missing = dir / "no-such-runtime";
+    fs::create_directory(tmp);
+    const std::string quietTmp = "TMPDIR=" + shellQuote(tmp.string());
+    const std::vector<std::string> page
+        = {"--family", "qfp", "--n", "16", "--a", "600", "--pdf", at("q.pdf"), "--quiet"};
+    for (const std::string& env :
+         {"-u XDG_RUNTIME_DIR " + quietTmp,
+          "XDG_RUNTIME_DIR=" + shellQuote(missing.string()) + " " + quietTmp}) {
+        SCOPED_TRACE(env);
+        auto r = binary(page, env);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(slurp(dir / "q.pdf").starts_with("%PDF-"));
+        fs::remove(dir / "q.pdf");
+        r = binary({"--pdf", ""}, env);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.starts_with("ferrolay-gen: --pdf precisa de um caminho")) << r.err;
+        EXPECT_FALSE(fs::exists(missing));
+        EXPECT_TRUE(fs::is_empty(tmp));
+    }
+}
+
 TEST_F(Cli, APageTooBigForThePaperWritesNothing)
 {
     std::ofstream(dir / "big.pdf") << "keep me";
@@ -517,6 +544,88 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--parts", "p.yaml", "--n", "8"}, "com --parts, --n vai no arquivo de peças"},
         UsageCase{{"--jobs", "4", "--output", "x.pcb"}, "só valem com --parts"},
         UsageCase{{"--parts", "p.yaml", "--jobs", "0"}, "--jobs deve ser um número inteiro"}));
+
+// Every slip in the command line is a usage error, whatever it concerns.
+INSTANTIATE_TEST_SUITE_P(
+    OneKind, CliUsage,
+    ::testing::Values(
+        UsageCase{{"-o", ""}, "--output precisa de um caminho de arquivo"},
+        UsageCase{{"--svg", ""}, "--svg precisa de um caminho de arquivo"},
+        UsageCase{{"--pdf", ""}, "--pdf precisa de um caminho de arquivo"},
+        UsageCase{{"--kicad", ""}, "--kicad precisa de um caminho de arquivo"},
+        UsageCase{{"--family", "bga", "--ball", "0.5", "--fab-tol", "-1", "--show-entries"},
+                  "--fab-tol e --place-tol são de fileiras de pinos"},
+        UsageCase{{"--family", "xbga", "--ball", "0.5", "--place-tol", "0.1", "--show-entries"},
+                  "--fab-tol e --place-tol são de fileiras de pinos"}));
+
+TEST_F(Cli, AWholeNumberMayCarryAPlusSign)
+{
+    Job j;
+    j.swell = 5;
+    auto r = gen({"--swell", "+5", "--quiet", "--output", at("s.PCB")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(dir / "s.PCB"), expected(j));
+    EXPECT_EQ(gen({"--swell", "+-5", "--output", at("s.PCB")}).status, 2);
+}
+
+// A bad value is shown short and harmless, and a number too large for its
+// field is called that.
+struct MessageCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string told;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+
+class CliMessages : public Cli, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(CliMessages, QuoteTheValueSafely)
+{
+    const auto r = gen(GetParam().args);
+    EXPECT_EQ(r.status, GetParam().status) << r.err;
+    const std::string firstLine = r.err.substr(0, r.err.find('\n'));
+    EXPECT_NE(firstLine.find(GetParam().told), std::string::npos) << firstLine;
+    EXPECT_LT(firstLine.size(), 200u) << firstLine.substr(0, 300);
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(r.err.find("\xe7"), std::string::npos);
+    EXPECT_EQ(r.err.find("não é um número"), std::string::npos) << r.err;
+    EXPECT_TRUE(files().empty());
+}
+
+const std::vector<std::string> kGridBall = {"--family", "bga", "--c", "0.8", "--unit", "mm"};
+const std::vector<std::string> kQfpLeads
+    = {"--family",      "qfp",       "--unit",       "mm",        "--c",           "0.5",
+       "--lead-length", "0.45:0.75", "--lead-width", "0.17:0.27", "--show-entries"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliMessages,
+    ::testing::Values(
+        MessageCase{"HugeValue",
+                    {"--min-gap", std::string(100000, '7') + "x", "--show-entries"},
+                    2,
+                    "'" + std::string(40, '7') + "…'"},
+        MessageCase{"Escape", {"--family", "q\x1b[2Jfp", "--show-entries"}, 2, "'q\\x1b[2Jfp'"},
+        MessageCase{"Latin1", {"--unit", "polegada\xe7", "--show-entries"}, 2, "polegada\\xe7"},
+        MessageCase{"EscapeInAPath",
+                    {"--output", "/sem-pasta-\x1b[2J/x.PCB"},
+                    1,
+                    "/sem-pasta-\\x1b[2J/x.PCB"},
+        MessageCase{"HugeLimit", {"--min-gap", "1e308", "--show-entries"}, 2, "grande demais"},
+        MessageCase{"HugeLeadSpan", with(kQfpLeads, {"--lead-span", "1e308:1e308"}), 1,
+                    "grande demais"},
+        MessageCase{"BeyondDouble", with(kQfpLeads, {"--lead-span", "1:1e999"}), 1,
+                    "grande demais"},
+        MessageCase{"HugeBall", with(kGridBall, {"--ball", "1e308", "--show-entries"}), 1,
+                    "grande demais"},
+        MessageCase{"HugeFabTol",
+                    with(kQfpLeads, {"--lead-span", "15.8:16.2", "--fab-tol", "1e308"}), 1,
+                    "grande demais"},
+        MessageCase{"HugePlaceTol",
+                    with(kQfpLeads, {"--lead-span", "15.8:16.2", "--place-tol", "1e308"}), 1,
+                    "grande demais"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The window's status panel tells the same (tests/ui/status_panel_test.cpp).
 struct MisreadEntry {

@@ -168,7 +168,9 @@ inline void expectTrueScaleBga3x2(const std::filesystem::path& pdf)
     ASSERT_EQ(bars.size(), 2u);
     EXPECT_NEAR(bars[0].width(), 10, 0.1);
     EXPECT_NEAR(bars[1].width(), 25.4, 0.1);
-    const std::vector<Blob> pads = padsAbove(blobs, bars[0].top, 2);
+    // The pads lie at least 5 mm above the title block, whose two lines of
+    // bold heading above the bars (about 10 mm) may join into blobs too.
+    const std::vector<Blob> pads = padsAbove(blobs, bars[0].top - 12, 2);
     ASSERT_EQ(pads.size(), 6u);
     for (const Neighbour& n : nearest(pads))
         EXPECT_NEAR(n.distance, 5.08, 0.1);

@@ -835,6 +835,46 @@ TEST_P(SaveTarget, Core) { check(false); }
 INSTANTIATE_TEST_SUITE_P(Cases, SaveTarget, ::testing::ValuesIn(kSaveCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// Saves bigJob() to `target` in a child, by ferrolay-gen or by the core,
+// with the signal hook set and standard error to `err` when given; returns
+// the child's wait status.
+int saveInChild(bool gen, const std::string& hook, const fs::path& target, bool noTmpfile,
+                const fs::path& err = {})
+{
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("FERROLAY_TEST_HOOK_SIGNAL_AFTER_BYTES", hook.c_str(), 1);
+        if (noTmpfile)
+            ::setenv("FERROLAY_TEST_HOOK_NO_TMPFILE", "1", 1);
+        for (int s : {SIGINT, SIGTERM, SIGHUP})
+            ::signal(s, SIG_DFL);
+        if (!err.empty())
+            ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+        if (gen) {
+            std::vector<std::string> args = {FERROLAY_GEN};
+            args.insert(args.end(), kBigJobArgs.begin(), kBigJobArgs.end());
+            args.insert(args.end(), {"--quiet", "--output", target.string()});
+            std::vector<char*> argv;
+            for (auto& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(FERROLAY_GEN, argv.data());
+            ::_exit(127);
+        }
+        FootprintState s = stateFor(bigJob());
+        s.filename = target.string();
+        try {
+            generateFile(s, bigJob().entries);
+        } catch (...) {
+        }
+        ::_exit(0); // not reached: the signal ends the child
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid)
+        return -1;
+    return status;
+}
+
 // A run interrupted in the middle of writing a large file leaves the old
 // file and nothing else, with or without a nameless temporary.
 class Interrupted : public ::testing::TestWithParam<std::tuple<int, bool>> {};
@@ -850,34 +890,7 @@ TEST_P(Interrupted, LeavesNoTemporary)
         const fs::path target = place.dir / "a.pcb";
         writeOld(target);
         const std::string hook = std::to_string(sig) + ":100000"; // a quarter of the file
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            ::setenv("FERROLAY_TEST_HOOK_SIGNAL_AFTER_BYTES", hook.c_str(), 1);
-            if (noTmpfile)
-                ::setenv("FERROLAY_TEST_HOOK_NO_TMPFILE", "1", 1);
-            for (int s : {SIGINT, SIGTERM, SIGHUP})
-                ::signal(s, SIG_DFL);
-            if (gen) {
-                std::vector<std::string> args = {FERROLAY_GEN};
-                args.insert(args.end(), kBigJobArgs.begin(), kBigJobArgs.end());
-                args.insert(args.end(), {"--output", target.string()});
-                std::vector<char*> argv;
-                for (auto& a : args)
-                    argv.push_back(a.data());
-                argv.push_back(nullptr);
-                ::execv(FERROLAY_GEN, argv.data());
-                ::_exit(127);
-            }
-            FootprintState s = stateFor(bigJob());
-            s.filename = target.string();
-            try {
-                generateFile(s, bigJob().entries);
-            } catch (...) {
-            }
-            ::_exit(0); // not reached: the signal ends the child
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        const int status = saveInChild(gen, hook, target, noTmpfile);
         ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
         EXPECT_EQ(WTERMSIG(status), sig);
         EXPECT_EQ(snapshot(place.dir), (std::map<std::string, std::string>{{"a.pcb", kOld}}));
@@ -895,5 +908,43 @@ INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
                                  + (std::get<1>(test.param) ? "NamedTemporary"
                                                             : "NamelessTemporary");
                          });
+
+} // namespace
+
+namespace {
+
+// A file with a second hard link is rewritten in place. A signal at any
+// point of that write waits for the flush: the file is then the whole new
+// content, the run says so, and the signal ends it as it would have.
+TEST(InterruptedInPlace, FinishesTheFileThenStops)
+{
+    if (!kHooks)
+        GTEST_SKIP() << kNoHooks;
+    const std::string whole = expectedBytes(bigJob());
+    const std::vector<unsigned long long> points
+        = {1, 4096, whole.size() / 3, whole.size() / 2, whole.size() - 1};
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        for (unsigned long long at : points)
+            for (bool gen : {true, false}) {
+                SCOPED_TRACE(std::string(gen ? "ferrolay-gen" : "core") + ", signal "
+                             + std::to_string(sig) + " after " + std::to_string(at) + " bytes");
+                Place place("in-place-" + std::to_string(sig) + "-" + std::to_string(at)
+                            + (gen ? "g" : "c"));
+                const fs::path target = place.dir / "a.pcb";
+                const fs::path err = place.dir.string() + ".err";
+                writeOld(target);
+                fs::create_hard_link(target, place.dir / "link.pcb");
+                const std::string hook = std::to_string(sig) + ":" + std::to_string(at);
+                const int status = saveInChild(gen, hook, target, false, err);
+                ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+                EXPECT_EQ(WTERMSIG(status), sig);
+                EXPECT_EQ(slurp(target), whole);
+                EXPECT_EQ(fs::hard_link_count(target), 2u);
+                EXPECT_NE(slurp(err).find("o arquivo \"" + target.string()
+                                          + "\" foi gravado por inteiro antes de o programa parar"),
+                          std::string::npos)
+                    << slurp(err);
+            }
+}
 
 } // namespace

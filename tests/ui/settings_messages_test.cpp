@@ -3,6 +3,8 @@
 
 #include "ui_test_support.h"
 
+#include "common/files.h"
+
 #include "ui/module1.h"
 
 #include "settings/settings_store.h"
@@ -16,7 +18,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,6 +145,46 @@ TEST(SettingsStoreFile, AFifoDoesNotBlockStartUpAndIsNeverReplaced)
     struct stat st {};
     ASSERT_EQ(::lstat(file.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A store far larger than any real one (here a 2 GB sparse file) is not
+// read: the start stays small, says so naming the file and its size, runs
+// on the defaults, and the exit writes a store of the current settings.
+TEST(SettingsStoreFile, AHugeFileIsNotReadAndIsReplacedAtTheExit)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath(QStringLiteral("store.ini")).toStdString();
+    {
+        std::ofstream(file) << "[Settings]\nN=40\n";
+    }
+    fs::resize_file(file, 2ull << 30);
+    struct rusage before {};
+    ::getrusage(RUSAGE_SELF, &before);
+
+    auto store = makeQSettingsStore(file);
+    ScriptedDialogs dialogs;
+    Module1 module(*store, dialogs);
+    module.Main();
+    struct rusage after {};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss, 100 * 1024) << "kB at most";
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 30 * 1024) << "kB more";
+
+    ASSERT_NE(module.frmMain(), nullptr);
+    EXPECT_EQ(module.frmMain()->state().N, 24); // the defaults, not the file's 40
+    EXPECT_TRUE(anyBoxSays(dialogs, file, "o arquivo tem 2.1 GB"));
+
+    dialogs.boxes.clear();
+    QObject::disconnect(module.frmMain(), &FrmMain::ended, nullptr, nullptr);
+    module.frmMain()->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_LT(fs::file_size(file), 100000u);
+    EXPECT_NE(ferrolay::test::slurp(file).find("N=24"), std::string::npos)
+        << ferrolay::test::slurp(file);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(dir.path().toStdString()), fs::directory_iterator()),
+        1);
+    EXPECT_EQ(makeQSettingsStore(file)->readProblem(), "");
 }
 
 TEST(SettingsStoreFile, AGoodStoreSaysNothing)

@@ -1,6 +1,7 @@
 #include "check_print.h"
 
 #include "core/picture/check_page.h"
+#include "core/picture/page_pdf.h"
 #include "core/record/run_error.h"
 #include "core/save/atomic_file_output.h"
 #include "core/save/output.h"
@@ -11,7 +12,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -69,25 +69,13 @@ std::optional<std::string> matchingFile(const std::string& path, const std::stri
     return path;
 }
 
-// Qt's printer writes its PDF straight to the file; it is drawn into a
-// private folder and then moved in whole, like every other file.
-void printToPdfFile(const CheckPage& page, QPrinter& printer)
+// The same PDF the batch tool writes, streamed into the file's atomic save:
+// Qt's printer would hold a dense page whole in memory.
+void printToPdfFile(const CheckPage& page, const QPrinter& printer)
 {
-    const QString target = printer.outputFileName();
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        throw RunError("Não foi possível criar uma pasta temporária para o PDF.");
-    const QString draft = dir.filePath(QStringLiteral("pagina.pdf"));
-    printer.setOutputFileName(draft);
-    printCheckPageOn(page, printer);
-    printer.setOutputFileName(target);
-    QFile f(draft);
-    if (!f.open(QIODevice::ReadOnly))
-        throw RunError("O PDF da página não pôde ser lido de volta.");
-    const QByteArray bytes = f.readAll();
-    AtomicFileOutput out(target.toStdString());
+    AtomicFileOutput out(printer.outputFileName().toStdString());
     out.open();
-    out.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    writeCheckPagePdf(page, out);
     out.commit();
 }
 

@@ -366,3 +366,29 @@ TEST(DesignChecks, AmongEqualGapsTheFirstPairIsNamed)
     EXPECT_EQ(found[0].count, 39u);
     EXPECT_EQ(found[0].pads, (std::vector<std::uint32_t>{0, 1})) << found[0].message;
 }
+
+namespace {
+
+// Pads all in one place: every pair touches. Below the cap the count is
+// exact; past it the scan stops soon and says it counted at least so many.
+TEST(Counting, PairsAreExactBelowTheCapAndALowerBoundPastIt)
+{
+    for (const auto& [pads, exact] :
+         {std::pair{1000, true}, std::pair{1415, false}, std::pair{4000, false}}) {
+        CheckGeometry g;
+        for (int i = 0; i < pads; ++i) {
+            g.padNames.push_back(std::to_string(i + 1));
+            g.copper.push_back(CheckShape::circle(static_cast<std::uint32_t>(i), 0, 0, 10));
+        }
+        const auto fs = checkGeometry(g, {}, LengthUnit::Mils);
+        ASSERT_FALSE(fs.empty());
+        EXPECT_EQ(fs[0].kind, CheckKind::Short);
+        EXPECT_EQ(fs[0].countIsLowerBound, !exact) << pads;
+        if (exact)
+            EXPECT_EQ(fs[0].count, static_cast<std::size_t>(pads) * (pads - 1) / 2);
+        else
+            EXPECT_LT(fs[0].count, std::size_t{1'100'000}) << pads;
+    }
+}
+
+} // namespace

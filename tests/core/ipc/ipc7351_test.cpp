@@ -473,7 +473,11 @@ TEST(IpcNumbers, ReadWholeTextsWithAPoint)
     EXPECT_EQ(failure([] { readNumber("0,5", "Passo"); }),
               "Passo: “0,5” não é um número; use o ponto como separador decimal.");
     EXPECT_EQ(failure([] { readNumber("0.5mm", "Passo"); }), "Passo: “0.5mm” não é um número.");
-    EXPECT_EQ(failure([] { readNumber("1e3", "Passo"); }), "Passo: “1e3” não é um número.");
+    // An exponent is a number too, so a huge one is told as too large.
+    EXPECT_DOUBLE_EQ(readNumber("1e3", "Passo"), 1000);
+    EXPECT_DOUBLE_EQ(readNumber("2.5E-1", "Passo"), 0.25);
+    EXPECT_EQ(failure([] { readNumber("1e", "Passo"); }), "Passo: “1e” não é um número.");
+    EXPECT_EQ(failure([] { readNumber("1e999", "Passo"); }), "Passo: “1e999” é grande demais.");
     Span s = readSpan("15.8:16.2", kLeadSpanField.caption);
     EXPECT_DOUBLE_EQ(s.min, 15.8);
     EXPECT_DOUBLE_EQ(s.max, 16.2);

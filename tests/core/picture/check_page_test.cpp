@@ -27,19 +27,26 @@ CheckPage pageOf(const Job& j, const PageOptions& o = options())
     return checkPageFor(stateFor(j), j.entries, o);
 }
 
-std::vector<const PageItem*> itemsOf(const CheckPage& p, PageItem::Kind kind, Ink ink)
+std::vector<PageItem> marksOf(const CheckPage& p)
 {
-    std::vector<const PageItem*> out;
-    for (const PageItem& i : p.items)
+    std::vector<PageItem> out;
+    forEachMark(p, [&](const PageItem& i) { out.push_back(i); });
+    return out;
+}
+
+std::vector<PageItem> itemsOf(const CheckPage& p, PageItem::Kind kind, Ink ink)
+{
+    std::vector<PageItem> out;
+    for (const PageItem& i : marksOf(p))
         if (i.kind == kind && i.ink == ink)
-            out.push_back(&i);
+            out.push_back(i);
     return out;
 }
 
 std::string allText(const CheckPage& p)
 {
     std::string s;
-    for (const PageItem& i : p.items)
+    for (const PageItem& i : marksOf(p))
         if (i.kind == PageItem::Kind::Text)
             s += i.text + "\n";
     return s;
@@ -52,12 +59,12 @@ TEST(CheckPage, BgaPadsLieAtTrueScaleCentredAboveTheTitleBlock)
     const CheckPage p = pageOf(bga3x2());
     const auto pads = itemsOf(p, PageItem::Kind::Disc, Ink::Black);
     ASSERT_EQ(pads.size(), 6u);
-    for (const PageItem* a : pads) {
-        EXPECT_NEAR(a->radius, 1.27, 1e-9);
+    for (const PageItem& a : pads) {
+        EXPECT_NEAR(a.radius, 1.27, 1e-9);
         int neighbours = 0;
-        for (const PageItem* b : pads) {
-            const double d = std::hypot(a->x1 - b->x1, a->y1 - b->y1);
-            if (a != b && d < 6) {
+        for (const PageItem& b : pads) {
+            const double d = std::hypot(a.x1 - b.x1, a.y1 - b.y1);
+            if (&a != &b && d < 6) {
                 EXPECT_NEAR(d, 5.08, 1e-9);
                 ++neighbours;
             }
@@ -69,8 +76,8 @@ TEST(CheckPage, BgaPadsLieAtTrueScaleCentredAboveTheTitleBlock)
     EXPECT_NEAR(p.titleBlock.bottom, 297 - 10, 1e-9);
     // Names fit 100 mil pads: white on black.
     std::vector<std::string> names;
-    for (const PageItem* t : itemsOf(p, PageItem::Kind::Text, Ink::White))
-        names.push_back(t->text);
+    for (const PageItem& t : itemsOf(p, PageItem::Kind::Text, Ink::White))
+        names.push_back(t.text);
     EXPECT_EQ(names, (std::vector<std::string>{"A1", "A2", "A3", "B1", "B2", "B3"}));
 }
 
@@ -82,7 +89,7 @@ TEST(CheckPage, FortyFiveDegreePadsRunAlongTheDiagonalAtThePitch)
     // Pads 1 to 4 form the first row; file coordinates are floored, hence
     // the hundredth of a millimetre.
     for (int k = 0; k + 1 < 4; ++k) {
-        const double dx = pads[k + 1]->x1 - pads[k]->x1, dy = pads[k + 1]->y1 - pads[k]->y1;
+        const double dx = pads[k + 1].x1 - pads[k].x1, dy = pads[k + 1].y1 - pads[k].y1;
         EXPECT_NEAR(std::hypot(dx, dy), 1.27, 0.04);
         EXPECT_NEAR(std::fabs(dx), std::fabs(dy), 0.04);
     }
@@ -125,7 +132,7 @@ TEST_P(CheckPageMargins, NothingCrossesTheMargins)
         o.tangoFile = "/home/projetista/bibliotecas/um/caminho/muito/longo/sem/espacos/"
                       "que/precisa/ser/quebrado/em/varias/linhas/do/bloco/de/titulo/QFP.PCB";
         const CheckPage p = pageOf(job(c.family, c.turned, c.e, c.mm), o);
-        for (const PageItem& i : p.items) {
+        for (const PageItem& i : marksOf(p)) {
             double x0 = std::min(i.x1, i.x2), x1 = std::max(i.x1, i.x2);
             double y0 = std::min(i.y1, i.y2), y1 = std::max(i.y1, i.y2);
             if (i.kind == PageItem::Kind::Disc || i.kind == PageItem::Kind::Ring) {
@@ -279,3 +286,19 @@ TEST(CheckPage, SourceDateEpochFixesThePagesDate)
     ::unsetenv("SOURCE_DATE_EPOCH");
     EXPECT_EQ(pageDateText(), today);
 }
+
+namespace {
+
+TEST(CheckPage, PaperFollowsTheLocaleName)
+{
+    const struct {
+        const char* locale;
+        const char* paper;
+    } cases[] = {{"en_US.UTF-8", "Carta"}, {"es_US", "Carta"}, {"pt_BR.UTF-8", "A4"},
+                 {"en_GB.UTF-8", "A4"},    {"C", "A4"},        {"", "A4"},
+                 {"de_DE@euro", "A4"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ferrolay::paperOfLocale(c.locale).name, c.paper) << c.locale;
+}
+
+} // namespace
