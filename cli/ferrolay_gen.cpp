@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace ferrolay::cli {
@@ -140,6 +141,19 @@ KicadChoices kicadChoicesOf(const GenRequest& r)
     return c;
 }
 
+// Where --kicad-lib puts the footprint: the folder, and the user's name or
+// the library's pattern made from the part.
+std::string libraryFileOf(const GenRequest& r, const LibraryFootprint& f)
+{
+    const std::string name = r.name
+        ? *r.name
+        : libraryFootprintName(f.pattern.summary, f.body,
+                               r.package ? *r.package
+                                         : defaultPackageWord(r.job.family, r.calculator.leadForm),
+                               f.pattern.exposedPad ? &*f.pattern.exposedPad : nullptr);
+    return (std::filesystem::path(*r.kicadLib) / (name + ".kicad_mod")).string();
+}
+
 // Every output is prepared completely before any is committed, and never
 // two into one file. Each file's design checks are printed under its name
 // when the run writes more than one kind of footprint.
@@ -162,17 +176,8 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     std::string libraryFile;
     if (r.kicad || r.kicadLib) {
         kicad = prepareKicadExport(choices, read, limits, kicadChoicesOf(r), !r.quiet || picture);
-        if (r.kicadLib) {
-            const LibraryFootprint& f = kicad->model;
-            const std::string name = r.name
-                ? *r.name
-                : libraryFootprintName(
-                    f.pattern.summary, f.body,
-                    r.package ? *r.package
-                              : defaultPackageWord(r.job.family, r.calculator.leadForm),
-                    f.pattern.exposedPad ? &*f.pattern.exposedPad : nullptr);
-            libraryFile = (std::filesystem::path(*r.kicadLib) / (name + ".kicad_mod")).string();
-        }
+        if (r.kicadLib)
+            libraryFile = libraryFileOf(r, kicad->model);
     }
 
     std::vector<PlannedOutput> planned;
@@ -320,6 +325,27 @@ int runFerrolayGen(std::span<const std::string> args, Output& out, std::ostream&
 int runPart(std::span<const std::string> args, Output& out, std::ostream& err, PartRun& part)
 {
     return run(args, out, err, &part, false, {});
+}
+
+std::optional<std::string> libraryFileOf(std::span<const std::string> args)
+{
+    try {
+        GenRequest r = parseArguments(args);
+        if (!r.kicadLib || r.parts)
+            return std::nullopt;
+        if (r.name)
+            return (std::filesystem::path(*r.kicadLib) / (*r.name + ".kicad_mod")).string();
+        std::ostringstream unheard;
+        applyCalculator(r, unheard);
+        const FootprintState choices = stateFor(r.job);
+        const EntryValues read = readEntries(choices, r.job.entries);
+        const KicadExport k
+            = prepareKicadExport(choices, read, limitsOf(r), kicadChoicesOf(r), false);
+        return libraryFileOf(r, k.model);
+    } catch (const UsageError&) {
+    } catch (const RunError&) {
+    }
+    return std::nullopt; // the part's own run tells what is wrong
 }
 
 } // namespace ferrolay::cli

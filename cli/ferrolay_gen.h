@@ -3,6 +3,7 @@
 #include "core/save/output.h"
 #include "core/save/planned_outputs.h"
 
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -34,5 +35,9 @@ struct PartRun {
 // that files whose bytes would not change are left alone and a usage
 // error does not print the usage.
 int runPart(std::span<const std::string> args, Output& out, std::ostream& err, PartRun& part);
+
+// The file a call's --kicad-lib would write, worked out as the run does;
+// none when the call writes no library footprint or cannot run.
+std::optional<std::string> libraryFileOf(std::span<const std::string> args);
 
 } // namespace ferrolay::cli

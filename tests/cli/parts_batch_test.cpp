@@ -259,6 +259,33 @@ TEST_F(Parts, FileMistakesAreUsageErrorsWithTheirPlaceAndWriteNothing)
     }
 }
 
+// A library footprint is named by the part (or after it), so two parts can
+// meet in one file of the .pretty folder without any path in the file.
+TEST_F(Parts, TwoPartsOnOneLibraryFootprintAreAUsageError)
+{
+    const struct {
+        const char* what;
+        const char* text;
+        const char* place;
+    } cases[] = {
+        {"one name twice",
+         "parts:\n  - name: U1\n    family: qfp\n    n: 8\n  - name: U1\n    family: soj\n",
+         ":5:11: "},
+        {"the same part unnamed twice",
+         "parts:\n  - family: qfp\n    n: 12\n  - family: qfp\n    n: 12\n", ":4:1: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string yaml = write("parts.yaml", c.text);
+        const Result r = gen({"--parts", yaml, "--kicad-lib", (dir / "L.pretty").string()});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(yaml + c.place), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("a peça 2 gravaria o mesmo arquivo que a peça 1"), std::string::npos)
+            << r.err;
+        EXPECT_EQ(tree(dir).size(), 1u) << "only the parts file";
+    }
+}
+
 TEST_F(Parts, ASecondRunWritesNothingAndAChangedPartOnlyItsFiles)
 {
     const std::string yaml = write("parts.yaml", kThreeParts);
