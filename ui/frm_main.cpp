@@ -819,6 +819,8 @@ void FrmMain::mnuFileIpc_Click()
         TextEpW->setText(qs(result->exposedPad->first));
         TextEpL->setText(qs(result->exposedPad->second));
     }
+    if (result->body)
+        tools_.kicadBody = *result->body;
     tools_.*field = ipc::rememberedText(result->remembered);
 }
 
