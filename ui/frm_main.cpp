@@ -17,6 +17,7 @@
 #include "core/kicad/body_size.h"
 #include "core/kicad/footprint_name.h"
 #include "core/kicad/library_footprint.h"
+#include "core/kicad/package_name.h"
 #include "core/record/board.h"
 #include "core/record/number_text.h"
 #include "core/record/record_meaning.h"
@@ -692,7 +693,12 @@ void FrmMain::mnuFileKicad_Click()
             c.body = body;
             const LibraryFootprint f
                 = libraryFootprint(buildLandPattern(s_, typed), kicadChoicesOf(c, s_));
-            return qs(libraryFootprintName(f.pattern.summary, f.body));
+            // The package word as the batch tool makes it: the form the
+            // calculator last used for this family, or the family's own.
+            const std::string package = defaultPackageWord(familyOf(s_), rememberedLeadForm());
+            return qs(
+                libraryFootprintName(f.pattern.summary, f.body, package,
+                                     f.pattern.exposedPad ? &*f.pattern.exposedPad : nullptr));
         } catch (const std::exception&) {
             return QString();
         }
@@ -771,6 +777,15 @@ constexpr RememberedInputs kRememberedInputs[] = {
 
 } // namespace
 
+std::optional<ipc::LeadForm> FrmMain::rememberedLeadForm() const
+{
+    const Family family = familyOf(s_);
+    for (const RememberedInputs& r : kRememberedInputs)
+        if (r.family == family)
+            return ipc::readRemembered(tools_.*r.field, family).leadForm;
+    return std::nullopt;
+}
+
 void FrmMain::mnuFileIpc_Click()
 {
     const Family family = familyOf(s_);
@@ -804,6 +819,8 @@ void FrmMain::mnuFileIpc_Click()
         TextEpW->setText(qs(result->exposedPad->first));
         TextEpL->setText(qs(result->exposedPad->second));
     }
+    if (result->body)
+        tools_.kicadBody = *result->body;
     tools_.*field = ipc::rememberedText(result->remembered);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/checks/design_checks.h"
+#include "core/ipc/ipc7351.h"
 #include "core/record/entry_texts.h"
 #include "core/record/footprint_state.h"
 #include "settings/settings_store.h"
@@ -87,6 +88,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The lead form the calculator last used for the current family.
+    std::optional<ipc::LeadForm> rememberedLeadForm() const;
     void choosePadRows(QRadioButton* option, bool qfp);
     void chooseGrid(QRadioButton* option, bool xbga);
     void build();

@@ -43,6 +43,10 @@ constexpr const char* kExposedHelp
     = "Tamanho do pad exposto (térmico) na folha de dados, D2 × E2: W através das fileiras e L "
       "ao longo delas (x e y num QFP).\nA ilha é o maior tamanho; as ilhas dos terminais se "
       "afastam dela até o vão mínimo. Vazio: sem pad exposto.";
+constexpr const char* kBodySizeHelp
+    = "Tamanho do corpo na folha de dados, W × L: W através das fileiras e L ao longo delas "
+      "(x e y num QFP e numa grade).\nVai para a exportação KiCad e para o nome da "
+      "footprint. Vazio: a exportação fica como está.";
 constexpr FieldHelp kTerminalLengthHelp{"terminalLength",
                                         "Comprimento da parte do terminal que assenta na ilha.\n"
                                         "Na folha de dados: T no IPC; L ou Lp nos desenhos JEDEC."};
@@ -146,6 +150,7 @@ IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
         }
         pg->addWidget(leadForm_, row, 1, 1, 3);
         ++row;
+        addBody(pg, row++, in);
         pg->addWidget(new QLabel(QStringLiteral("mínimo"), part), row, 1, Qt::AlignCenter);
         pg->addWidget(new QLabel(QStringLiteral("máximo"), part), row, 2, Qt::AlignCenter);
         ++row;
@@ -216,6 +221,7 @@ IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
         connect(collapsible_, &QCheckBox::toggled, this, &IpcCalculatorDialog::recalculate);
         pg->addWidget(collapsible_, row, 1, 1, 2);
         ++row;
+        addBody(pg, row++, in);
     }
     pg->addWidget(captionLabel(ipc::kPitchField.caption, kPitchHelp.toolTip, part), row, 0);
     pitch_ = &addNumber(kPitchHelp.name, ipc::kPitchField.caption, in.pitch);
@@ -370,6 +376,35 @@ std::optional<ipc::Span> IpcCalculatorDialog::exposedSpan(int side) const
                      ipc::readNumber(hi.toStdString(), caption)};
 }
 
+void IpcCalculatorDialog::addBody(QGridLayout* grid, int row, const ipc::CalculatorInputs& in)
+{
+    QWidget* part = grid->parentWidget();
+    grid->addWidget(captionLabel("Corpo W × L", kBodySizeHelp, part), row, 0);
+    const std::optional<double> remembered[2] = {in.bodyW, in.bodyL};
+    for (int side = 0; side < 2; ++side) {
+        auto* e = new QLineEdit(part);
+        e->setObjectName(side ? QStringLiteral("bodyL") : QStringLiteral("bodyW"));
+        e->setAlignment(Qt::AlignRight);
+        e->setMaximumWidth(90);
+        e->setToolTip(qs(kBodySizeHelp));
+        if (remembered[0] && remembered[1])
+            e->setText(qs(ipc::inputText(*remembered[side], millimetres_)));
+        connect(e, &QLineEdit::textChanged, this, &IpcCalculatorDialog::recalculate);
+        body_[side] = e;
+        grid->addWidget(e, row, 1 + side);
+    }
+    grid->addWidget(new QLabel(millimetres_ ? QStringLiteral("mm") : QStringLiteral("mils"), part),
+                    row, 3);
+}
+
+std::optional<std::pair<QString, QString>> IpcCalculatorDialog::typedBody() const
+{
+    const QString w = body_[0]->text().trimmed(), l = body_[1]->text().trimmed();
+    if (w.isEmpty() && l.isEmpty())
+        return std::nullopt;
+    return std::pair{w, l};
+}
+
 QString IpcCalculatorDialog::problem() const { return message_->text(); }
 
 ipc::CalculatorInputs IpcCalculatorDialog::typedInputs() const
@@ -391,6 +426,12 @@ ipc::CalculatorInputs IpcCalculatorDialog::typedInputs() const
         in.ballDiameter = ball_->value();
         in.ballKind = collapsible_->isChecked() ? ipc::BallKind::Collapsible
                                                 : ipc::BallKind::NonCollapsible;
+    }
+    in.bodyW.reset();
+    in.bodyL.reset();
+    if (const auto body = typedBody()) {
+        in.bodyW = ipc::readNumber(body->first.toStdString(), ipc::kBodyWField.caption);
+        in.bodyL = ipc::readNumber(body->second.toStdString(), ipc::kBodyLField.caption);
     }
     // C goes to the window as typed, so the pitch is always read from its text.
     in.pitch = ipc::readNumber(pitch_->edit->text().toStdString(), pitch_->caption);
@@ -435,6 +476,8 @@ void IpcCalculatorDialog::recalculate()
         IpcCalculation c{ipc::entriesFor(r, in, millimetres_),
                          ipc::toMillimetres(in, millimetres_)};
         c.counts = typedCounts();
+        if (const auto body = typedBody())
+            c.body = (body->first + QLatin1Char('x') + body->second).toStdString();
         if (grid_) {
             table_->setText(qs(std::string("Tabela de ")
                                + ipc::kBallKinds[static_cast<std::size_t>(in.ballKind)].caption

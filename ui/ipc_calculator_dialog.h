@@ -14,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -37,6 +38,9 @@ struct IpcCalculation {
     // window's unit; nothing when the datasheet's pad was left empty.
     std::optional<std::pair<std::string, std::string>> exposedPad = {};
     std::optional<PartCounts> counts = {}; // none: the boxes are left as they are
+    // The body for the KiCad export, "WxL" in the window's unit; nothing
+    // when its boxes were left empty.
+    std::optional<std::string> body = {};
 };
 
 // "Calculadora IPC-7351B": the datasheet's dimensions of one part in, the
@@ -90,6 +94,9 @@ private:
     QLineEdit* exposed_[2][2] = {};
     void leadFormChanged();
     std::optional<ipc::Span> exposedSpan(int side) const;
+    QLineEdit* body_[2] = {}; // W, L
+    void addBody(QGridLayout* grid, int row, const ipc::CalculatorInputs& in);
+    std::optional<std::pair<QString, QString>> typedBody() const;
     QRadioButton* levels_[3] = {};
     QLabel* table_ = nullptr;
     QLabel* results_[7] = {}; // Z, G, X, A, B, C, D

@@ -306,6 +306,10 @@ CalculatorInputs convertedInputs(const CalculatorInputs& in, bool fromMm, bool t
         out.exposedPadW = cs(*in.exposedPadW);
     if (in.exposedPadL)
         out.exposedPadL = cs(*in.exposedPadL);
+    if (in.bodyW)
+        out.bodyW = c(*in.bodyW);
+    if (in.bodyL)
+        out.bodyL = c(*in.bodyL);
     return out;
 }
 
@@ -457,6 +461,11 @@ CalculatorInputs fromMillimetres(const CalculatorInputs& mm, bool millimetres)
 LandSizes calculate(Family family, const CalculatorInputs& in, bool millimetres)
 {
     const Nanometres pitch = dimension(in.pitch, kPitchField.caption, "valor", millimetres);
+    // A bad body is refused here so that no caller hands it on.
+    if (in.bodyW)
+        dimension(*in.bodyW, kBodyWField.caption, "valor", millimetres);
+    if (in.bodyL)
+        dimension(*in.bodyL, kBodyLField.caption, "valor", millimetres);
     if (isGrid(family))
         return grid(in, pitch, millimetres);
     return padRows(family, in, pitch, millimetres);
@@ -560,6 +569,8 @@ std::string rememberedText(const CalculatorInputs& mm)
         out += " epW=" + spanText(*mm.exposedPadW);
     if (mm.exposedPadL)
         out += " epL=" + spanText(*mm.exposedPadL);
+    if (mm.bodyW && mm.bodyL)
+        out += " body=" + plainReal(*mm.bodyW) + "x" + plainReal(*mm.bodyL);
     return out;
 }
 
@@ -616,6 +627,16 @@ CalculatorInputs readRemembered(std::string_view text, Family family)
             spanOf(value, sp);
             if (sp.min >= 0)
                 (key == "epW" ? in.exposedPadW : in.exposedPadL) = sp;
+        } else if (key == "body") {
+            auto x = value.find('x');
+            if (x == std::string_view::npos)
+                continue;
+            auto w = plainNumber(value.substr(0, x));
+            auto l = plainNumber(value.substr(x + 1));
+            if (w && l && *w > 0 && *l > 0) {
+                in.bodyW = *w;
+                in.bodyL = *l;
+            }
         }
     }
     return in;

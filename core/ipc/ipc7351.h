@@ -228,6 +228,10 @@ struct CalculatorInputs {
     // land proposed is the largest.
     std::optional<Span> exposedPadW;
     std::optional<Span> exposedPadL;
+    // The datasheet's body, W across the rows and L along them (x and y for
+    // four rows and grids). It shapes no land; the KiCad export takes it.
+    std::optional<double> bodyW;
+    std::optional<double> bodyL;
 };
 
 // A starting point for each family, in millimetres: the 100-pin QFP of the
@@ -312,6 +316,8 @@ inline constexpr FieldName kPlacementField{"Tolerância de montagem P", "--place
 inline constexpr FieldName kBodyField{"Corpo D/E", "--lead-span"};
 inline constexpr FieldName kPullbackField{"Recuo D", "--pullback"};
 inline constexpr FieldName kExposedPadField{"Pad exposto", "--ep"};
+inline constexpr FieldName kBodyWField{"Corpo W", "--body"};
+inline constexpr FieldName kBodyLField{"Corpo L", "--body"};
 
 // The remembered inputs of one family as one text, "." as the point, and
 // back. Reading is lenient: an item that is missing or does not read keeps

@@ -185,8 +185,47 @@ INSTANTIATE_TEST_SUITE_P(
                   "Tolerância de montagem P: “abc” não é um número."},
         BadTyping{"TerminalTooLong", "terminalLengthMax", "8",
                   "Comprimento do terminal T: o máximo (8 mm) é longo demais para a largura total "
-                  "L: L mínimo − 2 × T máximo = -0.2 mm não deixa espaço entre as fileiras."}),
+                  "L: L mínimo − 2 × T máximo = -0.2 mm não deixa espaço entre as fileiras."},
+        BadTyping{"BodyHalfTyped", "bodyW", "14", "Corpo L: falta o valor."}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST(IpcCalculatorDialog, TheBodyIsHandedOnAsTypedAndEmptyIsNone)
+{
+    for (Family family : {Family::Qfp, Family::Bga}) {
+        Calculator c(family);
+        ASSERT_TRUE(c.box("bodyW") && c.box("bodyL"));
+        EXPECT_TRUE(c.box("bodyW")->text().isEmpty());
+        ASSERT_TRUE(c.dialog.calculation());
+        EXPECT_FALSE(c.dialog.calculation()->body);
+        EXPECT_FALSE(c.dialog.calculation()->remembered.bodyW);
+
+        c.type("bodyW", "14");
+        c.type("bodyL", "20.5");
+        ASSERT_TRUE(c.dialog.calculation()) << c.dialog.problem().toStdString();
+        EXPECT_EQ(c.dialog.calculation()->body, "14x20.5");
+        EXPECT_EQ(c.dialog.calculation()->remembered.bodyW, 14);
+        EXPECT_EQ(c.dialog.calculation()->remembered.bodyL, 20.5);
+
+        c.type("bodyL", "0");
+        EXPECT_EQ(c.dialog.problem(),
+                  QStringLiteral("Corpo L: o valor deve ser maior que zero (0 mm)."));
+        EXPECT_FALSE(c.button("apply")->isEnabled());
+
+        c.type("bodyW", "");
+        c.type("bodyL", "");
+        ASSERT_TRUE(c.dialog.calculation());
+        EXPECT_FALSE(c.dialog.calculation()->body);
+    }
+
+    // Remembered in millimetres, shown and handed on in mils.
+    CalculatorInputs remembered = ipc::defaultInputs(Family::Qfp);
+    remembered.bodyW = 14;
+    remembered.bodyL = 14;
+    Calculator mils(Family::Qfp, false, remembered);
+    EXPECT_EQ(mils.box("bodyW")->text(), "551.181");
+    ASSERT_TRUE(mils.dialog.calculation());
+    EXPECT_EQ(mils.dialog.calculation()->body, "551.181x551.181");
+}
 
 TEST(IpcCalculatorDialog, InMilsShowsWholeMilsAndRemembersExactMillimetres)
 {

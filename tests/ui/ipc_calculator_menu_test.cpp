@@ -155,11 +155,36 @@ TEST(CalculatorMenu, CancelChangesNothing)
     EXPECT_EQ(w.store.values["ipcqfp"], "");
 }
 
+TEST(CalculatorMenu, TheAppliedBodyIsTheNextKicadExportsBody)
+{
+    LoadedWindow w(Settings{{"qfp", "1"}, {"Unit", "39.37"}, {"kicadbody", "10x10"}});
+    IpcCalculation answer = applied(Family::Qfp, qfp100(), true);
+    answer.body = "14x14";
+    w.dialogs.calculatorAnswer = answer;
+    openCalculator(w);
+    w.window->findChild<QAction*>(QStringLiteral("mnuFileKicad"))->trigger();
+    ASSERT_EQ(w.dialogs.kicadChoicePresets.size(), 1u);
+    EXPECT_EQ(w.dialogs.kicadChoicePresets[0].body, QStringLiteral("14x14"));
+    // The proposed name is the library's for that body.
+    EXPECT_NE(w.dialogs.kicadNames[0].indexOf(QStringLiteral("14x14")), -1)
+        << w.dialogs.kicadNames[0].toStdString();
+
+    // Empty boxes leave the export's body as it was.
+    answer.body.reset();
+    w.dialogs.calculatorAnswer = answer;
+    openCalculator(w);
+    w.window->findChild<QAction*>(QStringLiteral("mnuFileKicad"))->trigger();
+    ASSERT_EQ(w.dialogs.kicadChoicePresets.size(), 2u);
+    EXPECT_EQ(w.dialogs.kicadChoicePresets[1].body, QStringLiteral("14x14"));
+}
+
 TEST(CalculatorMenu, RememberedInputsSurviveASaveAndANewWindowPerFamily)
 {
     ipc::CalculatorInputs in = qfp100();
     in.level = ipc::DensityLevel::C;
     in.fabricationTolerance = 0.08;
+    in.bodyW = 14;
+    in.bodyL = 13.9;
     const IpcCalculation result = applied(Family::Qfp, in, true);
     const std::string stored = ipc::rememberedText(result.remembered);
     // As the calculator is given it: unset tolerances read as their defaults.
@@ -178,6 +203,7 @@ TEST(CalculatorMenu, RememberedInputsSurviveASaveAndANewWindowPerFamily)
         saved = w.store.values;
     }
     EXPECT_EQ(saved["ipcqfp"], stored);
+    ASSERT_NE(stored.find("body=14x13.9"), std::string::npos);
 
     // Read back in mils too: they are kept in millimetres.
     saved["Unit"] = "1";
@@ -191,6 +217,19 @@ TEST(CalculatorMenu, RememberedInputsSurviveASaveAndANewWindowPerFamily)
     EXPECT_EQ(again.dialogs.calculatorCalls[1].family, Family::Soj);
     EXPECT_EQ(ipc::rememberedText(again.dialogs.calculatorCalls[1].rememberedMm),
               ipc::rememberedText(ipc::defaultInputs(Family::Soj)));
+}
+
+TEST(CalculatorMenu, AnInputsTextStoredBeforeBodiesStillLoads)
+{
+    const std::string old = "L=8.1:8.3 T=0.5:0.9 W=0.35:0.5 ball=0 kind=collapsible pitch=1.27 "
+                            "level=C F=0.08 P=0.03";
+    LoadedWindow w(Settings{{"Unit", "39.37"}, {"ipcsoj", old}});
+    openCalculator(w);
+    ASSERT_EQ(w.dialogs.calculatorCalls.size(), 1u);
+    const ipc::CalculatorInputs& given = w.dialogs.calculatorCalls[0].rememberedMm;
+    EXPECT_EQ(given.leadSpan.min, 8.1);
+    EXPECT_EQ(given.level, ipc::DensityLevel::C);
+    EXPECT_FALSE(given.bodyW || given.bodyL);
 }
 
 } // namespace

@@ -452,6 +452,23 @@ TEST(KicadExport, IntoALibraryAsTheBatchToolAndRemembered)
         << again.dialogs.kicadNames[0].toStdString();
 }
 
+// The window proposes the name the batch tool gives the same part: with an
+// exposed pad, the library's "-1EP" and "_EP" parts.
+TEST(KicadExport, TheProposedNameCarriesTheExposedPad)
+{
+    LoadedWindow w(Settings{{"qfp", "1"}, {"Unit", "39.37"}});
+    type(w, {"24", "3.9", "0.85", "0.5", "0.25"});
+    w.entry("TextEpW")->setText(QStringLiteral("2.65"));
+    w.entry("TextEpL")->setText(QStringLiteral("2.65"));
+    w.dialogs.kicadChoices.reset();
+    w.dialogs.kicadAnswer.reset();
+    exportKicad(w);
+    ASSERT_EQ(w.dialogs.kicadNames.size(), 1u);
+    const QString name = w.dialogs.kicadNames[0];
+    EXPECT_TRUE(name.startsWith("QFP-24-1EP_")) << name.toStdString();
+    EXPECT_TRUE(name.endsWith("_P0.5mm_EP2.65x2.65mm")) << name.toStdString();
+}
+
 TEST(KicadExport, AnIllegalNameOrBodyWritesNothing)
 {
     for (const auto& [name, body, cause] :

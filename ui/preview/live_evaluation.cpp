@@ -145,7 +145,12 @@ LiveResult LiveEvaluation::evaluate(const Request& r) const
         for (Finding& f : out.kicadFindings) {
             std::vector<std::uint32_t> inPicture;
             for (std::uint32_t k : f.pads) {
-                const std::string_view name = model.pads[k].name();
+                // The exposed pad is checked as the pad after the leads.
+                const std::string_view name = k < model.pads.size() ? model.pads[k].name()
+                    : model.exposedPad                              ? model.exposedPad->name
+                                                                    : std::string_view();
+                if (name.empty())
+                    continue;
                 const std::size_t n = out.drawing ? out.drawing->pads.size() : 0;
                 for (std::size_t i = 0; i < n; ++i)
                     if (out.drawing->pads[i].name() == name) {

@@ -581,6 +581,44 @@ TEST(IpcRemembered, TextRoundTripsAndBadItemsKeepDefaults)
               rememberedText(defaultInputs(Family::Bga)));
 }
 
+TEST(IpcRemembered, BodyRoundTripsAndOlderTextsHaveNone)
+{
+    CalculatorInputs in = defaultInputs(Family::Qfp);
+    in.bodyW = 14;
+    in.bodyL = 13.9;
+    const std::string text = rememberedText(in);
+    EXPECT_NE(text.find(" body=14x13.9"), std::string::npos);
+    const CalculatorInputs back = readRemembered(text, Family::Qfp);
+    EXPECT_EQ(back.bodyW, 14);
+    EXPECT_EQ(back.bodyL, 13.9);
+
+    // Texts stored before the body existed, and bodies that do not read.
+    for (const char* stored :
+         {"L=8.1:8.3 T=0.5:0.9 W=0.35:0.5 ball=0.6 kind=non-collapsible pitch=1.27 level=C "
+          "F=0.08 P=0.03",
+          "pitch=0.5 body=14", "pitch=0.5 body=0x14", "pitch=0.5 body=14x-1",
+          "pitch=0.5 body=14,0x14"}) {
+        const CalculatorInputs old = readRemembered(stored, Family::Soj);
+        EXPECT_FALSE(old.bodyW || old.bodyL) << stored;
+        EXPECT_EQ(rememberedText(old).find("body="), std::string::npos) << stored;
+    }
+    EXPECT_EQ(readRemembered("L=8.1:8.3 T=0.5:0.9 W=0.35:0.5 pitch=1.27", Family::Soj).pitch, 1.27);
+}
+
+TEST(IpcBody, InMilsGoesToMillimetresAndBadBodiesAreRefused)
+{
+    CalculatorInputs in = fromMillimetres(defaultInputs(Family::Qfp), false);
+    in.bodyW = 551.181;
+    in.bodyL = 551.181;
+    const CalculatorInputs mm = toMillimetres(in, false);
+    EXPECT_NEAR(*mm.bodyW, 14, 1e-5);
+    EXPECT_NO_THROW(calculate(Family::Qfp, in, false));
+
+    in.bodyL = 0;
+    EXPECT_EQ(failure([&] { calculate(Family::Qfp, in, false); }),
+              "Corpo L: o valor deve ser maior que zero (0 mils).");
+}
+
 TEST(IpcDefaults, EveryFamilyComputes)
 {
     for (Family f : {Family::Soj, Family::Qfp, Family::Bga, Family::Xbga})
