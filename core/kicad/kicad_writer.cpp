@@ -6,6 +6,7 @@
 #include "core/record/version.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -31,7 +32,9 @@ void appendNumber(std::string& out, double mm)
         out += '-';
         nm = -nm;
     }
-    out += std::to_string(nm / 1000000);
+    char whole[24];
+    const auto end = std::to_chars(whole, whole + sizeof whole, nm / 1000000).ptr;
+    out.append(whole, std::size_t(end - whole));
     std::int64_t frac = nm % 1000000;
     if (frac == 0)
         return;

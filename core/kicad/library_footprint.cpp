@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <numbers>
 
@@ -71,6 +72,112 @@ Box boxOf(const LandPad& pad)
     }
     return b;
 }
+
+// Pads bucketed by centre on a uniform grid, so a silk item asks only the
+// pads near it; the largest grids hold some 400 000.
+class PadIndex {
+public:
+    void build(const std::vector<LandPad>& pads)
+    {
+        ids_.clear();
+        start_.clear();
+        reach_ = 0;
+        if (pads.empty())
+            return;
+        Box span;
+        for (const LandPad& pad : pads) {
+            span.add(pad.centre);
+            const Box b = boxOf(pad);
+            const double w = b.x1 - b.x0, h = b.y1 - b.y0;
+            reach_ = std::max(reach_, w * w + h * h);
+        }
+        reach_ = std::sqrt(reach_) / 2;
+        x0_ = span.x0;
+        y0_ = span.y0;
+        const double w = span.x1 - span.x0, h = span.y1 - span.y0;
+        const double n = double(pads.size());
+        cell_ = std::max({std::sqrt(w * h / n), (w + h) / n, 1e-3});
+        auto count = [&](double side) { return std::size_t(side / cell_) + 1; };
+        while (double(count(w)) * double(count(h)) > 4 * n + 64)
+            cell_ *= 2;
+        nx_ = count(w);
+        ny_ = count(h);
+        start_.assign(nx_ * ny_ + 1, 0);
+        for (const LandPad& pad : pads)
+            ++start_[cellOf(pad.centre) + 1];
+        for (std::size_t k = 1; k < start_.size(); ++k)
+            start_[k] += start_[k - 1];
+        ids_.resize(pads.size());
+        std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
+        for (std::size_t i = 0; i < pads.size(); ++i)
+            ids_[fill[cellOf(pads[i].centre)]++] = std::uint32_t(i);
+    }
+
+    void clear()
+    {
+        ids_ = {};
+        start_ = {};
+    }
+
+    // Calls `visit(i)` for every pad whose copper may come within `near` of
+    // the segment a–b (a point when a == b), and for some beyond it.
+    template <class Visit> void near(Point a, Point b, double near, Visit visit) const
+    {
+        // A pad's copper lies within reach_ of its centre; a centre within
+        // half a cell's diagonal of its cell's centre.
+        const double slack = near + reach_ + cell_ * 0.7072 + 1e-6;
+        const double dx = b.x - a.x, dy = b.y - a.y, n2 = dx * dx + dy * dy;
+        walk(a, b, slack, visit, [&](Point c) {
+            const double t
+                = n2 > 0 ? std::clamp(((c.x - a.x) * dx + (c.y - a.y) * dy) / n2, 0.0, 1.0) : 0.0;
+            return std::hypot(a.x + dx * t - c.x, a.y + dy * t - c.y) <= slack;
+        });
+    }
+
+    // Every pad whose copper box may meet the box round a and b grown by `grow`.
+    template <class Visit> void inBox(Point a, Point b, double grow, Visit visit) const
+    {
+        walk(a, b, grow + reach_ + 1e-6, visit, [](Point) { return true; });
+    }
+
+private:
+    std::size_t cellOf(Point p) const
+    {
+        const auto i = std::min(std::size_t((p.x - x0_) / cell_), nx_ - 1);
+        const auto j = std::min(std::size_t((p.y - y0_) / cell_), ny_ - 1);
+        return j * nx_ + i;
+    }
+    template <class Visit, class Keep>
+    void walk(Point a, Point b, double slack, Visit& visit, Keep keep) const
+    {
+        if (ids_.empty())
+            return;
+        const auto [i0, i1]
+            = range(std::min(a.x, b.x) - slack, std::max(a.x, b.x) + slack, x0_, nx_);
+        const auto [j0, j1]
+            = range(std::min(a.y, b.y) - slack, std::max(a.y, b.y) + slack, y0_, ny_);
+        for (std::size_t j = j0; j < j1; ++j)
+            for (std::size_t i = i0; i < i1; ++i) {
+                if (!keep(Point{x0_ + (double(i) + 0.5) * cell_, y0_ + (double(j) + 0.5) * cell_}))
+                    continue;
+                const std::size_t k = j * nx_ + i;
+                for (std::uint32_t p = start_[k]; p < start_[k + 1]; ++p)
+                    visit(ids_[p]);
+            }
+    }
+    std::pair<std::size_t, std::size_t> range(double lo, double hi, double origin,
+                                              std::size_t cells) const
+    {
+        const double a = std::floor((lo - origin) / cell_), b = std::floor((hi - origin) / cell_);
+        if (!(b >= 0) || !(a < double(cells)))
+            return {0, 0};
+        return {std::size_t(std::max(a, 0.0)), std::size_t(std::min(b + 1, double(cells)))};
+    }
+
+    std::vector<std::uint32_t> ids_, start_;
+    double x0_ = 0, y0_ = 0, cell_ = 1, reach_ = 0;
+    std::size_t nx_ = 1, ny_ = 1;
+};
 
 // The outline of a union of boxes, walked round once; empty if the union
 // is not one piece without holes.
@@ -186,6 +293,7 @@ private:
     double bodyAngle_ = 0; // the body's own frame to the footprint's
     Point half_;           // the body's half sides in its own frame
     int pinCorner_[2] = {-1, -1};
+    PadIndex index_;
 };
 
 void Dresser::turnPads()
@@ -313,10 +421,13 @@ void Dresser::drawFab()
 
 bool Dresser::clearOfCopper(Point c, double reach) const
 {
-    for (const LandPad& pad : f_.pattern.pads)
-        if (distanceToCopper(c, pad) < kSilkToCopper + reach + 0.001)
-            return false;
-    return true;
+    const auto& pads = f_.pattern.pads;
+    bool clear = true;
+    index_.near(c, c, kSilkToCopper + reach + 0.001, [&](std::size_t i) {
+        if (clear && distanceToCopper(c, pads[i]) < kSilkToCopper + reach + 0.001)
+            clear = false;
+    });
+    return clear;
 }
 
 // A silk line, without the stretches nearer to copper than the rule allows.
@@ -331,10 +442,11 @@ void Dresser::addSilk(Point a, Point b)
     line = line.grown(need);
     std::vector<std::pair<double, double>> blocked;
     auto at = [&](double t) { return Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
-    for (const LandPad& pad : f_.pattern.pads) {
+    index_.near(a, b, need, [&](std::size_t i) {
+        const LandPad& pad = f_.pattern.pads[i];
         const Box pb = boxOf(pad);
         if (pb.x1 < line.x0 || pb.x0 > line.x1 || pb.y1 < line.y0 || pb.y0 > line.y1)
-            continue;
+            return;
         // A turned line's box holds the whole part: measure from the centre first.
         const double dx = b.x - a.x, dy = b.y - a.y, n2 = dx * dx + dy * dy;
         const double t0 = n2 > 0
@@ -342,7 +454,7 @@ void Dresser::addSilk(Point a, Point b)
             : 0.0;
         const double reach = std::hypot(pb.x1 - pb.x0, pb.y1 - pb.y0) / 2;
         if (std::hypot(a.x + dx * t0 - pad.centre.x, a.y + dy * t0 - pad.centre.y) > reach + need)
-            continue;
+            return;
         auto far = [&](double t) { return distanceToCopper(at(t), pad) - need; };
         // The distance along a line to a convex shape has one minimum.
         double lo = 0, hi = 1;
@@ -355,7 +467,7 @@ void Dresser::addSilk(Point a, Point b)
         }
         const double tm = (lo + hi) / 2;
         if (far(tm) >= 0)
-            continue;
+            return;
         // From a free end towards the blocked middle, to where it starts.
         auto edge = [&](double free, double stopped) {
             for (int k = 0; k < 60; ++k) {
@@ -367,7 +479,7 @@ void Dresser::addSilk(Point a, Point b)
         const double s0 = far(0) < 0 ? 0 : edge(0, tm);
         const double e1 = far(1) < 0 ? 1 : edge(1, tm);
         blocked.push_back({s0, e1});
-    }
+    });
     std::sort(blocked.begin(), blocked.end());
     const double length = std::hypot(b.x - a.x, b.y - a.y);
     double from = 0;
@@ -492,6 +604,7 @@ LibraryFootprint Dresser::build()
     f_.datasheet = choices_.datasheet;
     f_.model = choices_.model;
     turnPads();
+    index_.build(f_.pattern.pads);
     findBody();
     drawFab();
     drawSilk();
@@ -506,21 +619,23 @@ LibraryFootprint Dresser::build()
         near.add(a);
         near.add(b);
         near = near.grown(reach + 2 * kSilkToCopper);
-        for (const LandPad& pad : f_.pattern.pads) {
+        index_.inBox(a, b, reach + 2 * kSilkToCopper, [&](std::size_t i) {
+            const LandPad& pad = f_.pattern.pads[i];
             const Box pb = boxOf(pad);
             if (pb.x1 < near.x0 || pb.x0 > near.x1 || pb.y1 < near.y0 || pb.y0 > near.y1)
-                continue;
+                return;
             for (int k = 0; k <= 16; ++k) {
                 const Point p = {a.x + (b.x - a.x) * k / 16, a.y + (b.y - a.y) * k / 16};
                 nearest = std::min(nearest, distanceToCopper(p, pad) - reach);
             }
-        }
+        });
     };
     for (const SilkLine& l : f_.pattern.lines)
         measure(l.start, l.end, l.width / 2);
     const SilkCircle& mark = f_.pattern.pinOneMarker;
     measure(mark.centre, mark.centre, mark.radius + mark.width / 2);
     f_.silkClearance = nearest;
+    index_.clear();
     return std::move(f_);
 }
 
