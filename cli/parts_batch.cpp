@@ -196,8 +196,8 @@ std::vector<PartCall> partCalls(const PartsFile& file, const GenRequest& batch)
             call.args.push_back("--name=" + part.name);
         // The footprint's file too, so two parts never land on one name.
         if (intoLibrary)
-            if (const auto file = libraryFileOf(call.args))
-                writes.emplace_back(part.find("name"), *file);
+            if (const auto footprint = libraryFileOf(call.args))
+                writes.emplace_back(part.find("name"), *footprint);
         if (batch.quiet && !part.find("quiet"))
             call.args.push_back("--quiet");
 
