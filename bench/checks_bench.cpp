@@ -2,6 +2,7 @@
 // live evaluation runs them after each change; the preview's budget for
 // the whole evaluation is 200 ms.
 
+#include "core/record/entry_values.h"
 #include "core/tango/drawing_reader.h"
 #include "largest_grid.h"
 
@@ -40,7 +41,8 @@ void AllFindings(benchmark::State& st)
 {
     const Largest& l = largest();
     for (auto _ : st)
-        benchmark::DoNotOptimize(designFindings(l.drawing, l.state, l.job.entries));
+        benchmark::DoNotOptimize(
+            designFindings(l.drawing, l.state, readEntries(l.state, l.job.entries)));
     st.counters["pads"] = static_cast<double>(l.drawing.pads.size());
 }
 
@@ -53,7 +55,7 @@ void AllFindingsEveryBallTouching(benchmark::State& st)
         p.sx = p.sy = 50;
     std::size_t pairs = 0;
     for (auto _ : st) {
-        const auto f = designFindings(l.drawing, l.state, l.job.entries);
+        const auto f = designFindings(l.drawing, l.state, readEntries(l.state, l.job.entries));
         pairs = f.empty() ? 0 : f.front().count;
         benchmark::DoNotOptimize(pairs);
     }

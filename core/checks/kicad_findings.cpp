@@ -73,12 +73,6 @@ CheckGeometry checkGeometryOf(const LandPattern& p)
 }
 
 std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintState& choices,
-                                         const EntryTexts& typed, const CheckLimits& limits)
-{
-    return landPatternFindings(p, choices, readEntries(choices, typed), limits);
-}
-
-std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintState& choices,
                                          const EntryValues& read, const CheckLimits& limits)
 {
     const LengthUnit shown = lengthUnitOf(choices);

@@ -20,8 +20,6 @@ CheckGeometry checkGeometryOf(const LandPattern& p);
 // its unit.
 std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintState& choices,
                                          const EntryValues& read, const CheckLimits& limits = {});
-std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintState& choices,
-                                         const EntryTexts& typed, const CheckLimits& limits = {});
 
 // The same for the library footprint, with what its layers add: an
 // estimated body, a body wider than the rows allow, silk nearer to copper

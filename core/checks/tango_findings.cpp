@@ -140,12 +140,6 @@ void addIf(std::vector<Finding>& out, std::optional<Finding> f)
 } // namespace
 
 std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afterRun,
-                                    const EntryTexts& typed, const CheckLimits& limits)
-{
-    return designFindings(d, afterRun, readEntries(afterRun, typed), limits);
-}
-
-std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afterRun,
                                     const EntryValues& read, const CheckLimits& limits)
 {
     const LengthUnit shown = lengthUnitOf(afterRun);

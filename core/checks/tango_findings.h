@@ -30,8 +30,6 @@ std::optional<RowSplit> rowSplitOf(const FootprintState& afterRun);
 // `afterRun`.
 std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afterRun,
                                     const EntryValues& read, const CheckLimits& limits = {});
-std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afterRun,
-                                    const EntryTexts& typed, const CheckLimits& limits = {});
 
 // The messages alone.
 std::vector<std::string> messagesOf(const std::vector<Finding>& findings);

@@ -9,6 +9,7 @@
 #include "core/kicad/kicad_writer.h"
 #include "core/kicad/land_pattern.h"
 #include "core/kicad/library_footprint.h"
+#include "core/record/entry_values.h"
 #include "core/record/job.h"
 #include "core/record/run_error.h"
 #include "core/save/atomic_file_output.h"
@@ -168,7 +169,7 @@ int main(int argc, char** argv)
 
             // Only the copper pairs: they are what KiCad's DRC counts too.
             std::string checks;
-            for (const Finding& f : landPatternFindings(p, s, job.entries)) {
+            for (const Finding& f : landPatternFindings(p, s, readEntries(s, job.entries))) {
                 if (f.kind != CheckKind::Short && f.kind != CheckKind::Clearance)
                     continue;
                 checks += std::string(f.kind == CheckKind::Short ? "short" : "clearance") + '\t'

@@ -5,6 +5,7 @@
 
 #include "core/checks/design_checks.h"
 #include "core/checks/tango_findings.h"
+#include "core/record/entry_values.h"
 #include "core/tango/drawing.h"
 
 #include <optional>
@@ -69,7 +70,7 @@ inline std::vector<std::string> designWarnings(const Drawing& d, const Footprint
         out.push_back("Pads " + std::string(d.pads[pair->first].name()) + " e "
                       + std::string(d.pads[pair->second].name())
                       + (pair->gap < -1e-6 ? " se sobrepõem" : " se tocam"));
-    const std::vector<Finding> all = designFindings(d, afterRun, typed);
+    const std::vector<Finding> all = designFindings(d, afterRun, readEntries(afterRun, typed));
     for (CheckKind kind : {CheckKind::OffBoard, CheckKind::Uncentred})
         for (const Finding& f : all)
             if (f.kind == kind)

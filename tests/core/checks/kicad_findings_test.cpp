@@ -1,4 +1,5 @@
 #include "core/checks/kicad_findings.h"
+#include "core/record/entry_values.h"
 #include "core/test_support.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,8 @@ TEST_P(ExactModelCopper, CountsEveryPairUnderTheGap)
 {
     const CopperCase& c = GetParam();
     const FootprintState s = stateFor(c.job);
-    const auto found = landPatternFindings(buildLandPattern(s, c.job.entries), s, c.job.entries);
+    const auto found
+        = landPatternFindings(buildLandPattern(s, c.job.entries), s, readEntries(s, c.job.entries));
     EXPECT_EQ(countOf(found, CheckKind::Short), c.shorts);
     EXPECT_EQ(countOf(found, CheckKind::Clearance), c.close);
 }

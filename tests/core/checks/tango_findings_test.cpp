@@ -1,5 +1,6 @@
 #include "core/checks/first_short.h"
 #include "core/checks/tango_findings.h"
+#include "core/record/entry_values.h"
 #include "core/tango/drawing_reader.h"
 #include "core/test_support.h"
 
@@ -113,7 +114,7 @@ std::vector<Finding> findingsOf(const Job& j)
     FootprintState s = stateFor(j);
     DrawingOutput out;
     generate(s, j.entries, out);
-    return designFindings(out.drawing, s, j.entries);
+    return designFindings(out.drawing, s, readEntries(s, j.entries));
 }
 
 Job qfp100(const char* d, bool turned = false)
