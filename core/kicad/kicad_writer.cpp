@@ -2,6 +2,7 @@
 
 #include "footprint_name.h"
 
+#include "core/record/message_quote.h"
 #include "core/record/run_error.h"
 #include "core/record/version.h"
 
@@ -79,6 +80,16 @@ void checkName(std::string_view name)
                        "arquivo sem a extensão .kicad_mod.");
     if (auto fault = footprintNameFault(name))
         throw RunError(*fault);
+}
+
+// A control byte would end up raw inside a quoted string, where KiCad's
+// reader stops or splits the text.
+void checkText(std::string_view what, std::string_view text)
+{
+    for (char ch : text)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
+            throw RunError(std::string(what) + " \"" + messageExcerpt(text)
+                           + "\" tem um caractere de controle, que o arquivo do KiCad não guarda.");
 }
 
 std::string description(const LibraryFootprint& f)
@@ -244,6 +255,8 @@ std::string kicadNumber(double mm)
 void writeKicadFootprint(const LibraryFootprint& f, std::string_view footprintName, Output& out)
 {
     checkName(footprintName);
+    checkText("O datasheet", f.datasheet);
+    checkText("O caminho do modelo 3D", f.model);
     const LandPattern& p = f.pattern;
     out.open();
     BlockWriter w(out);

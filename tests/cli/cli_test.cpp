@@ -527,7 +527,7 @@ TEST_F(Cli, ShowEntriesWithoutTheCalculatorShowsWhatTheRunReads)
 INSTANTIATE_TEST_SUITE_P(
     NewOptions, CliUsage,
     ::testing::Values(
-        UsageCase{{"--kicad", "-"}, "--kicad precisa de um arquivo"},
+        UsageCase{{"--kicad", "/sem-pasta/X.kicad_mod"}, "--kicad precisa de um arquivo"},
         UsageCase{{"--kicad", "x.pcb", "--output", "x.pcb"}, "mesmo arquivo"},
         UsageCase{{"--min-gap", "-1", "--output", "x.pcb"}, "--min-gap deve ser"},
         UsageCase{{"--min-web", "abc", "--output", "x.pcb"}, "--min-web deve ser"},
@@ -624,7 +624,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "grande demais"},
         MessageCase{"HugePlaceTol",
                     with(kQfpLeads, {"--lead-span", "15.8:16.2", "--place-tol", "1e308"}), 1,
-                    "grande demais"}),
+                    "grande demais"},
+        MessageCase{"ControlByteInTheDatasheet",
+                    {"--datasheet", std::string("https://x.org/a\x01\0b.pdf", 22), "--kicad",
+                     "/sem-pasta/X.kicad_mod"},
+                    1,
+                    "O datasheet \"https://x.org/a\\x01\\x00b.pdf\" tem um caractere de controle"},
+        MessageCase{"NewlineInTheModel",
+                    {"--model", "a\nb.step", "--kicad", "/sem-pasta/X.kicad_mod"},
+                    1,
+                    "O caminho do modelo 3D \"a\\x0ab.step\""}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // The window's status panel tells the same (tests/ui/status_panel_test.cpp).
