@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace ferrolay {
@@ -23,37 +24,52 @@ constexpr std::size_t kBlock = 64 * 1024;
 // Beyond this a double no longer holds whole nanometres.
 constexpr double kMaxNumber = 9e9;
 
-void appendNumber(std::string& out, double mm)
+constexpr char kDigitPairs[]
+    = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+
+// Writes `mm` to whole nanometres at `to` and returns the end: the largest
+// grid has millions of them.
+char* writeNumber(char* to, double mm)
 {
     if (!(std::abs(mm) <= kMaxNumber))
         throw RunError("Um valor do footprint (" + std::to_string(mm)
                        + " mm) não cabe no formato do KiCad.");
-    std::int64_t nm = std::llround(mm * 1e6);
-    if (nm < 0) {
-        out += '-';
-        nm = -nm;
-    }
-    char whole[24];
-    const auto end = std::to_chars(whole, whole + sizeof whole, nm / 1000000).ptr;
-    out.append(whole, std::size_t(end - whole));
-    std::int64_t frac = nm % 1000000;
+    const std::int64_t nm = std::llround(mm * 1e6);
+    if (nm < 0)
+        *to++ = '-';
+    const std::uint64_t v = nm < 0 ? std::uint64_t(-nm) : std::uint64_t(nm);
+    to = std::to_chars(to, to + 24, v / 1000000).ptr;
+    const auto frac = unsigned(v % 1000000);
     if (frac == 0)
-        return;
-    char digits[7];
-    for (int i = 5; i >= 0; --i) {
-        digits[i] = char('0' + frac % 10);
-        frac /= 10;
-    }
-    int length = 6;
+        return to;
+    char digits[6];
+    std::memcpy(digits, kDigitPairs + 2 * (frac / 10000), 2);
+    std::memcpy(digits + 2, kDigitPairs + 2 * (frac / 100 % 100), 2);
+    std::memcpy(digits + 4, kDigitPairs + 2 * (frac % 100), 2);
+    std::size_t length = 6;
     while (digits[length - 1] == '0')
         --length;
-    out += '.';
-    out.append(digits, std::size_t(length));
+    *to++ = '.';
+    std::memcpy(to, digits, length);
+    return to + length;
+}
+
+void appendNumber(std::string& out, double mm)
+{
+    char text[32];
+    out.append(text, std::size_t(writeNumber(text, mm) - text));
 }
 
 void appendQuoted(std::string& out, std::string_view text)
 {
     out += '"';
+    if (text.find_first_of("\"\\") == std::string_view::npos) {
+        out += text;
+        out += '"';
+        return;
+    }
     for (char ch : text) {
         if (ch == '"' || ch == '\\')
             out += '\\';
@@ -173,37 +189,58 @@ void appendOutline(std::string& out, const std::vector<Point>& points, double wi
     out += "\"))\n";
 }
 
+// A pad's line, made in place and appended whole.
+class PadLine {
+public:
+    PadLine& operator<<(std::string_view text)
+    {
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+        return *this;
+    }
+    PadLine& operator<<(double mm)
+    {
+        at_ = writeNumber(at_, mm);
+        return *this;
+    }
+    PadLine& quoted(std::string_view text)
+    {
+        *at_++ = '"';
+        for (char ch : text) {
+            if (ch == '"' || ch == '\\')
+                *at_++ = '\\';
+            *at_++ = ch;
+        }
+        *at_++ = '"';
+        return *this;
+    }
+    std::string_view text() const { return {line_, std::size_t(at_ - line_)}; }
+
+private:
+    char line_[512]; // a name of 7 characters, 7 numbers and the keywords
+    char* at_ = line_;
+};
+
 void appendPad(std::string& out, const LandPad& pad)
 {
-    out += "  (pad ";
-    appendQuoted(out, pad.name());
-    out += " smd ";
-    out += padShapeKeyword(pad.shape);
-    out += " (at ";
-    appendNumber(out, pad.centre.x);
-    out += ' ';
-    appendNumber(out, pad.centre.y);
-    if (pad.rotation != 0) {
-        out += ' ';
-        appendNumber(out, pad.rotation);
-    }
-    out += ") ";
-    appendPoint(out, "size", pad.size);
+    PadLine l;
+    l << "  (pad ";
+    l.quoted(pad.name()) << " smd " << padShapeKeyword(pad.shape) << " (at " << pad.centre.x << " "
+                         << pad.centre.y;
+    if (pad.rotation != 0)
+        l << " " << pad.rotation;
+    l << ") (size " << pad.size.x << " " << pad.size.y << ")";
     if (pad.shape == PadShape::Circle)
-        out += " (property pad_prop_bga)";
-    out += " (layers \"F.Cu\" \"F.Mask\" \"F.Paste\")";
+        l << " (property pad_prop_bga)";
+    l << " (layers \"F.Cu\" \"F.Mask\" \"F.Paste\")";
     if (pad.shape == PadShape::RoundRect) {
-        out += " (roundrect_rratio ";
         const double shorter = std::min(pad.size.x, pad.size.y);
-        appendNumber(out, std::round(pad.cornerRadius / shorter * 1e6) / 1e6);
-        out += ')';
+        l << " (roundrect_rratio " << std::round(pad.cornerRadius / shorter * 1e6) / 1e6 << ")";
     }
-    if (pad.ownMaskMargin) {
-        out += " (solder_mask_margin ";
-        appendNumber(out, pad.maskMargin);
-        out += ')';
-    }
-    out += ")\n";
+    if (pad.ownMaskMargin)
+        l << " (solder_mask_margin " << pad.maskMargin << ")";
+    l << ")\n";
+    out += l.text();
 }
 
 // Flushes whole lines in blocks, so the largest grid never sits in memory

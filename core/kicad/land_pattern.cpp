@@ -7,6 +7,7 @@
 #include "core/tango/generation_limits.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -83,10 +84,16 @@ Entries millimetreEntries(const FootprintState& s, const EntryValues& e)
     return r;
 }
 
-void nameFrom(LandPad& pad, std::string_view name)
+// The prefix and the number as "%s%d" writes them, cut to the name's room.
+void nameFrom(LandPad& pad, std::string_view prefix, int number)
 {
-    pad.nameLength = static_cast<std::uint8_t>(std::min(name.size(), sizeof pad.nameChars));
-    std::memcpy(pad.nameChars, name.data(), pad.nameLength);
+    char name[24];
+    const std::size_t head = std::min(prefix.size(), std::size_t(8));
+    std::memcpy(name, prefix.data(), head);
+    const auto end = std::to_chars(name + head, name + sizeof name, number).ptr;
+    pad.nameLength
+        = static_cast<std::uint8_t>(std::min(std::size_t(end - name), sizeof pad.nameChars));
+    std::memcpy(pad.nameChars, name, pad.nameLength);
 }
 
 class Builder {
@@ -166,15 +173,13 @@ void Builder::row(int pinbase, Point origin, double ux, double uy, double reach,
     // Outward across the row is (uy, -ux).
     auto out = [&](Point p, double dx, double dy) { return Point{p.x + dx * uy, p.y - dy * ux}; };
     Point first{}, last{};
-    char name[8];
     for (int pin = 1; pin <= count; ++pin) {
         const Point p = {(pin - centring) * (step * ux) + origin.x,
                          (pin - centring) * (step * uy) + origin.y};
         const int number = add16(pin, pinbase, kPinCount);
         LandPad pad;
         pad.centre = down(p);
-        std::snprintf(name, sizeof name, "%d", number);
-        nameFrom(pad, name);
+        nameFrom(pad, {}, number);
         const double h = turned ? reach : e_.b / 2;
         if (turned) {
             pad.shape = PadShape::Oval;
@@ -221,7 +226,6 @@ void Builder::grid()
         const std::size_t all = std::size_t(nx) * std::size_t(ny);
         p_.pads.reserve(s_.xbga == 0 ? all : (all + 1) / 2);
     }
-    char name[8];
     for (int r = 0; r < ny; ++r) {
         const std::string_view rowName
             = r < 20 ? std::string_view(kRowLetters[r + 1]) : std::string_view();
@@ -239,8 +243,7 @@ void Builder::grid()
                 pad.centre = down(p);
                 pad.shape = PadShape::Circle;
                 pad.size = {e_.d, e_.d};
-                std::snprintf(name, sizeof name, "%s%d", r < 20 ? rowName.data() : two, pin);
-                nameFrom(pad, name);
+                nameFrom(pad, r < 20 ? rowName : std::string_view(two), pin);
                 p_.pads.push_back(pad);
             }
             if (r == 0 && pin % 10 == 0)

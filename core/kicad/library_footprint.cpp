@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <numbers>
+#include <utility>
 
 namespace ferrolay {
 
@@ -130,7 +131,8 @@ public:
         walk(a, b, slack, visit, [&](Point c) {
             const double t
                 = n2 > 0 ? std::clamp(((c.x - a.x) * dx + (c.y - a.y) * dy) / n2, 0.0, 1.0) : 0.0;
-            return std::hypot(a.x + dx * t - c.x, a.y + dy * t - c.y) <= slack;
+            const double ex = a.x + dx * t - c.x, ey = a.y + dy * t - c.y;
+            return ex * ex + ey * ey <= slack * slack;
         });
     }
 
@@ -252,10 +254,10 @@ std::vector<Point> unionOutline(const std::vector<Box>& boxes)
 
 class Dresser {
 public:
-    Dresser(const LandPattern& layout, const KicadChoices& choices)
-        : layout_(layout), choices_(choices)
+    Dresser(LandPattern layout, const KicadChoices& choices) : choices_(choices)
     {
-        const PatternSummary& s = layout.summary;
+        f_.pattern = std::move(layout);
+        const PatternSummary& s = f_.pattern.summary;
         grid_ = s.columns || s.rows || s.family == "BGA" || s.family == "XBGA";
         four_ = s.family == "QFP";
         turnIpc_ = !grid_ && choices.orientation == KicadOrientation::Ipc;
@@ -285,7 +287,6 @@ private:
         return turn({sx * (half_.x + grow), sy * (half_.y + grow)}, bodyAngle_);
     }
 
-    const LandPattern& layout_;
     const KicadChoices& choices_;
     LibraryFootprint f_;
     bool grid_ = false, four_ = false, turnIpc_ = false;
@@ -348,15 +349,16 @@ Dresser::RowReach Dresser::rowReach(const LandPad& pad, double tilt) const
 
 void Dresser::findBody()
 {
-    const auto& pads = layout_.pads;
-    const double tilt = layout_.summary.turned ? 45.0 : 0.0;
+    const auto& pads = f_.pattern.pads;
+    const double tilt = f_.pattern.summary.turned ? 45.0 : 0.0;
     bodyAngle_ = angle_;
     if (choices_.body) {
         const BodySize& b = *choices_.body;
         half_ = grid_ ? Point{b.width / 2, b.length / 2} : Point{b.length / 2, b.width / 2};
     } else if (grid_) {
-        const double c = layout_.summary.pitch * (layout_.summary.millimetres ? 1.0 : kMmPerMil);
-        half_ = {layout_.summary.columns * c / 2, layout_.summary.rows * c / 2};
+        const double c
+            = f_.pattern.summary.pitch * (f_.pattern.summary.millimetres ? 1.0 : kMmPerMil);
+        half_ = {f_.pattern.summary.columns * c / 2, f_.pattern.summary.rows * c / 2};
     } else {
         // Rows: through the pads' inner ends across them, over the pads along.
         double inner = INFINITY, outerAcross = 0, along = 0;
@@ -452,20 +454,26 @@ void Dresser::addSilk(Point a, Point b)
         const double t0 = n2 > 0
             ? std::clamp(((pad.centre.x - a.x) * dx + (pad.centre.y - a.y) * dy) / n2, 0.0, 1.0)
             : 0.0;
-        const double reach = std::hypot(pb.x1 - pb.x0, pb.y1 - pb.y0) / 2;
-        if (std::hypot(a.x + dx * t0 - pad.centre.x, a.y + dy * t0 - pad.centre.y) > reach + need)
+        const double wx = pb.x1 - pb.x0, wy = pb.y1 - pb.y0;
+        const double ex = a.x + dx * t0 - pad.centre.x, ey = a.y + dy * t0 - pad.centre.y;
+        const double reach = std::sqrt(wx * wx + wy * wy) / 2;
+        if (ex * ex + ey * ey > (reach + need) * (reach + need))
             return;
         auto far = [&](double t) { return distanceToCopper(at(t), pad) - need; };
-        // The distance along a line to a convex shape has one minimum.
-        double lo = 0, hi = 1;
-        for (int k = 0; k < 80; ++k) {
-            const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-            if (far(m1) < far(m2))
-                hi = m2;
-            else
-                lo = m1;
+        // The distance along a line to a convex shape has one minimum: for a
+        // circle at its centre's foot, else searched for.
+        double tm = t0;
+        if (pad.shape != PadShape::Circle) {
+            double lo = 0, hi = 1;
+            for (int k = 0; k < 80; ++k) {
+                const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+                if (far(m1) < far(m2))
+                    hi = m2;
+                else
+                    lo = m1;
+            }
+            tm = (lo + hi) / 2;
         }
-        const double tm = (lo + hi) / 2;
         if (far(tm) >= 0)
             return;
         // From a free end towards the blocked middle, to where it starts.
@@ -552,7 +560,7 @@ void Dresser::drawCourtyard()
     Box all = boxes.front();
     const auto& pads = f_.pattern.pads;
     const std::size_t rowCount = four_ ? 4 : 2;
-    if (!grid_ && !layout_.summary.turned && !pads.empty() && pads.size() % rowCount == 0) {
+    if (!grid_ && !f_.pattern.summary.turned && !pads.empty() && pads.size() % rowCount == 0) {
         // The library's step: pads + excess over the rows, body + excess at
         // the corners.
         const std::size_t perRow = pads.size() / rowCount;
@@ -567,8 +575,15 @@ void Dresser::drawCourtyard()
         }
         f_.courtyard = unionOutline(boxes);
     }
+    // Growing and the grid keep the order of edges: the pads' box once.
+    Box copper;
     for (const LandPad& pad : pads) {
-        const Box b = boxOf(pad).grown(m).gridded();
+        const Box b = boxOf(pad);
+        copper.add({b.x0, b.y0});
+        copper.add({b.x1, b.y1});
+    }
+    if (!pads.empty()) {
+        const Box b = copper.grown(m).gridded();
         all.add({b.x0, b.y0});
         all.add({b.x1, b.y1});
     }
@@ -600,12 +615,11 @@ void Dresser::placeTexts()
 
 LibraryFootprint Dresser::build()
 {
-    f_.pattern = layout_;
     f_.datasheet = choices_.datasheet;
     f_.model = choices_.model;
+    findBody(); // from the pads as the layout has them
     turnPads();
     index_.build(f_.pattern.pads);
-    findBody();
     drawFab();
     drawSilk();
     placeMark();
@@ -677,9 +691,9 @@ double distanceToCopper(Point p, const LandPad& pad)
     return std::hypot(std::max(ox, 0.0), std::max(oy, 0.0)) - r;
 }
 
-LibraryFootprint libraryFootprint(const LandPattern& layout, const KicadChoices& choices)
+LibraryFootprint libraryFootprint(LandPattern layout, const KicadChoices& choices)
 {
-    return Dresser(layout, choices).build();
+    return Dresser(std::move(layout), choices).build();
 }
 
 } // namespace ferrolay

@@ -63,7 +63,7 @@ inline constexpr double kMaxCornerRadius = 0.25;
 double courtyardExcess(ipc::DensityLevel level, bool grid);
 
 // `layout` is buildLandPattern's model of the Tango layout.
-LibraryFootprint libraryFootprint(const LandPattern& layout, const KicadChoices& choices);
+LibraryFootprint libraryFootprint(LandPattern layout, const KicadChoices& choices);
 
 // Nearest distance from a point to a pad's copper (negative inside).
 double distanceToCopper(Point p, const LandPad& pad);

@@ -527,7 +527,7 @@ TEST_F(Cli, ShowEntriesWithoutTheCalculatorShowsWhatTheRunReads)
 INSTANTIATE_TEST_SUITE_P(
     NewOptions, CliUsage,
     ::testing::Values(
-        UsageCase{{"--kicad", "/sem-pasta/X.kicad_mod"}, "--kicad precisa de um arquivo"},
+        UsageCase{{"--kicad", "-"}, "--kicad precisa de um arquivo"},
         UsageCase{{"--kicad", "x.pcb", "--output", "x.pcb"}, "mesmo arquivo"},
         UsageCase{{"--min-gap", "-1", "--output", "x.pcb"}, "--min-gap deve ser"},
         UsageCase{{"--min-web", "abc", "--output", "x.pcb"}, "--min-web deve ser"},
