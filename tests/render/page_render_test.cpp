@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,8 @@ TEST(PagePdf, NeedsNoApplicationAndNoDisplay)
 {
     // The test binary makes none: the page must do without.
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
     const std::string pdf
         = render::checkPagePdf(checkPageFor(stateFor(Job{}), EntryTexts{}, options()));
     EXPECT_TRUE(pdf.starts_with("%PDF-"));
