@@ -89,7 +89,7 @@ void nameFrom(LandPad& pad, std::string_view prefix, int number)
 {
     char name[24];
     const std::size_t head = std::min(prefix.size(), std::size_t(8));
-    std::memcpy(name, prefix.data(), head);
+    std::copy_n(prefix.begin(), head, name);
     const auto end = std::to_chars(name + head, name + sizeof name, number).ptr;
     pad.nameLength
         = static_cast<std::uint8_t>(std::min(std::size_t(end - name), sizeof pad.nameChars));
