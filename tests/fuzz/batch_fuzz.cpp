@@ -358,6 +358,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& a : args)
         if (a == "--help" || a == "-h" || a == "--version")
             return 0;
+    // A parts file is read from the disk and its parts write there: outside
+    // what this harness keeps in memory (the parts tests cover it).
+    try {
+        if (cli::parseArguments(args).parts)
+            return 0;
+    } catch (const cli::UsageError&) {
+    }
 
     MemoryDisk disk;
     MemoryFile standard;
