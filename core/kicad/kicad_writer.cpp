@@ -62,20 +62,21 @@ void appendNumber(std::string& out, double mm)
     out.append(text, std::size_t(writeNumber(text, mm) - text));
 }
 
-void appendQuoted(std::string& out, std::string_view text)
+// A quoted string's characters, escapes included, handed one by one.
+template <class Put> void quotedChars(std::string_view text, Put put)
 {
-    out += '"';
-    if (text.find_first_of("\"\\") == std::string_view::npos) {
-        out += text;
-        out += '"';
-        return;
-    }
+    put('"');
     for (char ch : text) {
         if (ch == '"' || ch == '\\')
-            out += '\\';
-        out += ch;
+            put('\\');
+        put(ch);
     }
-    out += '"';
+    put('"');
+}
+
+void appendQuoted(std::string& out, std::string_view text)
+{
+    quotedChars(text, [&](char ch) { out += ch; });
 }
 
 void appendPoint(std::string& out, const char* keyword, Point p)
@@ -205,13 +206,7 @@ public:
     }
     PadLine& quoted(std::string_view text)
     {
-        *at_++ = '"';
-        for (char ch : text) {
-            if (ch == '"' || ch == '\\')
-                *at_++ = '\\';
-            *at_++ = ch;
-        }
-        *at_++ = '"';
+        quotedChars(text, [this](char ch) { *at_++ = ch; });
         return *this;
     }
     std::string_view text() const { return {line_, std::size_t(at_ - line_)}; }

@@ -88,7 +88,7 @@ Entries millimetreEntries(const FootprintState& s, const EntryValues& e)
 void nameFrom(LandPad& pad, std::string_view prefix, int number)
 {
     char name[24];
-    const std::size_t head = std::min(prefix.size(), std::size_t(8));
+    const std::size_t head = std::min(prefix.size(), sizeof pad.nameChars);
     std::copy_n(prefix.begin(), head, name);
     const auto end = std::to_chars(name + head, name + sizeof name, number).ptr;
     pad.nameLength

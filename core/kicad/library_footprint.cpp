@@ -350,15 +350,15 @@ Dresser::RowReach Dresser::rowReach(const LandPad& pad, double tilt) const
 void Dresser::findBody()
 {
     const auto& pads = f_.pattern.pads;
-    const double tilt = f_.pattern.summary.turned ? 45.0 : 0.0;
+    const PatternSummary& s = f_.pattern.summary;
+    const double tilt = s.turned ? 45.0 : 0.0;
     bodyAngle_ = angle_;
     if (choices_.body) {
         const BodySize& b = *choices_.body;
         half_ = grid_ ? Point{b.width / 2, b.length / 2} : Point{b.length / 2, b.width / 2};
     } else if (grid_) {
-        const double c
-            = f_.pattern.summary.pitch * (f_.pattern.summary.millimetres ? 1.0 : kMmPerMil);
-        half_ = {f_.pattern.summary.columns * c / 2, f_.pattern.summary.rows * c / 2};
+        const double c = s.pitch * (s.millimetres ? 1.0 : kMmPerMil);
+        half_ = {s.columns * c / 2, s.rows * c / 2};
     } else {
         // Rows: through the pads' inner ends across them, over the pads along.
         double inner = INFINITY, outerAcross = 0, along = 0;
