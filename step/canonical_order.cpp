@@ -17,7 +17,12 @@ struct Entity {
     std::vector<std::size_t> refStart; // where each "#M" starts in text
     std::vector<std::size_t> refEnd;
     std::vector<std::uint64_t> refs;
+    // An assembly usage's own id, a counter the kernel keeps for the whole
+    // process: left out of the hash, and numbered again in order.
+    std::size_t idFrom = 0, idTo = 0;
 };
+
+constexpr std::string_view kUsage = "NEXT_ASSEMBLY_USAGE_OCCURRENCE('";
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -40,6 +45,28 @@ void findRefs(Entity& e)
             i = j - 1;
         }
     }
+}
+
+// The kernel wraps long entities where the line grows past 80 columns, so
+// the wrap follows the numbers; each entity goes on one line instead.
+std::string oneLine(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    bool quoted = false, wrapped = false;
+    for (char c : text) {
+        if (!quoted && (c == '\n' || c == '\r')) {
+            wrapped = true;
+            continue;
+        }
+        if (wrapped && c == ' ')
+            continue;
+        wrapped = false;
+        if (c == '\'')
+            quoted = !quoted;
+        out += c;
+    }
+    return out;
 }
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v)
@@ -80,7 +107,11 @@ std::string canonicalOrder(const std::string& step)
             else if (step[stop] == ';' && !quoted)
                 break;
         }
-        e.text = step.substr(k, stop + 1 - k);
+        e.text = oneLine(std::string_view(step).substr(k, stop + 1 - k));
+        if (e.text.starts_with(kUsage)) {
+            e.idFrom = kUsage.size();
+            e.idTo = e.text.find('\'', e.idFrom);
+        }
         findRefs(e);
         index[e.id] = entities.size();
         entities.push_back(std::move(e));
@@ -101,7 +132,8 @@ std::string canonicalOrder(const std::string& step)
         std::size_t from = 0;
         for (std::size_t r = 0; r < e.refs.size(); ++r) {
             for (std::size_t c = from; c < e.refStart[r]; ++c)
-                h = mix(h, std::uint8_t(e.text[c]));
+                if (c < e.idFrom || c >= e.idTo)
+                    h = mix(h, std::uint8_t(e.text[c]));
             auto it = index.find(e.refs[r]);
             h = mix(h, it == index.end() ? e.refs[r] : signature(it->second));
             from = e.refEnd[r];
@@ -116,6 +148,40 @@ std::string canonicalOrder(const std::string& step)
         order[i] = i;
         signature(i);
     }
+    // Equal entities (the same direction used by many placements) are told
+    // apart by what refers to them, round by round, until nothing changes.
+    struct Referrer {
+        std::size_t from, slot;
+    };
+    std::vector<std::vector<Referrer>> referrers(entities.size());
+    for (std::size_t i = 0; i < entities.size(); ++i)
+        for (std::size_t r = 0; r < entities[i].refs.size(); ++r)
+            if (auto it = index.find(entities[i].refs[r]); it != index.end())
+                referrers[it->second].push_back({i, r});
+    auto distinct = [](std::vector<std::uint64_t> keys) {
+        std::sort(keys.begin(), keys.end());
+        return std::size_t(std::unique(keys.begin(), keys.end()) - keys.begin());
+    };
+    std::size_t kinds = distinct(sig);
+    for (int round = 0; round < 64; ++round) {
+        std::vector<std::uint64_t> next(sig.size());
+        std::vector<std::uint64_t> from;
+        for (std::size_t i = 0; i < sig.size(); ++i) {
+            from.clear();
+            for (const Referrer& r : referrers[i])
+                from.push_back(mix(sig[r.from], r.slot));
+            std::sort(from.begin(), from.end());
+            std::uint64_t h = sig[i];
+            for (std::uint64_t f : from)
+                h = mix(h, f);
+            next[i] = h;
+        }
+        sig = std::move(next);
+        const std::size_t now = distinct(sig);
+        if (now == kinds)
+            break;
+        kinds = now;
+    }
     // Dependencies first where the kernel put them so; same content, same place.
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return sig[a] < sig[b]; });
@@ -123,10 +189,16 @@ std::string canonicalOrder(const std::string& step)
     for (std::size_t k = 0; k < order.size(); ++k)
         renumber[entities[order[k]].id] = k + 1;
     std::string out = step.substr(0, data + 7);
+    std::size_t usages = 0;
     for (std::size_t i : order) {
         const Entity& e = entities[i];
         out += '#' + std::to_string(renumber[e.id]) + " = ";
         std::size_t from = 0;
+        if (e.idTo > e.idFrom) {
+            out.append(e.text, 0, e.idFrom);
+            out += std::to_string(++usages);
+            from = e.idTo;
+        }
         for (std::size_t r = 0; r < e.refs.size(); ++r) {
             out.append(e.text, from, e.refStart[r] - from);
             auto it = renumber.find(e.refs[r]);
