@@ -205,6 +205,10 @@ public:
         standoff_ = in.standoff.value_or(
             f.rows ? std::max(lb.standoffLeast, lb.standoffShare * in.height)
                    : (in.ballKind == ipc::BallKind::Collapsible ? kBallHeightShare : 0.8) * ball_);
+        if (!f.rows && standoff_ > ball_)
+            throw RunError("O afastamento A1 (" + mmText(standoff_)
+                           + ") passa do diâmetro da esfera (" + mmText(ball_)
+                           + "): as esferas não tocariam a placa.");
         if (!(standoff_ < in.height))
             throw RunError("O afastamento A1 (" + mmText(standoff_)
                            + ") precisa ficar abaixo da altura A (" + mmText(in.height) + ").");
@@ -288,6 +292,10 @@ private:
             if (lb.tipAtBody)
                 s.tip = s.edge - (in_.leadForm == ipc::LeadForm::PullBack ? in_.pullback : 0);
             s.terminal = std::min(s.terminal, s.tip);
+            if (!(s.terminal > 0) || !(s.width > 0))
+                throw RunError("Os terminais não cabem no corpo: com o recuo e o corpo dados, o "
+                               "comprimento do terminal fica em "
+                               + mmText(s.terminal) + ".");
             // Outward from the body, in the model's frame.
             const Point out
                 = acrossY ? Point{0, p.y > 0 ? -1.0 : 1.0} : Point{p.x > 0 ? 1.0 : -1.0, 0};

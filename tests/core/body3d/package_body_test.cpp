@@ -226,6 +226,25 @@ TEST(PackageBodyHeights, RefusesAStandoffAtTheTopAndLeadsThickerThanThePart)
     } catch (const RunError& e) {
         EXPECT_NE(std::string(e.what()).find("espessura dos terminais"), std::string::npos);
     }
+    // Pull-back terminals set back past the middle, and a standoff above the
+    // balls, have no body to make.
+    const Case& dfn = kCases[5];
+    try {
+        build(dfn, KicadOrientation::Ipc, 2.0);
+        FAIL();
+    } catch (const RunError& e) {
+        EXPECT_NE(std::string(e.what()).find("não cabem no corpo"), std::string::npos);
+    }
+    const Case& bga = kCases[7];
+    KicadChoices g;
+    g.body = bga.body;
+    const LibraryFootprint grid
+        = libraryFootprint(buildLandPattern(stateFor(bga.job), bga.job.entries), g);
+    BodyInputs balls;
+    balls.height = 1.2;
+    balls.ball = 0.45;
+    balls.standoff = 0.5;
+    EXPECT_THROW(packageBody(grid, balls), RunError);
 }
 
 // The VRML is in KiCad's 2.54 mm units, each shape and row defined once.
