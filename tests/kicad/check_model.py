@@ -3,8 +3,8 @@ model, `kicad-cli pcb export step` carries the part's solids into the
 board's STEP with the body's W x L, the top at the seated height and the
 leads ending at the span (read back with Open CASCADE by step_box), the
 VRML's points give the same box in its 2.54 mm units, and
-`kicad-cli pcb render` shows body-coloured pixels where the body is and
-none without the model."""
+`kicad-cli pcb render` shows body-coloured pixels where the body is, from
+the STEP and from the VRML, and none without the model."""
 import math
 import os
 import re
@@ -236,6 +236,16 @@ def main():
             none = os.path.join(folder, name + "-none.png")
             render(bare_path, none, "--zoom", "2")
             fail.check(body_pixels(none, 20) < 0.05, f"{name}: body colour without a model")
+            # KiCad's renderer reads the VRML (its DEF and USE) as well.
+            with open(board) as f:
+                text = f.read()
+            vrml_board = os.path.join(folder, name + "-vrml.kicad_pcb")
+            fail.check(stem + '.step"' in text, f"{name}: the board holds no link to the STEP")
+            with open(vrml_board, "w") as f:
+                f.write(text.replace(stem + '.step"', stem + '.wrl"'))
+            seen = os.path.join(folder, name + "-vrml.png")
+            render(vrml_board, seen, "--zoom", "2")
+            fail.check(body_pixels(seen, 20) > 0.9, f"{name}: no body colour from the VRML")
             if os.environ.get("FERROLAY_KEEP_RENDERS"):
                 for png in (top, iso):
                     shutil.copy(png, os.environ["FERROLAY_KEEP_RENDERS"])
