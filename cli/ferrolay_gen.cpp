@@ -3,6 +3,7 @@
 #include "gen_options.h"
 #include "parts_batch.h"
 
+#include "core/body3d/heights.h"
 #include "core/body3d/package_body.h"
 #include "core/checks/design_checks.h"
 #include "core/checks/drawn_footprint.h"
@@ -25,7 +26,6 @@
 #include "core/save/planned_outputs.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -144,20 +144,10 @@ KicadChoices kicadChoicesOf(const GenRequest& r)
     return c;
 }
 
-// A datasheet's "MIN:MAX" (or one value) as its nominal, in millimetres.
+// A height the options checked, as its nominal in millimetres.
 double nominalMm(const std::string& text, bool millimetres)
 {
-    // The option checked both numbers.
-    auto read = [](std::string_view t) {
-        double v = 0;
-        std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::fixed);
-        return v;
-    };
-    const std::string_view all(text);
-    const auto colon = all.find(':');
-    const double lo = read(all.substr(0, colon));
-    const double hi = colon == std::string_view::npos ? lo : read(all.substr(colon + 1));
-    return (lo + hi) / 2 * (millimetres ? 1.0 : kMmPerMil);
+    return body3d::nominalHeight(text, true).value_or(0) * (millimetres ? 1.0 : kMmPerMil);
 }
 
 // The 3D body's inputs: the heights, and the calculator's leads or ball

@@ -1,5 +1,6 @@
 #include "gen_options.h"
 
+#include "core/body3d/heights.h"
 #include "core/kicad/body_size.h"
 #include "core/kicad/footprint_name.h"
 #include "core/record/entry_texts.h"
@@ -234,17 +235,7 @@ void setPackage(GenRequest& r, std::string_view v)
 void setHeight(std::optional<std::string>& into, std::string_view option, std::string_view v,
                bool zeroAllowed)
 {
-    auto reads = [&](std::string_view t) {
-        double d = -1;
-        auto res = std::from_chars(t.data(), t.data() + t.size(), d, std::chars_format::fixed);
-        return res.ec == std::errc() && res.ptr == t.data() + t.size() && d <= 1e6
-            && (zeroAllowed ? d >= 0 : d > 0);
-    };
-    const auto colon = v.find(':');
-    const bool ok = colon == std::string_view::npos
-        ? reads(v)
-        : reads(v.substr(0, colon)) && reads(v.substr(colon + 1));
-    if (!ok)
+    if (!body3d::nominalHeight(v, zeroAllowed))
         throw UsageError{std::string(option) + " deve ser MIN:MAX ou um só valor, comprimentos "
                          + (zeroAllowed ? "de 0 para cima" : "maiores que zero") + ", não "
                          + quoted(v)};
