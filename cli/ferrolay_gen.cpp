@@ -3,6 +3,8 @@
 #include "gen_options.h"
 #include "parts_batch.h"
 
+#include "core/body3d/heights.h"
+#include "core/body3d/package_body.h"
 #include "core/checks/design_checks.h"
 #include "core/checks/drawn_footprint.h"
 #include "core/checks/kicad_export.h"
@@ -18,6 +20,7 @@
 #include "core/record/version.h"
 #include "core/save/errno_text.h"
 #include "core/tango/run.h"
+#include "step/model_files.h"
 
 #include "core/picture/page_pdf.h"
 #include "core/save/planned_outputs.h"
@@ -141,6 +144,44 @@ KicadChoices kicadChoicesOf(const GenRequest& r)
     return c;
 }
 
+// A height the options checked, as its nominal in millimetres.
+double nominalMm(const std::string& text, bool millimetres)
+{
+    return body3d::nominalHeight(text, true).value_or(0) * (millimetres ? 1.0 : kMmPerMil);
+}
+
+// The 3D body's inputs: the heights, and the calculator's leads or ball
+// when it was given them.
+body3d::BodyInputs bodyInputsOf(const GenRequest& r)
+{
+    const bool mm = r.job.millimetres;
+    const double unit = mm ? 1.0 : kMmPerMil;
+    const auto& c = r.calculator;
+    body3d::BodyInputs in;
+    in.height = nominalMm(*r.body3d.height, mm);
+    if (r.body3d.standoff)
+        in.standoff = nominalMm(*r.body3d.standoff, mm);
+    if (r.body3d.leadThickness)
+        in.leadThickness = nominalMm(*r.body3d.leadThickness, mm);
+    in.leadForm = c.leadForm.value_or(ipc::defaultLeadForm(r.job.family));
+    in.density = c.density;
+    in.orientation = r.kicadOrientation;
+    auto mean = [&](const std::string& text, const ipc::FieldName& field) {
+        const ipc::Span s = ipc::readSpan(text, field.caption);
+        return (s.min + s.max) / 2 * unit;
+    };
+    if (c.leadSpan)
+        in.leads = body3d::BodyInputs::Leads{mean(*c.leadSpan, ipc::kLeadSpanField),
+                                             mean(*c.leadLength, ipc::kTerminalLengthField),
+                                             mean(*c.leadWidth, ipc::kLeadWidthField)};
+    if (c.pullback)
+        in.pullback = ipc::readNumber(*c.pullback, ipc::kPullbackField.caption) * unit;
+    if (c.ball)
+        in.ball = ipc::readNumber(*c.ball, ipc::kBallField.caption) * unit;
+    in.ballKind = c.ballKind;
+    return in;
+}
+
 // Where --kicad-lib puts the footprint: the folder, and the user's name or
 // the library's pattern made from the part.
 std::string libraryFileOf(const GenRequest& r, const LibraryFootprint& f)
@@ -179,6 +220,16 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
         if (r.kicadLib)
             libraryFile = libraryFileOf(r, kicad->model);
     }
+    // The 3D body beside the footprint, made in the footprint's frame and
+    // linked from it.
+    std::optional<body3d::BodyModel> body;
+    std::optional<step::ModelFiles> modelFiles;
+    if (r.body3d.make) {
+        const std::string& footprint = r.kicadLib ? libraryFile : *r.kicad;
+        modelFiles = step::modelFilesFor(footprint, r.kicadLib.has_value(), r.body3d.modelRoot);
+        kicad->model.model = modelFiles->link;
+        body = body3d::packageBody(kicad->model, bodyInputsOf(r));
+    }
 
     std::vector<PlannedOutput> planned;
     if (r.output)
@@ -197,6 +248,10 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     if (r.kicadLib)
         planned.push_back({libraryFile, "o footprint KiCad",
                            [&](Output& out) { writeKicadExport(*kicad, libraryFile, out); }});
+    if (body)
+        step::planModelFiles(
+            planned, *modelFiles, *body,
+            std::filesystem::path(r.kicadLib ? libraryFile : *r.kicad).stem().string());
     std::optional<CheckPage> sheet;
     if (r.pdf) {
         PageOptions page;
@@ -219,7 +274,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     }
     // The library folder is made only once everything is ready to write,
     // and taken away again if the writing fails before filling it.
-    bool madeLibrary = false;
+    bool madeLibrary = false, madeModels = false;
     if (r.kicadLib) {
         std::error_code ec;
         madeLibrary = std::filesystem::create_directories(*r.kicadLib, ec);
@@ -229,15 +284,18 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     }
     std::vector<SavedFile> saved;
     try {
+        if (modelFiles)
+            madeModels = step::makeModelFolder(*modelFiles);
         saved = writeOutputs(planned, &standardOutput,
                              {.keepIdentical = part != nullptr,
                               .deferredRenames = part ? part->renames : nullptr,
                               .makeFile = makeFile});
     } catch (...) {
-        if (madeLibrary) {
-            std::error_code ignored;
+        std::error_code ignored;
+        if (madeModels)
+            std::filesystem::remove(modelFiles->folder, ignored);
+        if (madeLibrary)
             std::filesystem::remove(*r.kicadLib, ignored);
-        }
         throw;
     }
 

@@ -1,5 +1,6 @@
 #include "gen_options.h"
 
+#include "core/body3d/heights.h"
 #include "core/kicad/body_size.h"
 #include "core/kicad/footprint_name.h"
 #include "core/record/entry_texts.h"
@@ -229,6 +230,25 @@ void setPackage(GenRequest& r, std::string_view v)
     r.package = v;
 }
 
+// A part's height as a datasheet gives it: "MIN:MAX" or one value, zero
+// allowed only where `zeroAllowed` (a standoff).
+void setHeight(std::optional<std::string>& into, std::string_view option, std::string_view v,
+               bool zeroAllowed)
+{
+    if (!body3d::nominalHeight(v, zeroAllowed))
+        throw UsageError{std::string(option) + " deve ser MIN:MAX ou um só valor, comprimentos "
+                         + (zeroAllowed ? "de 0 para cima" : "maiores que zero") + ", não "
+                         + quoted(v)};
+    into = v;
+}
+
+void setModelRoot(GenRequest& r, std::string_view v)
+{
+    if (v.empty())
+        throw UsageError{"--model-root precisa de uma raiz, como '${MINHA_BIBLIOTECA_3D}'"};
+    r.body3d.modelRoot = v;
+}
+
 void setSwell(GenRequest& r, std::string_view v)
 {
     auto n = wholeNumber(v);
@@ -285,6 +305,26 @@ constexpr GenOption kOptions[] = {
      [](GenRequest& r, std::string_view v) { r.datasheet = v; }},
     {"--model", nullptr, "CAMINHO", "modelo 3D do footprint do KiCad", nullptr,
      [](GenRequest& r, std::string_view v) { r.model = v; }},
+    {"--3d", nullptr, nullptr,
+     "grava o modelo 3D (.step e .wrl) ao lado do footprint do KiCad e o liga a ele", nullptr,
+     [](GenRequest& r, std::string_view) { r.body3d.make = true; }},
+    {"--height", nullptr, "MIN:MAX",
+     "modelo 3D: altura A do componente assentado, da placa ao topo, na --unit", nullptr,
+     [](GenRequest& r, std::string_view v) { setHeight(r.body3d.height, "--height", v, false); }},
+    {"--standoff", nullptr, "MIN:MAX",
+     "modelo 3D: afastamento A1, da placa à face de baixo do corpo, na --unit",
+     "segue o terminal; em bga e xbga a altura da esfera",
+     [](GenRequest& r, std::string_view v) {
+         setHeight(r.body3d.standoff, "--standoff", v, true);
+     }},
+    {"--lead-thickness", nullptr, "COMPR", "modelo 3D: espessura dos terminais, na --unit",
+     "0.15 mm em asa de gaivota e plano, 0.2 mm nos demais",
+     [](GenRequest& r, std::string_view v) {
+         setHeight(r.body3d.leadThickness, "--lead-thickness", v, false);
+     }},
+    {"--model-root", nullptr, "'${VAR}'",
+     "modelo 3D: liga PASTA.3dshapes/NOME.step por esta raiz em vez do caminho absoluto", nullptr,
+     setModelRoot},
     {"--pdf", nullptr, "CAMINHO", "grava também a folha de conferência 1:1 em PDF", nullptr,
      [](GenRequest& r, std::string_view v) { setOutputPath(r.pdf, "--pdf", v); }},
     {"--paper", nullptr, "a4|letter", "papel da folha 1:1", "o do idioma do sistema", setPaper},
@@ -415,6 +455,25 @@ void checkExposedPadUse(const GenRequest& r)
         throw UsageError{"--ep: " + std::string(why)};
 }
 
+void checkBody3dUse(const GenRequest& r)
+{
+    const auto& b = r.body3d;
+    if (!b.make) {
+        if (b.height || b.standoff || b.leadThickness || b.modelRoot)
+            throw UsageError{"--height, --standoff, --lead-thickness e --model-root são do modelo "
+                             "3D: indique --3d"};
+        return;
+    }
+    if (!b.height)
+        throw UsageError{"--3d precisa de --height, a altura A do componente assentado"};
+    if (r.model)
+        throw UsageError{"--3d grava e liga o seu próprio modelo; --model liga um modelo feito "
+                         "fora: indique um ou outro"};
+    if (!r.kicad && !r.kicadLib)
+        throw UsageError{"--3d grava o modelo ao lado do footprint do KiCad: indique --kicad ou "
+                         "--kicad-lib"};
+}
+
 } // namespace
 
 // A calculator input that was never given reads as none.
@@ -493,6 +552,7 @@ GenRequest parseArguments(std::span<const std::string> args)
         throw UsageError{"--tango-dir, --jobs e --report só valem com --parts"};
     checkExposedPadUse(r);
     checkCalculatorUse(r);
+    checkBody3dUse(r);
     if (!r.output && !r.svg && !r.pdf && !r.kicad && !r.kicadLib && !r.showEntries)
         throw UsageError{"indique --output, --svg, --kicad, --kicad-lib, --pdf ou --show-entries"};
     if (r.name && !r.kicadLib)

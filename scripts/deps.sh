@@ -18,6 +18,10 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev qt6-base-dev fonts-dejavu-core fonts-liberation2)
 # yaml-cpp reads the parts file of a library batch.
 BUILD_PACKAGES+=(libyaml-cpp-dev)
+# Open CASCADE (the kernel KiCad links) builds the 3D bodies' solids and
+# writes their STEP files.
+BUILD_PACKAGES+=(libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
+                 libocct-ocaf-dev libocct-data-exchange-dev)
 # What the test script adds: a comma-decimal locale for the locale tests,
 # clang with its libFuzzer and sanitizer runtimes for the fuzz target.
 TEST_PACKAGES=(locales clang-14 libclang-rt-14-dev)

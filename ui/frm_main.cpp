@@ -11,6 +11,8 @@
 #include "ui/preview/preview_window.h"
 #include "ui/print/check_print.h"
 
+#include "core/body3d/heights.h"
+#include "core/body3d/package_body.h"
 #include "core/checks/drawn_footprint.h"
 #include "core/checks/kicad_export.h"
 #include "core/ipc/ipc7351.h"
@@ -23,6 +25,8 @@
 #include "core/record/record_meaning.h"
 #include "core/record/run_error.h"
 #include "core/save/atomic_file_output.h"
+#include "core/save/planned_outputs.h"
+#include "step/model_files.h"
 
 #include <QAction>
 #include <QApplication>
@@ -674,6 +678,29 @@ KicadChoices kicadChoicesOf(const KicadExportChoices& c, const FootprintState& s
     return k;
 }
 
+// The 3D body's heights as the dialog took them, in the window's unit.
+body3d::BodyInputs bodyInputsOf(const KicadExportChoices& c, const FootprintState& s,
+                                std::optional<ipc::LeadForm> form)
+{
+    const double unit = s.Unit == 1 ? kMmPerMil : 1.0;
+    body3d::BodyInputs in;
+    const auto height = body3d::nominalHeight(c.height.toStdString(), false);
+    if (!height)
+        throw RunError("A altura do modelo 3D \"" + c.height.toStdString()
+                       + "\" deve ser MIN:MAX ou um valor maior que zero.");
+    in.height = *height * unit;
+    if (!c.standoff.isEmpty()) {
+        const auto standoff = body3d::nominalHeight(c.standoff.toStdString(), true);
+        if (!standoff)
+            throw RunError("O afastamento do modelo 3D \"" + c.standoff.toStdString()
+                           + "\" deve ser MIN:MAX ou um valor de 0 para cima.");
+        in.standoff = *standoff * unit;
+    }
+    in.leadForm = form.value_or(ipc::defaultLeadForm(familyOf(s)));
+    in.orientation = c.orientation;
+    return in;
+}
+
 } // namespace
 
 void FrmMain::mnuFileKicad_Click()
@@ -722,19 +749,36 @@ void FrmMain::mnuFileKicad_Click()
     std::vector<Finding> findings;
     // A library folder made for this export goes again if the export fails.
     const bool madeLibrary = chosen->toLibrary && !QDir(chosen->path).exists();
+    std::optional<step::ModelFiles> models;
+    bool madeModels = false;
     try {
         const std::string name = std::filesystem::path(file.toStdString()).stem().string();
         if (auto fault = footprintNameFault(name))
             throw RunError(*fault);
         KicadExport k = prepareKicadExport(s_, readEntries(s_, typed), checkLimits(),
                                            kicadChoicesOf(*chosen, s_));
+        // The body beside the footprint, saved with it or not at all.
+        std::optional<body3d::BodyModel> body;
+        if (chosen->model3d) {
+            models = step::modelFilesFor(file.toStdString(), chosen->toLibrary, std::nullopt);
+            k.model.model = models->link;
+            body = body3d::packageBody(k.model, bodyInputsOf(*chosen, s_, rememberedLeadForm()));
+        }
         if (chosen->toLibrary && !QDir().mkpath(chosen->path))
             throw RunError("Não foi possível criar a pasta da biblioteca \""
                            + chosen->path.toStdString() + "\".");
-        AtomicFileOutput out(file.toStdString());
-        writeKicadExport(k, file.toStdString(), out);
+        std::vector<PlannedOutput> planned{
+            {file.toStdString(), "o footprint KiCad",
+             [&](Output& out) { writeKicadExport(k, file.toStdString(), out); }}};
+        if (body) {
+            step::planModelFiles(planned, *models, *body, name);
+            madeModels = step::makeModelFolder(*models);
+        }
+        writeOutputs(planned);
         findings = std::move(k.findings);
     } catch (const std::exception& err) {
+        if (madeModels)
+            QDir().rmdir(QString::fromStdString(models->folder));
         if (madeLibrary)
             QDir().rmdir(chosen->path);
         dialogs_.error(this, QString::fromLatin1(kAppTitle),
@@ -744,6 +788,9 @@ void FrmMain::mnuFileKicad_Click()
     }
     // Told as the Tango run tells its file's checks.
     QString text = QStringLiteral("Arquivo ") + file + QStringLiteral(" Gerado com Sucesso.");
+    if (models)
+        text += QStringLiteral("\nModelo 3D: ") + QString::fromStdString(models->step)
+            + QStringLiteral(" e ") + QString::fromStdString(models->vrml) + QStringLiteral(".");
     if (!findings.empty())
         text += QStringLiteral("\n\nAvisos:\n") + findingLines(findings);
     dialogs_.message(this, QString::fromLatin1(kAppTitle), text);

@@ -2,9 +2,11 @@
 
 #include "ui/dialogs.h"
 
+#include "core/body3d/heights.h"
 #include "core/kicad/body_size.h"
 #include "core/kicad/footprint_name.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -40,6 +42,13 @@ KicadExportDialog::KicadExportDialog(QWidget* owner, const KicadExportChoices& p
     datasheet_ = box(this, "kicadDatasheet", preset.datasheet);
     model_ = box(this, "kicadModel", preset.model);
     path_ = box(this, "kicadPath", preset.path);
+    make3d_ = new QCheckBox(QStringLiteral("Gerar modelo 3D"), this);
+    make3d_->setObjectName(QStringLiteral("kicad3d"));
+    make3d_->setChecked(preset.model3d);
+    height_ = box(this, "kicadHeight", preset.height);
+    height_->setPlaceholderText(QStringLiteral("MIN:MAX ou um valor"));
+    standoff_ = box(this, "kicadStandoff", preset.standoff);
+    standoff_->setPlaceholderText(QStringLiteral("segue o terminal"));
     orientation_ = new QComboBox(this);
     orientation_->setObjectName(QStringLiteral("kicadOrientation"));
     orientation_->addItems({QStringLiteral("IPC-7351B (pino 1 no alto à esquerda)"),
@@ -71,6 +80,9 @@ KicadExportDialog::KicadExportDialog(QWidget* owner, const KicadExportChoices& p
     form->addRow(QString(), fault_);
     form->addRow(QStringLiteral("Datasheet:"), datasheet_);
     form->addRow(QStringLiteral("Modelo 3D:"), model_);
+    form->addRow(QString(), make3d_);
+    form->addRow(QStringLiteral("Altura:"), height_);
+    form->addRow(QStringLiteral("Afastamento:"), standoff_);
     form->addRow(QStringLiteral("Orientação:"), orientation_);
     form->addRow(buttons_);
     setMinimumWidth(460);
@@ -82,6 +94,9 @@ KicadExportDialog::KicadExportDialog(QWidget* owner, const KicadExportChoices& p
     });
     connect(path_, &QLineEdit::textChanged, this, [this] { check(); });
     connect(target_, &QComboBox::currentIndexChanged, this, [this] { check(); });
+    connect(make3d_, &QCheckBox::toggled, this, [this] { check(); });
+    connect(height_, &QLineEdit::textChanged, this, [this] { check(); });
+    connect(standoff_, &QLineEdit::textChanged, this, [this] { check(); });
     connect(browse, &QPushButton::clicked, this, [this] { this->browse(); });
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -109,6 +124,11 @@ void KicadExportDialog::check()
 {
     const bool library = target_->currentIndex() == 1;
     name_->setEnabled(library);
+    // A model made here is linked in place of one made elsewhere.
+    const bool make3d = make3d_->isChecked();
+    model_->setEnabled(!make3d);
+    height_->setEnabled(make3d);
+    standoff_->setEnabled(make3d);
     QString fault;
     const QByteArray name = footprintName().toUtf8();
     if (path_->text().isEmpty())
@@ -117,6 +137,13 @@ void KicadExportDialog::check()
         fault = QString::fromStdString(*f);
     else if (!body_->text().isEmpty() && !readBodySize(body_->text().toStdString()))
         fault = QStringLiteral("O corpo deve ser LARGURAxCOMPRIMENTO, como 14x14.");
+    else if (make3d && !body3d::nominalHeight(height_->text().toStdString(), false))
+        fault
+            = QStringLiteral("A altura do modelo 3D deve ser MIN:MAX ou um valor maior que zero.");
+    else if (make3d && !standoff_->text().isEmpty()
+             && !body3d::nominalHeight(standoff_->text().toStdString(), true))
+        fault = QStringLiteral("O afastamento do modelo 3D deve ser MIN:MAX ou um valor de 0 para "
+                               "cima.");
     fault_->setText(fault);
     fault_->setVisible(!fault.isEmpty());
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(fault.isEmpty());
@@ -145,6 +172,9 @@ KicadExportChoices KicadExportDialog::choices() const
     c.body = body_->text();
     c.datasheet = datasheet_->text();
     c.model = model_->text();
+    c.model3d = make3d_->isChecked();
+    c.height = height_->text();
+    c.standoff = standoff_->text();
     c.orientation
         = orientation_->currentIndex() == 0 ? KicadOrientation::Ipc : KicadOrientation::Tango;
     return c;

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
@@ -22,6 +23,9 @@ struct KicadExportChoices {
     QString body; // "WxL" in the window's unit; empty: estimated
     QString datasheet, model;
     KicadOrientation orientation = KicadOrientation::Ipc;
+    // "Gerar modelo 3D": the body's heights as typed, in the window's unit.
+    bool model3d = false;
+    QString height, standoff;
 };
 
 // The library's name for the part with this body text; empty when the
@@ -42,7 +46,8 @@ private:
 
     KicadNamer namer_;
     bool nameTyped_ = false;
-    QLineEdit *body_, *name_, *datasheet_, *model_, *path_;
+    QLineEdit *body_, *name_, *datasheet_, *model_, *path_, *height_, *standoff_;
+    QCheckBox* make3d_;
     QComboBox *orientation_, *target_;
     QLabel* fault_;
     QDialogButtonBox* buttons_;

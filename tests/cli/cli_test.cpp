@@ -195,7 +195,78 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--output", "x.pcb", "--svg", "x.pcb"}, "mesmo arquivo"},
         UsageCase{{"--output", "-", "--svg", "-"}, "saída padrão"},
         UsageCase{{"--paper", "a3", "--pdf", "x.pdf"}, "papel desconhecido 'a3'"},
-        UsageCase{{"--pdf", "x.pcb", "--output", "x.pcb"}, "mesmo arquivo"}));
+        UsageCase{{"--pdf", "x.pcb", "--output", "x.pcb"}, "mesmo arquivo"},
+        // The 3D body: a height to make it, and one model, beside a footprint.
+        UsageCase{{"--kicad", "Q.kicad_mod", "--3d"}, "--3d precisa de --height"},
+        UsageCase{{"--kicad", "Q.kicad_mod", "--3d", "--height", "1", "--model", "m.step"},
+                  "--model liga um modelo feito fora"},
+        UsageCase{{"--output", "x.pcb", "--3d", "--height", "1"}, "indique --kicad ou --kicad-lib"},
+        UsageCase{{"--kicad", "Q.kicad_mod", "--standoff", "0.1"}, "indique --3d"},
+        UsageCase{{"--kicad", "Q.kicad_mod", "--3d", "--height", "0"}, "--height deve ser"},
+        UsageCase{{"--kicad", "Q.kicad_mod", "--3d", "--height", "1", "--standoff", "a:1"},
+                  "'a:1'"}));
+
+// The model's two files go beside the library (or the lone footprint),
+// linked by absolute path or through a path variable; a model that cannot
+// be written leaves every file, the footprint included, as it was.
+TEST_F(Cli, ThreeDModelBesideTheFootprintLinkedAndAllOrNothing)
+{
+    const std::vector<std::string> soic
+        = {"--family",      "soj",      "--unit",       "mm",        "--n",         "8",
+           "--c",           "1.27",     "--lead-form",  "gull-wing", "--lead-span", "5.8:6.2",
+           "--lead-length", "0.4:1.27", "--lead-width", "0.31:0.51", "--body",      "3.9x4.9",
+           "--3d",          "--height", "1.75",         "-q"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> a = soic;
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    };
+    const std::string lib = at("Minha.pretty");
+    auto r = gen(with({"--kicad-lib", lib, "--name", "Soic"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const fs::path shapes = dir / "Minha.3dshapes";
+    EXPECT_TRUE(slurp(shapes / "Soic.step").starts_with("ISO-10303-21;"));
+    EXPECT_TRUE(slurp(shapes / "Soic.wrl").starts_with("#VRML V2.0 utf8"));
+    const std::string link = fs::absolute(shapes / "Soic.step").lexically_normal().string();
+    EXPECT_NE(slurp(fs::path(lib) / "Soic.kicad_mod").find("(model \"" + link + "\""),
+              std::string::npos);
+
+    r = gen(with({"--kicad-lib", lib, "--name", "Soic", "--model-root", "${MINHA_3D}"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(slurp(fs::path(lib) / "Soic.kicad_mod")
+                  .find("(model \"${MINHA_3D}/Minha.3dshapes/Soic.step\""),
+              std::string::npos);
+
+    r = gen(with({"--kicad", at("Solto.kicad_mod")}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "Solto.step"));
+    EXPECT_TRUE(fs::exists(dir / "Solto.wrl"));
+
+    // A STEP that cannot be saved: nothing of the run is.
+    const std::string before = slurp(fs::path(lib) / "Soic.kicad_mod");
+    const std::string wrl = slurp(shapes / "Soic.wrl");
+    fs::remove(shapes / "Soic.step");
+    fs::create_directory(shapes / "Soic.step");
+    r = gen(with({"--kicad-lib", lib, "--name", "Soic", "--height", "2"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Soic.step"), std::string::npos) << r.err;
+    EXPECT_EQ(slurp(fs::path(lib) / "Soic.kicad_mod"), before);
+    EXPECT_EQ(slurp(shapes / "Soic.wrl"), wrl);
+
+    // A model folder that cannot be made: neither it nor a new library.
+    std::ofstream(dir / "Outra.3dshapes") << "a file";
+    r = gen(with({"--kicad-lib", at("Outra.pretty")}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Não foi possível criar a pasta dos modelos 3D"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(dir / "Outra.pretty"));
+
+    // Heights the part cannot have are the run's failure, named.
+    r = gen(with({"--kicad", at("Alto.kicad_mod"), "--standoff", "2"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("afastamento A1 (2 mm)"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "Alto.kicad_mod"));
+}
 
 // A library folder is made when needed and a footprint of the same name
 // replaced; a failing run makes no folder.

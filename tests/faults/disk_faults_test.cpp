@@ -351,6 +351,37 @@ TEST(ExistingTarget, ReplacedOnSuccessKeptOnFailure)
     }
 }
 
+// A disk with room for the footprint but not for its 3D model: the run
+// fails naming the cause, and the library's footprint and the model's
+// other file stay as they were.
+TEST(ModelOnAFullDisk, LeavesTheFootprintAndTheModelAsTheyWere)
+{
+    Place place("model-full");
+    const fs::path disk = place.dir / "disk";
+    if (auto why = place.mountTmpfs(disk, "size=48k"))
+        GTEST_SKIP() << *why;
+    fs::create_directories(disk / "L.pretty");
+    fs::create_directories(disk / "L.3dshapes");
+    writeOld(disk / "L.pretty" / "Q.kicad_mod");
+    writeOld(disk / "L.3dshapes" / "Q.wrl");
+    const auto before = snapshot(place.dir);
+    const fs::path err = place.dir.string() + ".err";
+    std::string cmd = shellQuote(FERROLAY_GEN);
+    for (const char* a :
+         {"--family", "qfp",      "--unit", "mm",     "--n", "100",  "--a",    "15.4",
+          "--b",      "1.5",      "--c",    "0.5",    "--d", "0.25", "--body", "14x14",
+          "--3d",     "--height", "1.6",    "--name", "Q",   "-q"})
+        cmd += std::string(" ") + a;
+    cmd += " --kicad-lib " + shellQuote((disk / "L.pretty").string()) + " 2>"
+        + shellQuote(err.string());
+    const int st = std::system(cmd.c_str());
+    const std::string message = slurp(err);
+    fs::remove(err);
+    EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 1) << message;
+    EXPECT_NE(message.find("não há espaço livre no disco"), std::string::npos) << message;
+    EXPECT_EQ(snapshot(place.dir), before);
+}
+
 // The core's output driven call by call, to reach the failures a run hits
 // only part way: the disk filling mid-file, and the rename at the end.
 class AtomicFileOutputFault : public ::testing::Test {

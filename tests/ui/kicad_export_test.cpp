@@ -3,6 +3,7 @@
 #include "ui_test_support.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -361,6 +362,21 @@ TEST(KicadExportDialog, ProposesChecksAndHandsBackTheChoices)
     EXPECT_EQ(c.datasheet, preset.datasheet);
     EXPECT_EQ(c.orientation, KicadOrientation::Ipc);
 
+    // A model made here needs its height, and takes the linked model's place.
+    auto* make3d = d.findChild<QCheckBox*>(QStringLiteral("kicad3d"));
+    auto* height = d.findChild<QLineEdit*>(QStringLiteral("kicadHeight"));
+    EXPECT_FALSE(height->isEnabled());
+    make3d->setChecked(true);
+    EXPECT_TRUE(height->isEnabled());
+    EXPECT_FALSE(d.findChild<QLineEdit*>(QStringLiteral("kicadModel"))->isEnabled());
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_TRUE(fault->text().contains("altura do modelo 3D")) << fault->text().toStdString();
+    QTest::keyClicks(height, "1.4:1.6");
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_TRUE(d.choices().model3d);
+    EXPECT_EQ(d.choices().height, "1.4:1.6");
+    make3d->setChecked(false);
+
     // A file's footprint is named after the file.
     auto* target = d.findChild<QComboBox*>(QStringLiteral("kicadTarget"));
     target->setCurrentIndex(0);
@@ -450,6 +466,62 @@ TEST(KicadExport, IntoALibraryAsTheBatchToolAndRemembered)
     ASSERT_EQ(again.dialogs.kicadNames.size(), 1u);
     EXPECT_TRUE(again.dialogs.kicadNames[0].contains("_14x14mm_"))
         << again.dialogs.kicadNames[0].toStdString();
+}
+
+// "Gerar modelo 3D": the model's two files beside the footprint, linked
+// from it, the same bytes as the batch tool's, and named in the message.
+TEST(KicadExport, AThreeDModelBesideTheFootprintAsTheBatchTool)
+{
+    QTemporaryDir dir;
+    LoadedWindow w(Settings{{"qfp", "1"}, {"Unit", "39.37"}});
+    type(w, {"48", "8.4", "1.5", "0.5", "0.3"});
+    KicadExportChoices c;
+    c.path = dir.filePath(QStringLiteral("LQFP48.kicad_mod"));
+    c.body = QStringLiteral("7x7");
+    c.model3d = true;
+    c.height = QStringLiteral("1.4:1.6");
+    w.dialogs.kicadChoices = c;
+    exportKicad(w);
+    ASSERT_EQ(w.dialogs.boxes.size(), 1u);
+    const auto& box = w.dialogs.boxes[0];
+    ASSERT_FALSE(box.error) << box.text.toStdString();
+    const QString step = dir.filePath(QStringLiteral("LQFP48.step"));
+    const QString wrl = dir.filePath(QStringLiteral("LQFP48.wrl"));
+    EXPECT_TRUE(box.text.contains("\nModelo 3D: " + step + " e " + wrl + "."))
+        << box.text.toStdString();
+    EXPECT_TRUE(contents(c.path).contains("(model \"" + QFileInfo(step).absoluteFilePath().toUtf8()
+                                          + "\""));
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("gen")));
+    QProcess gen;
+    gen.start(QStringLiteral(FERROLAY_GEN),
+              {"--family", "qfp",
+               "--unit",   "mm",
+               "--n",      "48",
+               "--a",      "8.4",
+               "--b",      "1.5",
+               "--c",      "0.5",
+               "--d",      "0.3",
+               "--body",   "7x7",
+               "--3d",     "--height",
+               "1.4:1.6",  "-q",
+               "--kicad",  dir.filePath(QStringLiteral("gen/LQFP48.kicad_mod"))});
+    ASSERT_TRUE(gen.waitForFinished(60000));
+    ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
+    EXPECT_EQ(contents(step), contents(dir.filePath(QStringLiteral("gen/LQFP48.step"))));
+    EXPECT_EQ(contents(wrl), contents(dir.filePath(QStringLiteral("gen/LQFP48.wrl"))));
+
+    // Without a height there is no model to make, and nothing is written.
+    QTemporaryDir other;
+    c.path = other.filePath(QStringLiteral("Sem.kicad_mod"));
+    c.height.clear();
+    w.dialogs.kicadChoices = c;
+    exportKicad(w);
+    ASSERT_EQ(w.dialogs.boxes.size(), 2u);
+    EXPECT_TRUE(w.dialogs.boxes[1].error);
+    EXPECT_TRUE(w.dialogs.boxes[1].text.contains("altura do modelo 3D"))
+        << w.dialogs.boxes[1].text.toStdString();
+    EXPECT_TRUE(QDir(other.path()).isEmpty());
 }
 
 // The window proposes the name the batch tool gives the same part: with an
