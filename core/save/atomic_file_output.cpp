@@ -314,8 +314,13 @@ void AtomicFileOutput::write(std::string_view bytes)
     const unsigned long long before = written_;
     written_ += bytes.size();
     if (hookSignal_ > 0 && method_ != Method::InPlace && before < hookAfterBytes_
-        && written_ >= hookAfterBytes_)
+        && written_ >= hookAfterBytes_) {
         ::kill(::getpid(), hookSignal_);
+        // Stopped here, as a signal handled at once would stop it, while
+        // the thread that takes it ends the program.
+        for (int i = 0; i < 100; ++i)
+            ::usleep(100000);
+    }
 }
 
 // The disk starts on the file while the rest is still being made, so the

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <pthread.h>
@@ -95,6 +96,7 @@ std::mutex gStopMutex;
 std::condition_variable gStopChanged;
 int gInPlace = 0;    // guarded by gStopMutex
 int gStopSignal = 0; // guarded by gStopMutex
+sigset_t gTaken;     // set once, before the thread that takes them starts
 
 [[noreturn]] void stopNow(int sig)
 {
@@ -124,13 +126,41 @@ void takeStopSignals(sigset_t taken)
     }
 }
 
+// Only the thread that took the signal ends the program; any other that
+// knows of it waits for that.
+[[noreturn]] void waitForTheEnd(std::unique_lock<std::mutex>& lock)
+{
+    for (;;)
+        gStopChanged.wait(lock);
+}
+
+// One the thread takes; an ignored one stays pending for ever.
+bool stopSignalSent()
+{
+    sigset_t pending;
+    if (::sigpending(&pending) != 0)
+        return false;
+    return std::any_of(std::begin(kStopSignals), std::end(kStopSignals), [&](int sig) {
+        return sigismember(&pending, sig) == 1 && sigismember(&gTaken, sig) == 1;
+    });
+}
+
+// A signal that came as the program finished still ends it by the signal,
+// its temporaries removed, rather than with the status of a whole run.
+extern "C" void waitForAStopAtExit()
+{
+    std::unique_lock lock(gStopMutex);
+    if (gStopSignal != 0 || stopSignalSent())
+        waitForTheEnd(lock);
+}
+
 } // namespace
 
 void holdStopSignals()
 {
     if (gProcessWide.exchange(true))
         return;
-    sigset_t taken;
+    sigset_t& taken = gTaken;
     sigemptyset(&taken);
     for (int sig : kStopSignals) {
         struct sigaction old {};
@@ -144,6 +174,7 @@ void holdStopSignals()
     const sigset_t all = stopSet();
     ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
     std::thread(takeStopSignals, taken).detach();
+    std::atexit(waitForAStopAtExit);
 }
 
 StopSignalHold::StopSignalHold() : processWide_(gProcessWide.load())
@@ -165,9 +196,13 @@ StopSignalHold::~StopSignalHold()
         ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
         return;
     }
-    std::lock_guard lock(gStopMutex);
+    const bool stopping = signalCame();
+    std::unique_lock lock(gStopMutex);
     --gInPlace;
     gStopChanged.notify_all();
+    // The file is whole; the run ends here, not with whatever came next.
+    if (stopping)
+        waitForTheEnd(lock);
 }
 
 bool StopSignalHold::signalCame() const
@@ -178,11 +213,13 @@ bool StopSignalHold::signalCame() const
             return true;
     }
     // Sent, and not yet taken by the thread that waits for it.
+    if (processWide_)
+        return stopSignalSent();
     sigset_t pending;
     if (::sigpending(&pending) != 0)
         return false;
     for (int sig : kStopSignals)
-        if (sigismember(&pending, sig) == 1 && (processWide_ || sigismember(&previous_, sig) != 1))
+        if (sigismember(&pending, sig) == 1 && sigismember(&previous_, sig) != 1)
             return true;
     return false;
 }
