@@ -449,6 +449,7 @@ void AtomicFileOutput::commitInPlace()
         && errno != ENOSYS)
         fail(errno, "gravar");
     int err = 0;
+    bool stopped = false;
     {
         // The old bytes are going: stopping halfway would leave neither file.
         const StopSignalHold hold;
@@ -457,9 +458,12 @@ void AtomicFileOutput::commitInPlace()
             err = errno;
         if (err == 0 && ::fsync(fd_) != 0)
             err = errno;
-        if (err == 0 && hold.signalCame())
+        stopped = err == 0 && hold.signalCame();
+        if (stopped)
             tellStoppedAfterWhole(shownPath());
     }
+    if (stopped)
+        awaitStop();
     if (err != 0)
         refuse(describeErrno(err) + " (o arquivo, gravado no lugar, pode ter ficado incompleto)");
     const int fd = fd_;

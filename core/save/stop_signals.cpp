@@ -196,13 +196,17 @@ StopSignalHold::~StopSignalHold()
         ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
         return;
     }
-    const bool stopping = signalCame();
-    std::unique_lock lock(gStopMutex);
+    std::lock_guard lock(gStopMutex);
     --gInPlace;
     gStopChanged.notify_all();
-    // The file is whole; the run ends here, not with whatever came next.
-    if (stopping)
-        waitForTheEnd(lock);
+}
+
+void awaitStop()
+{
+    if (!gProcessWide.load())
+        return;
+    std::unique_lock lock(gStopMutex);
+    waitForTheEnd(lock);
 }
 
 bool StopSignalHold::signalCame() const

@@ -38,6 +38,11 @@ private:
 // id, "-" and six letters or digits.
 inline constexpr char kTemporaryPrefix[] = ".ferrolay-";
 
+// Once a hold saw a stop signal: the run ends now, not with whatever came
+// next. In a program that holds the signals, waits for the thread that took
+// it to end the program; otherwise the signal did so as the hold ended.
+void awaitStop();
+
 // A hidden temporary that a stop signal must remove, however many a batch
 // keeps at once. Registered before it is created, so a signal in between
 // still finds it.
