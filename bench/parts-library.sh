@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
-# Times a library of 1000 parts (examples/parts.yaml repeated with varied
-# pin counts and pitches) made by ferrolay-gen --parts, on 1 job and on 8,
-# against `cp -r` of the same output folders followed by `sync`, and prints
-# both ratios. The report and the design checks' messages are left out.
+# Times a library made by ferrolay-gen --parts (examples/parts.yaml repeated
+# with varied pin counts and pitches) of 1000 and of 10000 parts, on 1 job
+# and on 8, from empty folders, and prints how the time grows with the
+# parts and with the jobs; the 1000 parts also against `cp -r` of the same
+# folders followed by `sync`. Then a re-run that changes nothing: its time,
+# against reading every file of the library, and its file-system writes
+# counted by strace (creations, renames, removals, folders made). The
+# report and the design checks' messages are left out.
 #   bench/parts-library.sh [path/to/ferrolay-gen]
+# PARTS="1000 10000" and ROUNDS=3 by default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 gen=${1:-build/cli/ferrolay-gen}
 [ -x "$gen" ] || { echo "build first, or give the path of ferrolay-gen" >&2; exit 2; }
-parts=${PARTS:-1000}
+read -r -a sizes <<<"${PARTS:-1000 10000}"
 rounds=${ROUNDS:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The example's parts, each repeated with another pin count and pitch.
-python3 - "$parts" >"$work/parts.yaml" <<'PY'
+make_parts() {
+    python3 - "$1" <<'PY'
 import sys, re
 count = int(sys.argv[1])
 text = open("examples/parts.yaml").read()
@@ -31,23 +37,25 @@ for i in range(count):
     b = re.sub(r"\n    c: ([\d.]+)", lambda m: "\n    c: %.4g" % (float(m.group(1)) * (1 + 0.02 * (k % 5))), b)
     print(b.rstrip("\n"))
 PY
+}
 
 now() { date +%s%N; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / (b > 0 ? b : 1) }'; }
 
-# Best of $rounds, in milliseconds; every round starts from empty folders.
+run() { # parts-file library jobs
+    "$gen" --parts "$1" --tango-dir "$2/tango" --kicad-lib "$2/Ferrolay.pretty" --jobs "$3" \
+        2>/dev/null
+}
+
+# Best of $rounds, in milliseconds, of the command given; `fresh` first
+# empties the output folder, `keep` leaves it.
 best() {
-    local best=0 t0 t1 d i
+    local mode=$1 best=0 t0 t1 d i
+    shift
     for ((i = 0; i < rounds; i++)); do
-        rm -rf "$work/out" "$work/copy"
-        mkdir -p "$work/out"
-        [ "$1" = copy ] && cp -r "$work/lib" "$work/out/"
+        [ "$mode" = fresh ] && rm -rf "$work/out" "$work/copy"
         t0=$(now)
-        if [ "$1" = copy ]; then
-            cp -r "$work/out/lib" "$work/copy" && sync
-        else
-            "$gen" --parts "$work/parts.yaml" --tango-dir "$work/out/lib/tango" --jobs "$1" \
-                "${kicad[@]}" 2>/dev/null || true
-        fi
+        "$@" >/dev/null
         t1=$(now)
         d=$(((t1 - t0) / 1000000))
         if [ "$best" -eq 0 ] || [ "$d" -lt "$best" ]; then best=$d; fi
@@ -55,22 +63,57 @@ best() {
     echo "$best"
 }
 
-# The KiCad library too, once the option table has it.
-kicad=() first=()
-if "$gen" --help | grep -q -- --kicad-lib; then
-    kicad=(--kicad-lib "$work/out/lib/Ferrolay.pretty")
-    first=(--kicad-lib "$work/lib/Ferrolay.pretty")
-fi
-"$gen" --parts "$work/parts.yaml" --tango-dir "$work/lib/tango" "${first[@]}" 2>/dev/null
-files=$(find "$work/lib" -type f | wc -l)
-bytes=$(du -sb "$work/lib" | cut -f1)
+copy() { cp -r "$work/lib" "$work/copy" && sync; }
+read_all() { find "$work/out" -type f -exec cat {} + >/dev/null; }
 
-one=$(best 1)
-eight=$(best 8)
-copy=$(best copy)
-awk -v p="$parts" -v f="$files" -v b="$bytes" -v one="$one" -v eight="$eight" -v c="$copy" \
-    -v r="$rounds" 'BEGIN {
-    printf "%d parts, %d files, %.1f MB; best of %d runs each\n", p, f, b / 1e6, r
-    printf "--jobs 1    %7d ms\n--jobs 8    %7d ms\ncp -r+sync  %7d ms\n", one, eight, c
-    printf "--jobs 8 against the copy: %.2f times; speed-up from 1 to 8 jobs: %.2f times\n",
-           eight / (c > 0 ? c : 1), one / (eight > 0 ? eight : 1) }'
+declare -A one eight
+for n in "${sizes[@]}"; do
+    make_parts "$n" >"$work/parts-$n.yaml"
+    rm -rf "$work/lib"
+    run "$work/parts-$n.yaml" "$work/lib" 8
+    files=$(find "$work/lib" -type f | wc -l)
+    bytes=$(du -sb "$work/lib" | cut -f1)
+    one[$n]=$(best fresh run "$work/parts-$n.yaml" "$work/out" 1)
+    eight[$n]=$(best fresh run "$work/parts-$n.yaml" "$work/out" 8)
+    printf "%6d parts, %6d files, %6.1f MB: --jobs 1 %6d ms, --jobs 8 %6d ms, 8 jobs %.2f times faster\n" \
+        "$n" "$files" "$(ratio "$bytes" 1000000)" "${one[$n]}" "${eight[$n]}" \
+        "$(ratio "${one[$n]}" "${eight[$n]}")"
+    if [ "$n" = "${sizes[0]}" ]; then
+        c=$(best fresh copy)
+        printf "%6d parts: cp -r + sync %d ms; --jobs 8 takes %.2f times the copy\n" "$n" "$c" \
+            "$(ratio "${eight[$n]}" "$c")"
+    fi
+done
+if [ "${#sizes[@]}" -ge 2 ]; then
+    small=${sizes[0]} large=${sizes[-1]}
+    printf "%d parts against %d: %.2f times on 1 job, %.2f times on 8\n" "$large" "$small" \
+        "$(ratio "${one[$large]}" "${one[$small]}")" \
+        "$(ratio "${eight[$large]}" "${eight[$small]}")"
+fi
+
+# A re-run over the largest library, which it leaves as it is.
+n=${sizes[-1]}
+rm -rf "$work/out"
+run "$work/parts-$n.yaml" "$work/out" 8
+again=$(best keep run "$work/parts-$n.yaml" "$work/out" 8)
+reading=$(best keep read_all)
+printf "re-run of %d parts that changes nothing: %d ms on 8 jobs; reading every file %d ms (%.2f times)\n" \
+    "$n" "$again" "$reading" "$(ratio "$again" "$reading")"
+if command -v strace >/dev/null; then
+    strace -f -qq -o "$work/trace" -e trace=openat,open,creat,rename,renameat,renameat2,unlink,unlinkat,rmdir,mkdir,mkdirat,link,linkat,truncate,ftruncate \
+        "$gen" --parts "$work/parts-$n.yaml" --tango-dir "$work/out/tango" \
+        --kicad-lib "$work/out/Ferrolay.pretty" --jobs 8 2>/dev/null
+    # Each line is "PID name(arguments) = result"; an openat counts only
+    # when it may create.
+    # A call another thread interrupted ends on a "<... resumed>" line of
+    # its own, not counted again.
+    awk '$2 == "<..." { next }
+         { name = $2; sub(/\(.*/, "", name)
+           if (name ~ /^open/ && $0 !~ /O_CREAT/) next
+           count[name]++ }
+         END { for (n in count) { printf "%s%s %d", sep, n, count[n]; sep = ", " }
+               if (!sep) printf "none"; print "" }' "$work/trace" |
+        sed 's/^/its file-system writes: /'
+else
+    echo "(strace is not installed: the re-run's writes are not counted)"
+fi

@@ -369,6 +369,8 @@ constexpr GenOption kOptions[] = {
      nullptr, [](GenRequest& r, std::string_view v) { r.tangoDir = v; }},
     {"--jobs", "-j", "N", "com --parts: peças geradas ao mesmo tempo", "os núcleos da máquina",
      setJobs},
+    {"--no-wait", nullptr, nullptr, "com --parts: sai se outra execução grava nas mesmas pastas",
+     "espera por ela", [](GenRequest& r, std::string_view) { r.noWait = true; }},
     {"--report", nullptr, "ARQUIVO.html", "com --parts: grava um relatório com a figura de cada peça",
      nullptr, [](GenRequest& r, std::string_view v) { r.report = v; }},
     {"--help", "-h", nullptr, "mostra esta ajuda", nullptr,
@@ -495,7 +497,7 @@ namespace {
 
 // What a batch call may say besides the file: the rest goes in the file.
 constexpr std::string_view kBatchOptions[]
-    = {"--parts", "--tango-dir", "--jobs", "--report", "--quiet", "--kicad-lib"};
+    = {"--parts", "--tango-dir", "--jobs", "--report", "--quiet", "--kicad-lib", "--no-wait"};
 
 std::string signature(const GenOption& o)
 {
@@ -548,8 +550,8 @@ GenRequest parseArguments(std::span<const std::string> args)
                                  + " vai no arquivo de peças (em defaults: ou na peça)"};
         return r;
     }
-    if (r.tangoDir || r.jobs || r.report)
-        throw UsageError{"--tango-dir, --jobs e --report só valem com --parts"};
+    if (r.tangoDir || r.jobs || r.report || r.noWait)
+        throw UsageError{"--tango-dir, --jobs, --report e --no-wait só valem com --parts"};
     checkExposedPadUse(r);
     checkCalculatorUse(r);
     checkBody3dUse(r);

@@ -62,6 +62,7 @@ struct GenRequest {
     // A library batch: each part of the file is one request of its own.
     std::optional<std::string> parts, tangoDir, report;
     std::optional<unsigned> jobs; // none: the machine's cores
+    bool noWait = false;          // another batch into the same folders: give up
 };
 
 // A call that cannot be carried out as written: exit status 2.

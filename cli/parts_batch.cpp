@@ -1,5 +1,6 @@
 #include "parts_batch.h"
 
+#include "batch_folders.h"
 #include "ferrolay_gen.h"
 #include "gen_options.h"
 #include "parts_file.h"
@@ -309,6 +310,10 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
             return 1;
         }
     }
+
+    BatchFolders held; // for the whole run, renames and report included
+    if (!held.take(batch, calls, err))
+        return 1;
 
     DeferredRenames renames;
     std::vector<Finished> results(calls.size());

@@ -3,12 +3,16 @@
 #include "frm_main.h"
 #include "module1.h"
 
+#include "core/save/stop_signals.h"
 #include "settings/settings_store.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    // Before Qt starts a thread of its own: a signal then never cuts short
+    // a file being saved in place.
+    ferrolay::holdStopSignals();
     QApplication app(argc, argv);
     ferrolay::ui::prepareApplication(app);
 

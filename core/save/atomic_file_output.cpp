@@ -1,6 +1,7 @@
 #include "atomic_file_output.h"
 #include "errno_text.h"
 #include "file_io.h"
+#include "stop_signals.h"
 
 #include "core/record/message_quote.h"
 #include "core/record/run_error.h"
@@ -20,12 +21,6 @@
 #include <unistd.h>
 
 namespace ferrolay {
-
-struct TemporarySlot {
-    volatile sig_atomic_t used;
-    int dirFd;
-    char name[32];
-};
 
 using namespace file_io;
 
@@ -56,100 +51,14 @@ bool isPseudoFileSystem(long type)
     }
 }
 
-// Hidden temporaries that a signal must not leave behind, however many a
-// batch defers. Slots come in blocks that are never freed, linked through
-// atomic pointers, so the handler walks them without a lock and calls only
-// async-signal-safe functions.
-using TempSlot = TemporarySlot;
-struct TempBlock {
-    TempSlot slots[64];
-    std::atomic<TempBlock*> next{nullptr};
-};
-TempBlock gTempFirst;
-// Threads of one batch save at once; the signal handler only reads.
-std::mutex gTempSlotsMutex;
-std::vector<TempSlot*> gTempFree; // guarded by gTempSlotsMutex
-TempBlock* gTempLast = &gTempFirst;
-bool gTempStarted = false;
-
-extern "C" void removeTemporariesAndDie(int sig)
-{
-    const int saved = errno;
-    for (TempBlock* b = &gTempFirst; b; b = b->next.load(std::memory_order_acquire))
-        for (TempSlot& slot : b->slots)
-            if (slot.used)
-                ::unlinkat(slot.dirFd, slot.name, 0);
-    errno = saved;
-    // SA_RESETHAND put the default action back: the signal ends the program
-    // as it would have without us once this handler returns.
-    ::raise(sig);
-}
-
-// Looked at before every temporary, so a handler that someone reset since
-// is put back; one that the program chose itself is left alone.
-void installSignalCleanup()
-{
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction old {};
-        if (::sigaction(sig, nullptr, &old) != 0)
-            continue;
-        if ((old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL)
-            continue;
-        struct sigaction sa {};
-        sa.sa_handler = removeTemporariesAndDie;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESETHAND;
-        ::sigaction(sig, &sa, nullptr);
-    }
-}
-
-void addFreeSlots(TempBlock& b)
-{
-    for (int i = 63; i >= 0; --i)
-        gTempFree.push_back(&b.slots[i]);
-}
-
-TempSlot* registerTemporary(int dirFd, const std::string& name)
-{
-    std::lock_guard lock(gTempSlotsMutex);
-    installSignalCleanup();
-    if (!gTempStarted) {
-        addFreeSlots(gTempFirst);
-        gTempStarted = true;
-    }
-    if (gTempFree.empty()) {
-        auto* block = new TempBlock;
-        addFreeSlots(*block);
-        gTempLast->next.store(block, std::memory_order_release);
-        gTempLast = block;
-    }
-    TempSlot* slot = gTempFree.back();
-    gTempFree.pop_back();
-    slot->dirFd = dirFd;
-    std::memcpy(slot->name, name.c_str(), std::min(name.size() + 1, sizeof slot->name));
-    slot->name[sizeof slot->name - 1] = '\0';
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    slot->used = 1;
-    return slot;
-}
-
-void unregisterTemporary(TempSlot*& slot)
-{
-    if (!slot)
-        return;
-    std::lock_guard lock(gTempSlotsMutex);
-    slot->used = 0;
-    gTempFree.push_back(slot);
-    slot = nullptr;
-}
-
-// Short and fixed in length, so it fits wherever the target's name does.
+// The creating process's id in it, so a later run can tell a temporary
+// that a killed run left from one a live run still needs.
 std::string temporaryName()
 {
     static constexpr char kChars[]
         = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937 random{std::random_device{}()};
-    std::string name = ".ferrolay-";
+    std::string name = kTemporaryPrefix + std::to_string(::getpid()) + "-";
     for (int i = 0; i < 6; ++i)
         name += kChars[random() % (sizeof kChars - 1)];
     return name;
@@ -157,11 +66,13 @@ std::string temporaryName()
 
 // Test hooks, built only with FERROLAY_TEST_HOOKS and inert unless their
 // variable is set: a signal raised once a number of bytes was written, to
-// interrupt a run provably mid-file; and no O_TMPFILE, as on a vfat stick.
+// interrupt a run provably mid-file; no O_TMPFILE, as on a vfat stick; and
+// KILL after a number of a batch's deferred renames.
 struct TestHooks {
     int signal = 0;
     unsigned long long afterBytes = 0;
     bool noTmpfile = false;
+    unsigned long long killAfterRenames = 0; // a batch killed in its end phase
 };
 
 TestHooks readTestHooks()
@@ -176,6 +87,8 @@ TestHooks readTestHooks()
             h.afterBytes = std::strtoull(end + 1, nullptr, 10);
     }
     h.noTmpfile = std::getenv("FERROLAY_TEST_HOOK_NO_TMPFILE") != nullptr;
+    if (const char* v = std::getenv("FERROLAY_TEST_HOOK_KILL_AFTER_RENAMES"))
+        h.killAfterRenames = std::strtoull(v, nullptr, 10);
 #endif
     return h;
 }
@@ -313,7 +226,12 @@ void AtomicFileOutput::open()
     }
     method_ = Method::Replace;
     compare_ = keepIdentical_ && exists;
-    openTemporary(exists, st);
+    // A file that may not change gets its temporary only once it does: a
+    // run that changes nothing writes nothing.
+    if (compare_)
+        existing_ = st;
+    else
+        openTemporary(exists, st);
 }
 
 void AtomicFileOutput::nameTemporary(const std::function<bool(const std::string&)>& place)
@@ -384,7 +302,7 @@ void AtomicFileOutput::openTemporary(bool exists, const struct stat& st)
 
 void AtomicFileOutput::write(std::string_view bytes)
 {
-    if (fd_ < 0)
+    if (dirFd_ < 0)
         throw RunError("O arquivo \"" + shownPath() + "\" não foi aberto para gravação.");
     if (method_ == Method::Replace && !compare_) {
         if (int err = writeAll(fd_, bytes))
@@ -396,8 +314,13 @@ void AtomicFileOutput::write(std::string_view bytes)
     const unsigned long long before = written_;
     written_ += bytes.size();
     if (hookSignal_ > 0 && method_ != Method::InPlace && before < hookAfterBytes_
-        && written_ >= hookAfterBytes_)
-        ::raise(hookSignal_);
+        && written_ >= hookAfterBytes_) {
+        ::kill(::getpid(), hookSignal_);
+        // Stopped here, as a signal handled at once would stop it, while
+        // the thread that takes it ends the program.
+        for (int i = 0; i < 100; ++i)
+            ::usleep(100000);
+    }
 }
 
 // The disk starts on the file while the rest is still being made, so the
@@ -415,13 +338,15 @@ void AtomicFileOutput::startWriteback(unsigned long long upTo)
 
 void AtomicFileOutput::commit()
 {
-    if (fd_ < 0)
+    if (dirFd_ < 0)
         throw RunError("O arquivo \"" + shownPath() + "\" não foi aberto para gravação.");
     if (compare_ && holdsPending()) {
         unchanged_ = true;
         discard();
         return;
     }
+    if (compare_ && method_ == Method::Replace)
+        openTemporary(true, existing_); // may choose an in-place write after all
     switch (method_) {
     case Method::Replace:
         if (compare_)
@@ -507,39 +432,6 @@ void AtomicFileOutput::commitReplace()
 
 namespace {
 
-// INT, TERM and HUP wait while an in-place write runs: the old bytes are
-// already going, so stopping halfway would leave neither file.
-class HeldSignals {
-public:
-    HeldSignals()
-    {
-        sigemptyset(&held_);
-        for (int sig : kHeld)
-            sigaddset(&held_, sig);
-        ::pthread_sigmask(SIG_BLOCK, &held_, &previous_);
-    }
-    ~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    HeldSignals(const HeldSignals&) = delete;
-    HeldSignals& operator=(const HeldSignals&) = delete;
-
-    // A signal that came meanwhile and is delivered once the hold ends.
-    int waiting() const
-    {
-        sigset_t pending;
-        if (::sigpending(&pending) != 0)
-            return 0;
-        for (int sig : kHeld)
-            if (sigismember(&pending, sig) == 1 && sigismember(&previous_, sig) != 1)
-                return sig;
-        return 0;
-    }
-
-private:
-    static constexpr int kHeld[] = {SIGINT, SIGTERM, SIGHUP};
-    sigset_t held_{};
-    sigset_t previous_{};
-};
-
 void tellStoppedAfterWhole(const std::string& path)
 {
     const std::string line = std::string(program_invocation_short_name) + ": o arquivo \"" + path
@@ -557,16 +449,21 @@ void AtomicFileOutput::commitInPlace()
         && errno != ENOSYS)
         fail(errno, "gravar");
     int err = 0;
+    bool stopped = false;
     {
-        const HeldSignals hold;
+        // The old bytes are going: stopping halfway would leave neither file.
+        const StopSignalHold hold;
         err = writeInPlace();
         if (err == 0 && ::ftruncate(fd_, size) != 0)
             err = errno;
         if (err == 0 && ::fsync(fd_) != 0)
             err = errno;
-        if (err == 0 && hold.waiting())
+        stopped = err == 0 && hold.signalCame();
+        if (stopped)
             tellStoppedAfterWhole(shownPath());
     }
+    if (stopped)
+        awaitStop();
     if (err != 0)
         refuse(describeErrno(err) + " (o arquivo, gravado no lugar, pode ter ficado incompleto)");
     const int fd = fd_;
@@ -583,7 +480,8 @@ int AtomicFileOutput::writeInPlace()
     const std::string_view all = pending_;
     if (int err = pwriteAll(fd_, all.substr(0, hookAfterBytes_)))
         return err;
-    ::raise(hookSignal_);
+    // The whole process, as kill(1) would: raise() reaches only this thread.
+    ::kill(::getpid(), hookSignal_);
     return pwriteAll(fd_, all.substr(hookAfterBytes_), static_cast<off_t>(hookAfterBytes_));
 }
 
@@ -628,7 +526,7 @@ void DeferredRenames::add(int dirFd, std::string folder, std::string temporary, 
         known = folders_.end() - 1;
     }
     const std::size_t at = static_cast<std::size_t>(known - folders_.begin());
-    TempSlot* slot = registerTemporary(known->fd, temporary);
+    TemporarySlot* slot = registerTemporary(known->fd, temporary);
     pending_.push_back({at, std::move(temporary), std::move(base), std::move(path), slot});
 }
 
@@ -636,33 +534,34 @@ std::vector<std::string> DeferredRenames::finish()
 {
     std::lock_guard lock(mutex_);
     std::vector<std::string> failures;
-    auto failed = [&](const Pending& p, int err) {
+    // Every temporary of a folder's file system on disk before any takes a
+    // name, so no target is ever left half new.
+    std::vector<int> synced(folders_.size(), -1);
+    std::vector<Pending> kept; // for the destructor to remove
+    const unsigned long long killAfter = readTestHooks().killAfterRenames;
+    unsigned long long renamed = 0;
+    for (Pending& p : pending_) {
+        if (killAfter > 0 && renamed++ == killAfter)
+            ::kill(::getpid(), SIGKILL); // a crash in the end phase
+        const int dirFd = folders_[p.folder].fd;
+        int& sync = synced[p.folder];
+        if (sync < 0)
+            sync = ::syncfs(dirFd) == 0 ? 0 : errno;
+        const int err = sync != 0                                                ? sync
+            : ::renameat(dirFd, p.temporary.c_str(), dirFd, p.base.c_str()) != 0 ? errno
+                                                                                 : 0;
+        if (err == 0) {
+            unregisterTemporary(p.slot);
+            continue;
+        }
         failures.push_back("Não foi possível criar o arquivo \"" + p.path
                            + "\": " + describeErrno(err) + ".");
-    };
-    for (std::size_t folder = 0; folder < folders_.size(); ++folder) {
-        const int dirFd = folders_[folder].fd;
-        // Every temporary of the folder's file system on disk before any
-        // takes a name, so no target is ever left half new.
-        const int synced = ::syncfs(dirFd) == 0 ? 0 : errno;
-        for (auto it = pending_.begin(); it != pending_.end();) {
-            if (it->folder != folder) {
-                ++it;
-                continue;
-            }
-            if (synced != 0)
-                failed(*it, synced);
-            else if (::renameat(dirFd, it->temporary.c_str(), dirFd, it->base.c_str()) != 0)
-                failed(*it, errno);
-            else {
-                unregisterTemporary(it->slot);
-                it = pending_.erase(it);
-                continue;
-            }
-            ++it;
-        }
-        ::fsync(dirFd);
+        kept.push_back(std::move(p));
     }
+    pending_ = std::move(kept);
+    for (std::size_t folder = 0; folder < folders_.size(); ++folder)
+        if (synced[folder] >= 0)
+            ::fsync(folders_[folder].fd);
     return failures;
 }
 

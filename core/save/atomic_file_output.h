@@ -104,7 +104,8 @@ private:
     unsigned long long written_ = 0;
     unsigned long long writebackFrom_ = 0; // bytes before it are on their way to disk
     bool keepIdentical_ = false;
-    bool compare_ = false; // an existing regular file to compare with
+    bool compare_ = false;    // an existing regular file to compare with
+    struct stat existing_ {}; // its owner and mode, for the temporary made at commit
     bool unchanged_ = false;
     DeferredRenames* deferred_ = nullptr;
     // Test hooks, read from the environment; see output.cpp.

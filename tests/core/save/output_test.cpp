@@ -6,6 +6,7 @@
 #include "common/files.h"
 #include "core/save/atomic_file_output.h"
 #include "core/save/errno_text.h"
+#include "core/save/folder_locks.h"
 #include "core/save/planned_outputs.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace ferrolay;
@@ -197,4 +200,151 @@ TEST_F(FileOutput, DeferredRenamesKeepTheOldFilesUntilTheEnd)
     }
     EXPECT_EQ(slurp(dir / "a.pcb"), "new a");
     EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"a.pcb", "b.pcb"}));
+}
+
+// Any name made or removed in a folder moves its time: an unchanged file,
+// replaced now or at the end of a batch, leaves the folder's time alone.
+TEST_F(FileOutput, AnUnchangedFileMakesNoTemporary)
+{
+    const fs::path p = dir / "a.pcb";
+    std::ofstream(p) << "same\n";
+    const timespec old{1000000000, 0};
+    const timespec times[2] = {old, old};
+    for (bool deferred : {false, true}) {
+        SCOPED_TRACE(deferred ? "deferred" : "at once");
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.c_str(), times, 0), 0);
+        DeferredRenames renames;
+        const auto saved = writeOutputs(
+            {{p.string(), "o arquivo",
+              [](Output& out) {
+                  out.open();
+                  out.write("same\n");
+              }}},
+            nullptr, {.keepIdentical = true, .deferredRenames = deferred ? &renames : nullptr});
+        EXPECT_TRUE(saved.at(0).unchanged);
+        EXPECT_EQ(renames.finish(), std::vector<std::string>{});
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mtim.tv_sec, old.tv_sec);
+    }
+}
+
+namespace {
+
+// A process id that no process has any more.
+long deadPid()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+} // namespace
+
+TEST(TemporaryName, IsTheSavesOwnPatternOnly)
+{
+    struct Case {
+        const char* name;
+        bool temporary;
+        long pid;
+    };
+    const Case cases[] = {
+        {".ferrolay-1234-abcDE9", true, 1234},   {".ferrolay-4194304-zzzzzz", true, 4194304},
+        {".ferrolay-abcdef", false, 0},          // no process id
+        {".ferrolay-1234-abcde", false, 0},      // five letters
+        {".ferrolay-1234-abcdefg", false, 0},    // seven
+        {".ferrolay-1234-abc.ef", false, 0},     // not a letter
+        {".ferrolay--abcdef", false, 0},         // empty id
+        {".ferrolay-0123-abcdef", false, 0},     // not how an id is written
+        {".ferrolay-12345678-abcdef", false, 0}, // longer than any id
+        {".ferrolay-12a4-abcdef", false, 0},     {"ferrolay-1234-abcdef", false, 0},
+        {".ferrolay-1234-abcdef.PCB", false, 0}, {".hidden", false, 0},
+    };
+    for (const Case& c : cases) {
+        long pid = 0;
+        EXPECT_EQ(isTemporaryName(c.name, &pid), c.temporary) << c.name;
+        EXPECT_EQ(pid, c.pid) << c.name;
+    }
+}
+
+class FolderLocking : public FileOutput {};
+
+TEST_F(FolderLocking, ASecondHolderIsToldAndMayGiveUp)
+{
+    const fs::path other = dir / "other";
+    fs::create_directories(other);
+    // Another run's lock: flock belongs to one open file, not to the process.
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    std::vector<std::string> told;
+    {
+        FolderLocks locks;
+        EXPECT_EQ(locks.lock({other.string(), dir.string(), (dir / "missing").string()},
+                             [&](const std::string& f) {
+                                 told.push_back(f);
+                                 return false;
+                             }),
+                  dir.string());
+    }
+    EXPECT_EQ(told, std::vector<std::string>{dir.string()});
+    // Nothing stays held by a run that gave up.
+    FolderLocks mine;
+    ::close(fd);
+    told.clear();
+    EXPECT_EQ(mine.lock({dir.string(), other.string(), dir.string()},
+                        [&](const std::string& f) {
+                            told.push_back(f);
+                            return false;
+                        }),
+              "");
+    EXPECT_TRUE(told.empty());
+    const int again = ::open(other.c_str(), O_RDONLY | O_DIRECTORY);
+    EXPECT_NE(::flock(again, LOCK_EX | LOCK_NB), 0);
+    ::close(again);
+}
+
+TEST_F(FolderLocking, OnlyTheTemporariesOfDeadRunsOfThisUserGo)
+{
+    const std::string dead = std::to_string(deadPid());
+    const std::string alive = std::to_string(::getpid() == 1 ? 1 : ::getppid());
+    const std::vector<std::string> gone
+        = {".ferrolay-" + dead + "-abcdef", ".ferrolay-" + dead + "-ABC123"};
+    std::vector<std::string> kept = {
+        ".ferrolay-" + alive + "-abcdef", // a live run's
+        ".ferrolay-abcdef",               // no process named
+        ".ferrolay-" + dead + "-abcdef.PCB",
+        ".hidden",
+        "a.PCB",
+    };
+    for (const auto& n : gone)
+        std::ofstream(dir / n) << "x";
+    for (const auto& n : kept)
+        std::ofstream(dir / n) << "x";
+    // Of the pattern, but not a file this run could have left.
+    fs::create_directory(dir / (".ferrolay-" + dead + "-folder"));
+    fs::create_symlink("a.PCB", dir / (".ferrolay-" + dead + "-linked"));
+    kept.push_back(".ferrolay-" + dead + "-folder");
+    kept.push_back(".ferrolay-" + dead + "-linked");
+    if (::geteuid() == 0) {
+        const std::string theirs = ".ferrolay-" + dead + "-theirs";
+        std::ofstream(dir / theirs) << "x";
+        ASSERT_EQ(::chown((dir / theirs).c_str(), 65534, 65534), 0);
+        kept.push_back(theirs);
+    }
+    FolderLocks locks;
+    ASSERT_EQ(locks.lock({dir.string()}, [](const std::string&) { return false; }), "");
+    EXPECT_EQ(locks.removeStaleTemporaries(), gone.size());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(entriesOf(dir), kept);
+}
+
+TEST_F(FolderLocking, AFolderNotHeldIsNotCleaned)
+{
+    const std::string name = ".ferrolay-" + std::to_string(deadPid()) + "-abcdef";
+    std::ofstream(dir / name) << "x";
+    FolderLocks none;
+    EXPECT_EQ(none.removeStaleTemporaries(), 0u);
+    EXPECT_TRUE(fs::exists(dir / name));
 }
