@@ -1,10 +1,12 @@
 #include "dialogs.h"
 
 #include "frm_about.h"
+#include "frm_main.h"
 
 #include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace ferrolay::ui {
 
@@ -39,7 +41,7 @@ std::unique_ptr<QFileDialog> makeKicadSaveDialog(QWidget* owner, const QString& 
     dialog->setObjectName(QStringLiteral("KicadSaveDialog"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setDefaultSuffix(QStringLiteral("kicad_mod"));
     dialog->setNameFilter(QStringLiteral("Footprint KiCad (*.kicad_mod)"));
@@ -83,6 +85,21 @@ void QtDialogs::error(QWidget* owner, const QString& title, const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, owner);
     box.exec();
+}
+
+QString replaceQuestion(const QString& path)
+{
+    return QStringLiteral("O arquivo \"%1\" já existe. Deseja substituí-lo?").arg(path);
+}
+
+bool QtDialogs::replaceFile(QWidget* owner, const QString& path)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kAppTitle), replaceQuestion(path),
+                    QMessageBox::Yes | QMessageBox::No, owner);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void QtDialogs::about(QWidget* owner)

@@ -11,6 +11,9 @@
 #include "ui/preview/preview_window.h"
 #include "ui/print/check_print.h"
 
+#include "settings/part_memory.h"
+#include "settings/typed_texts.h"
+
 #include "core/checks/drawn_footprint.h"
 #include "core/checks/kicad_export.h"
 #include "core/ipc/ipc7351.h"
@@ -19,6 +22,7 @@
 #include "core/kicad/library_footprint.h"
 #include "core/kicad/package_name.h"
 #include "core/record/board.h"
+#include "core/record/entry_values.h"
 #include "core/record/number_text.h"
 #include "core/record/record_meaning.h"
 #include "core/record/run_error.h"
@@ -361,7 +365,31 @@ void FrmMain::load()
     Text4->setText(qs(displayText(s_.l, s_.Unit)));
     Text5->setText(qs(displayText(s_.st, s_.Unit)));
     Text6->setText(qs(displayText(s_.w, s_.Unit)));
+    showTypedTexts();
     refreshEvaluation();
+}
+
+void FrmMain::showTypedTexts()
+{
+    const ShownTexts shown = typedTextsToShow(tools_, s_);
+    const std::pair<const std::optional<std::string>&, QLineEdit*> boxes[]
+        = {{shown.a, Text3}, {shown.b, Text4}, {shown.c, Text5}, {shown.d, Text6}};
+    for (const auto& [text, box] : boxes)
+        if (text)
+            box->setText(qs(*text));
+    if (shown.swell) {
+        swellShown_ = {readEntry(*shown.swell, "", s_.Unit).mils(), s_.Unit, qs(*shown.swell)};
+        Text7->setText(*swellShown_.text);
+    }
+}
+
+void FrmMain::keepTypedTexts()
+{
+    ferrolay::keepTypedTexts(tools_,
+                             {Text3->text().toStdString(), Text4->text().toStdString(),
+                              Text5->text().toStdString(), Text6->text().toStdString(),
+                              Text7->text().toStdString()},
+                             s_.Unit);
 }
 
 WindowBounds FrmMain::bounds() const
@@ -683,8 +711,6 @@ void FrmMain::mnuFileKicad_Click()
     preset.toLibrary = tools_.kicadTarget == "library";
     preset.path = preset.toLibrary ? qs(tools_.kicadLibrary) : proposedKicadPath();
     preset.body = qs(tools_.kicadBody);
-    preset.datasheet = qs(tools_.kicadDatasheet);
-    preset.model = qs(tools_.kicadModel);
     preset.orientation
         = tools_.kicadOrientation == "tango" ? KicadOrientation::Tango : KicadOrientation::Ipc;
     const KicadNamer namer = [this, typed](const QString& body) {
@@ -703,9 +729,20 @@ void FrmMain::mnuFileKicad_Click()
             return QString();
         }
     };
+    // The datasheet, the model and the body belong to the part: what was
+    // given for this name before, nothing for a name not seen yet.
+    if (const auto part = rememberedPart(tools_.kicadParts, namer(preset.body).toStdString())) {
+        if (preset.body.isEmpty())
+            preset.body = qs(part->body);
+        preset.datasheet = qs(part->datasheet);
+        preset.model = qs(part->model);
+    }
     const std::optional<KicadExportChoices> chosen = dialogs_.kicadExport(this, preset, namer);
     if (!chosen)
         return;
+    tools_.kicadParts = withPart(
+        tools_.kicadParts, namer(chosen->body).toStdString(),
+        {chosen->body.toStdString(), chosen->datasheet.toStdString(), chosen->model.toStdString()});
     if (chosen->toLibrary)
         tools_.kicadLibrary = chosen->path.toStdString();
     else
@@ -719,6 +756,8 @@ void FrmMain::mnuFileKicad_Click()
     const QString file = chosen->toLibrary
         ? QDir(chosen->path).filePath(chosen->name + QStringLiteral(".kicad_mod"))
         : chosen->path;
+    if (QFileInfo::exists(file) && !dialogs_.replaceFile(this, file))
+        return;
     std::vector<Finding> findings;
     // A library folder made for this export goes again if the export fails.
     const bool madeLibrary = chosen->toLibrary && !QDir(chosen->path).exists();
@@ -815,12 +854,10 @@ void FrmMain::mnuFileIpc_Click()
     }
     Text5->setText(qs(e.C));
     Text6->setText(qs(e.D));
-    if (result->exposedPad) {
-        TextEpW->setText(qs(result->exposedPad->first));
-        TextEpL->setText(qs(result->exposedPad->second));
-    }
-    if (result->body)
-        tools_.kicadBody = *result->body;
+    // The pad and the body are the new part's: none given, none kept.
+    TextEpW->setText(result->exposedPad ? qs(result->exposedPad->first) : QString());
+    TextEpL->setText(result->exposedPad ? qs(result->exposedPad->second) : QString());
+    tools_.kicadBody = result->body.value_or(std::string());
     tools_.*field = ipc::rememberedText(result->remembered);
 }
 
@@ -855,6 +892,7 @@ void FrmMain::showStatus(const LiveResult& r)
 
 void FrmMain::Command2_Click()
 {
+    keepTypedTexts();
     SaveSettings(store_, s_, bounds(), tools_);
     reportSettingsSaveProblem(store_, dialogs_, this);
     ended_ = true;
@@ -882,6 +920,7 @@ void FrmMain::unload()
     for (QWidget* w : windows)
         if (w != this && w->isVisible())
             w->close();
+    keepTypedTexts();
     saveOnUnload(store_, s_, bounds(), tools_);
     reportSettingsSaveProblem(store_, dialogs_, this);
 }

@@ -103,6 +103,9 @@ private:
     void convertSwellBox(double toUnit);
     void entryTips();
     void unload();
+    // The typed dimensions, kept by both exits and shown again at start.
+    void keepTypedTexts();
+    void showTypedTexts();
     void tick();
     QString proposedKicadPath() const;
     void refreshEvaluation();

@@ -310,7 +310,8 @@ TEST(KicadSaveDialog, IsSetUpForKicadFootprints)
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(dialog->defaultSuffix(), "kicad_mod");
     EXPECT_EQ(dialog->nameFilters(), QStringList{"Footprint KiCad (*.kicad_mod)"});
-    EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    // The export asks before it replaces a file, however the path was chosen.
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_EQ(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
     EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
@@ -434,7 +435,9 @@ TEST(KicadExport, IntoALibraryAsTheBatchToolAndRemembered)
         w.get<QPushButton>("Command2")->click();
         stored = w.store.values;
     }
+    // The same part typed again: its datasheet and model are proposed again.
     LoadedWindow again(stored);
+    type(again, {"100", "15.4", "1.5", "0.5", "0.25"});
     again.dialogs.kicadChoices.reset();
     again.dialogs.kicadAnswer.reset();
     exportKicad(again);

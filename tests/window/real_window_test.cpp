@@ -35,6 +35,7 @@ public:
     {
         return std::nullopt;
     }
+    bool replaceFile(QWidget*, const QString&) override { return false; }
     PrintDialog& printDialog() override { return print; }
     std::optional<IpcCalculation> ipcCalculator(QWidget*, Family, bool,
                                                 const ipc::CalculatorInputs&,
