@@ -66,8 +66,14 @@ private:
 // The save dialog of a generation run, ready to open.
 std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* owner, const QString& preset);
 
-// The program's own question before a file is replaced.
+// Gives a file dialog Portuguese types, sizes and dates whatever the
+// system's locale, and columns wide enough for them.
+void prepareFileDialog(QFileDialog* dialog);
+
+// The program's own question before a file is replaced, and the box that
+// asks it: whether to replace.
 QString replaceQuestion(const QString& path);
+bool askToReplace(QWidget* owner, const QString& path);
 
 // The save dialog of the KiCad export, ready to open; it leaves the
 // question of replacing a file to the export.

@@ -709,7 +709,6 @@ void FrmMain::mnuFileKicad_Click()
     const EntryTexts typed = entryTexts();
     KicadExportChoices preset;
     preset.toLibrary = tools_.kicadTarget == "library";
-    preset.path = preset.toLibrary ? qs(tools_.kicadLibrary) : proposedKicadPath();
     preset.body = qs(tools_.kicadBody);
     preset.orientation
         = tools_.kicadOrientation == "tango" ? KicadOrientation::Tango : KicadOrientation::Ipc;
@@ -737,6 +736,13 @@ void FrmMain::mnuFileKicad_Click()
         preset.datasheet = qs(part->datasheet);
         preset.model = qs(part->model);
     }
+    // A file is proposed under the part's name, in the folder last used.
+    QString proposedFile = proposedKicadPath();
+    if (const QString name = namer(preset.body); !name.isEmpty())
+        proposedFile = QFileInfo(proposedFile).dir().filePath(name + QStringLiteral(".kicad_mod"));
+    const QString library = qs(tools_.kicadLibrary);
+    preset.path = preset.toLibrary ? library : proposedFile;
+    preset.otherPath = preset.toLibrary ? proposedFile : library;
     const std::optional<KicadExportChoices> chosen = dialogs_.kicadExport(this, preset, namer);
     if (!chosen)
         return;

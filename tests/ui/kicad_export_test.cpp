@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -169,7 +170,7 @@ TEST(KicadExport, CrowdedPadsAreReportedInTheSuccessMessage)
     EXPECT_TRUE(exact.filter(QStringLiteral("pares")).isEmpty()) << exact.join('\n').toStdString();
 }
 
-TEST(KicadExport, ProposesTheTangoNameFirstThenTheLastExport)
+TEST(KicadExport, ProposesTheTangoFolderFirstThenTheLastExports)
 {
     QTemporaryDir dir;
     LoadedWindow w;
@@ -188,10 +189,11 @@ TEST(KicadExport, ProposesTheTangoNameFirstThenTheLastExport)
     w.get<QPushButton>("Command1")->click();
     exportKicad(w);
 
+    // Each in its folder under the part's proposed name.
+    const QString file = w.dialogs.kicadNames[0] + QStringLiteral(".kicad_mod");
     EXPECT_EQ(w.dialogs.kicadPresets,
-              (std::vector<QString>{QDir::home().filePath(QStringLiteral("QFP.kicad_mod")),
-                                    dir.filePath(QStringLiteral("placa.v2.kicad_mod")),
-                                    dir.filePath(QStringLiteral("placa.v2.kicad_mod")), exported}))
+              (std::vector<QString>{QDir::home().filePath(file), dir.filePath(file),
+                                    dir.filePath(file), dir.filePath(file)}))
         << QStringList(w.dialogs.kicadPresets.begin(), w.dialogs.kicadPresets.end())
                .join('|')
                .toStdString();
@@ -223,7 +225,9 @@ TEST(KicadExport, TheLastPathIsSavedBySairOnly)
     LoadedWindow again(afterSair);
     again.dialogs.kicadAnswer.reset();
     exportKicad(again);
-    EXPECT_EQ(again.dialogs.kicadPresets, (std::vector<QString>{path}));
+    EXPECT_EQ(again.dialogs.kicadPresets,
+              (std::vector<QString>{
+                  QFileInfo(path).dir().filePath(again.dialogs.kicadNames[0] + ".kicad_mod")}));
 }
 
 TEST(KicadExport, CancelWritesNothingAndRemembersNothing)
