@@ -758,6 +758,7 @@ void FrmMain::mnuFileKicad_Click()
     tools_.kicadDatasheet = chosen->datasheet.toStdString();
     tools_.kicadModel = chosen->model.toStdString();
     tools_.kicadOrientation = chosen->orientation == KicadOrientation::Tango ? "tango" : "ipc";
+    refreshEvaluation();
 
     const QString file = chosen->toLibrary
         ? QDir(chosen->path).filePath(chosen->name + QStringLiteral(".kicad_mod"))
@@ -864,11 +865,29 @@ void FrmMain::mnuFileIpc_Click()
     TextEpW->setText(result->exposedPad ? qs(result->exposedPad->first) : QString());
     TextEpL->setText(result->exposedPad ? qs(result->exposedPad->second) : QString());
     tools_.kicadBody = result->body.value_or(std::string());
+    refreshEvaluation();
     tools_.*field = ipc::rememberedText(result->remembered);
+}
+
+KicadChoices FrmMain::liveKicadChoices() const
+{
+    KicadExportChoices c;
+    c.orientation
+        = tools_.kicadOrientation == "tango" ? KicadOrientation::Tango : KicadOrientation::Ipc;
+    c.body = qs(tools_.kicadBody);
+    try {
+        return kicadChoicesOf(c, s_);
+    } catch (const RunError&) {
+        // A body the export would refuse: the checks go on without it.
+        c.body.clear();
+        return kicadChoicesOf(c, s_);
+    }
 }
 
 void FrmMain::refreshEvaluation()
 {
+    // The KiCad checks see the body the export would be given.
+    live_->setKicadChoices(liveKicadChoices());
     // One evaluation serves both: through the preview when it is open, so
     // it knows the entries its picture answers.
     if (preview_ && preview_->isVisible())

@@ -2,6 +2,7 @@
 
 #include "core/checks/design_checks.h"
 #include "core/ipc/ipc7351.h"
+#include "core/kicad/library_footprint.h"
 #include "core/record/entry_texts.h"
 #include "core/record/footprint_state.h"
 #include "settings/settings_store.h"
@@ -109,6 +110,7 @@ private:
     void tick();
     QString proposedKicadPath() const;
     void refreshEvaluation();
+    KicadChoices liveKicadChoices() const;
     void showStatus(const LiveResult& r);
     QPoint storedPosition() const;
     QPoint placedPosition() const;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,32 @@ TEST(ReplacingAFootprint, TheQuestionNamesTheFile)
         replaceQuestion(QStringLiteral("/lib/Minha.pretty/SOIC-8.kicad_mod")),
         QStringLiteral(
             "O arquivo \"/lib/Minha.pretty/SOIC-8.kicad_mod\" já existe. Deseja substituí-lo?"));
+}
+
+} // namespace
+} // namespace ferrolay::ui::test
+
+namespace ferrolay::ui::test {
+namespace {
+
+QString statusTip(const LoadedWindow& w)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.window->statusUpToDate(); }, 60000));
+    return w.get<QLabel>("sbStatus")->toolTip();
+}
+
+TEST(OnePart, TheBodyIsEstimatedOnlyWhenNoneWasGiven)
+{
+    Session s;
+    s.calculate(Family::Qfp, qfn24(), "24");
+    EXPECT_FALSE(statusTip(s.w).contains(QStringLiteral("corpo estimado")))
+        << statusTip(s.w).toStdString();
+    ipc::CalculatorInputs noBody = qfn24();
+    noBody.bodyW.reset();
+    noBody.bodyL.reset();
+    s.calculate(Family::Qfp, noBody, "24");
+    EXPECT_TRUE(statusTip(s.w).contains(QStringLiteral("corpo estimado")))
+        << statusTip(s.w).toStdString();
 }
 
 } // namespace
