@@ -266,14 +266,18 @@ void FrmMain::buildMenus()
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Arquivo"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    connect(action(file, "mnuFileSave", QStringLiteral("&Gera Arquivo .PCB")), &QAction::triggered,
-            this, &FrmMain::mnuFileSave_Click);
-    connect(action(file, "mnuFileKicad", QStringLiteral("Exporta para &KiCad...")),
-            &QAction::triggered, this, &FrmMain::mnuFileKicad_Click);
+    // Shortcuts of the window, shown in the menu beside their entries.
+    QAction* save = action(file, "mnuFileSave", QStringLiteral("&Gera Arquivo .PCB"));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(save, &QAction::triggered, this, &FrmMain::mnuFileSave_Click);
+    QAction* kicad = action(file, "mnuFileKicad", QStringLiteral("Exporta para &KiCad..."));
+    kicad->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    connect(kicad, &QAction::triggered, this, &FrmMain::mnuFileKicad_Click);
     connect(action(file, "mnuFilePreview", QStringLiteral("&Visualizar...")), &QAction::triggered,
             this, &FrmMain::mnuFilePreview_Click);
-    connect(action(file, "mnuFilePrint", QStringLiteral("&Imprime 1:1...")), &QAction::triggered,
-            this, &FrmMain::mnuFilePrint_Click);
+    QAction* print = action(file, "mnuFilePrint", QStringLiteral("&Imprime 1:1..."));
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(print, &QAction::triggered, this, &FrmMain::mnuFilePrint_Click);
     connect(action(file, "mnuFileIpc", QStringLiteral("&Calculadora IPC-7351...")),
             &QAction::triggered, this, &FrmMain::mnuFileIpc_Click);
     separator(file, "mnuFileBar5");
@@ -282,8 +286,9 @@ void FrmMain::buildMenus()
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("A&juda"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    connect(action(help, "mnuHelpSearchForHelpOn", QStringLiteral("&Ajuda...")),
-            &QAction::triggered, this, &FrmMain::mnuHelpSearchForHelpOn_Click);
+    QAction* manual = action(help, "mnuHelpSearchForHelpOn", QStringLiteral("&Ajuda..."));
+    manual->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(manual, &QAction::triggered, this, &FrmMain::mnuHelpSearchForHelpOn_Click);
     separator(help, "mnuHelpBar0");
     connect(action(help, "mnuHelpAbout", QStringLiteral("&Sobre...")), &QAction::triggered, this,
             &FrmMain::mnuHelpAbout_Click);
