@@ -27,9 +27,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -195,6 +198,26 @@ std::string libraryFileOf(const GenRequest& r, const LibraryFootprint& f)
     return (std::filesystem::path(*r.kicadLib) / (name + ".kicad_mod")).string();
 }
 
+// A file's bytes, summed as they are read, so a large one needs no memory.
+std::optional<std::pair<std::uintmax_t, std::uint64_t>> fileDigest(const std::string& path)
+{
+    std::error_code ec;
+    if (path == "-" || !std::filesystem::is_regular_file(path, ec))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::uint64_t h = 14695981039346656037ull;
+    std::uintmax_t n = 0;
+    char buf[1 << 16];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        for (std::streamsize i = 0; i < in.gcount(); ++i)
+            h = (h ^ static_cast<unsigned char>(buf[i])) * 1099511628211ull;
+        n += static_cast<std::uintmax_t>(in.gcount());
+    }
+    if (in.bad())
+        return std::nullopt;
+    return std::pair{n, h};
+}
+
 // Every output is prepared completely before any is committed, and never
 // two into one file. Each file's design checks are printed under its name
 // when the run writes more than one kind of footprint.
@@ -282,6 +305,11 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
             throw RunError("Não foi possível criar a pasta da biblioteca \"" + *r.kicadLib
                            + "\": " + describeErrno(ec.value()) + ".");
     }
+    // A single call replaces files as command-line tools do, and says so.
+    std::vector<std::optional<std::pair<std::uintmax_t, std::uint64_t>>> before;
+    if (!part && !r.quiet)
+        for (const PlannedOutput& p : planned)
+            before.push_back(fileDigest(p.path));
     std::vector<SavedFile> saved;
     try {
         if (modelFiles)
@@ -299,6 +327,9 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
         throw;
     }
 
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (before[i] && fileDigest(planned[i].path) != before[i])
+            err << kProgram << planned[i].path << ": substituído\n";
     if (part)
         part->files = saved;
     if (picture && drawn) {

@@ -68,6 +68,12 @@ struct ToolSettings {
     std::string kicadDatasheet;
     std::string kicadModel;
     std::string kicadOrientation; // "tango", else the zero orientation
+    // The export's datasheet, 3D model and body of each footprint name.
+    std::string kicadParts;
+    // The dimension boxes as last typed, in the unit `typedUnit` (mils per
+    // entry unit): the record keeps B and D in whole mils, so only these
+    // give back the exact values at the next start.
+    std::string typedUnit, typedA, typedB, typedC, typedD, typedSwell;
 };
 
 enum class TextForm {
@@ -95,7 +101,7 @@ struct SettingKey {
 
 // Every key, in the order all three procedures read or write them.
 // clang-format off
-inline constexpr std::array<SettingKey, 31> kSettingKeys = {{
+inline constexpr std::array<SettingKey, 38> kSettingKeys = {{
     {"MainLeft",   TextForm::WindowMeasure, "1000",       true,  true,  SaveRule::UnlessMinimized, &WindowBounds::left},
     {"MainTop",    TextForm::WindowMeasure, "1000",       true,  true,  SaveRule::UnlessMinimized, &WindowBounds::top},
     {"MainWidth",  TextForm::WindowMeasure, nullptr,      false, true,  SaveRule::No,  &WindowBounds::width},
@@ -127,6 +133,13 @@ inline constexpr std::array<SettingKey, 31> kSettingKeys = {{
     {"kicaddatasheet", TextForm::Text,      "",           true,  false, SaveRule::Yes, &ToolSettings::kicadDatasheet},
     {"kicadmodel", TextForm::Text,          "",           true,  false, SaveRule::Yes, &ToolSettings::kicadModel},
     {"kicadorientation", TextForm::Text,    "",           true,  false, SaveRule::Yes, &ToolSettings::kicadOrientation},
+    {"kicadparts", TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::kicadParts},
+    {"typedunit",  TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::typedUnit},
+    {"typedd",     TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::typedA},
+    {"typedl",     TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::typedB},
+    {"typedst",    TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::typedC},
+    {"typedw",     TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::typedD},
+    {"typedswell", TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::typedSwell},
 }};
 // clang-format on
 

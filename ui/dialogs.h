@@ -32,6 +32,8 @@ public:
                                                           const KicadExportChoices& preset,
                                                           const KicadNamer& namer)
         = 0;
+    // Whether the existing file at `path` may be replaced.
+    virtual bool replaceFile(QWidget* owner, const QString& path) = 0;
     // The print dialog of the 1:1 check print.
     virtual PrintDialog& printDialog() = 0;
     // The IPC-7351B calculator for one family in the window's unit, with
@@ -51,6 +53,7 @@ public:
     void about(QWidget* owner) override;
     std::optional<KicadExportChoices> kicadExport(QWidget* owner, const KicadExportChoices& preset,
                                                   const KicadNamer& namer) override;
+    bool replaceFile(QWidget* owner, const QString& path) override;
     PrintDialog& printDialog() override { return print_; }
     std::optional<IpcCalculation> ipcCalculator(QWidget* owner, Family family, bool millimetres,
                                                 const ipc::CalculatorInputs& rememberedMm,
@@ -63,7 +66,17 @@ private:
 // The save dialog of a generation run, ready to open.
 std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* owner, const QString& preset);
 
-// The save dialog of the KiCad export, ready to open.
+// Gives a file dialog Portuguese types, sizes and dates whatever the
+// system's locale, and columns wide enough for them.
+void prepareFileDialog(QFileDialog* dialog);
+
+// The program's own question before a file is replaced, and the box that
+// asks it: whether to replace.
+QString replaceQuestion(const QString& path);
+bool askToReplace(QWidget* owner, const QString& path);
+
+// The save dialog of the KiCad export, ready to open; it leaves the
+// question of replacing a file to the export.
 std::unique_ptr<QFileDialog> makeKicadSaveDialog(QWidget* owner, const QString& preset);
 
 } // namespace ferrolay::ui

@@ -11,8 +11,12 @@
 #include "ui/preview/preview_window.h"
 #include "ui/print/check_print.h"
 
+#include "settings/part_memory.h"
+#include "settings/typed_texts.h"
+
 #include "core/body3d/heights.h"
 #include "core/body3d/package_body.h"
+
 #include "core/checks/drawn_footprint.h"
 #include "core/checks/kicad_export.h"
 #include "core/ipc/ipc7351.h"
@@ -21,6 +25,7 @@
 #include "core/kicad/library_footprint.h"
 #include "core/kicad/package_name.h"
 #include "core/record/board.h"
+#include "core/record/entry_values.h"
 #include "core/record/number_text.h"
 #include "core/record/record_meaning.h"
 #include "core/record/run_error.h"
@@ -266,14 +271,18 @@ void FrmMain::buildMenus()
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Arquivo"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    connect(action(file, "mnuFileSave", QStringLiteral("&Gera Arquivo .PCB")), &QAction::triggered,
-            this, &FrmMain::mnuFileSave_Click);
-    connect(action(file, "mnuFileKicad", QStringLiteral("Exporta para &KiCad...")),
-            &QAction::triggered, this, &FrmMain::mnuFileKicad_Click);
+    // Shortcuts of the window, shown in the menu beside their entries.
+    QAction* save = action(file, "mnuFileSave", QStringLiteral("&Gera Arquivo .PCB"));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(save, &QAction::triggered, this, &FrmMain::mnuFileSave_Click);
+    QAction* kicad = action(file, "mnuFileKicad", QStringLiteral("Exporta para &KiCad..."));
+    kicad->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    connect(kicad, &QAction::triggered, this, &FrmMain::mnuFileKicad_Click);
     connect(action(file, "mnuFilePreview", QStringLiteral("&Visualizar...")), &QAction::triggered,
             this, &FrmMain::mnuFilePreview_Click);
-    connect(action(file, "mnuFilePrint", QStringLiteral("&Imprime 1:1...")), &QAction::triggered,
-            this, &FrmMain::mnuFilePrint_Click);
+    QAction* print = action(file, "mnuFilePrint", QStringLiteral("&Imprime 1:1..."));
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(print, &QAction::triggered, this, &FrmMain::mnuFilePrint_Click);
     connect(action(file, "mnuFileIpc", QStringLiteral("&Calculadora IPC-7351...")),
             &QAction::triggered, this, &FrmMain::mnuFileIpc_Click);
     separator(file, "mnuFileBar5");
@@ -282,8 +291,9 @@ void FrmMain::buildMenus()
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("A&juda"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    connect(action(help, "mnuHelpSearchForHelpOn", QStringLiteral("&Ajuda...")),
-            &QAction::triggered, this, &FrmMain::mnuHelpSearchForHelpOn_Click);
+    QAction* manual = action(help, "mnuHelpSearchForHelpOn", QStringLiteral("&Ajuda..."));
+    manual->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(manual, &QAction::triggered, this, &FrmMain::mnuHelpSearchForHelpOn_Click);
     separator(help, "mnuHelpBar0");
     connect(action(help, "mnuHelpAbout", QStringLiteral("&Sobre...")), &QAction::triggered, this,
             &FrmMain::mnuHelpAbout_Click);
@@ -365,7 +375,31 @@ void FrmMain::load()
     Text4->setText(qs(displayText(s_.l, s_.Unit)));
     Text5->setText(qs(displayText(s_.st, s_.Unit)));
     Text6->setText(qs(displayText(s_.w, s_.Unit)));
+    showTypedTexts();
     refreshEvaluation();
+}
+
+void FrmMain::showTypedTexts()
+{
+    const ShownTexts shown = typedTextsToShow(tools_, s_);
+    const std::pair<const std::optional<std::string>&, QLineEdit*> boxes[]
+        = {{shown.a, Text3}, {shown.b, Text4}, {shown.c, Text5}, {shown.d, Text6}};
+    for (const auto& [text, box] : boxes)
+        if (text)
+            box->setText(qs(*text));
+    if (shown.swell) {
+        swellShown_ = {readEntry(*shown.swell, "", s_.Unit).mils(), s_.Unit, qs(*shown.swell)};
+        Text7->setText(*swellShown_.text);
+    }
+}
+
+void FrmMain::keepTypedTexts()
+{
+    ferrolay::keepTypedTexts(tools_,
+                             {Text3->text().toStdString(), Text4->text().toStdString(),
+                              Text5->text().toStdString(), Text6->text().toStdString(),
+                              Text7->text().toStdString()},
+                             s_.Unit);
 }
 
 WindowBounds FrmMain::bounds() const
@@ -708,10 +742,7 @@ void FrmMain::mnuFileKicad_Click()
     const EntryTexts typed = entryTexts();
     KicadExportChoices preset;
     preset.toLibrary = tools_.kicadTarget == "library";
-    preset.path = preset.toLibrary ? qs(tools_.kicadLibrary) : proposedKicadPath();
     preset.body = qs(tools_.kicadBody);
-    preset.datasheet = qs(tools_.kicadDatasheet);
-    preset.model = qs(tools_.kicadModel);
     preset.orientation
         = tools_.kicadOrientation == "tango" ? KicadOrientation::Tango : KicadOrientation::Ipc;
     const KicadNamer namer = [this, typed](const QString& body) {
@@ -730,9 +761,27 @@ void FrmMain::mnuFileKicad_Click()
             return QString();
         }
     };
+    // The datasheet, the model and the body belong to the part: what was
+    // given for this name before, nothing for a name not seen yet.
+    if (const auto part = rememberedPart(tools_.kicadParts, namer(preset.body).toStdString())) {
+        if (preset.body.isEmpty())
+            preset.body = qs(part->body);
+        preset.datasheet = qs(part->datasheet);
+        preset.model = qs(part->model);
+    }
+    // A file is proposed under the part's name, in the folder last used.
+    QString proposedFile = proposedKicadPath();
+    if (const QString name = namer(preset.body); !name.isEmpty())
+        proposedFile = QFileInfo(proposedFile).dir().filePath(name + QStringLiteral(".kicad_mod"));
+    const QString library = qs(tools_.kicadLibrary);
+    preset.path = preset.toLibrary ? library : proposedFile;
+    preset.otherPath = preset.toLibrary ? proposedFile : library;
     const std::optional<KicadExportChoices> chosen = dialogs_.kicadExport(this, preset, namer);
     if (!chosen)
         return;
+    tools_.kicadParts = withPart(
+        tools_.kicadParts, namer(chosen->body).toStdString(),
+        {chosen->body.toStdString(), chosen->datasheet.toStdString(), chosen->model.toStdString()});
     if (chosen->toLibrary)
         tools_.kicadLibrary = chosen->path.toStdString();
     else
@@ -742,10 +791,13 @@ void FrmMain::mnuFileKicad_Click()
     tools_.kicadDatasheet = chosen->datasheet.toStdString();
     tools_.kicadModel = chosen->model.toStdString();
     tools_.kicadOrientation = chosen->orientation == KicadOrientation::Tango ? "tango" : "ipc";
+    refreshEvaluation();
 
     const QString file = chosen->toLibrary
         ? QDir(chosen->path).filePath(chosen->name + QStringLiteral(".kicad_mod"))
         : chosen->path;
+    if (QFileInfo::exists(file) && !dialogs_.replaceFile(this, file))
+        return;
     std::vector<Finding> findings;
     // A library folder made for this export goes again if the export fails.
     const bool madeLibrary = chosen->toLibrary && !QDir(chosen->path).exists();
@@ -862,17 +914,33 @@ void FrmMain::mnuFileIpc_Click()
     }
     Text5->setText(qs(e.C));
     Text6->setText(qs(e.D));
-    if (result->exposedPad) {
-        TextEpW->setText(qs(result->exposedPad->first));
-        TextEpL->setText(qs(result->exposedPad->second));
-    }
-    if (result->body)
-        tools_.kicadBody = *result->body;
+    // The pad and the body are the new part's: none given, none kept.
+    TextEpW->setText(result->exposedPad ? qs(result->exposedPad->first) : QString());
+    TextEpL->setText(result->exposedPad ? qs(result->exposedPad->second) : QString());
+    tools_.kicadBody = result->body.value_or(std::string());
+    refreshEvaluation();
     tools_.*field = ipc::rememberedText(result->remembered);
+}
+
+KicadChoices FrmMain::liveKicadChoices() const
+{
+    KicadExportChoices c;
+    c.orientation
+        = tools_.kicadOrientation == "tango" ? KicadOrientation::Tango : KicadOrientation::Ipc;
+    c.body = qs(tools_.kicadBody);
+    try {
+        return kicadChoicesOf(c, s_);
+    } catch (const RunError&) {
+        // A body the export would refuse: the checks go on without it.
+        c.body.clear();
+        return kicadChoicesOf(c, s_);
+    }
 }
 
 void FrmMain::refreshEvaluation()
 {
+    // The KiCad checks see the body the export would be given.
+    live_->setKicadChoices(liveKicadChoices());
     // One evaluation serves both: through the preview when it is open, so
     // it knows the entries its picture answers.
     if (preview_ && preview_->isVisible())
@@ -902,6 +970,7 @@ void FrmMain::showStatus(const LiveResult& r)
 
 void FrmMain::Command2_Click()
 {
+    keepTypedTexts();
     SaveSettings(store_, s_, bounds(), tools_);
     reportSettingsSaveProblem(store_, dialogs_, this);
     ended_ = true;
@@ -929,6 +998,7 @@ void FrmMain::unload()
     for (QWidget* w : windows)
         if (w != this && w->isVisible())
             w->close();
+    keepTypedTexts();
     saveOnUnload(store_, s_, bounds(), tools_);
     reportSettingsSaveProblem(store_, dialogs_, this);
 }

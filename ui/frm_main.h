@@ -2,6 +2,7 @@
 
 #include "core/checks/design_checks.h"
 #include "core/ipc/ipc7351.h"
+#include "core/kicad/library_footprint.h"
 #include "core/record/entry_texts.h"
 #include "core/record/footprint_state.h"
 #include "settings/settings_store.h"
@@ -103,9 +104,13 @@ private:
     void convertSwellBox(double toUnit);
     void entryTips();
     void unload();
+    // The typed dimensions, kept by both exits and shown again at start.
+    void keepTypedTexts();
+    void showTypedTexts();
     void tick();
     QString proposedKicadPath() const;
     void refreshEvaluation();
+    KicadChoices liveKicadChoices() const;
     void showStatus(const LiveResult& r);
     QPoint storedPosition() const;
     QPoint placedPosition() const;

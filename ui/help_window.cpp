@@ -1,5 +1,7 @@
 #include "help_window.h"
 
+#include <QKeyEvent>
+
 #include "dialogs.h"
 #include "drawings.h"
 #include "ui/preview/preview_window.h"
@@ -34,7 +36,18 @@ HelpWindow::HelpWindow(QWidget* owner, const QString& file) : QTextBrowser(owner
     setOpenExternalLinks(false);
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(720, 640);
+
     setSource(QUrl(QStringLiteral("qrc") + file));
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event)
+{
+    // A viewer closes with Escape, as a dialog does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
 }
 
 QVariant HelpWindow::loadResource(int type, const QUrl& name)

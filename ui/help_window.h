@@ -17,6 +17,9 @@ public:
     explicit HelpWindow(QWidget* owner, const QString& file);
 
     QVariant loadResource(int type, const QUrl& name) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // "Ajuda › Ajuda...": the help file in its window, raised when already

@@ -46,7 +46,7 @@ constexpr const char* kExposedHelp
 constexpr const char* kBodySizeHelp
     = "Tamanho do corpo na folha de dados, W × L: W através das fileiras e L ao longo delas "
       "(x e y num QFP e numa grade).\nVai para a exportação KiCad e para o nome da "
-      "footprint. Vazio: a exportação fica como está.";
+      "footprint. Vazio: a exportação estima o corpo pelos pads.";
 constexpr FieldHelp kTerminalLengthHelp{"terminalLength",
                                         "Comprimento da parte do terminal que assenta na ilha.\n"
                                         "Na folha de dados: T no IPC; L ou Lp nos desenhos JEDEC."};
@@ -103,6 +103,7 @@ IpcCalculatorDialog::NumberBox& IpcCalculatorDialog::addNumber(const char* name,
     b.edit = new QLineEdit(b.shown, this);
     b.edit->setObjectName(qs(name));
     b.edit->setAlignment(Qt::AlignRight);
+    b.edit->setMinimumWidth(70);
     b.edit->setMaximumWidth(90);
     connect(b.edit, &QLineEdit::textChanged, this, &IpcCalculatorDialog::recalculate);
     return b;
@@ -228,7 +229,14 @@ IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
     pitch_->edit->setToolTip(qs(kPitchHelp.toolTip));
     pg->addWidget(pitch_->edit, row, 1);
     pg->addWidget(unitLabel(), row, grid_ ? 2 : 3);
-    top->addWidget(part);
+    pg->setRowStretch(row + 1, 1);
+    // Two columns, the part on the left and how to make its land on the
+    // right, so the dialog fits a 720-pixel screen.
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(part, 1);
+    auto* side = new QVBoxLayout;
+    columns->addLayout(side);
+    top->addLayout(columns);
 
     // How many terminals: "Aplicar" fills these boxes of the window too.
     auto* countGroup = new QGroupBox(
@@ -253,9 +261,8 @@ IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
         pins_ = countBox("pins", "No. Pinos", counts.pins, "Número de terminais do componente.");
     }
     cl->addStretch(1);
-    top->addWidget(countGroup);
+    side->addWidget(countGroup);
 
-    auto* middle = new QHBoxLayout;
     auto* density = new QGroupBox(QStringLiteral("Nível de densidade"), this);
     auto* dl = new QVBoxLayout(density);
     for (std::size_t i = 0; i < ipc::kDensityLevels.size(); ++i) {
@@ -267,7 +274,7 @@ IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
         connect(levels_[i], &QRadioButton::toggled, this, &IpcCalculatorDialog::recalculate);
         dl->addWidget(levels_[i]);
     }
-    middle->addWidget(density);
+    side->addWidget(density);
 
     auto* tolerances = new QGroupBox(QStringLiteral("Tolerâncias"), this);
     auto* tg = new QGridLayout(tolerances);
@@ -295,13 +302,18 @@ IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
             box->edit->setToolTip(why);
         tolerances->setToolTip(why);
     }
-    middle->addWidget(tolerances);
-    top->addLayout(middle);
+    side->addWidget(tolerances);
+    side->addStretch(1);
 
     auto* results = new QGroupBox(QStringLiteral("Resultado"), this);
     auto* rg = new QGridLayout(results);
     table_ = new QLabel(results);
     table_->setObjectName(QStringLiteral("table"));
+    table_->setWordWrap(true);
+    table_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for the table, the exposed pad and a note, kept while a bad
+    // input clears them, so the boxes below do not move.
+    table_->setMinimumHeight(table_->fontMetrics().lineSpacing() * 3);
     rg->addWidget(table_, 0, 0, 1, 4);
     for (int i = 0; i < 7; ++i) {
         // Z, G and X in the left column, the window's entries in the right.
@@ -379,9 +391,15 @@ std::optional<ipc::Span> IpcCalculatorDialog::exposedSpan(int side) const
 void IpcCalculatorDialog::addBody(QGridLayout* grid, int row, const ipc::CalculatorInputs& in)
 {
     QWidget* part = grid->parentWidget();
-    grid->addWidget(captionLabel("Corpo W × L", kBodySizeHelp, part), row, 0);
+    // Its own row, named box by box: W and L are not a minimum and a
+    // maximum, and read in the order of the export's LxC.
+    grid->addWidget(captionLabel("Corpo", kBodySizeHelp, part), row, 0);
+    auto* sizes = new QHBoxLayout;
+    sizes->setContentsMargins(0, 0, 0, 0);
     const std::optional<double> remembered[2] = {in.bodyW, in.bodyL};
+    const char* sideCaptions[2] = {"Largura", "Comprimento"};
     for (int side = 0; side < 2; ++side) {
+        sizes->addWidget(captionLabel(sideCaptions[side], kBodySizeHelp, part));
         auto* e = new QLineEdit(part);
         e->setObjectName(side ? QStringLiteral("bodyL") : QStringLiteral("bodyW"));
         e->setAlignment(Qt::AlignRight);
@@ -391,8 +409,10 @@ void IpcCalculatorDialog::addBody(QGridLayout* grid, int row, const ipc::Calcula
             e->setText(qs(ipc::inputText(*remembered[side], millimetres_)));
         connect(e, &QLineEdit::textChanged, this, &IpcCalculatorDialog::recalculate);
         body_[side] = e;
-        grid->addWidget(e, row, 1 + side);
+        e->setMinimumWidth(60);
+        sizes->addWidget(e, 1);
     }
+    grid->addLayout(sizes, row, 1, 1, 2);
     grid->addWidget(new QLabel(millimetres_ ? QStringLiteral("mm") : QStringLiteral("mils"), part),
                     row, 3);
 }

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -28,6 +29,58 @@ QLineEdit* box(QWidget* owner, const char* name, const QString& text)
     return e;
 }
 
+// A folder dialog that also takes a folder still to be made: a new
+// library is a new .pretty folder, made by the export itself.
+class LibraryFolderDialog : public QFileDialog {
+public:
+    LibraryFolderDialog(QWidget* owner, const QString& start)
+        : QFileDialog(owner, QStringLiteral("Biblioteca do KiCad (pasta .pretty)"))
+    {
+        setObjectName(QStringLiteral("KicadLibraryDialog"));
+        setFileMode(QFileDialog::Directory);
+        setOption(QFileDialog::ShowDirsOnly);
+        setOption(QFileDialog::DontUseNativeDialog);
+        setLabelText(QFileDialog::Accept, QStringLiteral("&Escolher"));
+        const QFileInfo at(start);
+        if (at.isDir())
+            setDirectory(at.absoluteFilePath());
+        else {
+            setDirectory(at.absolutePath());
+            selectFile(at.fileName());
+        }
+        prepareFileDialog(this);
+    }
+
+    QString chosen() const { return chosen_; }
+
+protected:
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (files.size() == 1 && !QFileInfo::exists(files.constFirst())) {
+            chosen_ = files.constFirst();
+            QDialog::accept();
+            return;
+        }
+        if (files.size() == 1)
+            chosen_ = files.constFirst();
+        QFileDialog::accept();
+    }
+
+private:
+    QString chosen_;
+};
+
+// KiCad knows a library by its extension.
+QString asLibrary(QString folder)
+{
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    if (!folder.isEmpty() && !folder.endsWith(QStringLiteral(".pretty")))
+        folder += QStringLiteral(".pretty");
+    return folder;
+}
+
 } // namespace
 
 KicadExportDialog::KicadExportDialog(QWidget* owner, const KicadExportChoices& preset,
@@ -36,12 +89,28 @@ KicadExportDialog::KicadExportDialog(QWidget* owner, const KicadExportChoices& p
 {
     setObjectName(QStringLiteral("KicadExportDialog"));
     setWindowTitle(QStringLiteral("Exporta Footprint para o KiCad"));
+    // Made in the order they stand, so Tab follows the screen.
+    target_ = new QComboBox(this);
+    target_->setObjectName(QStringLiteral("kicadTarget"));
+    target_->addItems({QStringLiteral("um arquivo .kicad_mod"),
+                       QStringLiteral("uma biblioteca (pasta .pretty)")});
+    target_->setCurrentIndex(preset.toLibrary ? 1 : 0);
+    shownTarget_ = target_->currentIndex();
+    otherPath_ = preset.otherPath;
+    path_ = box(this, "kicadPath", preset.path);
+    auto* browse = new QPushButton(QStringLiteral("..."), this);
+    browse->setObjectName(QStringLiteral("kicadBrowse"));
+    browse->setAutoDefault(false);
+    browse->setToolTip(QStringLiteral("Escolhe o arquivo ou a pasta da biblioteca"));
     body_ = box(this, "kicadBody", preset.body);
     body_->setPlaceholderText(QStringLiteral("estimado pelos pads"));
     name_ = box(this, "kicadName", preset.name);
+    fault_ = new QLabel(this);
+    fault_->setObjectName(QStringLiteral("kicadNameFault"));
+    fault_->setWordWrap(true);
+    fault_->setStyleSheet(QStringLiteral("color: #b00000"));
     datasheet_ = box(this, "kicadDatasheet", preset.datasheet);
     model_ = box(this, "kicadModel", preset.model);
-    path_ = box(this, "kicadPath", preset.path);
     make3d_ = new QCheckBox(QStringLiteral("Gerar modelo 3D"), this);
     make3d_->setObjectName(QStringLiteral("kicad3d"));
     make3d_->setChecked(preset.model3d);
@@ -54,28 +123,19 @@ KicadExportDialog::KicadExportDialog(QWidget* owner, const KicadExportChoices& p
     orientation_->addItems({QStringLiteral("IPC-7351B (pino 1 no alto à esquerda)"),
                             QStringLiteral("a do arquivo Tango")});
     orientation_->setCurrentIndex(preset.orientation == KicadOrientation::Ipc ? 0 : 1);
-    target_ = new QComboBox(this);
-    target_->setObjectName(QStringLiteral("kicadTarget"));
-    target_->addItems({QStringLiteral("um arquivo .kicad_mod"),
-                       QStringLiteral("uma biblioteca (pasta .pretty)")});
-    target_->setCurrentIndex(preset.toLibrary ? 1 : 0);
-    auto* browse = new QPushButton(QStringLiteral("..."), this);
-    browse->setObjectName(QStringLiteral("kicadBrowse"));
-    fault_ = new QLabel(this);
-    fault_->setObjectName(QStringLiteral("kicadNameFault"));
-    fault_->setWordWrap(true);
-    fault_->setStyleSheet(QStringLiteral("color: #b00000"));
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons_->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Exporta"));
+    buttons_->button(QDialogButtonBox::Ok)->setDefault(true);
     buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancela"));
 
+    // One row a choice, top to bottom as they are made: where, then what.
     auto* where = new QHBoxLayout;
     where->addWidget(path_, 1);
     where->addWidget(browse);
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Corpo (L x C):"), body_);
     form->addRow(QStringLiteral("Grava em:"), target_);
     form->addRow(QStringLiteral("Caminho:"), where);
+    form->addRow(QStringLiteral("Corpo (L x C):"), body_);
     form->addRow(QStringLiteral("Nome:"), name_);
     form->addRow(QString(), fault_);
     form->addRow(QStringLiteral("Datasheet:"), datasheet_);
@@ -85,15 +145,16 @@ KicadExportDialog::KicadExportDialog(QWidget* owner, const KicadExportChoices& p
     form->addRow(QStringLiteral("Afastamento:"), standoff_);
     form->addRow(QStringLiteral("Orientação:"), orientation_);
     form->addRow(buttons_);
-    setMinimumWidth(460);
+    setMinimumWidth(520);
 
     connect(body_, &QLineEdit::textEdited, this, [this] { bodyEdited(); });
     connect(name_, &QLineEdit::textEdited, this, [this] {
         nameTyped_ = true;
         check();
     });
+    connect(path_, &QLineEdit::textEdited, this, [this] { pathTyped_ = true; });
     connect(path_, &QLineEdit::textChanged, this, [this] { check(); });
-    connect(target_, &QComboBox::currentIndexChanged, this, [this] { check(); });
+    connect(target_, &QComboBox::currentIndexChanged, this, [this] { targetChanged(); });
     connect(make3d_, &QCheckBox::toggled, this, [this] { check(); });
     connect(height_, &QLineEdit::textChanged, this, [this] { check(); });
     connect(standoff_, &QLineEdit::textChanged, this, [this] { check(); });
@@ -107,8 +168,34 @@ KicadExportDialog::KicadExportDialog(QWidget* owner, const KicadExportChoices& p
 
 void KicadExportDialog::bodyEdited()
 {
-    if (!nameTyped_ && namer_)
-        name_->setText(namer_(body_->text()));
+    if (!nameTyped_ && namer_) {
+        const QString proposed = namer_(body_->text());
+        name_->setText(proposed);
+        // A file not chosen by hand follows the name.
+        if (!pathTyped_ && target_->currentIndex() == 0 && !proposed.isEmpty())
+            path_->setText(
+                QFileInfo(path_->text()).dir().filePath(proposed + QStringLiteral(".kicad_mod")));
+    }
+    check();
+}
+
+void KicadExportDialog::targetChanged()
+{
+    const int now = target_->currentIndex();
+    if (now != shownTarget_) {
+        const QString shown = path_->text();
+        QString other = otherPath_;
+        if (other.isEmpty()) {
+            // Beside what is shown: the file's folder gets a library, the
+            // library a file under the part's name.
+            const QFileInfo at(shown);
+            other = now == 1 ? at.dir().filePath(QStringLiteral("Ferrolay.pretty"))
+                             : QDir(shown).filePath(footprintName() + QStringLiteral(".kicad_mod"));
+        }
+        otherPath_ = shown;
+        shownTarget_ = now;
+        path_->setText(other);
+    }
     check();
 }
 
@@ -145,22 +232,26 @@ void KicadExportDialog::check()
         fault = QStringLiteral("O afastamento do modelo 3D deve ser MIN:MAX ou um valor de 0 para "
                                "cima.");
     fault_->setText(fault);
-    fault_->setVisible(!fault.isEmpty());
+    // The line keeps its room, so the rows below do not move as it comes.
+    fault_->setMinimumHeight(fault_->fontMetrics().lineSpacing() * 2);
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(fault.isEmpty());
 }
 
 void KicadExportDialog::browse()
 {
     QString chosen;
-    if (target_->currentIndex() == 1)
-        chosen = QFileDialog::getExistingDirectory(
-            this, QStringLiteral("Biblioteca do KiCad"), path_->text(),
-            QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
-    else if (auto dialog = makeKicadSaveDialog(this, path_->text());
-             dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+    if (target_->currentIndex() == 1) {
+        LibraryFolderDialog dialog(this, path_->text());
+        if (dialog.exec() == QDialog::Accepted)
+            chosen = asLibrary(dialog.chosen());
+    } else if (auto dialog = makeKicadSaveDialog(this, path_->text());
+               dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
         chosen = dialog->selectedFiles().constFirst();
-    if (!chosen.isEmpty())
+    }
+    if (!chosen.isEmpty()) {
+        pathTyped_ = true;
         path_->setText(chosen);
+    }
 }
 
 KicadExportChoices KicadExportDialog::choices() const

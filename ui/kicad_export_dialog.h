@@ -19,6 +19,9 @@ namespace ferrolay::ui {
 struct KicadExportChoices {
     QString path; // the .kicad_mod file, or the .pretty folder
     bool toLibrary = false;
+    // What the path box shows on a change to the other target: the .pretty
+    // folder while `path` is a file, the file while it is a folder.
+    QString otherPath;
     QString name; // the footprint's name in the library
     QString body; // "WxL" in the window's unit; empty: estimated
     QString datasheet, model;
@@ -40,12 +43,16 @@ public:
 
 private:
     void bodyEdited();
+    void targetChanged();
     void check();
     void browse();
     QString footprintName() const;
 
     KicadNamer namer_;
     bool nameTyped_ = false;
+    bool pathTyped_ = false;
+    int shownTarget_ = 0;
+    QString otherPath_; // the path of the target not shown
     QLineEdit *body_, *name_, *datasheet_, *model_, *path_, *height_, *standoff_;
     QCheckBox* make3d_;
     QComboBox *orientation_, *target_;

@@ -1,5 +1,6 @@
 // Pictures of every window, made by the program itself: the main window in
-// each family, the splash, the about box and the calculator. Run with
+// each family, the splash, the about box, the calculator and the KiCad
+// export. Run with
 // QT_QPA_PLATFORM=offscreen where there is no display.
 
 #include "application.h"
@@ -9,6 +10,7 @@
 #include "frm_main.h"
 #include "frm_splash.h"
 #include "ipc_calculator_dialog.h"
+#include "kicad_export_dialog.h"
 #include "preview/preview_window.h"
 
 #include "core/record/job.h"
@@ -147,6 +149,21 @@ int main(int argc, char** argv)
         ui::IpcCalculatorDialog calculator(shot.family, shot.millimetres,
                                            ipc::defaultInputs(shot.family));
         ok = save(calculator, dir, QString::fromLatin1(shot.file)) && ok;
+    }
+
+    // The KiCad export of the README's QFN-24, in library mode.
+    {
+        ui::KicadExportChoices preset;
+        preset.toLibrary = true;
+        preset.path = QStringLiteral("/home/ana/kicad/Minhas.pretty");
+        preset.otherPath
+            = QStringLiteral("/home/ana/QFN-24-1EP_4x4mm_P0.5mm_EP2.65x2.65mm.kicad_mod");
+        preset.body = QStringLiteral("4x4");
+        ui::KicadExportDialog kicad(nullptr, preset, [](const QString& body) {
+            return QStringLiteral("QFN-24-1EP_%1mm_P0.5mm_EP2.65x2.65mm")
+                .arg(body.isEmpty() ? QStringLiteral("4.15x4.15") : body);
+        });
+        ok = save(kicad, dir, QStringLiteral("kicad-export.png")) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "tango_findings.h"
 
 #include "core/record/board.h"
+#include "core/record/number_text.h"
 #include "core/record/record_meaning.h"
 #include "entry_checks.h"
 
@@ -131,6 +132,45 @@ std::optional<Finding> uncentred(const std::optional<RowSplit>& split)
     return f;
 }
 
+// The pitch in the file: centres on whole mils make the steps between
+// neighbours differ and the row's span drift from (pins - 1) x C.
+std::optional<Finding> pitchSteps(const Drawing& d, const std::optional<RowSplit>& split,
+                                  const FootprintState& s, const EntryValues& read)
+{
+    // At 45 degrees both axes are floored: the steps scatter by less than a
+    // mil and say nothing about the pitch.
+    if (!split || s.angle == 1 || split->pinsPerRow < 2
+        || d.pads.size() < std::size_t(split->pinsPerRow))
+        return std::nullopt;
+    const int n = split->pinsPerRow;
+    const auto distance = [&](int a, int b) {
+        return std::hypot(d.pads[b].x - d.pads[a].x, d.pads[b].y - d.pads[a].y);
+    };
+    double shortest = distance(0, 1), longest = shortest;
+    for (int i = 2; i < n; ++i) {
+        shortest = std::min(shortest, distance(i - 1, i));
+        longest = std::max(longest, distance(i - 1, i));
+    }
+    const double span = distance(0, n - 1);
+    const double typed = (n - 1) * std::fabs(s.st);
+    if (longest - shortest < 0.001 && std::fabs(span - typed) < 0.5)
+        return std::nullopt;
+    const auto mils = [](double v) { return plainNumber(v, 3) + " mils"; };
+    const bool mm = s.Unit != 1;
+    Finding f;
+    f.kind = CheckKind::Entry;
+    f.entry = 5;
+    f.count = static_cast<std::size_t>(n);
+    f.message = "Passo  C: " + plainNumber(read.c.number, 6)
+        + (mm ? " mm (" + mils(s.st) + ")" : " mils") + " fica em mils inteiros no arquivo Tango: ";
+    if (longest - shortest >= 0.001)
+        f.message += "os centros vizinhos ficam a " + plainNumber(shortest, 3) + " e "
+            + mils(longest) + "; ";
+    f.message += "a fileira vai de " + mils(span) + " do primeiro ao último pad, contra "
+        + mils(typed) + " de (" + std::to_string(n) + " - 1) x C.";
+    return f;
+}
+
 void addIf(std::vector<Finding>& out, std::optional<Finding> f)
 {
     if (f)
@@ -151,6 +191,7 @@ std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afte
     if (split)
         addIf(out, numberingGaps(g, split->pins));
     addIf(out, uncentred(split));
+    addIf(out, pitchSteps(d, split, afterRun, read));
     addIf(out, outside(d));
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
+#include "exposed_land.h"
 #include "record_writer.h"
 
 namespace ferrolay {
@@ -20,8 +21,11 @@ public:
     void bgaplot(const EntryValues& e);
     void bgarow();
     void rotang(double& x, double& y);
+    // The rows leave out the outline lines that would lie over this pad.
+    void keepClearOf(const ExposedLand* land) { land_ = land; }
 
 private:
+    const ExposedLand* land_ = nullptr;
     FootprintState& s_;
     RecordWriter& w_;
 };

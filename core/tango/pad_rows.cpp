@@ -164,8 +164,12 @@ void Generator::Padplot()
     if (end == 0)
         return;
     const double k = s.ext + 20;
-    w_.line10(std::floor(s.X[1] - k * s.uy), std::floor(s.Y[1] + k * s.ux),
-              std::floor(s.X[end] - k * s.uy), std::floor(s.Y[end] + k * s.ux));
+    const double x1 = std::floor(s.X[1] - k * s.uy), y1 = std::floor(s.Y[1] + k * s.ux);
+    const double x2 = std::floor(s.X[end] - k * s.uy), y2 = std::floor(s.Y[end] + k * s.ux);
+    // Silk over copper: Tango would print it on the exposed pad.
+    if (land_ && land_->under(x1, y1, x2, y2))
+        return;
+    w_.line10(x1, y1, x2, y2);
 }
 
 void Generator::Put_bola(i16& x, i16& y, i16& dx, i16& dy)

@@ -6,6 +6,7 @@
 #include "core/record/record_meaning.h"
 #include "core/record/run_error.h"
 #include "core/save/atomic_file_output.h"
+#include "exposed_land.h"
 #include "generation_limits.h"
 #include "generator.h"
 #include "record_writer.h"
@@ -171,13 +172,17 @@ void generate(FootprintState& s, const EntryValues& e, Output& out)
     RecordWriter writer(out);
     writer.header();
     Generator g(s, writer);
+    std::optional<ExposedLand> land;
+    if (exposed) {
+        land = placeExposedLand(s, e, *exposed);
+        g.keepClearOf(&*land);
+    }
     if (grid)
         g.bgaplot(e);
     else
         g.padRows();
-    if (exposed)
-        writer.padSq(wholeMils(exposed->x), wholeMils(exposed->y),
-                     num(exposedPadNumber(s.N, s.qfp == 1)), std::floor(s.xc), std::floor(s.yc));
+    if (land)
+        writer.padSq(land->sx, land->sy, num(exposedPadNumber(s.N, s.qfp == 1)), land->x, land->y);
     writer.flush();
     out.commit();
 }

@@ -744,3 +744,21 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--unit", "mm", "--d", "0.3"},
                      "Largura  D: 0.3 mm foi escrito como 12 mils (0.305 mm), 1.6 % a mais"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A single call replaces a file and says so only when its bytes change; a
+// file that holds them already, and a new one, are not mentioned.
+TEST_F(Cli, SaysWhichFilesItReplaced)
+{
+    const std::string tango = at("r.PCB"), kicad = at("r.kicad_mod");
+    const std::string replaced = "ferrolay-gen: " + tango + ": substituído\n";
+    auto r = gen({"--output", tango, "--kicad", kicad});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("substituído"), std::string::npos) << r.err;
+    r = gen({"--output", tango, "--kicad", kicad});
+    EXPECT_EQ(r.err.find("substituído"), std::string::npos) << r.err;
+    r = gen({"--n", "28", "--output", tango, "--kicad", kicad});
+    EXPECT_NE(r.err.find(replaced), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ferrolay-gen: " + kicad + ": substituído\n"), std::string::npos) << r.err;
+    r = gen({"--n", "32", "--output", tango, "-q"});
+    EXPECT_EQ(r.err, "");
+}

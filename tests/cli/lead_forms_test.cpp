@@ -74,7 +74,8 @@ TEST_F(GenExposedPad, TheExposedPadIsTheTangoFilesLastPad)
 {
     auto r = gen(with(kQfn24, {"--ep", "2.65x2.65", "--output", "-", "-q"}));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(lastLine(r.out), "PAD SQ 104  104 0 TL NP \"25\" 2000  2000 0 0 0");
+    // 2.65 mm is 104 mils, but the rows as written leave 0.2 mm for 103 only.
+    EXPECT_EQ(lastLine(r.out), "PAD SQ 103  103 0 TL NP \"25\" 2000  2000 0 0 0");
     // Numbered above the highest lead: 7 pins in two rows run to 8.
     r = gen({"--n", "7", "--ep", "100x150", "--output", "-", "-q"});
     ASSERT_EQ(r.status, 0) << r.err;

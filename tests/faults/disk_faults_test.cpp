@@ -841,7 +841,13 @@ protected:
         EXPECT_EQ(o.status, c.status) << o.message;
         EXPECT_NE(o.message.find(c.message), std::string::npos) << o.message;
         if (c.status == 0) {
-            EXPECT_EQ(o.message, "");
+            // A file replaced by the batch tool is named; nothing else is said.
+            std::string said;
+            std::istringstream lines(o.message);
+            for (std::string line; std::getline(lines, line);)
+                if (!line.ends_with(": substituído"))
+                    said += line + '\n';
+            EXPECT_EQ(said, "");
         }
 
         const auto after = snapshot(place.dir);

@@ -76,7 +76,8 @@ def main(gen):
         f.check(r.returncode == 0, f"calculator: exit {r.returncode}: {r.stderr}")
         with open(tango, newline="") as t:
             last = t.read().rstrip("\r\n").split("\r\n")[-1]
-        f.check(re.match(r'^PAD SQ 104\s+104 0 TL NP "25" 2000\s+2000 ', last) is not None,
+        # 104 mils, less the mil that keeps 0.2 mm from the rows as written
+        f.check(re.match(r'^PAD SQ 103\s+103 0 TL NP "25" 2000\s+2000 ', last) is not None,
                 f"Tango file ends with {last!r}")
 
         fp = pcbnew.FootprintLoad(library, "calc")

@@ -66,6 +66,9 @@ TEST(Load, EmptyStoreGivesTheDefaults)
 // The KiCad export dialog's choices, saved by "Sair" as the KiCad path is.
 const Keys kKicadDialogKeys = {"kicadlibrary",   "kicadtarget", "kicadbody",
                                "kicaddatasheet", "kicadmodel",  "kicadorientation"};
+// The part memory and the typed dimensions, kept by both exits.
+const Keys kPartKeys
+    = {"kicadparts", "typedunit", "typedd", "typedl", "typedst", "typedw", "typedswell"};
 
 struct ExitCase {
     const char* name;
@@ -110,13 +113,15 @@ INSTANTIATE_TEST_SUITE_P(
                  concat(concat(concat(concat({"MainLeft", "MainTop"}, kWorkingKeys),
                                       {"filename", "kicadfilename"}),
                                kToolKeys),
-                        kKicadDialogKeys)},
+                        concat(kKicadDialogKeys, kPartKeys))},
         ExitCase{"SairMinimized", true, true,
                  concat(concat(concat(kWorkingKeys, {"filename", "kicadfilename"}), kToolKeys),
-                        kKicadDialogKeys)},
-        ExitCase{"Unload", false, false,
-                 concat(concat({"MainLeft", "MainTop", "MainWidth", "MainHeight"}, kWorkingKeys),
-                        kToolKeys)},
+                        concat(kKicadDialogKeys, kPartKeys))},
+        ExitCase{
+            "Unload", false, false,
+            concat(concat(concat({"MainLeft", "MainTop", "MainWidth", "MainHeight"}, kWorkingKeys),
+                          kToolKeys),
+                   kPartKeys)},
         ExitCase{"UnloadMinimized", false, true, {}}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -179,7 +184,14 @@ TEST(RoundTrip, StartWithoutRunWritesTheLoadedTextsBack)
            {"kicadbody", "14x14"},
            {"kicaddatasheet", ""},
            {"kicadmodel", ""},
-           {"kicadorientation", "ipc"}};
+           {"kicadorientation", "ipc"},
+           {"kicadparts", "QFP-100|14x14|%25|"},
+           {"typedunit", "39.37"},
+           {"typedd", "0.1"},
+           {"typedl", "5"},
+           {"typedst", "0.08"},
+           {"typedw", "0.6"},
+           {"typedswell", "-0.1"}};
     MemoryStore store;
     store.values = texts;
     FootprintState s;

@@ -189,7 +189,14 @@ const std::map<std::string, std::string> kSampleTexts
        {"kicadbody", "7.5x7.5"},
        {"kicaddatasheet", "https://example.com/a,b.pdf"},
        {"kicadmodel", "${KICAD9_3DMODEL_DIR}/x.wrl"},
-       {"kicadorientation", "tango"}};
+       {"kicadorientation", "tango"},
+       {"kicadparts", "A|1x2|ds|"},
+       {"typedunit", "39.37"},
+       {"typedd", "5.08"},
+       {"typedl", "2"},
+       {"typedst", "1,27"},
+       {"typedw", "0.6 mm"},
+       {"typedswell", "0.15"}};
 
 ToolSettings sampleTools()
 {
@@ -207,7 +214,14 @@ ToolSettings sampleTools()
             "7.5x7.5",
             "https://example.com/a,b.pdf",
             "${KICAD9_3DMODEL_DIR}/x.wrl",
-            "tango"};
+            "tango",
+            "A|1x2|ds|",
+            "39.37",
+            "5.08",
+            "2",
+            "1,27",
+            "0.6 mm",
+            "0.15"};
 }
 
 TEST_P(UnderLocale, WritesTheSameTexts)

@@ -51,7 +51,8 @@ TEST(SaveDialog, IsSetUpForTangoFiles)
     EXPECT_EQ(types->itemText(1), "Bloco Tango-PCB  (*.blk)");
     EXPECT_EQ(types->currentIndex(), 0);
     EXPECT_EQ(dialog->nameFilters().size(), 2);
-    EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    // The program asks itself, in its own words.
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_EQ(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
     EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), "QFP.PCB");
 }
@@ -101,8 +102,7 @@ TEST(SaveDialog, SpeaksPortugueseAndAsksInPortugueseBeforeReplacing)
     ASSERT_EQ(seen.size(), 4) << seen.join('|').toStdString();
     EXPECT_EQ(seen[0].toStdString(), "Nome do arquivo:");
     EXPECT_EQ(seen[1].toStdString(), "Arquivos do tipo:");
-    EXPECT_TRUE(seen[3].contains("QFP.PCB")) << seen[3].toStdString();
-    EXPECT_FALSE(seen[3].contains("already exists")) << seen[3].toStdString();
+    EXPECT_EQ(seen[3], replaceQuestion(existing));
 }
 
 TEST(SaveDialog, ANameWithoutExtensionGetsPcbAndCancelGivesNothing)

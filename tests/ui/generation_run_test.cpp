@@ -349,6 +349,10 @@ TEST(GenerationRun, ReportsTheFindingsOfTheFileItWroteUnderTheSuccessWithTheStor
     const QString roundedD
         = QStringLiteral("• Largura  D: 0.3 mm foi escrito como 12 mils (0.305 mm), 1.6 % a mais "
                          "(arredondamento para milésimos de polegada inteiros).");
+    const QString pitch = QStringLiteral(
+        "\n• Passo  C: 0.5 mm (19.685 mils) fica em mils inteiros no arquivo Tango: os centros "
+        "vizinhos ficam a 19 e 20 mils; a fileira vai de 473 mils do primeiro ao último pad, "
+        "contra 472.44 mils de (25 - 1) x C.");
     {
         LoadedWindow w(Settings{{"qfp", "1"}, {"Unit", "39.37"}});
         type(w, qfp100);
@@ -360,7 +364,8 @@ TEST(GenerationRun, ReportsTheFindingsOfTheFileItWroteUnderTheSuccessWithTheStor
         EXPECT_FALSE(w.dialogs.boxes[0].error);
         EXPECT_EQ(w.dialogs.boxes[0].text,
                   success + "\n\nAvisos:\n" + roundedD
-                      + "\n• 28 pares de pads a menos de 0.2 mm; o menor: pads 3 e 4, 0.178 mm.");
+                      + "\n• 28 pares de pads a menos de 0.2 mm; o menor: pads 3 e 4, 0.178 mm."
+                      + pitch);
     }
     {
         // A board house that allows 0.15 mm sees no clearance warning.
@@ -369,7 +374,7 @@ TEST(GenerationRun, ReportsTheFindingsOfTheFileItWroteUnderTheSuccessWithTheStor
         w.dialogs.answer = path;
         run(w, Trigger::Menu);
         ASSERT_EQ(w.dialogs.boxes.size(), 1u);
-        EXPECT_EQ(w.dialogs.boxes[0].text, success + "\n\nAvisos:\n" + roundedD);
+        EXPECT_EQ(w.dialogs.boxes[0].text, success + "\n\nAvisos:\n" + roundedD + pitch);
     }
 }
 

@@ -169,13 +169,13 @@ TEST(CalculatorMenu, TheAppliedBodyIsTheNextKicadExportsBody)
     EXPECT_NE(w.dialogs.kicadNames[0].indexOf(QStringLiteral("14x14")), -1)
         << w.dialogs.kicadNames[0].toStdString();
 
-    // Empty boxes leave the export's body as it was.
+    // The body is the part's: empty boxes leave the next part without one.
     answer.body.reset();
     w.dialogs.calculatorAnswer = answer;
     openCalculator(w);
     w.window->findChild<QAction*>(QStringLiteral("mnuFileKicad"))->trigger();
     ASSERT_EQ(w.dialogs.kicadChoicePresets.size(), 2u);
-    EXPECT_EQ(w.dialogs.kicadChoicePresets[1].body, QStringLiteral("14x14"));
+    EXPECT_EQ(w.dialogs.kicadChoicePresets[1].body, QString());
 }
 
 TEST(CalculatorMenu, RememberedInputsSurviveASaveAndANewWindowPerFamily)

@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -170,7 +171,7 @@ TEST(KicadExport, CrowdedPadsAreReportedInTheSuccessMessage)
     EXPECT_TRUE(exact.filter(QStringLiteral("pares")).isEmpty()) << exact.join('\n').toStdString();
 }
 
-TEST(KicadExport, ProposesTheTangoNameFirstThenTheLastExport)
+TEST(KicadExport, ProposesTheTangoFolderFirstThenTheLastExports)
 {
     QTemporaryDir dir;
     LoadedWindow w;
@@ -189,10 +190,11 @@ TEST(KicadExport, ProposesTheTangoNameFirstThenTheLastExport)
     w.get<QPushButton>("Command1")->click();
     exportKicad(w);
 
+    // Each in its folder under the part's proposed name.
+    const QString file = w.dialogs.kicadNames[0] + QStringLiteral(".kicad_mod");
     EXPECT_EQ(w.dialogs.kicadPresets,
-              (std::vector<QString>{QDir::home().filePath(QStringLiteral("QFP.kicad_mod")),
-                                    dir.filePath(QStringLiteral("placa.v2.kicad_mod")),
-                                    dir.filePath(QStringLiteral("placa.v2.kicad_mod")), exported}))
+              (std::vector<QString>{QDir::home().filePath(file), dir.filePath(file),
+                                    dir.filePath(file), dir.filePath(file)}))
         << QStringList(w.dialogs.kicadPresets.begin(), w.dialogs.kicadPresets.end())
                .join('|')
                .toStdString();
@@ -224,7 +226,9 @@ TEST(KicadExport, TheLastPathIsSavedBySairOnly)
     LoadedWindow again(afterSair);
     again.dialogs.kicadAnswer.reset();
     exportKicad(again);
-    EXPECT_EQ(again.dialogs.kicadPresets, (std::vector<QString>{path}));
+    EXPECT_EQ(again.dialogs.kicadPresets,
+              (std::vector<QString>{
+                  QFileInfo(path).dir().filePath(again.dialogs.kicadNames[0] + ".kicad_mod")}));
 }
 
 TEST(KicadExport, CancelWritesNothingAndRemembersNothing)
@@ -311,7 +315,8 @@ TEST(KicadSaveDialog, IsSetUpForKicadFootprints)
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(dialog->defaultSuffix(), "kicad_mod");
     EXPECT_EQ(dialog->nameFilters(), QStringList{"Footprint KiCad (*.kicad_mod)"});
-    EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    // The export asks before it replaces a file, however the path was chosen.
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_EQ(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
     EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
@@ -450,7 +455,9 @@ TEST(KicadExport, IntoALibraryAsTheBatchToolAndRemembered)
         w.get<QPushButton>("Command2")->click();
         stored = w.store.values;
     }
+    // The same part typed again: its datasheet and model are proposed again.
     LoadedWindow again(stored);
+    type(again, {"100", "15.4", "1.5", "0.5", "0.25"});
     again.dialogs.kicadChoices.reset();
     again.dialogs.kicadAnswer.reset();
     exportKicad(again);

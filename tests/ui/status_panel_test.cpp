@@ -67,7 +67,7 @@ TEST(StatusPanel, CountsTheWarningsOfTheCurrentEntriesAndListsThemInItsTip)
         tip.contains(QStringLiteral("• 28 pares de pads a menos de 0.2 mm; o menor: pads ")))
         << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("Largura  D"))) << tip.toStdString();
-    EXPECT_EQ(panel(w)->text(), QStringLiteral("2 avisos"));
+    EXPECT_EQ(panel(w)->text(), QStringLiteral("3 avisos"));
     // The pairs come from the Tango file's whole mils: the exact KiCad
     // footprint has none, and the tip says so.
     const QString tango = QStringLiteral(
@@ -75,7 +75,10 @@ TEST(StatusPanel, CountsTheWarningsOfTheCurrentEntriesAndListsThemInItsTip)
         "• Largura  D: 0.3 mm foi escrito como 12 mils (0.305 mm), 1.6 % a mais "
         "(arredondamento para milésimos de polegada inteiros).\n"
         "• 28 pares de pads a menos de 0.2 mm; o menor: pads 3 e 4, 0.178 mm (só no "
-        "arquivo Tango, pelo arredondamento para mils inteiros).\n\n"
+        "arquivo Tango, pelo arredondamento para mils inteiros).\n"
+        "• Passo  C: 0.5 mm (19.685 mils) fica em mils inteiros no arquivo Tango: os centros "
+        "vizinhos ficam a 19 e 20 mils; a fileira vai de 473 mils do primeiro ao último pad, "
+        "contra 472.44 mils de (25 - 1) x C.\n\n"
         "Footprint KiCad:\n");
     EXPECT_TRUE(tip.startsWith(tango)) << tip.toStdString();
     EXPECT_FALSE(tip.mid(tango.size()).contains(QStringLiteral("pares"))) << tip.toStdString();

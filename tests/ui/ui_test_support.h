@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,7 +42,11 @@ public:
     std::vector<QString> kicadPresets;              // the paths proposed
     std::vector<KicadExportChoices> kicadChoicePresets;
     std::vector<QString> kicadNames; // what the namer proposed for the preset body
+    // What the user changes in the proposed choices before "Exporta".
+    std::function<void(KicadExportChoices&)> kicadExportEdit;
     ScriptedPrintDialog print;
+    bool replaceAnswer = true; // "Sim" to every question before a file is replaced
+    std::vector<QString> replaceAsked;
     // What the calculator was opened with, and what "Aplicar" hands back
     // (nothing: "Cancelar").
     struct CalculatorCall {
@@ -74,12 +79,19 @@ public:
             given = preset;
             given->path = *kicadAnswer;
             given->toLibrary = false;
+            if (kicadExportEdit)
+                kicadExportEdit(*given);
         }
         chosen_.reset();
         if (given)
             chosen_
                 = given->toLibrary ? given->path + "/" + given->name + ".kicad_mod" : given->path;
         return given;
+    }
+    bool replaceFile(QWidget*, const QString& path) override
+    {
+        replaceAsked.push_back(path);
+        return replaceAnswer;
     }
     PrintDialog& printDialog() override { return print; }
     std::optional<IpcCalculation> ipcCalculator(QWidget*, Family family, bool millimetres,

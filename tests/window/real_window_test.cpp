@@ -3,6 +3,8 @@
 #include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/frm_main.h"
+#include "ui/ipc_calculator_dialog.h"
+#include "ui/kicad_export_dialog.h"
 #include "ui/module1.h"
 #include "ui/twips.h"
 
@@ -35,6 +37,7 @@ public:
     {
         return std::nullopt;
     }
+    bool replaceFile(QWidget*, const QString&) override { return false; }
     PrintDialog& printDialog() override { return print; }
     std::optional<IpcCalculation> ipcCalculator(QWidget*, Family, bool,
                                                 const ipc::CalculatorInputs&,
@@ -162,6 +165,24 @@ void RealWindow::checkEveryWindow(FrmMain* w)
 
     w->findChild<QAction*>(QStringLiteral("mnuFilePreview"))->trigger();
     w->findChild<QAction*>(QStringLiteral("mnuHelpSearchForHelpOn"))->trigger();
+    // The modal dialogs, shown as the menu shows them but without waiting:
+    // the largest calculator (a part with leads) and the KiCad export.
+    IpcCalculatorDialog calculator(Family::Qfp, true, ipc::defaultInputs(Family::Qfp), w);
+    calculator.show();
+    KicadExportChoices preset;
+    preset.path = dir.filePath(QStringLiteral("QFP-44.kicad_mod"));
+    KicadExportDialog kicad(w, preset, [](const QString&) { return QStringLiteral("QFP-44"); });
+    kicad.show();
+    for (QWidget* dialog : {static_cast<QWidget*>(&calculator), static_cast<QWidget*>(&kicad)}) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, 5000));
+        for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+            if (!b->isVisible())
+                continue;
+            EXPECT_TRUE(free.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
+                << dialog->objectName().toStdString() << " " << b->text().toStdString() << " at "
+                << at(b->mapToGlobal(QPoint(0, 0)));
+        }
+    }
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top == w || !top->isVisible())
             continue;

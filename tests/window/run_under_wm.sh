@@ -14,7 +14,8 @@ for n in $(seq 90 140); do
 done
 [ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
 
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+# FERROLAY_SCREEN gives another size, such as a laptop's 1280x720.
+Xvfb "$display" -screen 0 "${FERROLAY_SCREEN:-1600x1000}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 wm_pid=""
 cleanup() {

@@ -61,10 +61,16 @@ std::uint64_t LiveEvaluation::request(const FootprintState& state, const EntryTe
     {
         std::lock_guard lock(mutex_);
         serial = ++latest_;
-        pending_ = Request{serial, state, entries, limits};
+        pending_ = Request{serial, state, entries, limits, kicad_};
     }
     wake_.notify_all();
     return serial;
+}
+
+void LiveEvaluation::setKicadChoices(const KicadChoices& choices)
+{
+    std::lock_guard lock(mutex_);
+    kicad_ = choices;
 }
 
 void LiveEvaluation::hold()
@@ -137,7 +143,8 @@ LiveResult LiveEvaluation::evaluate(const Request& r) const
     try {
         // The export's own checks, so that each warning can say which file
         // it is about.
-        KicadExport kicad = prepareKicadExport(r.state, readEntries(r.state, r.entries), r.limits);
+        KicadExport kicad
+            = prepareKicadExport(r.state, readEntries(r.state, r.entries), r.limits, r.kicad);
         const LandPattern& model = kicad.model.pattern;
         out.kicadFindings = std::move(kicad.findings);
         // The picture is the Tango file's: the export's pads are found in it

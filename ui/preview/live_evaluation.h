@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/checks/design_checks.h"
+#include "core/kicad/library_footprint.h"
 #include "core/record/entry_texts.h"
 #include "core/record/footprint_state.h"
 #include "core/tango/drawing.h"
@@ -46,6 +47,9 @@ public:
     std::uint64_t request(const FootprintState& state, const EntryTexts& entries,
                           const CheckLimits& limits = {});
     std::uint64_t latestRequest() const { return latest_.load(); }
+    // What the KiCad export would be given besides the entries (the body
+    // above all), for the requests that follow.
+    void setKicadChoices(const KicadChoices& choices);
 
     // Test hook: while holding, each finished evaluation waits before it is
     // delivered, until release(); heldSerial() tells which one waits (0 for
@@ -63,6 +67,7 @@ private:
         FootprintState state;
         EntryTexts entries;
         CheckLimits limits;
+        KicadChoices kicad;
     };
 
     void work();
@@ -74,6 +79,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<Request> pending_; // guarded by mutex_
+    KicadChoices kicad_;             // guarded by mutex_
     bool holding_ = false;           // guarded by mutex_
     bool stopping_ = false;          // guarded by mutex_
     std::thread worker_;

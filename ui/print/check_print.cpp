@@ -9,9 +9,11 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -81,6 +83,17 @@ void printToPdfFile(const CheckPage& page, const QPrinter& printer)
 
 } // namespace
 
+QString printDocumentName(const std::optional<std::string>& tangoFile)
+{
+    // The print dialog proposes "<name>.pdf": no ':' or other character a
+    // file name cannot hold on every system.
+    QString name
+        = tangoFile ? QFileInfo(QString::fromStdString(*tangoFile)).completeBaseName() : QString();
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|]"));
+    name.replace(unsafe, QStringLiteral("-"));
+    return name.isEmpty() ? QStringLiteral("Ferrolay 1-1") : name + QStringLiteral(" 1-1");
+}
+
 PrintOutcome printCheckPage(QWidget* owner, const FootprintState& state, const EntryTexts& entries,
                             PrintDialog& dialog, const CheckLimits& limits)
 {
@@ -101,7 +114,7 @@ PrintOutcome printCheckPage(QWidget* owner, const FootprintState& state, const E
     printer.setPageSize(QPageSize(QSizeF(start.width, start.height), QPageSize::Millimeter));
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setFullPage(true);
-    printer.setDocName(QStringLiteral("Ferrolay 1:1"));
+    printer.setDocName(printDocumentName(options.tangoFile));
     if (!dialog.choose(owner, printer))
         return {PrintOutcome::Status::Cancelled, {}};
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "print_dialog.h"
 
 #include "core/checks/design_checks.h"
@@ -18,6 +21,10 @@ struct PrintOutcome {
     // For the user: where the page went, or why it did not.
     QString message;
 };
+
+// The document's name, which the print dialog proposes for a PDF: the
+// Tango file's the page shows, else "Ferrolay 1-1"; never a ':' in it.
+QString printDocumentName(const std::optional<std::string>& tangoFile);
 
 // "&Imprime 1:1...": the check print of what a run of these entries would
 // write, through the print dialog, onto the printer or the PDF file chosen

@@ -146,7 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"Qfp100At05",
                 qfp100("0.3"),
                 {"Largura  D: 0.3 mm foi escrito como 12 mils",
-                 "28 pares de pads a menos de 0.2 mm; o menor: pads 3 e 4, 0.178 mm."}},
+                 "28 pares de pads a menos de 0.2 mm; o menor: pads 3 e 4, 0.178 mm.",
+                 "Passo  C: 0.5 mm (19.685 mils) fica em mils inteiros no arquivo Tango: os "
+                 "centros vizinhos ficam a 19 e 20 mils; a fileira vai de 473 mils do primeiro "
+                 "ao último pad, contra 472.44 mils de (25 - 1) x C."}},
         // At 45 degrees the default swell leaves no mask between neighbours.
         RunCase{"Qfp100At45MasksMerge",
                 qfp100("0.25", true),
@@ -166,7 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"NegativeWidth",
                 job(Family::Soj, false, entries("24", "5.08", "2.032", "1.27", "-0.3"), true),
                 {"Largura  D: -0.3 mm foi escrito como -12 mils",
-                 "24 pads de tamanho zero ou negativo; o menor: pad 1, -0.305 mm."}},
+                 "24 pads de tamanho zero ou negativo; o menor: pad 1, -0.305 mm.",
+                 // 1.27 mm is a hair under 50 mils: floored, one step is 49.
+                 "Passo  C: 1.27 mm (50 mils) fica em mils inteiros no arquivo Tango: os centros "
+                 "vizinhos ficam a 49 e 50 mils; a fileira vai de 549 mils"}},
         RunCase{"NoPins",
                 job(Family::Qfp, false, entries("0", "300", "80", "50", "24")),
                 {"O footprint não tem nenhum pad."}},

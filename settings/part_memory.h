@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace ferrolay {
+
+// What the KiCad export remembers of one part, under its footprint name.
+struct PartChoices {
+    std::string body; // "WxL" in the window's unit
+    std::string datasheet;
+    std::string model;
+    bool operator==(const PartChoices&) const = default;
+};
+
+// The most names one store text keeps; the oldest go first.
+inline constexpr std::size_t kRememberedParts = 200;
+
+// Looks `name` up in the store's text; nothing for a name never exported or
+// a text that does not read.
+std::optional<PartChoices> rememberedPart(const std::string& stored, const std::string& name);
+
+// The store's text with `name` given `choices`, as the newest entry.
+std::string withPart(const std::string& stored, const std::string& name,
+                     const PartChoices& choices);
+
+} // namespace ferrolay
