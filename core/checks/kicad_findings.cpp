@@ -47,27 +47,53 @@ CheckShape shapeOf(std::uint32_t index, const LandPad& pad, double grow)
     return CheckShape::rect(index, cx, cy, sx, sy, pad.rotation);
 }
 
+// Pad i's copper or mask; the exposed pad comes after the leads, its
+// mask the same as its copper.
+CheckShape padShape(const LandPattern& p, std::size_t i, bool mask)
+{
+    const auto k = static_cast<std::uint32_t>(i);
+    if (i == p.pads.size())
+        return CheckShape::rect(k, 0, 0, p.exposedPad->sx, p.exposedPad->sy, 0);
+    const LandPad& pad = p.pads[i];
+    return shapeOf(k, pad, mask && pad.ownMaskMargin ? pad.maskMargin : 0);
+}
+
+// The model's pads as the checks read them, made when asked for: a copy
+// of the largest grid's shapes took more memory than the model itself.
+class PatternShapes final : public ShapeSource {
+public:
+    explicit PatternShapes(const LandPattern& p) : p_(p) {}
+    LengthUnit unit() const override { return LengthUnit::Millimetres; }
+    std::size_t pads() const override { return p_.pads.size() + (p_.exposedPad ? 1 : 0); }
+    std::string_view name(std::size_t pad) const override
+    {
+        return pad < p_.pads.size() ? p_.pads[pad].name() : std::string_view(p_.exposedPad->name);
+    }
+    bool hasMask() const override { return pads() > 0; }
+    void shapesOf(std::size_t pad, bool mask, std::vector<CheckShape>& out) const override
+    {
+        out.push_back(padShape(p_, pad, mask));
+    }
+
+private:
+    const LandPattern& p_;
+};
+
 } // namespace
 
 CheckGeometry checkGeometryOf(const LandPattern& p)
 {
     CheckGeometry g;
     g.unit = LengthUnit::Millimetres;
-    g.padNames.reserve(p.pads.size());
-    g.copper.reserve(p.pads.size());
-    g.mask.reserve(p.pads.size());
-    for (std::uint32_t i = 0; i < p.pads.size(); ++i) {
-        const LandPad& pad = p.pads[i];
-        g.padNames.emplace_back(pad.name());
-        g.copper.push_back(shapeOf(i, pad, 0));
-        g.mask.push_back(shapeOf(i, pad, pad.ownMaskMargin ? pad.maskMargin : 0));
-    }
-    // Copper and mask like any pad: its gap to the leads is checked too.
-    if (p.exposedPad) {
-        const auto i = static_cast<std::uint32_t>(p.pads.size());
-        g.padNames.push_back(p.exposedPad->name);
-        g.copper.push_back(CheckShape::rect(i, 0, 0, p.exposedPad->sx, p.exposedPad->sy, 0));
-        g.mask.push_back(g.copper.back());
+    const PatternShapes shapes(p);
+    const std::size_t n = shapes.pads();
+    g.padNames.reserve(n);
+    g.copper.reserve(n);
+    g.mask.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        g.padNames.emplace_back(shapes.name(i));
+        g.copper.push_back(padShape(p, i, false));
+        g.mask.push_back(padShape(p, i, true));
     }
     return g;
 }
@@ -77,11 +103,11 @@ std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintSt
 {
     const LengthUnit shown = lengthUnitOf(choices);
     std::vector<Finding> out = entryFindings(choices, read, false);
-    const CheckGeometry g = checkGeometryOf(p);
-    for (Finding& f : checkGeometry(g, limits, shown))
+    const PatternShapes g(p);
+    for (Finding& f : checkShapes(g, limits, shown))
         out.push_back(std::move(f));
     if (!isGrid(choices))
-        if (auto gaps = numberingGaps(GeometrySource(g), p.summary.pinsRead))
+        if (auto gaps = numberingGaps(g, p.summary.pinsRead))
             out.push_back(std::move(*gaps));
     if (p.exposedPad) {
         Finding f;
