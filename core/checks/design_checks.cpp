@@ -177,34 +177,86 @@ struct PadSizes {
     }
 };
 
-// The box around each pad's shapes, and the shapes of two pads at a time,
-// read from the source as the scan needs them rather than all kept at once.
+// What the scan keeps of each pad: a pad of one circle or one upright
+// rectangle, as most are, is held whole (its core's box and radius); any
+// other keeps its box and is read again from the source when measured.
+struct HeldPad {
+    enum Kind : std::uint8_t { Point, Upright, Read };
+    double x0 = kInf, y0 = kInf, x1 = -kInf, y1 = -kInf; // the core's box; the whole box if Read
+    double radius = 0;
+    Kind kind = Read;
+
+    static HeldPad of(const std::vector<CheckShape>& shapes)
+    {
+        HeldPad h;
+        if (shapes.size() == 1) {
+            const CheckShape& s = shapes.front();
+            if (s.corners == 1)
+                return {s.x[0], s.y[0], s.x[0], s.y[0], s.radius, Point};
+            if (s.corners == 4 && s.x[0] == s.x[3] && s.x[1] == s.x[2] && s.y[0] == s.y[1]
+                && s.y[2] == s.y[3] && s.x[0] <= s.x[1] && s.y[0] <= s.y[2])
+                return {s.x[0], s.y[0], s.x[1], s.y[2], s.radius, Upright};
+        }
+        Box2 b;
+        for (const CheckShape& s : shapes)
+            b.add(boxOf(s));
+        return {b.x0, b.y0, b.x1, b.y1, 0, Read};
+    }
+
+    Box2 box() const { return Box2{x0, y0, x1, y1}.grown(radius); }
+
+    // The shape as the source gave it: corners in the same order.
+    CheckShape shape() const
+    {
+        CheckShape s;
+        s.radius = radius;
+        if (kind == Point) {
+            s.x[0] = x0;
+            s.y[0] = y0;
+            return s;
+        }
+        s.corners = 4;
+        const double xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+        std::copy(xs, xs + 4, s.x);
+        std::copy(ys, ys + 4, s.y);
+        return s;
+    }
+};
+
+// Each pad as the scan holds it, and the shapes of the pads it reads again,
+// two at a time, rather than all kept at once.
 class PadShapes {
 public:
     PadShapes(const ShapeSource& source, bool mask, PadSizes* sizes)
-        : source_(source), mask_(mask), boxes_(source.pads())
+        : source_(source), mask_(mask), held_(source.pads())
     {
-        for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        for (std::size_t i = 0; i < held_.size(); ++i) {
             load(i, a_);
-            for (const CheckShape& s : a_)
-                boxes_[i].add(boxOf(s));
+            held_[i] = HeldPad::of(a_);
             if (sizes)
                 sizes->add(i, a_);
         }
     }
 
-    std::size_t pads() const { return boxes_.size(); }
-    const Box2& box(std::size_t i) const { return boxes_[i]; }
+    std::size_t pads() const { return held_.size(); }
+    Box2 box(std::size_t i) const { return held_[i].box(); }
 
     // Pad i's shapes stay loaded while its partners are measured.
-    void take(std::size_t i) { load(i, a_); }
+    void take(std::size_t i)
+    {
+        i_ = i;
+        shapesOf(i, a_);
+    }
     double gapTo(std::size_t j)
     {
-        load(j, b_);
+        const HeldPad &p = held_[i_], &q = held_[j];
+        if (p.kind == HeldPad::Point && q.kind == HeldPad::Point)
+            return std::hypot(p.x0 - q.x0, p.y0 - q.y0) - (p.radius + q.radius);
+        shapesOf(j, b_);
         double best = kInf;
-        for (const CheckShape& p : a_)
-            for (const CheckShape& q : b_)
-                best = std::min(best, gapBetween(p, q));
+        for (const CheckShape& a : a_)
+            for (const CheckShape& b : b_)
+                best = std::min(best, gapBetween(a, b));
         return best;
     }
 
@@ -214,11 +266,21 @@ private:
         into.clear();
         source_.shapesOf(i, mask_, into);
     }
+    void shapesOf(std::size_t i, std::vector<CheckShape>& into) const
+    {
+        if (held_[i].kind == HeldPad::Read) {
+            load(i, into);
+        } else {
+            into.clear();
+            into.push_back(held_[i].shape());
+        }
+    }
 
     const ShapeSource& source_;
     bool mask_;
-    std::vector<Box2> boxes_;
+    std::vector<HeldPad> held_;
     std::vector<CheckShape> a_, b_;
+    std::size_t i_ = 0;
 };
 
 // Pads binned by the centres of their boxes. A cell is as wide as the
@@ -232,7 +294,7 @@ public:
         Box2 all;
         double size = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            const Box2& b = p.box(i);
+            const Box2 b = p.box(i);
             if (b.empty())
                 continue;
             const double cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
