@@ -1,6 +1,7 @@
 #include "gen_options.h"
 
 #include "core/kicad/body_size.h"
+#include "core/kicad/exposed_pad.h"
 #include "core/kicad/footprint_name.h"
 #include "core/record/entry_texts.h"
 #include "core/record/exposed_pad.h"
@@ -413,6 +414,10 @@ void checkExposedPadUse(const GenRequest& r)
     }
     if (const char* why = exposedPadRefusal(isGrid(r.job), r.job.turned))
         throw UsageError{"--ep: " + std::string(why)};
+    const FootprintState s = stateFor(r.job);
+    if (auto why = vanishingExposedPad(s, readEntries(s, r.job.entries), r.output || r.svg || r.pdf,
+                                       r.kicad || r.kicadLib))
+        throw UsageError{"--ep: " + *why};
 }
 
 } // namespace

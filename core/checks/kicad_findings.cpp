@@ -79,6 +79,42 @@ private:
     const LandPattern& p_;
 };
 
+double distanceToSegment(Point p, Point a, Point b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, n2 = dx * dx + dy * dy;
+    const double t = n2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / n2, 0.0, 1.0) : 0;
+    const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+// How far a point lies outside a closed outline; zero inside or on it.
+double outsideBy(Point p, const std::vector<Point>& outline)
+{
+    bool in = false;
+    double nearest = INFINITY;
+    for (std::size_t k = 0; k < outline.size(); ++k) {
+        const Point a = outline[k], b = outline[(k + 1) % outline.size()];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
+            in = !in;
+        nearest = std::min(nearest, distanceToSegment(p, a, b));
+    }
+    return in || outline.empty() ? 0 : nearest;
+}
+
+// How far the exposed pad, at the part's centre, reaches past the
+// courtyard, which is drawn round the body and the leads alone. The
+// outline is a union of boxes about the centre: the pad's corners are
+// where it reaches farthest.
+double exposedPadOverhang(const LibraryFootprint& f)
+{
+    const ExposedPadLand& ep = *f.pattern.exposedPad;
+    double most = 0;
+    for (int sx : {-1, 1})
+        for (int sy : {-1, 1})
+            most = std::max(most, outsideBy({sx * ep.sx / 2, sy * ep.sy / 2}, f.courtyard));
+    return most;
+}
+
 } // namespace
 
 CheckGeometry checkGeometryOf(const LandPattern& p)
@@ -142,6 +178,14 @@ std::vector<Finding> landPatternFindings(const LibraryFootprint& f, const Footpr
         add("o corpo (" + mm(f.body.width)
             + " de largura) não cabe entre as fileiras, cujos pads vão de uma ponta à outra em "
             + mm(f.rowSpan));
+    if (f.pattern.exposedPad)
+        if (const double over = exposedPadOverhang(f); over > 5e-4) {
+            const ExposedPadLand& ep = *f.pattern.exposedPad;
+            add("o pad exposto " + ep.name + " (" + mm(ep.sx) + " x " + mm(ep.sy) + ") passa "
+                + mm(over) + " além do courtyard que os terminais sozinhos teriam");
+            out.back().pads = {static_cast<std::uint32_t>(f.pattern.pads.size())};
+            out.back().worst = over;
+        }
     if (f.silkClearance < kSilkToCopper - 1e-6)
         add("a serigrafia chega a " + mm(std::max(f.silkClearance, 0.0))
             + " do cobre, menos que os 0.2 mm que a biblioteca do KiCad pede");
