@@ -182,7 +182,7 @@ struct PadSizes {
 // other keeps its box and is read again from the source when measured.
 struct HeldPad {
     enum Kind : std::uint8_t { Point, Upright, Read };
-    double x0 = kInf, y0 = kInf, x1 = -kInf, y1 = -kInf; // the core's box; the whole box if Read
+    Box2 core; // the core's box; the whole box if Read
     double radius = 0;
     Kind kind = Read;
 
@@ -192,18 +192,18 @@ struct HeldPad {
         if (shapes.size() == 1) {
             const CheckShape& s = shapes.front();
             if (s.corners == 1)
-                return {s.x[0], s.y[0], s.x[0], s.y[0], s.radius, Point};
+                return {{s.x[0], s.y[0], s.x[0], s.y[0]}, s.radius, Point};
             if (s.corners == 4 && s.x[0] == s.x[3] && s.x[1] == s.x[2] && s.y[0] == s.y[1]
                 && s.y[2] == s.y[3] && s.x[0] <= s.x[1] && s.y[0] <= s.y[2])
-                return {s.x[0], s.y[0], s.x[1], s.y[2], s.radius, Upright};
+                return {{s.x[0], s.y[0], s.x[1], s.y[2]}, s.radius, Upright};
         }
         Box2 b;
         for (const CheckShape& s : shapes)
             b.add(boxOf(s));
-        return {b.x0, b.y0, b.x1, b.y1, 0, Read};
+        return {b, 0, Read};
     }
 
-    Box2 box() const { return Box2{x0, y0, x1, y1}.grown(radius); }
+    Box2 box() const { return core.grown(radius); }
 
     // The shape as the source gave it: corners in the same order.
     CheckShape shape() const
@@ -211,12 +211,13 @@ struct HeldPad {
         CheckShape s;
         s.radius = radius;
         if (kind == Point) {
-            s.x[0] = x0;
-            s.y[0] = y0;
+            s.x[0] = core.x0;
+            s.y[0] = core.y0;
             return s;
         }
         s.corners = 4;
-        const double xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+        const double xs[4] = {core.x0, core.x1, core.x1, core.x0};
+        const double ys[4] = {core.y0, core.y0, core.y1, core.y1};
         std::copy(xs, xs + 4, s.x);
         std::copy(ys, ys + 4, s.y);
         return s;
@@ -233,6 +234,7 @@ public:
         for (std::size_t i = 0; i < held_.size(); ++i) {
             load(i, a_);
             held_[i] = HeldPad::of(a_);
+            largestRadius_ = std::max(largestRadius_, held_[i].radius);
             if (sizes)
                 sizes->add(i, a_);
         }
@@ -240,6 +242,10 @@ public:
 
     std::size_t pads() const { return held_.size(); }
     Box2 box(std::size_t i) const { return held_[i].box(); }
+    const Box2& core(std::size_t i) const { return held_[i].core; }
+    // The largest radius: a reach grown by it meets every core whose
+    // swollen box it would meet, without swelling each.
+    double largestRadius() const { return largestRadius_; }
 
     // Pad i's shapes stay loaded while its partners are measured.
     void take(std::size_t i)
@@ -251,7 +257,7 @@ public:
     {
         const HeldPad &p = held_[i_], &q = held_[j];
         if (p.kind == HeldPad::Point && q.kind == HeldPad::Point)
-            return std::hypot(p.x0 - q.x0, p.y0 - q.y0) - (p.radius + q.radius);
+            return std::hypot(p.core.x0 - q.core.x0, p.core.y0 - q.core.y0) - (p.radius + q.radius);
         shapesOf(j, b_);
         double best = kInf;
         for (const CheckShape& a : a_)
@@ -279,6 +285,7 @@ private:
     const ShapeSource& source_;
     bool mask_;
     std::vector<HeldPad> held_;
+    double largestRadius_ = 0;
     std::vector<CheckShape> a_, b_;
     std::size_t i_ = 0;
 };
@@ -413,13 +420,13 @@ PairScan scanPairs(const ShapeSource& source, bool mask, double limit, PadSizes*
     const std::size_t budget = 64 * pads + (std::size_t{1} << 22);
     std::size_t work = 0;
     for (std::size_t i = 0; i < pads && !out.stoppedEarly; ++i) {
-        const Box2 reach = p.box(i).grown(limit + kEps);
+        const Box2 reach = p.box(i).grown(limit + kEps + p.largestRadius());
         bool taken = false;
         table.around(i, [&](std::size_t j) {
             if (j <= i)
                 return;
             ++work;
-            if (!reach.meets(p.box(j)))
+            if (!reach.meets(p.core(j)))
                 return;
             if (!taken) {
                 p.take(i);
