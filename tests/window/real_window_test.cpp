@@ -79,6 +79,8 @@ public:
     bool run(int ms = 30000)
     {
         auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11)
+            return false;
         const int before = answers_;
         const std::uint32_t unchanged[] = {0};
         xcb_configure_window(x11->connection(), window_, XCB_CONFIG_WINDOW_BORDER_WIDTH, unchanged);
@@ -238,7 +240,7 @@ void RealWindow::checkEveryWindow(FrmMain* w)
         if (top == w || !top->isVisible())
             continue;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(top, 60000)) << top->objectName().toStdString();
-        ManagerRoundTrip(top).run();
+        ManagerRoundTrip(top).run(5000); // a window the manager does not take gives no answer
         EXPECT_TRUE(onScreen(top))
             << top->objectName().toStdString() << " at " << at(top->frameGeometry().topLeft())
             << " size " << at(QPoint(top->frameGeometry().width(), top->frameGeometry().height()));
