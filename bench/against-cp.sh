@@ -2,7 +2,10 @@
 # Times ferrolay-gen on the largest footprints against a copy of the file it
 # wrote that is also flushed to disk (dd conv=fsync, as ferrolay-gen fsyncs
 # before its rename), in the same run, and prints the ratio and peak memory.
-# The design checks are left out (--quiet): bench/checks_bench times them.
+# The first cases leave the design checks out (--quiet); the last run the
+# largest grid as a user does, checks told, at the default pitch and pad
+# and at the densest, against the goals: at most 3 times the copy, peak
+# memory at most 64 MB (Tango) and 96 MB (KiCad).
 # The two commands run in turns, best of ROUNDS (default 20) each.
 #   bench/against-cp.sh [path/to/ferrolay-gen]
 set -euo pipefail
@@ -23,7 +26,7 @@ best_pair() {
     local best_gen=0 best_cp=0 t0 t1 d i
     for ((i = 0; i < rounds; i++)); do
         t0=$(now)
-        "$@" >/dev/null
+        "$@" >/dev/null 2>&1
         t1=$(now)
         d=$(((t1 - t0) / 1000))
         if [ "$best_gen" -eq 0 ] || [ "$d" -lt "$best_gen" ]; then best_gen=$d; fi
@@ -44,16 +47,20 @@ peak_kb() {
     fi
 }
 
-# case_ NAME OUTPUT-OPTION EXTENSION ARGS...: the file the option writes.
+# case_ NAME CHECKS OUTPUT-OPTION EXTENSION ARGS...: the file the option
+# writes; CHECKS is "quiet" to leave the design checks out, "checks" to run
+# them as a user does (their warnings go to the bin).
 case_() {
-    local name=$1 option=$2 ext=$3
-    shift 3
+    local name=$1 checks=$2 option=$3 ext=$4
+    shift 4
     local out="$work/case.$ext"
-    "$gen" "$@" --quiet "$option" "$out"
+    local quiet=()
+    [ "$checks" = quiet ] && quiet=(--quiet)
+    "$gen" "$@" "${quiet[@]}" "$option" "$out" 2>/dev/null
     local size times kb
     size=$(stat -c %s "$out")
-    times=$(best_pair "$out" "$work/copy.$ext" "$gen" "$@" --quiet "$option" "$out")
-    kb=$(peak_kb "$gen" "$@" --quiet "$option" "$out")
+    times=$(best_pair "$out" "$work/copy.$ext" "$gen" "$@" "${quiet[@]}" "$option" "$out")
+    kb=$(peak_kb "$gen" "$@" "${quiet[@]}" "$option" "$out")
     awk -v n="$name" -v s="$size" -v t="$times" -v k="$kb" 'BEGIN {
         split(t, p, " ")
         printf "%-40s %9.1f MB  ferrolay-gen %8.2f ms  dd fsync %8.2f ms  ratio %5.2f  peak %s kB\n",
@@ -61,10 +68,18 @@ case_() {
 }
 
 echo "best of $rounds runs each"
-case_ "qfp 4000 pins 45 degrees" --output PCB --family qfp --angle 45 --n 4000 --a 3000 --b 80 --c 2 --d 1
-case_ "bga 1000 x 420 45 degrees" --output PCB --family bga --angle 45 --nx 1000 --ny 420 --c 4 --d 2
-case_ "xbga 1000 x 420 0 degrees" --output PCB --family xbga --nx 1000 --ny 420 --c 4 --d 2
+case_ "qfp 4000 pins 45 degrees" quiet --output PCB --family qfp --angle 45 --n 4000 --a 3000 --b 80 --c 2 --d 1
+case_ "bga 1000 x 420 45 degrees" quiet --output PCB --family bga --angle 45 --nx 1000 --ny 420 --c 4 --d 2
+case_ "xbga 1000 x 420 0 degrees" quiet --output PCB --family xbga --nx 1000 --ny 420 --c 4 --d 2
 # The largest grid of all: a 7 mil pitch fits most pads on the page.
 largest=(--family bga --angle 45 --nx 1000 --ny 420 --c 7 --d 4)
-case_ "largest grid, Tango" --output PCB "${largest[@]}"
-case_ "largest grid, KiCad" --kicad kicad_mod "${largest[@]}"
+case_ "largest grid, Tango" quiet --output PCB "${largest[@]}"
+case_ "largest grid, KiCad" quiet --kicad kicad_mod "${largest[@]}"
+# With the checks, as a run without --quiet makes them: the default pitch
+# and pad (C 50, D 24) and the densest (C 7, D 4).
+echo "with the design checks (goal: ratio at most 3; peak at most 64 MB Tango, 96 MB KiCad)"
+grid=(--family bga --angle 45 --nx 1000 --ny 420)
+case_ "largest grid C 50 D 24, Tango, checks" checks --output PCB "${grid[@]}"
+case_ "largest grid C 50 D 24, KiCad, checks" checks --kicad kicad_mod "${grid[@]}"
+case_ "largest grid C 7 D 4, Tango, checks" checks --output PCB "${largest[@]}"
+case_ "largest grid C 7 D 4, KiCad, checks" checks --kicad kicad_mod "${largest[@]}"

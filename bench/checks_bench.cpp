@@ -1,11 +1,13 @@
 // The design checks of the largest grid (1000 x 420 at 45 degrees), as the
 // live evaluation runs them after each change; the preview's budget for
-// the whole evaluation is 200 ms.
+// the whole evaluation is 200 ms. Also at the densest pitch, and those of
+// its KiCad footprint.
 
 #include "core/record/entry_values.h"
 #include "core/tango/drawing_reader.h"
 #include "largest_grid.h"
 
+#include "core/checks/kicad_findings.h"
 #include "core/checks/tango_findings.h"
 #include "core/record/job.h"
 #include "core/tango/run.h"
@@ -21,9 +23,9 @@ struct Largest {
     FootprintState state;
     Drawing drawing;
 
-    Largest()
+    explicit Largest(const char* pitch = "50", const char* ball = "20")
     {
-        job = bench::largestGrid();
+        job = bench::largestGrid(pitch, ball);
         state = stateFor(job);
         DrawingOutput out;
         generate(state, job.entries, out);
@@ -62,8 +64,31 @@ void AllFindingsEveryBallTouching(benchmark::State& st)
     st.counters["pairs"] = static_cast<double>(pairs);
 }
 
+// The densest grid (7 mil pitch, 4 mil balls): past a million close pairs,
+// where the scan stops and says "pelo menos".
+void AllFindingsDensest(benchmark::State& st)
+{
+    static const Largest l("7", "4");
+    for (auto _ : st)
+        benchmark::DoNotOptimize(
+            designFindings(l.drawing, l.state, readEntries(l.state, l.job.entries)));
+}
+
+// The KiCad footprint's checks of the default grid, on the dressed model.
+void KicadFindings(benchmark::State& st)
+{
+    const Job job = bench::largestGrid("50", "24");
+    const FootprintState s = stateFor(job);
+    const EntryValues read = readEntries(s, job.entries);
+    const LibraryFootprint f = libraryFootprint(buildLandPattern(s, read), {});
+    for (auto _ : st)
+        benchmark::DoNotOptimize(landPatternFindings(f, s, read));
+}
+
 } // namespace
 
 BENCHMARK(AllFindings)->Unit(benchmark::kMillisecond);
+BENCHMARK(AllFindingsDensest)->Unit(benchmark::kMillisecond);
+BENCHMARK(KicadFindings)->Unit(benchmark::kMillisecond);
 BENCHMARK(AllFindingsEveryBallTouching)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

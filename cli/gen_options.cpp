@@ -2,6 +2,7 @@
 
 #include "core/body3d/heights.h"
 #include "core/kicad/body_size.h"
+#include "core/kicad/exposed_pad.h"
 #include "core/kicad/footprint_name.h"
 #include "core/record/entry_texts.h"
 #include "core/record/exposed_pad.h"
@@ -455,6 +456,10 @@ void checkExposedPadUse(const GenRequest& r)
     }
     if (const char* why = exposedPadRefusal(isGrid(r.job), r.job.turned))
         throw UsageError{"--ep: " + std::string(why)};
+    const FootprintState s = stateFor(r.job);
+    if (auto why = vanishingExposedPad(s, readEntries(s, r.job.entries), r.output || r.svg || r.pdf,
+                                       r.kicad || r.kicadLib))
+        throw UsageError{"--ep: " + *why};
 }
 
 void checkBody3dUse(const GenRequest& r)

@@ -29,6 +29,8 @@ TEST_PACKAGES=(locales clang-14 libclang-rt-14-dev)
 TEST_PACKAGES+=(poppler-utils)
 # A private X server and a real window manager for the real-window test.
 TEST_PACKAGES+=(xvfb xauth openbox x11-utils)
+# libxcb's headers: the real-window test waits on the manager over X.
+TEST_PACKAGES+=(libxcb1-dev)
 # Qt's Brazilian Portuguese texts are built into the program; pictures of
 # the installed program are compared with imagemagick.
 BUILD_PACKAGES+=(qt6-translations-l10n)

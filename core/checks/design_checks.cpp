@@ -177,34 +177,92 @@ struct PadSizes {
     }
 };
 
-// The box around each pad's shapes, and the shapes of two pads at a time,
-// read from the source as the scan needs them rather than all kept at once.
+// What the scan keeps of each pad: a pad of one circle or one upright
+// rectangle, as most are, is held whole (its core's box and radius); any
+// other keeps its box and is read again from the source when measured.
+struct HeldPad {
+    enum Kind : std::uint8_t { Point, Upright, Read };
+    Box2 core; // the core's box; the whole box if Read
+    double radius = 0;
+    Kind kind = Read;
+
+    static HeldPad of(const std::vector<CheckShape>& shapes)
+    {
+        HeldPad h;
+        if (shapes.size() == 1) {
+            const CheckShape& s = shapes.front();
+            if (s.corners == 1)
+                return {{s.x[0], s.y[0], s.x[0], s.y[0]}, s.radius, Point};
+            if (s.corners == 4 && s.x[0] == s.x[3] && s.x[1] == s.x[2] && s.y[0] == s.y[1]
+                && s.y[2] == s.y[3] && s.x[0] <= s.x[1] && s.y[0] <= s.y[2])
+                return {{s.x[0], s.y[0], s.x[1], s.y[2]}, s.radius, Upright};
+        }
+        Box2 b;
+        for (const CheckShape& s : shapes)
+            b.add(boxOf(s));
+        return {b, 0, Read};
+    }
+
+    Box2 box() const { return core.grown(radius); }
+
+    // The shape as the source gave it: corners in the same order.
+    CheckShape shape() const
+    {
+        CheckShape s;
+        s.radius = radius;
+        if (kind == Point) {
+            s.x[0] = core.x0;
+            s.y[0] = core.y0;
+            return s;
+        }
+        s.corners = 4;
+        const double xs[4] = {core.x0, core.x1, core.x1, core.x0};
+        const double ys[4] = {core.y0, core.y0, core.y1, core.y1};
+        std::copy(xs, xs + 4, s.x);
+        std::copy(ys, ys + 4, s.y);
+        return s;
+    }
+};
+
+// Each pad as the scan holds it, and the shapes of the pads it reads again,
+// two at a time, rather than all kept at once.
 class PadShapes {
 public:
     PadShapes(const ShapeSource& source, bool mask, PadSizes* sizes)
-        : source_(source), mask_(mask), boxes_(source.pads())
+        : source_(source), mask_(mask), held_(source.pads())
     {
-        for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        for (std::size_t i = 0; i < held_.size(); ++i) {
             load(i, a_);
-            for (const CheckShape& s : a_)
-                boxes_[i].add(boxOf(s));
+            held_[i] = HeldPad::of(a_);
+            largestRadius_ = std::max(largestRadius_, held_[i].radius);
             if (sizes)
                 sizes->add(i, a_);
         }
     }
 
-    std::size_t pads() const { return boxes_.size(); }
-    const Box2& box(std::size_t i) const { return boxes_[i]; }
+    std::size_t pads() const { return held_.size(); }
+    Box2 box(std::size_t i) const { return held_[i].box(); }
+    const Box2& core(std::size_t i) const { return held_[i].core; }
+    // The largest radius: a reach grown by it meets every core whose
+    // swollen box it would meet, without swelling each.
+    double largestRadius() const { return largestRadius_; }
 
     // Pad i's shapes stay loaded while its partners are measured.
-    void take(std::size_t i) { load(i, a_); }
+    void take(std::size_t i)
+    {
+        i_ = i;
+        shapesOf(i, a_);
+    }
     double gapTo(std::size_t j)
     {
-        load(j, b_);
+        const HeldPad &p = held_[i_], &q = held_[j];
+        if (p.kind == HeldPad::Point && q.kind == HeldPad::Point)
+            return std::hypot(p.core.x0 - q.core.x0, p.core.y0 - q.core.y0) - (p.radius + q.radius);
+        shapesOf(j, b_);
         double best = kInf;
-        for (const CheckShape& p : a_)
-            for (const CheckShape& q : b_)
-                best = std::min(best, gapBetween(p, q));
+        for (const CheckShape& a : a_)
+            for (const CheckShape& b : b_)
+                best = std::min(best, gapBetween(a, b));
         return best;
     }
 
@@ -214,11 +272,22 @@ private:
         into.clear();
         source_.shapesOf(i, mask_, into);
     }
+    void shapesOf(std::size_t i, std::vector<CheckShape>& into) const
+    {
+        if (held_[i].kind == HeldPad::Read) {
+            load(i, into);
+        } else {
+            into.clear();
+            into.push_back(held_[i].shape());
+        }
+    }
 
     const ShapeSource& source_;
     bool mask_;
-    std::vector<Box2> boxes_;
+    std::vector<HeldPad> held_;
+    double largestRadius_ = 0;
     std::vector<CheckShape> a_, b_;
+    std::size_t i_ = 0;
 };
 
 // Pads binned by the centres of their boxes. A cell is as wide as the
@@ -232,7 +301,7 @@ public:
         Box2 all;
         double size = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            const Box2& b = p.box(i);
+            const Box2 b = p.box(i);
             if (b.empty())
                 continue;
             const double cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
@@ -351,13 +420,13 @@ PairScan scanPairs(const ShapeSource& source, bool mask, double limit, PadSizes*
     const std::size_t budget = 64 * pads + (std::size_t{1} << 22);
     std::size_t work = 0;
     for (std::size_t i = 0; i < pads && !out.stoppedEarly; ++i) {
-        const Box2 reach = p.box(i).grown(limit + kEps);
+        const Box2 reach = p.box(i).grown(limit + kEps + p.largestRadius());
         bool taken = false;
         table.around(i, [&](std::size_t j) {
             if (j <= i)
                 return;
             ++work;
-            if (!reach.meets(p.box(j)))
+            if (!reach.meets(p.core(j)))
                 return;
             if (!taken) {
                 p.take(i);

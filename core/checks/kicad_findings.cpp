@@ -47,27 +47,89 @@ CheckShape shapeOf(std::uint32_t index, const LandPad& pad, double grow)
     return CheckShape::rect(index, cx, cy, sx, sy, pad.rotation);
 }
 
+// Pad i's copper or mask; the exposed pad comes after the leads, its
+// mask the same as its copper.
+CheckShape padShape(const LandPattern& p, std::size_t i, bool mask)
+{
+    const auto k = static_cast<std::uint32_t>(i);
+    if (i == p.pads.size())
+        return CheckShape::rect(k, 0, 0, p.exposedPad->sx, p.exposedPad->sy, 0);
+    const LandPad& pad = p.pads[i];
+    return shapeOf(k, pad, mask && pad.ownMaskMargin ? pad.maskMargin : 0);
+}
+
+// The model's pads as the checks read them, made when asked for: a copy
+// of the largest grid's shapes took more memory than the model itself.
+class PatternShapes final : public ShapeSource {
+public:
+    explicit PatternShapes(const LandPattern& p) : p_(p) {}
+    LengthUnit unit() const override { return LengthUnit::Millimetres; }
+    std::size_t pads() const override { return p_.pads.size() + (p_.exposedPad ? 1 : 0); }
+    std::string_view name(std::size_t pad) const override
+    {
+        return pad < p_.pads.size() ? p_.pads[pad].name() : std::string_view(p_.exposedPad->name);
+    }
+    bool hasMask() const override { return pads() > 0; }
+    void shapesOf(std::size_t pad, bool mask, std::vector<CheckShape>& out) const override
+    {
+        out.push_back(padShape(p_, pad, mask));
+    }
+
+private:
+    const LandPattern& p_;
+};
+
+double distanceToSegment(Point p, Point a, Point b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, n2 = dx * dx + dy * dy;
+    const double t = n2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / n2, 0.0, 1.0) : 0;
+    const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+// How far a point lies outside a closed outline; zero inside or on it.
+double outsideBy(Point p, const std::vector<Point>& outline)
+{
+    bool in = false;
+    double nearest = INFINITY;
+    for (std::size_t k = 0; k < outline.size(); ++k) {
+        const Point a = outline[k], b = outline[(k + 1) % outline.size()];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
+            in = !in;
+        nearest = std::min(nearest, distanceToSegment(p, a, b));
+    }
+    return in || outline.empty() ? 0 : nearest;
+}
+
+// How far the exposed pad, at the part's centre, reaches past the
+// courtyard, which is drawn round the body and the leads alone. The
+// outline is a union of boxes about the centre: the pad's corners are
+// where it reaches farthest.
+double exposedPadOverhang(const LibraryFootprint& f)
+{
+    const ExposedPadLand& ep = *f.pattern.exposedPad;
+    double most = 0;
+    for (int sx : {-1, 1})
+        for (int sy : {-1, 1})
+            most = std::max(most, outsideBy({sx * ep.sx / 2, sy * ep.sy / 2}, f.courtyard));
+    return most;
+}
+
 } // namespace
 
 CheckGeometry checkGeometryOf(const LandPattern& p)
 {
     CheckGeometry g;
     g.unit = LengthUnit::Millimetres;
-    g.padNames.reserve(p.pads.size());
-    g.copper.reserve(p.pads.size());
-    g.mask.reserve(p.pads.size());
-    for (std::uint32_t i = 0; i < p.pads.size(); ++i) {
-        const LandPad& pad = p.pads[i];
-        g.padNames.emplace_back(pad.name());
-        g.copper.push_back(shapeOf(i, pad, 0));
-        g.mask.push_back(shapeOf(i, pad, pad.ownMaskMargin ? pad.maskMargin : 0));
-    }
-    // Copper and mask like any pad: its gap to the leads is checked too.
-    if (p.exposedPad) {
-        const auto i = static_cast<std::uint32_t>(p.pads.size());
-        g.padNames.push_back(p.exposedPad->name);
-        g.copper.push_back(CheckShape::rect(i, 0, 0, p.exposedPad->sx, p.exposedPad->sy, 0));
-        g.mask.push_back(g.copper.back());
+    const PatternShapes shapes(p);
+    const std::size_t n = shapes.pads();
+    g.padNames.reserve(n);
+    g.copper.reserve(n);
+    g.mask.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        g.padNames.emplace_back(shapes.name(i));
+        g.copper.push_back(padShape(p, i, false));
+        g.mask.push_back(padShape(p, i, true));
     }
     return g;
 }
@@ -77,11 +139,11 @@ std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintSt
 {
     const LengthUnit shown = lengthUnitOf(choices);
     std::vector<Finding> out = entryFindings(choices, read, false);
-    const CheckGeometry g = checkGeometryOf(p);
-    for (Finding& f : checkGeometry(g, limits, shown))
+    const PatternShapes g(p);
+    for (Finding& f : checkShapes(g, limits, shown))
         out.push_back(std::move(f));
     if (!isGrid(choices))
-        if (auto gaps = numberingGaps(GeometrySource(g), p.summary.pinsRead))
+        if (auto gaps = numberingGaps(g, p.summary.pinsRead))
             out.push_back(std::move(*gaps));
     if (p.exposedPad) {
         Finding f;
@@ -116,6 +178,14 @@ std::vector<Finding> landPatternFindings(const LibraryFootprint& f, const Footpr
         add("o corpo (" + mm(f.body.width)
             + " de largura) não cabe entre as fileiras, cujos pads vão de uma ponta à outra em "
             + mm(f.rowSpan));
+    if (f.pattern.exposedPad)
+        if (const double over = exposedPadOverhang(f); over > 5e-4) {
+            const ExposedPadLand& ep = *f.pattern.exposedPad;
+            add("o pad exposto " + ep.name + " (" + mm(ep.sx) + " x " + mm(ep.sy) + ") passa "
+                + mm(over) + " além do courtyard que os terminais sozinhos teriam");
+            out.back().pads = {static_cast<std::uint32_t>(f.pattern.pads.size())};
+            out.back().worst = over;
+        }
     if (f.silkClearance < kSilkToCopper - 1e-6)
         add("a serigrafia chega a " + mm(std::max(f.silkClearance, 0.0))
             + " do cobre, menos que os 0.2 mm que a biblioteca do KiCad pede");

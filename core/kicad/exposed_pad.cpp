@@ -1,7 +1,10 @@
 #include "exposed_pad.h"
 
+#include "core/record/conversions.h"
 #include "core/record/exposed_pad.h"
+#include "core/record/number_text.h"
 #include "core/record/record_meaning.h"
+#include "core/record/run_error.h"
 
 #include <cmath>
 #include <numbers>
@@ -16,7 +19,39 @@ double roundedArea(double sx, double sy)
     return sx * sy - (4 - std::numbers::pi) * r * r;
 }
 
+// Millimetres exactly, from mils as the entries read them.
+double exactMillimetres(const FootprintState& s, double mils)
+{
+    return mils / s.Unit * millimetresPerEntryUnit(s);
+}
+
 } // namespace
+
+std::optional<std::string> vanishingExposedPad(const FootprintState& s, const EntryValues& e,
+                                               bool tango, bool kicad)
+{
+    if (!e.exposedW || !e.exposedL)
+        return std::nullopt;
+    const bool mm = inMillimetres(s);
+    for (const EntryValue* side : {&*e.exposedW, &*e.exposedL}) {
+        if (side->failure || !side->digits)
+            continue;
+        const double mils = side->number * side->unit;
+        if (!(mils > 0))
+            continue;
+        const std::string typed = "\"" + std::string(side->caption) + "\" ("
+            + plainReal(side->number) + (mm ? " mm)" : " mils)");
+        if (tango && wholeMils(mils) <= 0)
+            return typed + " fica com tamanho zero no arquivo Tango, que guarda mils inteiros: "
+                + "cada lado do pad exposto precisa ter " + (mm ? "0.0127 mm" : "0.5 mil")
+                + " ou mais.";
+        if (kicad && std::llround(exactMillimetres(s, mils) * 1e6) <= 0)
+            return typed
+                + " fica com tamanho zero no footprint KiCad, que guarda nanômetros "
+                  "inteiros: cada lado do pad exposto precisa ter meio nanômetro ou mais.";
+    }
+    return std::nullopt;
+}
 
 std::optional<ExposedPadLand> exposedPadLand(const FootprintState& s, const EntryValues& e,
                                              int pins)
@@ -24,11 +59,12 @@ std::optional<ExposedPadLand> exposedPadLand(const FootprintState& s, const Entr
     const std::optional<ExposedPadSize> typed = readExposedPad(s, e);
     if (!typed)
         return std::nullopt;
+    if (auto why = vanishingExposedPad(s, e, false, true))
+        throw RunError(*why);
     // Back to the entry unit, then exactly to millimetres.
-    auto exact = [&](double mils) { return mils / s.Unit * millimetresPerEntryUnit(s); };
     ExposedPadLand pad;
-    pad.sx = exact(typed->x);
-    pad.sy = exact(typed->y);
+    pad.sx = exactMillimetres(s, typed->x);
+    pad.sy = exactMillimetres(s, typed->y);
     pad.name = std::to_string(exposedPadNumber(pins, s.qfp == 1));
     planPaste(pad, {});
     return pad;

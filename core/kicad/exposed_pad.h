@@ -41,6 +41,13 @@ struct PastePlan {
 std::optional<ExposedPadLand> exposedPadLand(const FootprintState& s, const EntryValues& e,
                                              int pins);
 
+// Why the typed exposed pad would have no size in a file the run writes:
+// the Tango file holds whole mils, the KiCad file whole nanometres; nothing
+// when both sides keep a size. Sides the run cannot read are its own to
+// refuse.
+std::optional<std::string> vanishingExposedPad(const FootprintState& s, const EntryValues& e,
+                                               bool tango, bool kicad);
+
 // Lays the apertures out again by `plan`.
 void planPaste(ExposedPadLand& pad, const PastePlan& plan);
 

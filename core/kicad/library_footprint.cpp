@@ -74,6 +74,43 @@ Box boxOf(const LandPad& pad)
     return b;
 }
 
+// A pad's copper is a core (a point, a segment, a rectangle) swollen by a
+// radius. `key` orders distances to it without a square root: the signed
+// distance to the core times its size, so it is negative inside the core.
+struct CoreDistance {
+    double key = 0, radius = 0;
+    double distance() const { return (key < 0 ? -std::sqrt(-key) : std::sqrt(key)) - radius; }
+    // The key of a point `d` away from the copper.
+    double keyAt(double d) const { return (d + radius) * std::abs(d + radius); }
+};
+
+CoreDistance coreDistance(Point p, const LandPad& pad)
+{
+    const double dx = p.x - pad.centre.x, dy = p.y - pad.centre.y;
+    switch (pad.shape) {
+    case PadShape::Circle:
+        return {dx * dx + dy * dy, pad.size.x / 2};
+    case PadShape::Oval: {
+        double half = 0, radius = 0;
+        const Point axis = ovalAxis(pad, half, radius);
+        const double t = std::clamp(dx * axis.x + dy * axis.y, -half, half);
+        const double ex = dx - t * axis.x, ey = dy - t * axis.y;
+        return {ex * ex + ey * ey, radius};
+    }
+    case PadShape::Rect:
+    case PadShape::RoundRect:
+        break;
+    }
+    const double r = pad.shape == PadShape::RoundRect ? pad.cornerRadius : 0;
+    const double ox = std::abs(dx) - (pad.size.x / 2 - r), oy = std::abs(dy) - (pad.size.y / 2 - r);
+    if (ox <= 0 && oy <= 0) {
+        const double depth = std::max(ox, oy);
+        return {-depth * depth, r};
+    }
+    const double qx = std::max(ox, 0.0), qy = std::max(oy, 0.0);
+    return {qx * qx + qy * qy, r};
+}
+
 // Pads bucketed by centre on a uniform grid, so a silk item asks only the
 // pads near it; the largest grids hold some 400 000.
 class PadIndex {
@@ -124,22 +161,45 @@ public:
     // the segment a–b (a point when a == b), and for some beyond it.
     template <class Visit> void near(Point a, Point b, double near, Visit visit) const
     {
+        if (ids_.empty())
+            return;
         // A pad's copper lies within reach_ of its centre; a centre within
         // half a cell's diagonal of its cell's centre.
         const double slack = near + reach_ + cell_ * 0.7072 + 1e-6;
         const double dx = b.x - a.x, dy = b.y - a.y, n2 = dx * dx + dy * dy;
-        walk(a, b, slack, visit, [&](Point c) {
-            const double t
-                = n2 > 0 ? std::clamp(((c.x - a.x) * dx + (c.y - a.y) * dy) / n2, 0.0, 1.0) : 0.0;
-            const double ex = a.x + dx * t - c.x, ey = a.y + dy * t - c.y;
-            return ex * ex + ey * ey <= slack * slack;
-        });
-    }
-
-    // Every pad whose copper box may meet the box round a and b grown by `grow`.
-    template <class Visit> void inBox(Point a, Point b, double grow, Visit visit) const
-    {
-        walk(a, b, grow + reach_ + 1e-6, visit, [](Point) { return true; });
+        const auto [j0, j1]
+            = range(std::min(a.y, b.y) - slack, std::max(a.y, b.y) + slack, y0_, ny_);
+        // Per row of cells, only those across from the part of the segment
+        // within reach of the row: a turned line's box holds the whole part.
+        const double band = slack * (1 + 1e-9) + 1e-9;
+        for (std::size_t j = j0; j < j1; ++j) {
+            const double cy = y0_ + (double(j) + 0.5) * cell_;
+            double t0 = 0, t1 = 1;
+            if (dy != 0) {
+                t0 = (cy - band - a.y) / dy;
+                t1 = (cy + band - a.y) / dy;
+                if (t0 > t1)
+                    std::swap(t0, t1);
+                t0 = std::max(t0, 0.0);
+                t1 = std::min(t1, 1.0);
+                if (t0 > t1)
+                    continue;
+            }
+            const double xa = a.x + dx * t0, xb = a.x + dx * t1;
+            const auto [i0, i1] = range(std::min(xa, xb) - band, std::max(xa, xb) + band, x0_, nx_);
+            for (std::size_t i = i0; i < i1; ++i) {
+                const Point c{x0_ + (double(i) + 0.5) * cell_, cy};
+                const double t = n2 > 0
+                    ? std::clamp(((c.x - a.x) * dx + (c.y - a.y) * dy) / n2, 0.0, 1.0)
+                    : 0.0;
+                const double ex = a.x + dx * t - c.x, ey = a.y + dy * t - c.y;
+                if (ex * ex + ey * ey > slack * slack)
+                    continue;
+                const std::size_t k = j * nx_ + i;
+                for (std::uint32_t p = start_[k]; p < start_[k + 1]; ++p)
+                    visit(ids_[p]);
+            }
+        }
     }
 
 private:
@@ -148,24 +208,6 @@ private:
         const auto i = std::min(std::size_t((p.x - x0_) / cell_), nx_ - 1);
         const auto j = std::min(std::size_t((p.y - y0_) / cell_), ny_ - 1);
         return j * nx_ + i;
-    }
-    template <class Visit, class Keep>
-    void walk(Point a, Point b, double slack, Visit& visit, Keep keep) const
-    {
-        if (ids_.empty())
-            return;
-        const auto [i0, i1]
-            = range(std::min(a.x, b.x) - slack, std::max(a.x, b.x) + slack, x0_, nx_);
-        const auto [j0, j1]
-            = range(std::min(a.y, b.y) - slack, std::max(a.y, b.y) + slack, y0_, ny_);
-        for (std::size_t j = j0; j < j1; ++j)
-            for (std::size_t i = i0; i < i1; ++i) {
-                if (!keep(Point{x0_ + (double(i) + 0.5) * cell_, y0_ + (double(j) + 0.5) * cell_}))
-                    continue;
-                const std::size_t k = j * nx_ + i;
-                for (std::uint32_t p = start_[k]; p < start_[k + 1]; ++p)
-                    visit(ids_[p]);
-            }
     }
     std::pair<std::size_t, std::size_t> range(double lo, double hi, double origin,
                                               std::size_t cells) const
@@ -425,9 +467,12 @@ bool Dresser::clearOfCopper(Point c, double reach) const
 {
     const auto& pads = f_.pattern.pads;
     bool clear = true;
-    index_.near(c, c, kSilkToCopper + reach + 0.001, [&](std::size_t i) {
-        if (clear && distanceToCopper(c, pads[i]) < kSilkToCopper + reach + 0.001)
-            clear = false;
+    const double need = kSilkToCopper + reach + 0.001;
+    index_.near(c, c, need, [&](std::size_t i) {
+        if (!clear)
+            return;
+        const CoreDistance d = coreDistance(c, pads[i]);
+        clear = d.key >= d.keyAt(need);
     });
     return clear;
 }
@@ -459,7 +504,10 @@ void Dresser::addSilk(Point a, Point b)
         const double reach = std::sqrt(wx * wx + wy * wy) / 2;
         if (ex * ex + ey * ey > (reach + need) * (reach + need))
             return;
-        auto far = [&](double t) { return distanceToCopper(at(t), pad) - need; };
+        // Compared by key; any point gives the pad's radius for the limit.
+        const double limit = coreDistance(pad.centre, pad).keyAt(need);
+        auto key = [&](double t) { return coreDistance(at(t), pad).key; };
+        auto blockedAt = [&](double t) { return key(t) < limit; };
         // The distance along a line to a convex shape has one minimum: for a
         // circle at its centre's foot, else searched for.
         double tm = t0;
@@ -467,25 +515,25 @@ void Dresser::addSilk(Point a, Point b)
             double lo = 0, hi = 1;
             for (int k = 0; k < 80; ++k) {
                 const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-                if (far(m1) < far(m2))
+                if (key(m1) < key(m2))
                     hi = m2;
                 else
                     lo = m1;
             }
             tm = (lo + hi) / 2;
         }
-        if (far(tm) >= 0)
+        if (!blockedAt(tm))
             return;
         // From a free end towards the blocked middle, to where it starts.
         auto edge = [&](double free, double stopped) {
             for (int k = 0; k < 60; ++k) {
                 const double m = (free + stopped) / 2;
-                (far(m) < 0 ? stopped : free) = m;
+                (blockedAt(m) ? stopped : free) = m;
             }
             return free;
         };
-        const double s0 = far(0) < 0 ? 0 : edge(0, tm);
-        const double e1 = far(1) < 0 ? 1 : edge(1, tm);
+        const double s0 = blockedAt(0) ? 0 : edge(0, tm);
+        const double e1 = blockedAt(1) ? 1 : edge(1, tm);
         blocked.push_back({s0, e1});
     });
     std::sort(blocked.begin(), blocked.end());
@@ -633,15 +681,21 @@ LibraryFootprint Dresser::build()
         near.add(a);
         near.add(b);
         near = near.grown(reach + 2 * kSilkToCopper);
-        index_.inBox(a, b, reach + 2 * kSilkToCopper, [&](std::size_t i) {
+        // Pads farther than this cannot come under the rule: leaving them out
+        // changes only a nearest distance well above it.
+        index_.near(a, b, reach + 2 * kSilkToCopper, [&](std::size_t i) {
             const LandPad& pad = f_.pattern.pads[i];
             const Box pb = boxOf(pad);
             if (pb.x1 < near.x0 || pb.x0 > near.x1 || pb.y1 < near.y0 || pb.y0 > near.y1)
                 return;
+            CoreDistance best{INFINITY, 0};
             for (int k = 0; k <= 16; ++k) {
                 const Point p = {a.x + (b.x - a.x) * k / 16, a.y + (b.y - a.y) * k / 16};
-                nearest = std::min(nearest, distanceToCopper(p, pad) - reach);
+                const CoreDistance d = coreDistance(p, pad);
+                if (d.key < best.key)
+                    best = d;
             }
+            nearest = std::min(nearest, best.distance() - reach);
         });
     };
     for (const SilkLine& l : f_.pattern.lines)
@@ -668,28 +722,7 @@ double courtyardExcess(ipc::DensityLevel level, bool grid)
     return grid ? 1.0 : 0.25;
 }
 
-double distanceToCopper(Point p, const LandPad& pad)
-{
-    const double dx = p.x - pad.centre.x, dy = p.y - pad.centre.y;
-    switch (pad.shape) {
-    case PadShape::Circle:
-        return std::hypot(dx, dy) - pad.size.x / 2;
-    case PadShape::Oval: {
-        double half = 0, radius = 0;
-        const Point axis = ovalAxis(pad, half, radius);
-        const double t = std::clamp(dx * axis.x + dy * axis.y, -half, half);
-        return std::hypot(dx - t * axis.x, dy - t * axis.y) - radius;
-    }
-    case PadShape::Rect:
-    case PadShape::RoundRect:
-        break;
-    }
-    const double r = pad.shape == PadShape::RoundRect ? pad.cornerRadius : 0;
-    const double ox = std::abs(dx) - (pad.size.x / 2 - r), oy = std::abs(dy) - (pad.size.y / 2 - r);
-    if (ox <= 0 && oy <= 0)
-        return std::max(ox, oy) - r;
-    return std::hypot(std::max(ox, 0.0), std::max(oy, 0.0)) - r;
-}
+double distanceToCopper(Point p, const LandPad& pad) { return coreDistance(p, pad).distance(); }
 
 LibraryFootprint libraryFootprint(LandPattern layout, const KicadChoices& choices)
 {

@@ -156,6 +156,16 @@ INSTANTIATE_TEST_SUITE_P(
         Usage{{"--angle", "45", "--ep", "2x2"}, "--ep: O pad exposto só existe a 0 graus"},
         Usage{{"--ep", "2"}, "--ep deve ser LARGURAxCOMPRIMENTO"},
         Usage{{"--ep", "0x2"}, "--ep deve ser LARGURAxCOMPRIMENTO"},
+        // A side that rounds to nothing in a file the run writes: before
+        // anything is written.
+        Usage{{"--unit", "mm", "--ep", "0.01x2", "--output", "-"},
+              "--ep: \"Pad exposto W\" (0.01 mm) fica com tamanho zero no arquivo Tango, que "
+              "guarda mils inteiros: cada lado do pad exposto precisa ter 0.0127 mm ou mais."},
+        Usage{{"--ep", "2x0.4", "--svg", "/nonexistent/x.svg"},
+              "\"Pad exposto L\" (0.4 mils) fica com tamanho zero no arquivo Tango"},
+        Usage{{"--unit", "mm", "--ep", "0.0000004x2", "--kicad", "/nonexistent/x.kicad_mod"},
+              "(0.0000004 mm) fica com tamanho zero no footprint KiCad, que guarda nanômetros "
+              "inteiros"},
         Usage{{"--ep-paste-grid", "2x2"}, "são do pad exposto: indique --ep"},
         Usage{{"--ep", "2x2", "--ep-paste-grid", "0x2"}, "--ep-paste-grid deve ser"},
         Usage{{"--ep", "2x2", "--ep-paste-coverage", "0.95"}, "de 0.3 a 0.9"},
@@ -169,6 +179,15 @@ TEST(GenLeadForms, ABodyWithinTheNoLeadSpanIsAccepted)
     EXPECT_EQ(gen(with(kQfn24, {"--body", "4x4", "--show-entries"})).status, 0);
     // With leads the span is over them, wider than the body.
     EXPECT_EQ(gen(with(kSoic8, {"--body", "3.9x4.9", "--show-entries"})).status, 0);
+}
+
+// Under half a mil the Tango file would hold nothing, but the KiCad file
+// keeps the exact size.
+TEST_F(GenExposedPad, ASideTooSmallForWholeMilsStillGoesToKicadAlone)
+{
+    const auto r = gen({"--unit", "mm", "--ep", "0.01x2", "--kicad", at("e.kicad_mod"), "-q"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(ferrolay::test::slurp(dir / "e.kicad_mod").find("(size 0.01 2)"), std::string::npos);
 }
 
 TEST_F(GenExposedPad, TheLibraryNameCarriesThePackageWordAndThePad)

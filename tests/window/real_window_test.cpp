@@ -10,6 +10,7 @@
 
 #include "settings/settings_store.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
@@ -17,9 +18,12 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +50,52 @@ public:
         return std::nullopt;
     }
     QtPrintDialog print;
+};
+
+// A round trip through the window manager. A configure request that
+// changes nothing is answered with a synthetic ConfigureNotify, and the
+// manager answers requests in turn: once the answer is in, whatever the
+// manager did to the window before it (framing it, moving it where the
+// program asked) has reached Qt. On a loaded machine that takes as long as
+// it takes, where a fixed wait would guess.
+class ManagerRoundTrip : public QAbstractNativeEventFilter {
+public:
+    explicit ManagerRoundTrip(QWidget* w) : window_(static_cast<xcb_window_t>(w->winId()))
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~ManagerRoundTrip() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        const bool synthetic = (e->response_type & 0x80) != 0;
+        if (synthetic && (e->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY
+            && reinterpret_cast<const xcb_configure_notify_event_t*>(e)->window == window_)
+            ++answers_;
+        return false;
+    }
+
+    // False when the manager gave no answer within `ms`.
+    bool run(int ms = 30000)
+    {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11)
+            return false;
+        const int before = answers_;
+        const std::uint32_t unchanged[] = {0};
+        xcb_configure_window(x11->connection(), window_, XCB_CONFIG_WINDOW_BORDER_WIDTH, unchanged);
+        xcb_flush(x11->connection());
+        const bool answered = QTest::qWaitFor([&] { return answers_ > before; }, ms);
+        QCoreApplication::processEvents();
+        return answered;
+    }
+
+private:
+    xcb_window_t window_;
+    int answers_ = 0;
 };
 
 struct Position {
@@ -84,16 +134,40 @@ protected:
         Module1 module(*settings, dialogs);
         module.Main();
         FrmMain* w = module.frmMain();
-        // The splash's tick shows the window; the manager then frames it.
+        // The splash's tick shows the window; under a manager it is mapped,
+        // and so exposed, only once the manager has taken it.
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return w->isVisible() && QTest::qWaitForWindowExposed(w, 100); }, 20000));
-        // Generous: on a loaded machine the manager can take seconds to frame.
-        const bool framed
-            = QTest::qWaitFor([&] { return w->frameGeometry() != w->geometry(); }, 20000);
+            [&] { return w->isVisible() && QTest::qWaitForWindowExposed(w, 100); }, 60000));
+        // Each step waits for a round trip through the manager, against a
+        // deadline that a loaded machine does not reach.
+        ManagerRoundTrip manager(w);
+        const auto managerFramed = [&] { return !w->windowHandle()->frameMargins().isNull(); };
+        const bool framed = QTest::qWaitFor(
+            [&] {
+                manager.run(1000);
+                return managerFramed() || w->frameGeometry() != w->geometry();
+            },
+            60000);
         EXPECT_TRUE(framed)
             << "no window manager framed the window: the test proves nothing without one";
-        QTest::qWait(300); // let late configure events from the manager arrive
-        const QRect frame = w->frameGeometry();
+        // What the manager framed, the window must know too, or the program
+        // places and saves its client area's corner. It looks on its ticks.
+        for (int k = 0; k < 20 && framed && w->frameGeometry() == w->geometry(); ++k) {
+            QTest::qWait(50);
+            manager.run();
+        }
+        EXPECT_NE(w->frameGeometry(), w->geometry())
+            << "the manager framed the window (margins " << w->windowHandle()->frameMargins().top()
+            << " above) but the window's frame geometry does not show it";
+        // The program moves the window once it knows the frame, on its own
+        // tick; the place is final when a tick and a round trip leave it.
+        QRect frame;
+        for (int k = 0; k < 20 && frame != w->frameGeometry(); ++k) {
+            frame = w->frameGeometry();
+            QTest::qWait(50);
+            manager.run();
+        }
+        frame = w->frameGeometry();
         leave(*w);
         QCoreApplication::processEvents();
         return frame;
@@ -155,7 +229,7 @@ void RealWindow::checkEveryWindow(FrmMain* w)
 {
     const QRect free = w->screen()->availableGeometry();
     const auto onScreen = [&](QWidget* win) {
-        return QTest::qWaitFor([&] { return free.contains(win->frameGeometry()); }, 3000);
+        return QTest::qWaitFor([&] { return free.contains(win->frameGeometry()); }, 30000);
     };
     EXPECT_TRUE(onScreen(w)) << at(w->frameGeometry().topLeft()) << " size "
                              << at(QPoint(w->frameGeometry().width(), w->frameGeometry().height()))
@@ -186,8 +260,8 @@ void RealWindow::checkEveryWindow(FrmMain* w)
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top == w || !top->isVisible())
             continue;
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(top, 5000)) << top->objectName().toStdString();
-        QTest::qWait(300);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(top, 60000)) << top->objectName().toStdString();
+        ManagerRoundTrip(top).run(5000); // a window the manager does not take gives no answer
         EXPECT_TRUE(onScreen(top))
             << top->objectName().toStdString() << " at " << at(top->frameGeometry().topLeft())
             << " size " << at(QPoint(top->frameGeometry().width(), top->frameGeometry().height()));

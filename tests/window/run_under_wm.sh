@@ -15,6 +15,7 @@ done
 [ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
 
 # FERROLAY_SCREEN gives another size, such as a laptop's 1280x720.
+work=$(mktemp -d)
 Xvfb "$display" -screen 0 "${FERROLAY_SCREEN:-1600x1000}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 wm_pid=""
@@ -22,22 +23,42 @@ cleanup() {
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
+    rm -rf "$work"
 }
 trap cleanup EXIT
 export DISPLAY=$display
-for _ in $(seq 1 100); do
-    xwininfo -root >/dev/null 2>&1 && break
-    sleep 0.05
-done
 
-openbox --sm-disable >/dev/null 2>&1 &
+# Waits for a condition against a deadline rather than a number of tries:
+# on a loaded machine the server and the manager take as long as they take.
+wait_for() {
+    local what=$1 seconds=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "$what within $seconds s" >&2
+            return 1
+        fi
+        sleep 0.05
+    done
+}
+
+wait_for "the X server did not start" 60 xwininfo -root >/dev/null 2>&1
+
+# openbox runs its --startup command once it has started, after claiming
+# the screen and managing what was there.
+openbox --sm-disable --startup "touch $work/wm-ready" >/dev/null 2>&1 &
 wm_pid=$!
-# The manager is ready once it has claimed the screen.
-for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "openbox did not start" >&2; exit 1; }
+wait_for "openbox did not finish starting" 60 test -e "$work/wm-ready"
+
+# And the manager says so on the root: _NET_SUPPORTING_WM_CHECK names a
+# window of its own that carries the same property, naming itself.
+manager_ready() {
+    local id
+    id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
+    [ -n "$id" ] && xprop -id "$id" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "$id"
+}
+wait_for "openbox did not claim the screen" 60 manager_ready
 
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb

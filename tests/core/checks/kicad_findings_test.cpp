@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -142,4 +143,63 @@ INSTANTIATE_TEST_SUITE_P(
                    job(Family::Bga, false, entries("8", "6", "0", "1.0", "1.0"), true), 82, 0},
         CopperCase{"CheckerboardOverlapping",
                    job(Family::Xbga, true, entries("7", "7", "0", "1.0", "1.45"), true), 36, 0}),
+    [](const auto& named) { return std::string(named.param.name); });
+
+namespace {
+
+struct OverhangCase {
+    const char* name;
+    const char *w, *l;   // "Pad exposto" W and L, mm
+    const char* told;    // the finding's message, or nullptr for none
+    double overhang = 0; // mm
+};
+
+void PrintTo(const OverhangCase& c, std::ostream* os) { *os << c.name; }
+
+class ExposedPadCourtyard : public ::testing::TestWithParam<OverhangCase> {};
+
+} // namespace
+
+// An SOIC-8 of 4.4 mm between rows: the courtyard is drawn round its body
+// and leads, so an exposed pad longer than the part reaches out of it.
+TEST_P(ExposedPadCourtyard, AnExposedPadBeyondTheLeadsCourtyardIsToldWithItsOverhang)
+{
+    const OverhangCase& c = GetParam();
+    Job j = job(Family::Soj, false, entries("8", "4.4", "1.5", "1.27", "0.6"), true);
+    j.entries.TextEpW = c.w;
+    j.entries.TextEpL = c.l;
+    const FootprintState s = stateFor(j);
+    const EntryValues read = readEntries(s, j.entries);
+    const LibraryFootprint f = libraryFootprint(buildLandPattern(s, read), {});
+    const auto found = landPatternFindings(f, s, read);
+    const auto told = std::find_if(found.begin(), found.end(), [](const Finding& x) {
+        return x.message.find("courtyard") != std::string::npos;
+    });
+    if (!c.told) {
+        EXPECT_EQ(told, found.end()) << told->message;
+        return;
+    }
+    ASSERT_NE(told, found.end());
+    EXPECT_EQ(told->message, c.told);
+    EXPECT_NEAR(told->worst, c.overhang, 1e-9);
+    EXPECT_EQ(told->pads, (std::vector<std::uint32_t>{8})); // after the eight leads
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pads, ExposedPadCourtyard,
+    ::testing::Values(
+        // Pin 1 at the top left: the rows run down, W across them. The
+        // courtyard reaches 3.2 mm across (the leads' outer ends, 2.95 mm,
+        // and 0.25 mm) and 2.46 mm along (the leads' ends, 2.205 mm, and
+        // 0.25 mm, up to the 0.01 mm grid).
+        OverhangCase{"WithinTheBody", "2", "3", nullptr},
+        OverhangCase{"JustInside", "2", "4.9", nullptr},
+        OverhangCase{"LongerThanThePart", "3", "20",
+                     "o pad exposto 9 (3 mm x 20 mm) passa 7.54 mm além do courtyard que os "
+                     "terminais sozinhos teriam",
+                     7.54},
+        OverhangCase{"WiderThanTheRows", "8", "2",
+                     "o pad exposto 9 (8 mm x 2 mm) passa 0.8 mm além do courtyard que os "
+                     "terminais sozinhos teriam",
+                     0.8}),
     [](const auto& named) { return std::string(named.param.name); });

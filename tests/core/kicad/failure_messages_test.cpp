@@ -51,6 +51,13 @@ Job withSwell(Job j, std::string swell)
     return j;
 }
 
+Job withExposedPad(Job j, std::string w, std::string l)
+{
+    j.entries.TextEpW = std::move(w);
+    j.entries.TextEpL = std::move(l);
+    return j;
+}
+
 class FailureMessages : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(FailureMessages, NameTheEntriesAndNotTheArithmetic)
@@ -101,6 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
             "KiCadSwellInMm",
             withSwell(job(Family::Qfp, true, entries("48", "10", "2", "0.5", "0.3"), true), "1000"),
             {"\"Swell Masc. Solda\" (1000 mm)"},
+            true},
+        MessageCase{
+            "KiCadExposedPadUnderHalfANanometre",
+            withExposedPad(job(Family::Soj, false, entries("8", "4.4", "1.5", "1.27", "0.6"), true),
+                           "2", "0.0000004"),
+            {"\"Pad exposto L\" (0.0000004 mm)", "tamanho zero no footprint KiCad"},
             true},
         MessageCase{"PadWidth",
                     job(Family::Soj, false, entries("24", "200", "80", "50", "40000")),
