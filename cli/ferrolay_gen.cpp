@@ -77,7 +77,11 @@ std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r, std::ostrea
     ipc::CalculatorInputs in;
     if (c.leadSpan) {
         in.leadSpan = ipc::readSpan(*c.leadSpan, ipc::kLeadSpanField.caption);
-        in.terminalLength = ipc::readSpan(*c.leadLength, ipc::kTerminalLengthField.caption);
+        if (c.leadLength)
+            in.terminalLength = ipc::readSpan(*c.leadLength, ipc::kTerminalLengthField.caption);
+        if (c.innerSpan)
+            in.innerSpan = ipc::readSpan(*c.innerSpan, ipc::kInnerSpanField.caption);
+        in.finePitchFillets = c.finePitchFillets;
         in.leadWidth = ipc::readSpan(*c.leadWidth, ipc::kLeadWidthField.caption);
     } else {
         in.ballDiameter = ipc::readNumber(*c.ball, ipc::kBallField.caption);

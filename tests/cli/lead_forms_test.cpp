@@ -4,6 +4,7 @@
 #include "gen_call.h"
 
 #include <filesystem>
+#include <fstream>
 
 using namespace ferrolay;
 using ferrolay::test::GenResult;
@@ -55,6 +56,38 @@ TEST(GenLeadForms, TheFormChoosesTheFilletTable)
     pulled[9] = "pullback";
     EXPECT_EQ(gen(with(pulled, {"--pullback", "0.1", "--show-entries"})).out,
               "A=3.375 B=0.575 C=0.5 D=0.35\n");
+}
+
+// KiCad's PLCC-44 and MSOP-8 lands, from the calls the library would need.
+TEST(GenLeadForms, TheInnerSpanAndTheFinePitchFilletsGiveKicadsLands)
+{
+    const std::vector<std::string> plcc = {"--family",
+                                           "qfp",
+                                           "--unit",
+                                           "mils",
+                                           "--n",
+                                           "44",
+                                           "--c",
+                                           "50",
+                                           "--lead-form",
+                                           "j-lead",
+                                           "--lead-span",
+                                           "685:695",
+                                           "--lead-inner-span",
+                                           "590:630",
+                                           "--lead-width",
+                                           "13:21",
+                                           "--show-entries"};
+    EXPECT_EQ(gen(plcc).out, "A=630 B=67 C=50 D=24\n");
+    const std::vector<std::string> msop
+        = {"--family",      "soj",     "--unit",       "mm",        "--n",           "8",
+           "--c",           "0.65",    "--lead-form",  "gull-wing", "--lead-span",   "4.65:5.15",
+           "--lead-length", "0.4:0.8", "--lead-width", "0.22:0.38", "--show-entries"};
+    EXPECT_EQ(gen(msop).out, "A=4.225 B=1.625 C=0.65 D=0.5\n");
+    EXPECT_EQ(gen(with(msop, {"--fine-pitch-fillets"})).out, "A=4.225 B=1.625 C=0.65 D=0.4\n");
+    const GenResult wide = gen(with(plcc, {"--lead-inner-span", "590:700"}));
+    EXPECT_EQ(wide.status, 1);
+    EXPECT_NE(wide.err.find("Vão interno S: o máximo"), std::string::npos) << wide.err;
 }
 
 TEST(GenLeadForms, TheExposedPadKeepsTheLeadsAtTheGap)
@@ -145,6 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
         Usage{{"--family", "bga", "--ball", "0.5", "--lead-form", "no-lead"},
               "--lead-form é de fileiras de pinos"},
         Usage{{"--lead-form", "no-lead"}, "a calculadora precisa de --lead-span"},
+        Usage{{"--lead-span", "1:2", "--lead-width", "0.1:0.2"},
+              "precisa de --lead-span, --lead-length (ou --lead-inner-span)"},
+        Usage{{"--family", "bga", "--ball", "0.5", "--fine-pitch-fillets"},
+              "são de fileiras de pinos; em bga e xbga use --ball"},
         Usage{{"--lead-form", "pullback", "--lead-span", "1:2", "--lead-length", "0.1:0.2",
                "--lead-width", "0.1:0.2"},
               "--lead-form pullback precisa de --pullback"},
@@ -186,4 +223,23 @@ TEST_F(GenExposedPad, TheLibraryNameCarriesThePackageWordAndThePad)
                  {"--lead-form", "gull-wing", "--package", "MSOP", "--body", "3.9x4.9",
                   "--kicad-lib", lib.c_str(), "-q"}));
     EXPECT_TRUE(fs::exists(dir / "Lib.pretty" / "MSOP-8_3.9x4.9mm_P1.27mm.kicad_mod"));
+}
+
+// The new calculator inputs are parts-file keys like every option.
+TEST_F(GenExposedPad, APartsFileTakesTheInnerSpanAndTheFinePitchFillets)
+{
+    std::ofstream(dir / "parts.yaml") << "parts:\n"
+                                         "  - name: MSOP\n    family: soj\n    unit: mm\n"
+                                         "    n: 8\n    c: 0.65\n    lead-form: gull-wing\n"
+                                         "    lead-span: 4.65:5.15\n    lead-inner-span: 2.6:3.6\n"
+                                         "    lead-width: 0.22:0.38\n"
+                                         "    fine-pitch-fillets: true\n";
+    const std::string lib = at("Lib.pretty");
+    auto r = gen({"--parts", at("parts.yaml"), "--kicad-lib", lib, "-q"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // G = 3.6 − 0.7 − √(1² + 0.1² + 0.05²) → 1.9; Z = 5.85; X = 0.4.
+    const std::string text = ferrolay::test::slurp(dir / "Lib.pretty" / "MSOP.kicad_mod");
+    EXPECT_NE(text.find("(pad \"1\" smd roundrect (at -1.9375 -0.975) (size 1.975 0.4)"),
+              std::string::npos)
+        << text;
 }
