@@ -129,6 +129,11 @@ void warn(std::ostream& err, const std::vector<Finding>& findings, const std::st
         err << kProgram << "aviso: " << (file.empty() ? "" : file + ": ") << f.message << '\n';
 }
 
+std::string packageWordOf(const GenRequest& r)
+{
+    return r.package ? *r.package : defaultPackageWord(r.job.family, r.calculator.leadForm);
+}
+
 KicadChoices kicadChoicesOf(const GenRequest& r)
 {
     KicadChoices c;
@@ -142,6 +147,8 @@ KicadChoices kicadChoicesOf(const GenRequest& r)
     c.datasheet = r.datasheet.value_or("");
     c.model = r.model.value_or("");
     c.paste = {r.pasteGrid, r.pasteCoverage.value_or(kDefaultPasteCoverage)};
+    c.leadForm = r.calculator.leadForm;
+    c.package = packageWordOf(r);
     return c;
 }
 
@@ -151,9 +158,7 @@ std::string libraryFileOf(const GenRequest& r, const LibraryFootprint& f)
 {
     const std::string name = r.name
         ? *r.name
-        : libraryFootprintName(f.pattern.summary, f.body,
-                               r.package ? *r.package
-                                         : defaultPackageWord(r.job.family, r.calculator.leadForm),
+        : libraryFootprintName(f.pattern.summary, f.body, packageWordOf(r),
                                f.pattern.exposedPad ? &*f.pattern.exposedPad : nullptr);
     return (std::filesystem::path(*r.kicadLib) / (name + ".kicad_mod")).string();
 }
@@ -188,7 +193,8 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     if (r.output)
         planned.push_back({*r.output, "o arquivo .PCB", [&](Output& out) {
                                FootprintState s = choices;
-                               generate(s, read, out);
+                               generate(s, read, out,
+                                        pinNumbering(r.job.family, r.calculator.leadForm));
                            }});
     if (r.svg)
         planned.push_back({*r.svg, "a figura SVG", [&](Output& out) {

@@ -1,6 +1,9 @@
 #include "library_footprint.h"
 
+#include "package_name.h"
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -252,6 +255,31 @@ std::vector<Point> unionOutline(const std::vector<Box>& boxes)
     return out;
 }
 
+// A PLCC's pads take their JEDEC numbers; they stay where the layout put
+// them, in its order.
+void numberAsJedec(std::vector<LandPad>& pads)
+{
+    const int perRow = int(pads.size() / 4);
+    if (perRow == 0 || pads.size() % 4 != 0)
+        return;
+    for (std::size_t i = 0; i < pads.size(); ++i) {
+        LandPad& pad = pads[i];
+        const auto end = std::to_chars(pad.nameChars, pad.nameChars + sizeof pad.nameChars,
+                                       jedecNumber(int(i) + 1, perRow))
+                             .ptr;
+        pad.nameLength = static_cast<std::uint8_t>(end - pad.nameChars);
+    }
+}
+
+// Pin 1: the pad named so (A1 on a grid), else the first.
+const LandPad* pinOne(const std::vector<LandPad>& pads)
+{
+    for (const LandPad& pad : pads)
+        if (pad.name() == "1" || pad.name() == "A1")
+            return &pad;
+    return pads.empty() ? nullptr : &pads.front();
+}
+
 class Dresser {
 public:
     Dresser(LandPattern layout, const KicadChoices& choices) : choices_(choices)
@@ -260,7 +288,12 @@ public:
         const PatternSummary& s = f_.pattern.summary;
         grid_ = s.columns || s.rows || s.family == "BGA" || s.family == "XBGA";
         four_ = s.family == "QFP";
-        turnIpc_ = !grid_ && choices.orientation == KicadOrientation::Ipc;
+        // A PLCC's pin 1 is already at the top of the Tango frame.
+        const bool jedec
+            = four_ && !grid_ && pinNumbering(Family::Qfp, choices.leadForm) == PinNumbering::Jedec;
+        if (jedec)
+            numberAsJedec(f_.pattern.pads);
+        turnIpc_ = !grid_ && !jedec && choices.orientation == KicadOrientation::Ipc;
         angle_ = (s.turned ? 45.0 : 0.0) + (turnIpc_ ? 90.0 : 0.0);
     }
 
@@ -392,7 +425,8 @@ void Dresser::findBody()
 void Dresser::drawFab()
 {
     // Pin 1's corner: the one nearest pad 1.
-    const Point one = f_.pattern.pads.empty() ? Point{-1, -1} : f_.pattern.pads.front().centre;
+    const LandPad* first = pinOne(f_.pattern.pads);
+    const Point one = first ? first->centre : Point{-1, -1};
     double best = INFINITY;
     for (int sx : {-1, 1})
         for (int sy : {-1, 1}) {

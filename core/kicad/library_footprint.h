@@ -28,6 +28,10 @@ struct KicadChoices {
     std::string datasheet; // URL, ends the description
     std::string model;     // 3D model path
     PastePlan paste;       // the exposed pad's paste
+    // The part's own lead form (nothing: the family's) and the package word
+    // its description and tags begin with (empty: the family's name).
+    std::optional<ipc::LeadForm> leadForm;
+    std::string package;
 };
 
 struct FabText {

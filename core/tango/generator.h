@@ -2,6 +2,7 @@
 
 #include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
+#include "pin_numbering.h"
 #include "record_writer.h"
 
 namespace ferrolay {
@@ -10,7 +11,10 @@ namespace ferrolay {
 // tests can drive a single procedure as the run would.
 class Generator {
 public:
-    Generator(FootprintState& s, RecordWriter& w) : s_(s), w_(w) {}
+    Generator(FootprintState& s, RecordWriter& w, PinNumbering numbering = PinNumbering::Corner)
+        : s_(s), w_(w), numbering_(numbering)
+    {
+    }
 
     // The two or four rows of a pad-row footprint, each through Padplot.
     void padRows();
@@ -24,6 +28,7 @@ public:
 private:
     FootprintState& s_;
     RecordWriter& w_;
+    PinNumbering numbering_;
 };
 
 } // namespace ferrolay

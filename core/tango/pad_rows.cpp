@@ -118,11 +118,13 @@ void Generator::Padplot()
     if (end > kMaxRowPins || end < 0)
         checkRowPins(end);
     std::string name;
+    const bool jedec = numbering_ == PinNumbering::Jedec && s.qfp == 1 && s.N == 4 * end;
     for (s.pin = 1; s.pin <= end; s.pin = add16(s.pin, 1, "pin")) {
         xypcalc();
         const double px = s.X[s.pin];
         const double py = s.Y[s.pin];
-        const i16 number = add16(s.pin, s.pinbase, kPinCount);
+        const i16 corner = add16(s.pin, s.pinbase, kPinCount);
+        const i16 number = jedec ? static_cast<i16>(jedecNumber(corner, end)) : corner;
         name = num(number);
         // Outward across the row, from reach + 30 to reach + 50.
         auto tick = [&](double reach) {
@@ -132,9 +134,9 @@ void Generator::Padplot()
                     std::floor(px + (reach + 50) * s.uy), std::floor(py - (reach + 50) * s.ux));
         };
         auto marker = [&](double outX, double outY) {
-            if (s.pin != 1 || s.pinbase != 0)
+            if (jedec ? number != 1 : s.pin != 1 || s.pinbase != 0)
                 return;
-            const double mx = s.X[1] + outX * s.uy, my = s.Y[1] - outY * s.ux;
+            const double mx = s.X[s.pin] + outX * s.uy, my = s.Y[s.pin] - outY * s.ux;
             checkRowMarker(s, mx, my);
             i16 x = toInt16(std::floor(mx), kMarker);
             i16 y = toInt16(std::floor(my), kMarker);

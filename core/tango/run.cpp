@@ -153,7 +153,7 @@ void takeEntries(FootprintState& s, const EntryValues& e)
 
 } // namespace
 
-void generate(FootprintState& s, const EntryValues& e, Output& out)
+void generate(FootprintState& s, const EntryValues& e, Output& out, PinNumbering numbering)
 {
     takeEntries(s, e);
     const std::optional<ExposedPadSize> exposed = readExposedPad(s, e);
@@ -170,7 +170,7 @@ void generate(FootprintState& s, const EntryValues& e, Output& out)
     out.open();
     RecordWriter writer(out);
     writer.header();
-    Generator g(s, writer);
+    Generator g(s, writer, numbering);
     if (grid)
         g.bgaplot(e);
     else

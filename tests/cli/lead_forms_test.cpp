@@ -243,3 +243,51 @@ TEST_F(GenExposedPad, APartsFileTakesTheInnerSpanAndTheFinePitchFillets)
               std::string::npos)
         << text;
 }
+
+// A PLCC is numbered as JEDEC: pin 1 the middle of the top row, on
+// counter-clockwise, in the Tango file and the KiCad footprint alike, the
+// pin-1 mark above it. Even rows start just left of the middle.
+TEST_F(GenExposedPad, APlccIsNumberedFromTheMiddleOfTheTopRow)
+{
+    for (const char* n : {"44", "32"}) {
+        const std::string tango = at("plcc.pcb"), kicad = at("plcc.kicad_mod");
+        auto r = gen({"--family",
+                      "qfp",
+                      "--unit",
+                      "mils",
+                      "--n",
+                      n,
+                      "--c",
+                      "50",
+                      "--lead-form",
+                      "j-lead",
+                      "--lead-span",
+                      "685:695",
+                      "--lead-inner-span",
+                      "590:630",
+                      "--lead-width",
+                      "13:21",
+                      "-o",
+                      tango,
+                      "--kicad",
+                      kicad,
+                      "-q"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string pcb = ferrolay::test::slurp(tango);
+        const std::string mod = ferrolay::test::slurp(kicad);
+        if (std::string(n) == "44") {
+            EXPECT_NE(pcb.find("NP \"1\" 2000  2315 "), std::string::npos) << pcb;
+            EXPECT_NE(pcb.find("NP \"2\" 1950  2315 "), std::string::npos);
+            EXPECT_NE(pcb.find("NP \"7\" 1685  2250 "), std::string::npos);
+            EXPECT_NE(pcb.find("NP \"18\" 1750  1685 "), std::string::npos);
+            EXPECT_NE(pcb.find("ARC 10 270 360 20 8 2000  2398 "), std::string::npos);
+            EXPECT_NE(mod.find("(pad \"1\" smd roundrect (at 0 -8.001)"), std::string::npos);
+            EXPECT_NE(mod.find("(pad \"7\" smd roundrect (at -8.001 -6.35)"), std::string::npos);
+        } else {
+            // Eight a side: 1 at -0.5 pitch (x 1975), 2 one further left.
+            EXPECT_NE(pcb.find("NP \"1\" 1975  2315 "), std::string::npos) << pcb;
+            EXPECT_NE(pcb.find("NP \"2\" 1925  2315 "), std::string::npos);
+            EXPECT_NE(mod.find("(pad \"1\" smd roundrect (at -0.635 -8.001)"), std::string::npos);
+        }
+    }
+}
