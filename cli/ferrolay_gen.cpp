@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -184,7 +185,19 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     std::optional<KicadExport> kicad;
     std::string libraryFile;
     if (r.kicad || r.kicadLib) {
-        kicad = prepareKicadExport(choices, read, limits, kicadChoicesOf(r), !r.quiet || picture);
+        KicadChoices library = kicadChoicesOf(r);
+        if (std::isfinite(limits.minGapMm) && limits.minGapMm > 0)
+            library.minGap = limits.minGapMm;
+        kicad = prepareKicadExport(choices, read, limits, library, !r.quiet || picture);
+        if (const int cut = kicad->model.shortenedPads) {
+            Finding f;
+            f.kind = CheckKind::Library;
+            f.count = std::size_t(cut);
+            f.message = std::to_string(cut)
+                + " pads dos cantos foram encurtados na ponta interna para manter "
+                + plainReal(library.minGap) + " mm entre as fileiras vizinhas.";
+            kicad->findings.push_back(std::move(f));
+        }
         if (r.kicadLib)
             libraryFile = libraryFileOf(r, kicad->model);
     }

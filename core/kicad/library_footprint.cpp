@@ -280,6 +280,39 @@ const LandPad* pinOne(const std::vector<LandPad>& pads)
     return pads.empty() ? nullptr : &pads.front();
 }
 
+// Four rows of no-lead pads meet at the corners, where nothing else stops
+// their inner ends. Each pad keeps half the gap from its corner's diagonal
+// (its rounded corner nearest it), so pads of two rows keep the whole gap;
+// pads that reach nearer are cut back at their inner ends. Returns how many.
+int keepCornersApart(std::vector<LandPad>& pads, double gap)
+{
+    int cut = 0;
+    for (LandPad& pad : pads) {
+        const bool acrossX = std::abs(pad.centre.x) >= std::abs(pad.centre.y);
+        double& c = acrossX ? pad.centre.x : pad.centre.y;
+        double& length = acrossX ? pad.size.x : pad.size.y;
+        const double along = std::abs(acrossX ? pad.centre.y : pad.centre.x);
+        const double half = (acrossX ? pad.size.y : pad.size.x) / 2;
+        const double r = pad.shape == PadShape::RoundRect ? pad.cornerRadius : 0;
+        const double inner = std::abs(c) - length / 2, outer = std::abs(c) + length / 2;
+        const double least
+            = along + half - (2 - std::numbers::sqrt2) * r + gap / std::numbers::sqrt2;
+        if (inner >= least)
+            continue;
+        const double from = std::ceil(least * 1e3 - 1e-6) / 1e3;
+        if (outer - from < 2 * r || outer - from <= 0)
+            continue; // nothing left to cut to: the checks tell of the short
+        const double sign = c < 0 ? -1 : 1;
+        length = outer - from;
+        c = sign * (outer + from) / 2;
+        if (pad.shape == PadShape::RoundRect)
+            pad.cornerRadius
+                = std::min(kRoundRectRatio * std::min(pad.size.x, pad.size.y), kMaxCornerRadius);
+        ++cut;
+    }
+    return cut;
+}
+
 class Dresser {
 public:
     Dresser(LandPattern layout, const KicadChoices& choices) : choices_(choices)
@@ -653,6 +686,10 @@ LibraryFootprint Dresser::build()
     f_.model = choices_.model;
     findBody(); // from the pads as the layout has them
     turnPads();
+    const auto form = choices_.leadForm;
+    if (four_ && !grid_ && !f_.pattern.summary.turned
+        && (form == ipc::LeadForm::NoLead || form == ipc::LeadForm::PullBack))
+        f_.shortenedPads = keepCornersApart(f_.pattern.pads, choices_.minGap);
     index_.build(f_.pattern.pads);
     drawFab();
     drawSilk();

@@ -32,6 +32,8 @@ struct KicadChoices {
     // its description and tags begin with (empty: the family's name).
     std::optional<ipc::LeadForm> leadForm;
     std::string package;
+    // No-lead corners are shortened to keep this much copper between rows.
+    double minGap = 0.2;
 };
 
 struct FabText {
@@ -52,6 +54,7 @@ struct LibraryFootprint {
     bool rows = false;        // pad rows rather than a grid
     double rowSpan = 0;       // rows: from the outer end of one row's pads to the other's
     double silkClearance = 0; // the nearest silk comes to copper
+    int shortenedPads = 0;    // no-lead corner pads cut back at their inner ends
     std::string datasheet, model;
 };
 
