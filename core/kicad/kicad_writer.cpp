@@ -109,35 +109,36 @@ void checkText(std::string_view what, std::string_view text)
                            + "\" tem um caractere de controle, que o arquivo do KiCad não guarda.");
 }
 
+// As KiCad's library generator describes a part, in English beside KiCad's
+// own footprints: "SOIC, 8 Pin (URL), ..., generated with ...".
 std::string description(const LibraryFootprint& f)
 {
     const PatternSummary& s = f.pattern.summary;
-    const char* unit = s.millimetres ? " mm" : " mils";
-    std::string d = s.family + ", ";
-    if (s.columns || s.rows)
-        d += std::to_string(s.columns) + " x " + std::to_string(s.rows) + ", "
-            + std::to_string(s.count) + " esferas";
-    else
-        d += std::to_string(s.count) + " pinos";
-    d += ", passo ";
-    appendNumber(d, s.pitch);
-    d += unit;
-    d += ", pad ";
-    appendNumber(d, s.length);
-    if (!(s.columns || s.rows)) {
-        d += " x ";
-        appendNumber(d, s.width);
-    }
-    d += unit;
-    d += s.turned ? ", 45 graus" : ", 0 graus";
-    d += f.bodyEstimated ? ", corpo estimado " : ", corpo ";
-    appendNumber(d, std::round(f.body.width * 1000) / 1000);
-    d += " x ";
-    appendNumber(d, std::round(f.body.length * 1000) / 1000);
-    d += " mm";
+    const bool grid = s.columns || s.rows;
+    std::string d = f.package + ", " + std::to_string(s.count) + (grid ? " Ball" : " Pin");
+    auto mm = [&](double v) { appendNumber(d, std::round(v * 1000) / 1000); };
+    auto pair = [&](double a, double b) {
+        mm(a);
+        d += 'x';
+        mm(b);
+        d += "mm";
+    };
     if (!f.datasheet.empty())
-        d += ", " + f.datasheet;
-    return d;
+        d += " (" + f.datasheet + ")";
+    if (grid)
+        d += ", " + std::to_string(s.columns) + "x" + std::to_string(s.rows) + " Layout";
+    d += f.bodyEstimated ? ", estimated " : ", ";
+    pair(f.body.width, f.body.length);
+    d += " body, ";
+    mm(s.pitch * (s.millimetres ? 1.0 : kMmPerMil));
+    d += "mm pitch";
+    if (const auto& ep = f.pattern.exposedPad) {
+        d += ", exposed pad ";
+        pair(ep->sx, ep->sy);
+    }
+    if (s.turned)
+        d += grid ? ", grid at 45 degrees" : ", rows at 45 degrees";
+    return d + ", generated with Ferrolay " + kShortVersion;
 }
 
 void appendStroke(std::string& out, double width)
@@ -302,7 +303,7 @@ void writeKicadFootprint(const LibraryFootprint& f, std::string_view footprintNa
     t += "\")\n  (layer \"F.Cu\")\n  (descr ";
     appendQuoted(t, description(f));
     t += ")\n  (tags ";
-    appendQuoted(t, p.summary.family);
+    appendQuoted(t, f.tags);
     t += ")\n";
     appendProperty(t, "Reference", "REF**", p.referencePlace, "F.SilkS");
     appendProperty(t, "Value", footprintName, p.valuePlace, "F.Fab");

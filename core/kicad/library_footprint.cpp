@@ -334,6 +334,7 @@ public:
 
 private:
     void turnPads();
+    void nameThePackage();
     struct RowReach {
         double across = 0, along = 0, halfAcross = 0, halfAlong = 0;
     };
@@ -389,6 +390,18 @@ void Dresser::turnPads()
             l.start = turn(l.start, 90);
             l.end = turn(l.end, 90);
         }
+}
+
+void Dresser::nameThePackage()
+{
+    const PatternSummary& s = f_.pattern.summary;
+    const Family family = !grid_ ? (four_ ? Family::Qfp : Family::Soj)
+        : s.family == "XBGA"     ? Family::Xbga
+                                 : Family::Bga;
+    f_.package = choices_.package.empty() ? defaultPackageWord(family, choices_.leadForm)
+                                          : choices_.package;
+    const double pitchMm = s.pitch * (s.millimetres ? 1.0 : kMmPerMil);
+    f_.tags = packageTags(family, choices_.leadForm, f_.package, s.count, pitchMm);
 }
 
 // The body in its own frame: the rows' frame before any turn, x along the
@@ -684,6 +697,7 @@ LibraryFootprint Dresser::build()
 {
     f_.datasheet = choices_.datasheet;
     f_.model = choices_.model;
+    nameThePackage();
     findBody(); // from the pads as the layout has them
     turnPads();
     const auto form = choices_.leadForm;

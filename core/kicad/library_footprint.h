@@ -56,6 +56,8 @@ struct LibraryFootprint {
     double silkClearance = 0; // the nearest silk comes to copper
     int shortenedPads = 0;    // no-lead corner pads cut back at their inner ends
     std::string datasheet, model;
+    std::string package; // the word the description and tags begin with
+    std::string tags;    // as KiCad's library tags the package
 };
 
 inline constexpr double kSilkWidth = 0.12;
