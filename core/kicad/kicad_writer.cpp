@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace ferrolay {
@@ -176,8 +177,8 @@ void appendProperty(std::string& out, const char* key, std::string_view value, P
     appendEffects(out, 1);
 }
 
-void appendOutline(std::string& out, const std::vector<Point>& points, double width,
-                   const char* layer)
+void appendOutline(std::string& out, std::span<const Point> points, double width, const char* layer,
+                   bool filled = false)
 {
     out += "  (fp_poly (pts";
     for (const Point& p : points) {
@@ -186,7 +187,7 @@ void appendOutline(std::string& out, const std::vector<Point>& points, double wi
     }
     out += ')';
     appendStroke(out, width);
-    out += " (fill no) (layer \"";
+    out += filled ? " (fill yes) (layer \"" : " (fill no) (layer \"";
     out += layer;
     out += "\"))\n";
 }
@@ -317,13 +318,7 @@ void writeKicadFootprint(const LibraryFootprint& f, std::string_view footprintNa
         t += " (layer \"F.SilkS\"))\n";
         w.lineDone();
     }
-    const SilkCircle& m = p.pinOneMarker;
-    t += "  (fp_circle ";
-    appendPoint(t, "center", m.centre);
-    t += ' ';
-    appendPoint(t, "end", {m.centre.x + m.radius, m.centre.y});
-    appendStroke(t, m.width);
-    t += " (fill no) (layer \"F.SilkS\"))\n";
+    appendOutline(t, f.pinOneArrow, kSilkWidth, "F.SilkS", true);
     appendOutline(t, f.fabOutline, kFabWidth, "F.Fab");
     t += "  (fp_text user \"${REFERENCE}\" ";
     appendPoint(t, "at", f.fabReference.at);

@@ -14,8 +14,10 @@ namespace ferrolay {
 
 namespace {
 
-constexpr double kMarkRadius = 0.2;
-constexpr double kMarkStep = 0.05;
+// KiCad's library arrow: its length along the way it points and its base.
+constexpr double kArrowLength = 0.33;
+constexpr double kArrowBase = 0.48;
+constexpr double kMarkStep = 0.01;
 constexpr double kShortestSilk = 0.25; // shorter pieces are dust between pads
 constexpr double kDegree = std::numbers::pi / 180;
 
@@ -29,6 +31,9 @@ Point turn(Point p, double degrees)
 }
 
 Point plus(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
+
+// KiCad's library keeps its graphics on the 0.001 mm grid.
+Point onSilkGrid(Point p) { return {std::round(p.x * 1e3) / 1e3, std::round(p.y * 1e3) / 1e3}; }
 Point times(Point a, double k) { return {a.x * k, a.y * k}; }
 
 double onGrid(double v, bool up)
@@ -586,45 +591,60 @@ void Dresser::addSilk(Point a, Point b)
 
 void Dresser::drawSilk()
 {
-    // The layout's ticks beside every tenth pin stay; its outlines lie under
-    // the body and give way to one outside it.
-    std::vector<SilkLine> ticks;
-    for (const SilkLine& l : f_.pattern.lines)
-        if (l.width == kTickWidth)
-            ticks.push_back(l);
+    // The layout's outlines lie under the body and its ticks reach far
+    // beyond the courtyard: one outline outside the body takes their place.
     f_.pattern.lines.clear();
-    for (const SilkLine& t : ticks)
-        addSilk(t.start, t.end);
     const int order[5][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
     for (int k = 0; k < 4; ++k)
         addSilk(corner(order[k][0], order[k][1], kSilkOutsideBody),
                 corner(order[k + 1][0], order[k + 1][1], kSilkOutsideBody));
 }
 
-// Beyond pad 1's outer end for rows, off the body's corner for grids; moved
-// out until the copper rule holds.
+// KiCad's arrow, pointing at pin 1: beyond its pad's outer end for rows,
+// off the body's corner for grids; moved out until the copper rule holds
+// for the circle round it.
 void Dresser::placeMark()
 {
-    const double reach = kMarkRadius + kSilkWidth / 2;
-    Point at, dir;
-    if (grid_ || f_.pattern.pads.empty()) {
+    Point dir, at;
+    const LandPad* one = pinOne(f_.pattern.pads);
+    // The circle round the arrow is centred this far from its tip.
+    const double m
+        = (kArrowLength * kArrowLength + kArrowBase * kArrowBase / 4) / (2 * kArrowLength);
+    const double reach = m + kSilkWidth / 2;
+    if (grid_ || !one) {
         const Point c = corner(pinCorner_[0], pinCorner_[1], kSilkOutsideBody);
         const double n = std::hypot(c.x, c.y);
         dir = n > 0 ? times(c, 1 / n) : Point{-1, 0};
-        at = plus(c, times(dir, reach + kSilkWidth));
+        at = plus(c, times(dir, kSilkToCopper + reach));
     } else {
-        const LandPad& one = f_.pattern.pads.front();
         dir = turn({0, 1}, angle_);
+        if (four_) {
+            // The row pin 1 stands in: the side its centre lies furthest out to.
+            const double tilt = f_.pattern.summary.turned ? 45.0 : 0.0;
+            double best = -INFINITY;
+            for (const Point side : {Point{1, 0}, Point{-1, 0}, Point{0, 1}, Point{0, -1}}) {
+                const Point d = turn(side, tilt);
+                const double along = d.x * one->centre.x + d.y * one->centre.y;
+                if (along > best + 1e-9) {
+                    best = along;
+                    dir = d;
+                }
+            }
+        }
         double half = 0;
-        if (one.shape == PadShape::Oval)
-            half = one.size.x / 2;
+        if (one->shape == PadShape::Oval)
+            half = one->size.x / 2;
         else
-            half = std::abs(dir.x) > std::abs(dir.y) ? one.size.x / 2 : one.size.y / 2;
-        at = plus(one.centre, times(dir, half + kSilkToCopper + reach));
+            half = std::abs(dir.x) > std::abs(dir.y) ? one->size.x / 2 : one->size.y / 2;
+        at = plus(one->centre, times(dir, half + kSilkToCopper + reach));
     }
-    for (int k = 0; k < 400 && !clearOfCopper(at, reach); ++k)
+    for (int k = 0; k < 4000 && !clearOfCopper(at, reach); ++k)
         at = plus(at, times(dir, kMarkStep));
-    f_.pattern.pinOneMarker = {at, kMarkRadius, kSilkWidth};
+    const Point tip = plus(at, times(dir, -m)), base = plus(tip, times(dir, kArrowLength));
+    const Point side = times({-dir.y, dir.x}, kArrowBase / 2);
+    f_.pinOneArrow
+        = {onSilkGrid(tip), onSilkGrid(plus(base, side)), onSilkGrid(plus(base, times(side, -1)))};
+    f_.pattern.pinOneMarker = {at, m, kSilkWidth};
 }
 
 void Dresser::drawCourtyard()
@@ -707,6 +727,12 @@ LibraryFootprint Dresser::build()
     index_.build(f_.pattern.pads);
     drawFab();
     drawSilk();
+    for (SilkLine& l : f_.pattern.lines) {
+        l.start = onSilkGrid(l.start);
+        l.end = onSilkGrid(l.end);
+    }
+    for (Point& p : f_.fabOutline)
+        p = onSilkGrid(p);
     placeMark();
     drawCourtyard();
     placeTexts();

@@ -3,6 +3,7 @@
 #include "core/ipc/ipc7351.h"
 #include "land_pattern.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,7 +46,10 @@ struct FabText {
 // chosen orientation, silk kept clear of copper and outside the body, the
 // body on the fab layer and a courtyard around body and pads.
 struct LibraryFootprint {
-    LandPattern pattern;           // pads turned; lines and marker are the silk
+    LandPattern pattern; // pads turned; lines and marker are the silk
+    // KiCad's pin-1 mark: a filled arrow pointing at pin 1, tip first; the
+    // pattern's marker is the circle round it.
+    std::array<Point, 3> pinOneArrow{};
     std::vector<Point> fabOutline; // closed, pin 1's corner chamfered
     std::vector<Point> courtyard;  // closed, corners on the 0.01 mm grid
     FabText fabReference;
