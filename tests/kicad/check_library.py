@@ -190,21 +190,25 @@ def silk_conventions(f, name, fp, body, yard, silk):
     silk; pin 1 is KiCad's filled arrow, nearer pad 1 than any other pad;
     everything on the 0.001 mm grid and near the courtyard."""
     silk_within_courtyard(f, name, yard, silk)
-    bx0, bx1 = min(p[0] for p in body), max(p[0] for p in body)
-    by0, by1 = min(p[1] for p in body), max(p[1] for p in body)
+    def along_a_side(a, b):
+        """Both ends 0.11 mm outside one side of the body, on its line."""
+        for (x0, y0), (x1, y1) in zip(body, body[1:] + body[:1]):
+            n = ((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5
+            if n == 0:
+                continue
+            off = [((x1 - x0) * (p.y - y0) - (y1 - y0) * (p.x - x0)) / n for p in (a, b)]
+            if all(abs(abs(o) - pcbnew.FromMM(0.11)) <= 2000 for o in off) and off[0] * off[1] > 0:
+                return True
+        return False
+
     for g in silk:
         for x, y in silk_points(g):
             f.check(x % 1000 == 0 and y % 1000 == 0,
                     f"{name}: silk at ({x}, {y}) nm off the 0.001 mm grid")
-        if g.GetShape() != pcbnew.SHAPE_T_SEGMENT:
-            continue
-        a, b = g.GetStart(), g.GetEnd()
-        # Along a side of the outline: its ends share the side's x or y,
-        # outside the body.
-        on_side = (a.x == b.x and (a.x <= bx0 or a.x >= bx1)) \
-            or (a.y == b.y and (a.y <= by0 or a.y >= by1))
-        f.check(on_side, f"{name}: silk line ({a.x}, {a.y})-({b.x}, {b.y}) nm is no side of the "
-                f"outline (a tick?)")
+        if g.GetShape() == pcbnew.SHAPE_T_SEGMENT:
+            a, b = g.GetStart(), g.GetEnd()
+            f.check(along_a_side(a, b), f"{name}: silk line ({a.x}, {a.y})-({b.x}, {b.y}) nm "
+                    f"is no side of the outline (a tick?)")
     arrows = [g for g in silk if g.GetShape() == pcbnew.SHAPE_T_POLY and g.IsFilled()
               and len(points_of(g)) == 3]
     if not f.check(len(arrows) == 1 and not any(g.GetShape() == pcbnew.SHAPE_T_CIRCLE
@@ -277,22 +281,24 @@ def against_kicad(f, gen, folder, args, ours, theirs, library):
 
 
 # ferrolay-gen's calls for parts KiCad's library holds, with the package
-# word KiCad's name starts with.
+# word KiCad's name starts with. The PLCC's body in mils names it 16.586 mm,
+# hence its name; KiCad's QFN-24 with the 2.65 mm pad has 0.3 mm lands, which
+# a lead width of 0.25-0.30 gives (0.18-0.30 gives KiCad's other QFN-24s' 0.25).
 KICAD_PARTS = (
     (["--family", "qfp", "--unit", "mm", "--n", "100", "--c", "0.5", "--package", "LQFP",
-      "--lead-span", "15.8:16.2", "--lead-length", "0.45:0.75", "--lead-width", "0.17:0.27",
+      "--lead-span", "15.75:16.25", "--lead-length", "0.45:0.75", "--lead-width", "0.17:0.27",
       "--body", "14x14"],
      "LQFP-100_14x14mm_P0.5mm", "Package_QFP.pretty"),
     (["--family", "qfp", "--unit", "mils", "--n", "44", "--c", "50", "--lead-form", "j-lead",
       "--lead-span", "685:695", "--lead-inner-span", "590:630", "--lead-width", "13:21",
-      "--body", "653x653"],
+      "--body", "653x653", "--name", "PLCC-44_16.6x16.6mm_P1.27mm"],
      "PLCC-44_16.6x16.6mm_P1.27mm", "Package_LCC.pretty"),
     (["--family", "soj", "--unit", "mm", "--n", "8", "--c", "0.65", "--package", "MSOP",
       "--lead-form", "gull-wing", "--lead-span", "4.65:5.15", "--lead-length", "0.4:0.8",
       "--lead-width", "0.22:0.38", "--body", "3x3", "--fine-pitch-fillets"],
      "MSOP-8_3x3mm_P0.65mm", "Package_SO.pretty"),
     (["--family", "qfp", "--unit", "mm", "--n", "24", "--c", "0.5", "--lead-form", "no-lead",
-      "--lead-span", "3.9:4.1", "--lead-length", "0.3:0.5", "--lead-width", "0.18:0.30",
+      "--lead-span", "3.9:4.1", "--lead-length", "0.3:0.5", "--lead-width", "0.25:0.30",
       "--ep", "2.65x2.65", "--body", "4x4"],
      "QFN-24-1EP_4x4mm_P0.5mm_EP2.65x2.65mm", "Package_DFN_QFN.pretty"),
     (["--family", "bga", "--unit", "mm", "--n", "18", "--ny", "18", "--c", "0.8", "--d", "0.36",
