@@ -156,7 +156,7 @@ void appendEffects(std::string& out, double size)
     out += ' ';
     appendNumber(out, size);
     out += ") (thickness ";
-    appendNumber(out, std::round(size * 0.15 * 1000) / 1000);
+    appendNumber(out, std::round(size * 0.15 * 100) / 100); // KiCad's library: 0.75 → 0.11
     out += "))))\n";
 }
 
@@ -321,7 +321,15 @@ void writeKicadFootprint(const LibraryFootprint& f, std::string_view footprintNa
     appendOutline(t, f.pinOneArrow, kSilkWidth, "F.SilkS", true);
     appendOutline(t, f.fabOutline, kFabWidth, "F.Fab");
     t += "  (fp_text user \"${REFERENCE}\" ";
-    appendPoint(t, "at", f.fabReference.at);
+    t += "(at ";
+    appendNumber(t, f.fabReference.at.x);
+    t += ' ';
+    appendNumber(t, f.fabReference.at.y);
+    if (f.fabReference.angle != 0) {
+        t += ' ';
+        appendNumber(t, f.fabReference.angle);
+    }
+    t += ')';
     t += " (layer \"F.Fab\")";
     appendEffects(t, f.fabReference.size);
     appendOutline(t, f.courtyard, kCourtyardWidth, "F.CrtYd");

@@ -350,6 +350,7 @@ private:
     void placeMark();
     void drawCourtyard();
     void placeTexts();
+    FabText fabReferenceText() const;
     void addSilk(Point a, Point b);
     bool clearOfCopper(Point c, double reach) const;
 
@@ -692,6 +693,22 @@ void Dresser::drawCourtyard()
     f_.pattern.courtyard = {{all.x0, all.y0}, {all.x1, all.y1}};
 }
 
+// As KiCad's library sizes `${REFERENCE}`: 1 mm, smaller where the body
+// cannot hold it, turned along a body that is taller than wide and too
+// narrow for it; the text runs about four times its size.
+FabText Dresser::fabReferenceText() const
+{
+    constexpr double kLength = 4;
+    Box box;
+    for (const Point& p : f_.fabOutline)
+        box.add(p);
+    const double wide = box.x1 - box.x0, tall = box.y1 - box.y0;
+    const bool turned = wide < kLength && tall > wide;
+    const double along = turned ? tall : wide, across = turned ? wide : tall;
+    const double size = std::min({1.0, along / kLength, across});
+    return {{0, 0}, std::clamp(std::floor(size * 100 + 1e-9) / 100, 0.5, 1.0), turned ? 90.0 : 0.0};
+}
+
 void Dresser::placeTexts()
 {
     Box all;
@@ -709,8 +726,7 @@ void Dresser::placeTexts()
     for (const Point& p : f_.courtyard)
         yard.add(p);
     f_.pattern.valuePlace = {0, onGrid(yard.y1 + kAbove, true)};
-    const double shorter = std::min(f_.body.width, f_.body.length);
-    f_.fabReference = {{0, 0}, std::clamp(std::round(shorter / 4 * 100) / 100, 0.5, 1.0)};
+    f_.fabReference = fabReferenceText();
 }
 
 LibraryFootprint Dresser::build()

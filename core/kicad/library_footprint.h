@@ -40,6 +40,7 @@ struct KicadChoices {
 struct FabText {
     Point at;
     double size = 1;
+    double angle = 0; // degrees: 90 along a body taller than it is wide
 };
 
 // The footprint as KiCad's library draws it: the land pattern turned to the

@@ -99,7 +99,7 @@ def conventions(f, folder, name):
     fab_refs = [t for t in fp.GraphicalItems() if t.GetClass() == "PCB_TEXT"
                 and t.GetText() == "${REFERENCE}" and t.GetLayer() == pcbnew.F_Fab]
     f.check(len(fab_refs) == 1 and pcbnew.FromMM(0.5) <= fab_refs[0].GetTextSize().x <= pcbnew.FromMM(1)
-            and abs(fab_refs[0].GetTextThickness() - 0.15 * fab_refs[0].GetTextSize().x) <= 1000,
+            and abs(fab_refs[0].GetTextThickness() - 0.15 * fab_refs[0].GetTextSize().x) <= 5000,
             f"{name}: ${{REFERENCE}} on F.Fab")
     shapes = [g for g in fp.GraphicalItems() if g.GetClass() == "PCB_SHAPE"]
     widths = {pcbnew.F_SilkS: pcbnew.FromMM(0.12), pcbnew.F_Fab: pcbnew.FromMM(0.1),
