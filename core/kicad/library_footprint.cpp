@@ -327,11 +327,11 @@ public:
         grid_ = s.columns || s.rows || s.family == "BGA" || s.family == "XBGA";
         four_ = s.family == "QFP";
         // A PLCC's pin 1 is already at the top of the Tango frame.
-        const bool jedec
+        jedec_
             = four_ && !grid_ && pinNumbering(Family::Qfp, choices.leadForm) == PinNumbering::Jedec;
-        if (jedec)
+        if (jedec_)
             numberAsJedec(f_.pattern.pads);
-        turnIpc_ = !grid_ && !jedec && choices.orientation == KicadOrientation::Ipc;
+        turnIpc_ = !grid_ && !jedec_ && choices.orientation == KicadOrientation::Ipc;
         angle_ = (s.turned ? 45.0 : 0.0) + (turnIpc_ ? 90.0 : 0.0);
     }
 
@@ -351,6 +351,12 @@ private:
     void drawCourtyard();
     void placeTexts();
     FabText fabReferenceText() const;
+    double chamferSize() const
+    {
+        // A PLCC's own bevel, 0.045 in, as KiCad's library draws it.
+        return std::min(jedec_ ? 1.143 : 1.0, std::min(half_.x, half_.y) / 2);
+    }
+    void bevelCourtyard(double excess);
     void addSilk(Point a, Point b);
     bool clearOfCopper(Point c, double reach) const;
 
@@ -363,6 +369,7 @@ private:
     const KicadChoices& choices_;
     LibraryFootprint f_;
     bool grid_ = false, four_ = false, turnIpc_ = false;
+    bool jedec_ = false;   // a PLCC: numbered as JEDEC, its body's pin-1 corner bevelled
     double angle_ = 0;     // the Tango layout's unturned frame to the footprint's
     double bodyAngle_ = 0; // the body's own frame to the footprint's
     Point half_;           // the body's half sides in its own frame
@@ -490,7 +497,7 @@ void Dresser::drawFab()
                 pinCorner_[1] = sy;
             }
         }
-    const double chamfer = std::min(1.0, std::min(half_.x, half_.y) / 2);
+    const double chamfer = chamferSize();
     const int order[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     auto own = [&](int k) { return Point{order[k % 4][0] * half_.x, order[k % 4][1] * half_.y}; };
     for (int k = 0; k < 4; ++k) {
@@ -690,6 +697,8 @@ void Dresser::drawCourtyard()
     }
     if (f_.courtyard.empty())
         f_.courtyard = {{all.x0, all.y0}, {all.x1, all.y0}, {all.x1, all.y1}, {all.x0, all.y1}};
+    if (jedec_ && !f_.pattern.summary.turned)
+        bevelCourtyard(m);
     f_.pattern.courtyard = {{all.x0, all.y0}, {all.x1, all.y1}};
 }
 
@@ -707,6 +716,38 @@ FabText Dresser::fabReferenceText() const
     const double along = turned ? tall : wide, across = turned ? wide : tall;
     const double size = std::min({1.0, along / kLength, across});
     return {{0, 0}, std::clamp(std::floor(size * 100 + 1e-9) / 100, 0.5, 1.0), turned ? 90.0 : 0.0};
+}
+
+// The courtyard follows the body's bevelled pin-1 corner, grown by the
+// excess, as KiCad's PLCCs have it: the corner point gives way to two on
+// the 0.01 mm grid.
+void Dresser::bevelCourtyard(double excess)
+{
+    const double sx = pinCorner_[0], sy = pinCorner_[1];
+    const double k = half_.x + half_.y - chamferSize() + excess * std::numbers::sqrt2;
+    auto& yard = f_.courtyard;
+    // The body's corner: of the points towards pin 1, the one furthest out
+    // on both axes.
+    std::size_t i = yard.size();
+    double best = 0;
+    for (std::size_t j = 0; j < yard.size(); ++j) {
+        const Point v = yard[j];
+        const double out = std::min(v.x * sx, v.y * sy);
+        if (out > best) {
+            best = out;
+            i = j;
+        }
+    }
+    if (i == yard.size() || std::abs(yard[i].x) + std::abs(yard[i].y) <= k)
+        return;
+    const Point v = yard[i];
+    // On each of its sides, where the grown bevel meets it.
+    const Point onX = {v.x, sy * onGrid(k - std::abs(v.x), true)};
+    const Point onY = {sx * onGrid(k - std::abs(v.y), true), v.y};
+    const Point before = yard[(i + yard.size() - 1) % yard.size()];
+    const bool xFirst = std::abs(before.x - v.x) < 1e-9;
+    yard[i] = xFirst ? onX : onY;
+    yard.insert(yard.begin() + std::ptrdiff_t(i) + 1, xFirst ? onY : onX);
 }
 
 void Dresser::placeTexts()

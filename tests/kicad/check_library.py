@@ -255,28 +255,41 @@ def against_kicad(f, gen, folder, args, ours, theirs, library):
                 f"{ours} pad {number}: {a.x} x {a.y} nm, KiCad {b.x} x {b.y}")
 
     def yard(fp):
-        pts = []
+        """The courtyard's pieces as segments, however KiCad drew them."""
+        pieces = []
         for g in fp.GraphicalItems():
-            if g.GetLayer() == pcbnew.F_CrtYd and g.GetClass() == "PCB_SHAPE":
-                pts += points_of(g) or [(c.x, c.y) for c in g.GetRectCorners()] \
-                    if g.GetShape() in (pcbnew.SHAPE_T_POLY, pcbnew.SHAPE_T_RECT) \
-                    else [(g.GetStart().x, g.GetStart().y), (g.GetEnd().x, g.GetEnd().y)]
-        return set(pts)
+            if g.GetLayer() != pcbnew.F_CrtYd or g.GetClass() != "PCB_SHAPE":
+                continue
+            if g.GetShape() in (pcbnew.SHAPE_T_POLY, pcbnew.SHAPE_T_RECT):
+                pts = points_of(g) or [(c.x, c.y) for c in g.GetRectCorners()]
+                pieces += list(zip(pts, pts[1:] + pts[:1]))
+            else:
+                pieces.append(((g.GetStart().x, g.GetStart().y), (g.GetEnd().x, g.GetEnd().y)))
+        return pieces
+
+    def off(point, pieces):
+        x, y = point
+        best = float("inf")
+        for (x0, y0), (x1, y1) in pieces:
+            dx, dy = x1 - x0, y1 - y0
+            n = dx * dx + dy * dy
+            t = 0 if n == 0 else max(0, min(1, ((x - x0) * dx + (y - y0) * dy) / n))
+            best = min(best, max(abs(x0 + dx * t - x), abs(y0 + dy * t - y)))
+        return best
 
     a, b = yard(mine), yard(kicad)
-    # KiCad draws its courtyard in pieces: compare the corners each has.
+    # Every end of one outline lies on the other, to 0.01 mm.
     for one, other, what in ((a, b, "ours"), (b, a, "KiCad's")):
-        for x, y in one:
-            near = min(max(abs(x - u), abs(y - v)) for u, v in other)
-            f.check(near <= 10000, f"{ours}: {what} courtyard corner ({x}, {y}) nm has none "
-                    f"of the other within 0.01 mm")
+        for point in {p for piece in one for p in piece}:
+            f.check(off(point, other) <= 10000, f"{ours}: {what} courtyard point {point} nm is "
+                    f"not on the other's outline within 0.01 mm")
     with open(os.path.join(pretty, ours + ".kicad_mod")) as m:
         tags = re.search(r'\(tags "([^"]*)"\)', m.read()).group(1).split()
     f.check(kicad.GetKeywords().split()[0] in tags,
             f"{ours}: tags {tags} lack KiCad's {kicad.GetKeywords().split()[0]!r}")
     silk = [g for g in mine.GraphicalItems() if g.GetLayer() == pcbnew.F_SilkS
             and g.GetClass() == "PCB_SHAPE"]
-    silk_within_courtyard(f, ours, list(a), silk)
+    silk_within_courtyard(f, ours, [p for piece in a for p in piece], silk)
     paste_on_grid(f, ours, mine)
 
 
