@@ -130,6 +130,17 @@ void warn(std::ostream& err, const std::vector<Finding>& findings, const std::st
         err << kProgram << "aviso: " << (file.empty() ? "" : file + ": ") << f.message << '\n';
 }
 
+// What the part's lead form changes in the Tango file's rows.
+RowChoices rowChoicesOf(const GenRequest& r, const CheckLimits& limits)
+{
+    RowChoices c;
+    const auto form = r.calculator.leadForm;
+    c.numbering = pinNumbering(r.job.family, form);
+    if (form == ipc::LeadForm::NoLead || form == ipc::LeadForm::PullBack)
+        c.cornerGapMils = (std::isfinite(limits.minGapMm) ? limits.minGapMm : 0) / kMmPerMil;
+    return c;
+}
+
 std::string packageWordOf(const GenRequest& r)
 {
     return r.package ? *r.package : defaultPackageWord(r.job.family, r.calculator.leadForm);
@@ -206,8 +217,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     if (r.output)
         planned.push_back({*r.output, "o arquivo .PCB", [&](Output& out) {
                                FootprintState s = choices;
-                               generate(s, read, out,
-                                        pinNumbering(r.job.family, r.calculator.leadForm));
+                               generate(s, read, out, rowChoicesOf(r, limits));
                            }});
     if (r.svg)
         planned.push_back({*r.svg, "a figura SVG", [&](Output& out) {

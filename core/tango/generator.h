@@ -11,8 +11,8 @@ namespace ferrolay {
 // tests can drive a single procedure as the run would.
 class Generator {
 public:
-    Generator(FootprintState& s, RecordWriter& w, PinNumbering numbering = PinNumbering::Corner)
-        : s_(s), w_(w), numbering_(numbering)
+    Generator(FootprintState& s, RecordWriter& w, const RowChoices& choices = {})
+        : s_(s), w_(w), choices_(choices)
     {
     }
 
@@ -28,7 +28,7 @@ public:
 private:
     FootprintState& s_;
     RecordWriter& w_;
-    PinNumbering numbering_;
+    RowChoices choices_;
 };
 
 } // namespace ferrolay

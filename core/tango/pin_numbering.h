@@ -24,4 +24,12 @@ constexpr int jedecNumber(int number, int perRow)
 
 static_assert(jedecNumber(28, 11) == 1 && jedecNumber(34, 11) == 7 && jedecNumber(1, 11) == 18);
 
+// What the part's lead form changes in its pad rows.
+struct RowChoices {
+    PinNumbering numbering = PinNumbering::Corner;
+    // Four rows of no-lead pads at 0 degrees: the least copper, in mils,
+    // that the corner pads keep from the next row's (0: no such rule).
+    double cornerGapMils = 0;
+};
+
 } // namespace ferrolay

@@ -153,7 +153,7 @@ void takeEntries(FootprintState& s, const EntryValues& e)
 
 } // namespace
 
-void generate(FootprintState& s, const EntryValues& e, Output& out, PinNumbering numbering)
+void generate(FootprintState& s, const EntryValues& e, Output& out, const RowChoices& rows)
 {
     takeEntries(s, e);
     const std::optional<ExposedPadSize> exposed = readExposedPad(s, e);
@@ -170,7 +170,7 @@ void generate(FootprintState& s, const EntryValues& e, Output& out, PinNumbering
     out.open();
     RecordWriter writer(out);
     writer.header();
-    Generator g(s, writer, numbering);
+    Generator g(s, writer, rows);
     if (grid)
         g.bgaplot(e);
     else

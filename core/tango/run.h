@@ -10,8 +10,7 @@ namespace ferrolay {
 
 // One generation run: reads the entries into `s` and writes the footprint
 // to `out`. Throws RunError; `out` is then left uncommitted.
-void generate(FootprintState& s, const EntryValues& e, Output& out,
-              PinNumbering numbering = PinNumbering::Corner);
+void generate(FootprintState& s, const EntryValues& e, Output& out, const RowChoices& rows = {});
 void generate(FootprintState& s, const EntryTexts& e, Output& out);
 
 // The same to the file `s.filename`, which is replaced only on success.

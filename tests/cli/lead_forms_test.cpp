@@ -291,3 +291,25 @@ TEST_F(GenExposedPad, APlccIsNumberedFromTheMiddleOfTheTopRow)
         }
     }
 }
+
+// Four no-lead rows without an exposed pad: the corner pads are cut back
+// at their inner ends in the Tango file too, an even number of mils, so
+// they keep 0.2 mm (7.87 mils) from the next row; the others keep theirs.
+TEST_F(GenExposedPad, NoLeadCornerPadsAreShortenedInTheTangoFile)
+{
+    const std::string tango = at("qfn28.pcb");
+    auto r = gen({"--family", "qfp", "--unit", "mm", "--n", "28", "--c", "0.5", "--lead-form",
+                  "no-lead", "--lead-span", "3.9:4.1", "--lead-length", "0.3:0.5", "--lead-width",
+                  "0.17:0.25", "-o", tango, "-q"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string pcb = ferrolay::test::slurp(tango);
+    EXPECT_NE(pcb.find("PAD SQ 10  22 0 TL NP \"1\" 1940  1917 "), std::string::npos) << pcb;
+    EXPECT_NE(pcb.find("PAD SQ 10  34 0 TL NP \"2\" 1960  1923 "), std::string::npos);
+    EXPECT_NE(pcb.find("PAD SQ 22  10 0 TL NP \"28\" 1917  1940 "), std::string::npos);
+    // Without the form the pads are as typed.
+    r = gen({"--family", "qfp", "--unit", "mm", "--n", "28", "--c", "0.5", "--a", "3.875", "--b",
+             "0.875", "--d", "0.25", "-o", tango, "-q"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(ferrolay::test::slurp(tango).find("PAD SQ 10  34 0 TL NP \"1\" 1940  1923 "),
+              std::string::npos);
+}
