@@ -29,6 +29,27 @@ const std::vector<std::string> kQfn24
        "--c",           "0.5",     "--lead-form",  "no-lead",  "--lead-span", "3.9:4.1",
        "--lead-length", "0.3:0.5", "--lead-width", "0.18:0.30"};
 
+// KiCad's PLCC-44 from its datasheet's S, or the same rows with `n` pins.
+std::vector<std::string> plccCall(const char* n)
+{
+    return {"--family",
+            "qfp",
+            "--unit",
+            "mils",
+            "--n",
+            n,
+            "--c",
+            "50",
+            "--lead-form",
+            "j-lead",
+            "--lead-span",
+            "685:695",
+            "--lead-inner-span",
+            "590:630",
+            "--lead-width",
+            "13:21"};
+}
+
 std::string lastLine(const std::string& text)
 {
     std::string t = text.substr(0, text.find_last_not_of("\r\n") + 1);
@@ -61,23 +82,7 @@ TEST(GenLeadForms, TheFormChoosesTheFilletTable)
 // KiCad's PLCC-44 and MSOP-8 lands, from the calls the library would need.
 TEST(GenLeadForms, TheInnerSpanAndTheFinePitchFilletsGiveKicadsLands)
 {
-    const std::vector<std::string> plcc = {"--family",
-                                           "qfp",
-                                           "--unit",
-                                           "mils",
-                                           "--n",
-                                           "44",
-                                           "--c",
-                                           "50",
-                                           "--lead-form",
-                                           "j-lead",
-                                           "--lead-span",
-                                           "685:695",
-                                           "--lead-inner-span",
-                                           "590:630",
-                                           "--lead-width",
-                                           "13:21",
-                                           "--show-entries"};
+    const std::vector<std::string> plcc = with(plccCall("44"), {"--show-entries"});
     EXPECT_EQ(gen(plcc).out, "A=630 B=67 C=50 D=24\n");
     const std::vector<std::string> msop
         = {"--family",      "soj",     "--unit",       "mm",        "--n",           "8",
@@ -251,27 +256,9 @@ TEST_F(GenExposedPad, APlccIsNumberedFromTheMiddleOfTheTopRow)
 {
     for (const char* n : {"44", "32"}) {
         const std::string tango = at("plcc.pcb"), kicad = at("plcc.kicad_mod");
-        auto r = gen({"--family",
-                      "qfp",
-                      "--unit",
-                      "mils",
-                      "--n",
-                      n,
-                      "--c",
-                      "50",
-                      "--lead-form",
-                      "j-lead",
-                      "--lead-span",
-                      "685:695",
-                      "--lead-inner-span",
-                      "590:630",
-                      "--lead-width",
-                      "13:21",
-                      "-o",
-                      tango,
-                      "--kicad",
-                      kicad,
-                      "-q"});
+        auto call = plccCall(n);
+        call.insert(call.end(), {"-o", tango, "--kicad", kicad, "-q"});
+        auto r = gen(call);
         ASSERT_EQ(r.status, 0) << r.err;
         const std::string pcb = ferrolay::test::slurp(tango);
         const std::string mod = ferrolay::test::slurp(kicad);
