@@ -71,8 +71,8 @@ def points_of(shape):
         if shape.GetShape() == pcbnew.SHAPE_T_POLY else None
 
 
-def conventions(f, folder, name):
-    path = os.path.join(folder, LIBRARY, name + ".kicad_mod")
+def conventions(f, folder, name, library=LIBRARY):
+    path = os.path.join(folder, library, name + ".kicad_mod")
     with open(path, "rb") as raw:
         data = raw.read()
     f.check(b"\r" not in data, f"{name}: not LF line ends")
@@ -89,7 +89,7 @@ def conventions(f, folder, name):
     f.check(descr and re.match(r"^[A-Za-z0-9-]+, \d+ (Pin|Ball)\b.*, generated with Ferrolay ",
                                descr.group(1)) is not None,
             f"{name}: descr {descr.group(1) if descr else None!r}")
-    fp = pcbnew.FootprintLoad(os.path.join(folder, LIBRARY), name)
+    fp = pcbnew.FootprintLoad(os.path.join(folder, library), name)
     f.check(fp.Value().GetText() == name and fp.Value().GetLayer() == pcbnew.F_Fab,
             f"{name}: Value is not the name on F.Fab")
     ref = fp.Reference()
@@ -132,7 +132,9 @@ def conventions(f, folder, name):
         elif p.GetShape() == pcbnew.PAD_SHAPE_CIRCLE:
             f.check(p.GetProperty() == pcbnew.PAD_PROP_BGA, f"{name} pad {p.GetNumber()}: no pad_prop_bga")
         else:
-            f.check(p.GetShape() == pcbnew.PAD_SHAPE_OVAL, f"{name}: a plain rectangle pad")
+            # An exposed pad is a rectangle, as KiCad's own.
+            f.check(p.GetShape() == pcbnew.PAD_SHAPE_OVAL or p.GetProperty() == pcbnew.PAD_PROP_HEATSINK,
+                    f"{name}: a plain rectangle pad")
     # Silk: 0.2 mm from every pad's copper, and never under the body.
     clearance = pcbnew.FromMM(0.2) - 1
     inner = shrunk(body, 1000)
@@ -231,6 +233,7 @@ def against_kicad(f, gen, folder, args, ours, theirs, library):
         return
     f.check(os.path.exists(os.path.join(pretty, ours + ".kicad_mod")),
             f"{ours}: not written ({os.listdir(pretty)})")
+    conventions(f, folder, ours, "L.pretty")
     mine = pcbnew.FootprintLoad(pretty, ours)
     kicad = pcbnew.FootprintLoad(os.path.join(KICAD_LIBRARY, library), theirs)
     if not f.check(mine is not None and kicad is not None, f"{ours}: cannot load"):
