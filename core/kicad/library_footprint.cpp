@@ -326,9 +326,10 @@ public:
         const PatternSummary& s = f_.pattern.summary;
         grid_ = s.columns || s.rows || s.family == "BGA" || s.family == "XBGA";
         four_ = s.family == "QFP";
-        // A PLCC's pin 1 is already at the top of the Tango frame.
-        jedec_
-            = four_ && !grid_ && pinNumbering(Family::Qfp, choices.leadForm) == PinNumbering::Jedec;
+        // A PLCC's pin 1 is already at the top of the Tango frame. As the
+        // Tango file, only when every row holds a quarter of N.
+        jedec_ = four_ && !grid_ && s.pinsRead == int(f_.pattern.pads.size())
+            && pinNumbering(Family::Qfp, choices.leadForm) == PinNumbering::Jedec;
         if (jedec_)
             numberAsJedec(f_.pattern.pads);
         turnIpc_ = !grid_ && !jedec_ && choices.orientation == KicadOrientation::Ipc;

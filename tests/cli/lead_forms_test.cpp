@@ -277,6 +277,15 @@ TEST_F(GenExposedPad, APlccIsNumberedFromTheMiddleOfTheTopRow)
             EXPECT_NE(mod.find("(pad \"1\" smd roundrect (at -0.635 -8.001)"), std::string::npos);
         }
     }
+    // A count the rows cannot share out stays numbered from the corner in
+    // both files, pin 1 the same land.
+    const std::string tango = at("plcc.pcb"), kicad = at("plcc.kicad_mod");
+    auto call = plccCall("42");
+    call.insert(call.end(), {"-o", tango, "--kicad", kicad, "-q"});
+    ASSERT_EQ(gen(call).status, 0);
+    EXPECT_NE(ferrolay::test::slurp(tango).find("NP \"1\" 1762  1685 "), std::string::npos);
+    EXPECT_NE(ferrolay::test::slurp(kicad).find("(pad \"1\" smd roundrect (at -8.001 -6.0325)"),
+              std::string::npos);
 }
 
 // Four no-lead rows without an exposed pad: the corner pads are cut back
