@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -83,7 +84,11 @@ std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r, std::ostrea
     ipc::CalculatorInputs in;
     if (c.leadSpan) {
         in.leadSpan = ipc::readSpan(*c.leadSpan, ipc::kLeadSpanField.caption);
-        in.terminalLength = ipc::readSpan(*c.leadLength, ipc::kTerminalLengthField.caption);
+        if (c.leadLength)
+            in.terminalLength = ipc::readSpan(*c.leadLength, ipc::kTerminalLengthField.caption);
+        if (c.innerSpan)
+            in.innerSpan = ipc::readSpan(*c.innerSpan, ipc::kInnerSpanField.caption);
+        in.finePitchFillets = c.finePitchFillets;
         in.leadWidth = ipc::readSpan(*c.leadWidth, ipc::kLeadWidthField.caption);
     } else {
         in.ballDiameter = ipc::readNumber(*c.ball, ipc::kBallField.caption);
@@ -131,6 +136,22 @@ void warn(std::ostream& err, const std::vector<Finding>& findings, const std::st
         err << kProgram << "aviso: " << (file.empty() ? "" : file + ": ") << f.message << '\n';
 }
 
+// What the part's lead form changes in the Tango file's rows.
+RowChoices rowChoicesOf(const GenRequest& r, const CheckLimits& limits)
+{
+    RowChoices c;
+    const auto form = r.calculator.leadForm;
+    c.numbering = pinNumbering(r.job.family, form);
+    if (form == ipc::LeadForm::NoLead || form == ipc::LeadForm::PullBack)
+        c.cornerGapMils = (std::isfinite(limits.minGapMm) ? limits.minGapMm : 0) / kMmPerMil;
+    return c;
+}
+
+std::string packageWordOf(const GenRequest& r)
+{
+    return r.package ? *r.package : defaultPackageWord(r.job.family, r.calculator.leadForm);
+}
+
 KicadChoices kicadChoicesOf(const GenRequest& r)
 {
     KicadChoices c;
@@ -144,6 +165,8 @@ KicadChoices kicadChoicesOf(const GenRequest& r)
     c.datasheet = r.datasheet.value_or("");
     c.model = r.model.value_or("");
     c.paste = {r.pasteGrid, r.pasteCoverage.value_or(kDefaultPasteCoverage)};
+    c.leadForm = r.calculator.leadForm;
+    c.package = packageWordOf(r);
     return c;
 }
 
@@ -191,9 +214,7 @@ std::string libraryFileOf(const GenRequest& r, const LibraryFootprint& f)
 {
     const std::string name = r.name
         ? *r.name
-        : libraryFootprintName(f.pattern.summary, f.body,
-                               r.package ? *r.package
-                                         : defaultPackageWord(r.job.family, r.calculator.leadForm),
+        : libraryFootprintName(f.pattern.summary, f.body, packageWordOf(r),
                                f.pattern.exposedPad ? &*f.pattern.exposedPad : nullptr);
     return (std::filesystem::path(*r.kicadLib) / (name + ".kicad_mod")).string();
 }
@@ -239,7 +260,19 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     std::optional<KicadExport> kicad;
     std::string libraryFile;
     if (r.kicad || r.kicadLib) {
-        kicad = prepareKicadExport(choices, read, limits, kicadChoicesOf(r), !r.quiet || picture);
+        KicadChoices library = kicadChoicesOf(r);
+        if (std::isfinite(limits.minGapMm) && limits.minGapMm > 0)
+            library.minGap = limits.minGapMm;
+        kicad = prepareKicadExport(choices, read, limits, library, !r.quiet || picture);
+        if (const int cut = kicad->model.shortenedPads) {
+            Finding f;
+            f.kind = CheckKind::Library;
+            f.count = std::size_t(cut);
+            f.message = std::to_string(cut)
+                + " pads dos cantos foram encurtados na ponta interna para manter "
+                + plainReal(library.minGap) + " mm entre as fileiras vizinhas.";
+            kicad->findings.push_back(std::move(f));
+        }
         if (r.kicadLib)
             libraryFile = libraryFileOf(r, kicad->model);
     }
@@ -258,7 +291,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     if (r.output)
         planned.push_back({*r.output, "o arquivo .PCB", [&](Output& out) {
                                FootprintState s = choices;
-                               generate(s, read, out);
+                               generate(s, read, out, rowChoicesOf(r, limits));
                            }});
     if (r.svg)
         planned.push_back({*r.svg, "a figura SVG", [&](Output& out) {

@@ -341,6 +341,12 @@ constexpr GenOption kOptions[] = {
      [](GenRequest& r, std::string_view v) { r.calculator.leadLength = v; }},
     {"--lead-width", nullptr, "MIN:MAX", "IPC-7351B: largura W do terminal", nullptr,
      [](GenRequest& r, std::string_view v) { r.calculator.leadWidth = v; }},
+    {"--lead-inner-span", nullptr, "MIN:MAX",
+     "IPC-7351B: vão interno S entre as pontas dos terminais (no lugar de --lead-length)", nullptr,
+     [](GenRequest& r, std::string_view v) { r.calculator.innerSpan = v; }},
+    {"--fine-pitch-fillets", nullptr, nullptr,
+     "IPC-7351B: filete lateral da tabela de passo ≤ 0.625 mm, como a biblioteca do KiCad", nullptr,
+     [](GenRequest& r, std::string_view) { r.calculator.finePitchFillets = true; }},
     {"--ball", nullptr, "D", "IPC-7351B: diâmetro nominal da esfera (bga, xbga)", nullptr,
      [](GenRequest& r, std::string_view v) { r.calculator.ball = v; }},
     {"--ball-kind", nullptr, "collapsible|non-collapsible", "IPC-7351B: tipo de esfera",
@@ -413,7 +419,8 @@ void checkBodyAgainstSpan(const GenRequest& r)
 void checkCalculatorUse(const GenRequest& r)
 {
     const auto& c = r.calculator;
-    const bool rows = c.leadSpan || c.leadLength || c.leadWidth || c.leadForm || c.pullback;
+    const bool rows = c.leadSpan || c.leadLength || c.leadWidth || c.leadForm || c.pullback
+        || c.innerSpan || c.finePitchFillets;
     const bool balls = c.ball || c.kindGiven;
     if (!rows && !balls && !c.fabTol && !c.placeTol && !c.densityGiven)
         return;
@@ -430,8 +437,9 @@ void checkCalculatorUse(const GenRequest& r)
             throw UsageError{"--lead-form é de fileiras de pinos: uma grade de esferas não tem "
                              "terminais"};
         if (rows)
-            throw UsageError{"--lead-span, --lead-length e --lead-width são de fileiras de "
-                             "pinos; em bga e xbga use --ball"};
+            throw UsageError{"--lead-span, --lead-length, --lead-inner-span, --lead-width e "
+                             "--fine-pitch-fillets são de fileiras de pinos; em bga e xbga use "
+                             "--ball"};
         if (!c.ball)
             throw UsageError{"para bga e xbga a calculadora precisa de --ball"};
         if (c.fabTol || c.placeTol)
@@ -441,8 +449,9 @@ void checkCalculatorUse(const GenRequest& r)
         if (balls)
             throw UsageError{"--ball e --ball-kind são de bga e xbga; em soj e qfp use "
                              "--lead-span, --lead-length e --lead-width"};
-        if (!c.leadSpan || !c.leadLength || !c.leadWidth)
-            throw UsageError{"a calculadora precisa de --lead-span, --lead-length e --lead-width"};
+        if (!c.leadSpan || !(c.leadLength || c.innerSpan) || !c.leadWidth)
+            throw UsageError{"a calculadora precisa de --lead-span, --lead-length (ou "
+                             "--lead-inner-span) e --lead-width"};
     }
 }
 

@@ -34,6 +34,8 @@ struct GenRequest {
     // take the place of --a, --b and --d.
     struct Calculator {
         std::optional<std::string> leadSpan, leadLength, leadWidth, ball, fabTol, placeTol;
+        std::optional<std::string> innerSpan;
+        bool finePitchFillets = false;
         std::optional<ipc::LeadForm> leadForm;
         std::optional<std::string> pullback;
         ipc::BallKind ballKind = ipc::BallKind::Collapsible;

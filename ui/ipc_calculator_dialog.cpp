@@ -43,6 +43,10 @@ constexpr const char* kExposedHelp
     = "Tamanho do pad exposto (térmico) na folha de dados, D2 × E2: W através das fileiras e L "
       "ao longo delas (x e y num QFP).\nA ilha é o maior tamanho; as ilhas dos terminais se "
       "afastam dela até o vão mínimo. Vazio: sem pad exposto.";
+constexpr const char* kInnerSpanHelp
+    = "S: o vão da folha de dados entre as pontas internas dos terminais (o \"S\" dos PLCC).\n"
+      "Quando dado, vale no lugar do comprimento T, com sua própria tolerância.\n"
+      "Vazio: S sai de L e T.";
 constexpr const char* kBodySizeHelp
     = "Tamanho do corpo na folha de dados, W × L: W através das fileiras e L ao longo delas "
       "(x e y num QFP e numa grade).\nVai para a exportação KiCad e para o nome da "
@@ -181,6 +185,29 @@ IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
         pg->addWidget(pullback_->edit, row, 1);
         pg->addWidget(unitLabel(), row, 3);
         ++row;
+        pg->addWidget(captionLabel(ipc::kInnerSpanField.caption, kInnerSpanHelp, part), row, 0);
+        for (int end = 0; end < 2; ++end) {
+            auto* e = new QLineEdit(part);
+            e->setObjectName(end ? QStringLiteral("innerSpanMax") : QStringLiteral("innerSpanMin"));
+            e->setAlignment(Qt::AlignRight);
+            e->setMaximumWidth(90);
+            e->setToolTip(qs(kInnerSpanHelp));
+            if (in.innerSpan)
+                e->setText(
+                    qs(ipc::inputText(end ? in.innerSpan->max : in.innerSpan->min, millimetres)));
+            connect(e, &QLineEdit::textChanged, this, &IpcCalculatorDialog::recalculate);
+            innerSpan_[end] = e;
+            pg->addWidget(e, row, 1 + end);
+        }
+        pg->addWidget(unitLabel(), row++, 3);
+        finePitch_ = new QCheckBox(QStringLiteral("filetes de passo fino"), part);
+        finePitch_->setObjectName(QStringLiteral("finePitchFillets"));
+        finePitch_->setToolTip(
+            QStringLiteral("Filete lateral da tabela de passo ≤ 0.625 mm também acima dele,\n"
+                           "como a biblioteca do KiCad faz em peças como o MSOP-8."));
+        finePitch_->setChecked(in.finePitchFillets);
+        connect(finePitch_, &QCheckBox::toggled, this, &IpcCalculatorDialog::recalculate);
+        pg->addWidget(finePitch_, row++, 1, 1, 3);
         const std::optional<ipc::Span> remembered[2] = {in.exposedPadW, in.exposedPadL};
         const char* sides[2] = {"W", "L"};
         for (int side = 0; side < 2; ++side, ++row) {
@@ -376,16 +403,24 @@ void IpcCalculatorDialog::leadFormChanged()
     recalculate();
 }
 
-std::optional<ipc::Span> IpcCalculatorDialog::exposedSpan(int side) const
+namespace {
+
+// A minimum and a maximum that may be left empty together.
+std::optional<ipc::Span> optionalSpan(QLineEdit* const (&ends)[2], const std::string& caption)
 {
-    const QString lo = exposed_[side][0]->text().trimmed(),
-                  hi = exposed_[side][1]->text().trimmed();
+    const QString lo = ends[0]->text().trimmed(), hi = ends[1]->text().trimmed();
     if (lo.isEmpty() && hi.isEmpty())
         return std::nullopt;
-    const std::string caption
-        = std::string(ipc::kExposedPadField.caption) + (side == 0 ? " W" : " L");
     return ipc::Span{ipc::readNumber(lo.toStdString(), caption),
                      ipc::readNumber(hi.toStdString(), caption)};
+}
+
+} // namespace
+
+std::optional<ipc::Span> IpcCalculatorDialog::exposedSpan(int side) const
+{
+    return optionalSpan(exposed_[side],
+                        std::string(ipc::kExposedPadField.caption) + (side == 0 ? " W" : " L"));
 }
 
 void IpcCalculatorDialog::addBody(QGridLayout* grid, int row, const ipc::CalculatorInputs& in)
@@ -440,6 +475,8 @@ ipc::CalculatorInputs IpcCalculatorDialog::typedInputs() const
             in.leadForm = form;
         if (form == ipc::LeadForm::PullBack)
             in.pullback = pullback_->value();
+        in.innerSpan = optionalSpan(innerSpan_, ipc::kInnerSpanField.caption);
+        in.finePitchFillets = finePitch_->isChecked();
         in.exposedPadW = exposedSpan(0);
         in.exposedPadL = exposedSpan(1);
     } else {

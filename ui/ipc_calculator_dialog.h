@@ -92,6 +92,8 @@ private:
     QLabel* spanCaption_ = nullptr;
     NumberBox* pullback_ = nullptr;
     QLineEdit* exposed_[2][2] = {};
+    QLineEdit* innerSpan_[2] = {}; // S, min and max: empty for none
+    QCheckBox* finePitch_ = nullptr;
     void leadFormChanged();
     std::optional<ipc::Span> exposedSpan(int side) const;
     QLineEdit* body_[2] = {}; // W, L

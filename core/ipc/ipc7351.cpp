@@ -104,8 +104,11 @@ Nanometres roundTo(long double v, Nanometres step)
     return v < 0 ? -n : n;
 }
 
-const FilletTable& filletTable(LeadForm form, Nanometres pitch)
+const FilletTable& filletTable(LeadForm form, Nanometres pitch, bool finePitch)
 {
+    // Every form's tables that split by pitch split at the same place.
+    if (finePitch)
+        pitch = std::min(pitch, kFilletTables[1].pitchUpTo);
     for (const FilletTable& t : kFilletTables)
         if (t.form == form && pitch > t.pitchAbove && pitch <= t.pitchUpTo)
             return t;
@@ -151,6 +154,42 @@ std::optional<Nanometres> exposedAcross(Family family, const CalculatorInputs& i
     return family == Family::Soj ? r.exposedW : std::max(r.exposedW, r.exposedL);
 }
 
+// G from a datasheet's S, used with its own tolerance and no pull-in.
+long double innerFromS(const CalculatorInputs& in, const SpanNm& L, const FilletGoals& J,
+                       Nanometres F, Nanometres P, bool mm)
+{
+    const SpanNm S = span(*in.innerSpan, kInnerSpanField, mm);
+    if (S.max >= L.max)
+        fail(kInnerSpanField.caption,
+             "o máximo (" + typed(in.innerSpan->max, mm)
+                 + ") não é menor que o máximo da largura total L: os terminais não teriam "
+                   "comprimento.");
+    return S.max - 2 * J.heel - rss({S.tolerance(), F, P});
+}
+
+// G from the terminal length: S derived from L and T, its tolerance in the
+// root-mean-square form, and the largest S that goes with it.
+long double innerFromT(const CalculatorInputs& in, const SpanNm& L, const FilletGoals& J,
+                       Nanometres F, Nanometres P, bool mm, LeadForm form)
+{
+    const SpanNm T = span(in.terminalLength, kTerminalLengthField, mm);
+    const Nanometres Smin = L.min - 2 * T.max;
+    const Nanometres Smax = L.max - 2 * T.min;
+    if (Smin <= 0)
+        fail(kTerminalLengthField.caption,
+             "o máximo (" + typed(in.terminalLength.max, mm)
+                 + (form == LeadForm::NoLead || form == LeadForm::PullBack
+                        ? ") é longo demais para o corpo D/E: D/E mínimo − 2 × T máximo = "
+                        : ") é longo demais para a largura total L: L mínimo − 2 × T máximo = ")
+                 + shown(Smin, mm) + " não deixa espaço entre as fileiras.");
+    const long double CS = Smax - Smin;
+    const long double CSrms = rss({L.tolerance(), T.tolerance(), T.tolerance()});
+    const long double SmaxRms = Smax - (CS - CSrms) / 2;
+    const long double sumS
+        = CSrms * CSrms + static_cast<long double>(F) * F + static_cast<long double>(P) * P;
+    return SmaxRms - 2 * J.heel - std::sqrt(sumS);
+}
+
 LandSizes padRows(Family family, const CalculatorInputs& in, Nanometres pitch, bool mm)
 {
     const LeadForm form = in.leadForm ? *in.leadForm : defaultLeadForm(family);
@@ -167,38 +206,21 @@ LandSizes padRows(Family family, const CalculatorInputs& in, Nanometres pitch, b
                  "o recuo (" + typed(*in.pullback, mm) + ") não deixa corpo: " + spanField.caption
                      + " mínimo − 2 × D = " + shown(L.min, mm) + ".");
     }
-    const SpanNm T = span(in.terminalLength, kTerminalLengthField, mm);
+    if (!in.innerSpan)
+        span(in.terminalLength, kTerminalLengthField, mm); // refused before W, as always
     const SpanNm W = span(in.leadWidth, kLeadWidthField, mm);
     const Nanometres F
         = tolerance(in.fabricationTolerance, kDefaultFabricationTolerance, kFabricationField, mm);
     const Nanometres P
         = tolerance(in.placementTolerance, kDefaultPlacementTolerance, kPlacementField, mm);
 
-    const Nanometres Smin = L.min - 2 * T.max;
-    const Nanometres Smax = L.max - 2 * T.min;
-    if (Smin <= 0)
-        fail(kTerminalLengthField.caption,
-             "o máximo (" + typed(in.terminalLength.max, mm)
-                 + (form == LeadForm::NoLead || form == LeadForm::PullBack
-                        ? ") é longo demais para o corpo D/E: D/E mínimo − 2 × T máximo = "
-                        : ") é longo demais para a largura total L: L mínimo − 2 × T máximo = ")
-                 + shown(Smin, mm) + " não deixa espaço entre as fileiras.");
-
     LandSizes r;
-    r.table = &filletTable(form, pitch);
+    r.table = &filletTable(form, pitch, in.finePitchFillets);
     const FilletGoals& J = r.table->goals[static_cast<std::size_t>(in.level)];
-
-    // The tolerance of S in its root-mean-square form, and the largest S
-    // that goes with it.
-    const long double CS = Smax - Smin;
-    const long double CSrms = rss({L.tolerance(), T.tolerance(), T.tolerance()});
-    const long double SmaxRms = Smax - (CS - CSrms) / 2;
-
     const long double Z = L.min + 2 * J.toe + rss({L.tolerance(), F, P});
-    const long double sumS
-        = CSrms * CSrms + static_cast<long double>(F) * F + static_cast<long double>(P) * P;
-    const long double G = SmaxRms - 2 * J.heel - std::sqrt(sumS);
     const long double X = W.min + 2 * J.side + rss({W.tolerance(), F, P});
+    const long double G
+        = in.innerSpan ? innerFromS(in, L, J, F, P, mm) : innerFromT(in, L, J, F, P, mm, form);
     r.Z = roundTo(Z, kRoundOff);
     r.G = roundTo(G, kRoundOff);
     r.X = roundTo(X, kRoundOff);
@@ -289,6 +311,8 @@ CalculatorInputs convertedInputs(const CalculatorInputs& in, bool fromMm, bool t
     CalculatorInputs out = in;
     out.leadSpan = cs(in.leadSpan);
     out.terminalLength = cs(in.terminalLength);
+    if (in.innerSpan)
+        out.innerSpan = cs(*in.innerSpan);
     out.leadWidth = cs(in.leadWidth);
     out.ballDiameter = c(in.ballDiameter);
     out.pitch = c(in.pitch);
@@ -565,6 +589,10 @@ std::string rememberedText(const CalculatorInputs& mm)
         out += std::string(" form=") + leadFormName(*mm.leadForm).name;
     if (mm.pullback)
         out += " pullback=" + plainReal(*mm.pullback);
+    if (mm.innerSpan)
+        out += " S=" + spanText(*mm.innerSpan);
+    if (mm.finePitchFillets)
+        out += " fine=1";
     if (mm.exposedPadW)
         out += " epW=" + spanText(*mm.exposedPadW);
     if (mm.exposedPadL)
@@ -622,6 +650,13 @@ CalculatorInputs readRemembered(std::string_view text, Family family)
         else if (key == "pullback") {
             if (auto n = plainNumber(value))
                 in.pullback = *n;
+        } else if (key == "S") {
+            Span sp{-1, -1};
+            spanOf(value, sp);
+            if (sp.min >= 0)
+                in.innerSpan = sp;
+        } else if (key == "fine") {
+            in.finePitchFillets = value == "1";
         } else if (key == "epW" || key == "epL") {
             Span sp{-1, -1};
             spanOf(value, sp);

@@ -206,8 +206,11 @@ struct Span {
 // millimetres for what the dialog remembers). Pad rows use the three
 // spans, grids the ball; both use the pitch.
 struct CalculatorInputs {
-    Span leadSpan;           // L: over the leads, tip to tip
-    Span terminalLength;     // T: the part of the lead that sits on the land
+    Span leadSpan;       // L: over the leads, tip to tip
+    Span terminalLength; // T: the part of the lead that sits on the land
+    // S: the datasheet's gap between the leads' inner ends; when given it
+    // wins over T, with its own tolerance.
+    std::optional<Span> innerSpan;
     Span leadWidth;          // W
     double ballDiameter = 0; // nominal
     BallKind ballKind = BallKind::Collapsible;
@@ -219,6 +222,9 @@ struct CalculatorInputs {
     std::optional<double> placementTolerance;
     // Nothing: the family's own form.
     std::optional<LeadForm> leadForm;
+    // The side fillet of the fine-pitch row for a gull-wing part above its
+    // pitch, as KiCad's library takes it for some parts.
+    bool finePitchFillets = false;
     std::optional<double> pullback; // D, from the body's edge to each lead's end
     // The exposed pad's land, whose side across the rows the leads' lands
     // keep clear by the gap (the larger side for four rows).
@@ -308,6 +314,7 @@ struct FieldName {
 };
 inline constexpr FieldName kLeadSpanField{"Largura total L", "--lead-span"};
 inline constexpr FieldName kTerminalLengthField{"Comprimento do terminal T", "--lead-length"};
+inline constexpr FieldName kInnerSpanField{"Vão interno S", "--lead-inner-span"};
 inline constexpr FieldName kLeadWidthField{"Largura do terminal W", "--lead-width"};
 inline constexpr FieldName kBallField{"Diâmetro da esfera", "--ball"};
 inline constexpr FieldName kPitchField{"Passo", "--c"};

@@ -6,6 +6,7 @@
 #include "core/record/record_meaning.h"
 #include "core/record/run_error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -53,6 +54,27 @@ std::optional<std::string> vanishingExposedPad(const FootprintState& s, const En
     return std::nullopt;
 }
 
+double pasteCornerRatio(const PasteAperture& a)
+{
+    return std::min(kPasteRoundness, kMaxPasteRadius / std::min(a.sx, a.sy));
+}
+
+void putPasteOnKicadGrid(ExposedPadLand& pad)
+{
+    double area = 0;
+    for (PasteAperture& a : pad.paste) {
+        // Whole nanometres first, so that 1.07 stays 1.07.
+        a.sx = std::floor(std::round(a.sx * 1e6) / 1e4) / 100;
+        a.sy = std::floor(std::round(a.sy * 1e6) / 1e4) / 100;
+        a.x = std::round(std::round(a.x * 1e6) / 1e3) / 1e3;
+        a.y = std::round(std::round(a.y * 1e6) / 1e3) / 1e3;
+        const double r = pasteCornerRatio(a) * std::min(a.sx, a.sy);
+        area += a.sx * a.sy - (4 - std::numbers::pi) * r * r;
+    }
+    if (pad.sx > 0 && pad.sy > 0)
+        pad.coverage = area / (pad.sx * pad.sy);
+}
+
 std::optional<ExposedPadLand> exposedPadLand(const FootprintState& s, const EntryValues& e,
                                              int pins)
 {
@@ -86,6 +108,7 @@ void planPaste(ExposedPadLand& pad, const PastePlan& plan)
             pad.paste.push_back(
                 {-pad.sx / 2 + (i + 0.5) * cellX, -pad.sy / 2 + (j + 0.5) * cellY, ax, ay});
     pad.coverage = nx * ny * roundedArea(ax, ay) / (pad.sx * pad.sy);
+    putPasteOnKicadGrid(pad);
 }
 
 void appendExposedPad(std::string& out, const ExposedPadLand& pad,
@@ -106,7 +129,7 @@ void appendExposedPad(std::string& out, const ExposedPadLand& pad,
         out += ") (size ";
         pair(a.sx, a.sy);
         out += ") (layers \"F.Paste\") (roundrect_rratio ";
-        number(out, kPasteRoundness);
+        number(out, std::round(pasteCornerRatio(a) * 1e6) / 1e6);
         out += "))\n";
     }
 }

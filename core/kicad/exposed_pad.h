@@ -48,8 +48,15 @@ std::optional<ExposedPadLand> exposedPadLand(const FootprintState& s, const Entr
 std::optional<std::string> vanishingExposedPad(const FootprintState& s, const EntryValues& e,
                                                bool tango, bool kicad);
 
-// Lays the apertures out again by `plan`.
+// Lays the apertures out again by `plan`, on KiCad's grid.
 void planPaste(ExposedPadLand& pad, const PastePlan& plan);
+
+// As KiCad's library sizes its apertures: sizes rounded down to 0.01 mm,
+// centres on the 0.001 mm grid, corners of 25 % of the shorter side but at
+// most 0.25 mm; the coverage becomes the one the apertures reach.
+inline constexpr double kMaxPasteRadius = 0.25;
+void putPasteOnKicadGrid(ExposedPadLand& pad);
+double pasteCornerRatio(const PasteAperture& a);
 
 // The pad and its apertures as KiCad footprint lines.
 void appendExposedPad(std::string& out, const ExposedPadLand& pad,

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace ferrolay {
@@ -109,35 +110,36 @@ void checkText(std::string_view what, std::string_view text)
                            + "\" tem um caractere de controle, que o arquivo do KiCad não guarda.");
 }
 
+// As KiCad's library generator describes a part, in English beside KiCad's
+// own footprints: "SOIC, 8 Pin (URL), ..., generated with ...".
 std::string description(const LibraryFootprint& f)
 {
     const PatternSummary& s = f.pattern.summary;
-    const char* unit = s.millimetres ? " mm" : " mils";
-    std::string d = s.family + ", ";
-    if (s.columns || s.rows)
-        d += std::to_string(s.columns) + " x " + std::to_string(s.rows) + ", "
-            + std::to_string(s.count) + " esferas";
-    else
-        d += std::to_string(s.count) + " pinos";
-    d += ", passo ";
-    appendNumber(d, s.pitch);
-    d += unit;
-    d += ", pad ";
-    appendNumber(d, s.length);
-    if (!(s.columns || s.rows)) {
-        d += " x ";
-        appendNumber(d, s.width);
-    }
-    d += unit;
-    d += s.turned ? ", 45 graus" : ", 0 graus";
-    d += f.bodyEstimated ? ", corpo estimado " : ", corpo ";
-    appendNumber(d, std::round(f.body.width * 1000) / 1000);
-    d += " x ";
-    appendNumber(d, std::round(f.body.length * 1000) / 1000);
-    d += " mm";
+    const bool grid = s.columns || s.rows;
+    std::string d = f.package + ", " + std::to_string(s.count) + (grid ? " Ball" : " Pin");
+    auto mm = [&](double v) { appendNumber(d, std::round(v * 1000) / 1000); };
+    auto pair = [&](double a, double b) {
+        mm(a);
+        d += 'x';
+        mm(b);
+        d += "mm";
+    };
     if (!f.datasheet.empty())
-        d += ", " + f.datasheet;
-    return d;
+        d += " (" + f.datasheet + ")";
+    if (grid)
+        d += ", " + std::to_string(s.columns) + "x" + std::to_string(s.rows) + " Layout";
+    d += f.bodyEstimated ? ", estimated " : ", ";
+    pair(f.body.width, f.body.length);
+    d += " body, ";
+    mm(s.pitch * (s.millimetres ? 1.0 : kMmPerMil));
+    d += "mm pitch";
+    if (const auto& ep = f.pattern.exposedPad) {
+        d += ", exposed pad ";
+        pair(ep->sx, ep->sy);
+    }
+    if (s.turned)
+        d += grid ? ", grid at 45 degrees" : ", rows at 45 degrees";
+    return d + ", generated with Ferrolay " + kShortVersion;
 }
 
 void appendStroke(std::string& out, double width)
@@ -154,7 +156,7 @@ void appendEffects(std::string& out, double size)
     out += ' ';
     appendNumber(out, size);
     out += ") (thickness ";
-    appendNumber(out, std::round(size * 0.15 * 1000) / 1000);
+    appendNumber(out, std::round(size * 0.15 * 100) / 100); // KiCad's library: 0.75 → 0.11
     out += "))))\n";
 }
 
@@ -175,8 +177,8 @@ void appendProperty(std::string& out, const char* key, std::string_view value, P
     appendEffects(out, 1);
 }
 
-void appendOutline(std::string& out, const std::vector<Point>& points, double width,
-                   const char* layer)
+void appendOutline(std::string& out, std::span<const Point> points, double width, const char* layer,
+                   bool filled = false)
 {
     out += "  (fp_poly (pts";
     for (const Point& p : points) {
@@ -185,7 +187,7 @@ void appendOutline(std::string& out, const std::vector<Point>& points, double wi
     }
     out += ')';
     appendStroke(out, width);
-    out += " (fill no) (layer \"";
+    out += filled ? " (fill yes) (layer \"" : " (fill no) (layer \"";
     out += layer;
     out += "\"))\n";
 }
@@ -302,7 +304,7 @@ void writeKicadFootprint(const LibraryFootprint& f, std::string_view footprintNa
     t += "\")\n  (layer \"F.Cu\")\n  (descr ";
     appendQuoted(t, description(f));
     t += ")\n  (tags ";
-    appendQuoted(t, p.summary.family);
+    appendQuoted(t, f.tags);
     t += ")\n";
     appendProperty(t, "Reference", "REF**", p.referencePlace, "F.SilkS");
     appendProperty(t, "Value", footprintName, p.valuePlace, "F.Fab");
@@ -316,16 +318,18 @@ void writeKicadFootprint(const LibraryFootprint& f, std::string_view footprintNa
         t += " (layer \"F.SilkS\"))\n";
         w.lineDone();
     }
-    const SilkCircle& m = p.pinOneMarker;
-    t += "  (fp_circle ";
-    appendPoint(t, "center", m.centre);
-    t += ' ';
-    appendPoint(t, "end", {m.centre.x + m.radius, m.centre.y});
-    appendStroke(t, m.width);
-    t += " (fill no) (layer \"F.SilkS\"))\n";
+    appendOutline(t, f.pinOneArrow, kSilkWidth, "F.SilkS", true);
     appendOutline(t, f.fabOutline, kFabWidth, "F.Fab");
     t += "  (fp_text user \"${REFERENCE}\" ";
-    appendPoint(t, "at", f.fabReference.at);
+    t += "(at ";
+    appendNumber(t, f.fabReference.at.x);
+    t += ' ';
+    appendNumber(t, f.fabReference.at.y);
+    if (f.fabReference.angle != 0) {
+        t += ' ';
+        appendNumber(t, f.fabReference.angle);
+    }
+    t += ')';
     t += " (layer \"F.Fab\")";
     appendEffects(t, f.fabReference.size);
     appendOutline(t, f.courtyard, kCourtyardWidth, "F.CrtYd");

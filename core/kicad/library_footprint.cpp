@@ -1,6 +1,9 @@
 #include "library_footprint.h"
 
+#include "package_name.h"
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -11,8 +14,10 @@ namespace ferrolay {
 
 namespace {
 
-constexpr double kMarkRadius = 0.2;
-constexpr double kMarkStep = 0.05;
+// KiCad's library arrow: its length along the way it points and its base.
+constexpr double kArrowLength = 0.33;
+constexpr double kArrowBase = 0.48;
+constexpr double kMarkStep = 0.01;
 constexpr double kShortestSilk = 0.25; // shorter pieces are dust between pads
 constexpr double kDegree = std::numbers::pi / 180;
 
@@ -26,6 +31,9 @@ Point turn(Point p, double degrees)
 }
 
 Point plus(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
+
+// KiCad's library keeps its graphics on the 0.001 mm grid.
+Point onSilkGrid(Point p) { return {std::round(p.x * 1e3) / 1e3, std::round(p.y * 1e3) / 1e3}; }
 Point times(Point a, double k) { return {a.x * k, a.y * k}; }
 
 double onGrid(double v, bool up)
@@ -294,6 +302,64 @@ std::vector<Point> unionOutline(const std::vector<Box>& boxes)
     return out;
 }
 
+// A PLCC's pads take their JEDEC numbers; they stay where the layout put
+// them, in its order.
+void numberAsJedec(std::vector<LandPad>& pads)
+{
+    const int perRow = int(pads.size() / 4);
+    if (perRow == 0 || pads.size() % 4 != 0)
+        return;
+    for (std::size_t i = 0; i < pads.size(); ++i) {
+        LandPad& pad = pads[i];
+        const auto end = std::to_chars(pad.nameChars, pad.nameChars + sizeof pad.nameChars,
+                                       jedecNumber(int(i) + 1, perRow))
+                             .ptr;
+        pad.nameLength = static_cast<std::uint8_t>(end - pad.nameChars);
+    }
+}
+
+// Pin 1: the pad named so (A1 on a grid), else the first.
+const LandPad* pinOne(const std::vector<LandPad>& pads)
+{
+    for (const LandPad& pad : pads)
+        if (pad.name() == "1" || pad.name() == "A1")
+            return &pad;
+    return pads.empty() ? nullptr : &pads.front();
+}
+
+// Four rows of no-lead pads meet at the corners, where nothing else stops
+// their inner ends. Each pad keeps half the gap from its corner's diagonal
+// (its rounded corner nearest it), so pads of two rows keep the whole gap;
+// pads that reach nearer are cut back at their inner ends. Returns how many.
+int keepCornersApart(std::vector<LandPad>& pads, double gap)
+{
+    int cut = 0;
+    for (LandPad& pad : pads) {
+        const bool acrossX = std::abs(pad.centre.x) >= std::abs(pad.centre.y);
+        double& c = acrossX ? pad.centre.x : pad.centre.y;
+        double& length = acrossX ? pad.size.x : pad.size.y;
+        const double along = std::abs(acrossX ? pad.centre.y : pad.centre.x);
+        const double half = (acrossX ? pad.size.y : pad.size.x) / 2;
+        const double r = pad.shape == PadShape::RoundRect ? pad.cornerRadius : 0;
+        const double inner = std::abs(c) - length / 2, outer = std::abs(c) + length / 2;
+        const double least
+            = along + half - (2 - std::numbers::sqrt2) * r + gap / std::numbers::sqrt2;
+        if (inner >= least)
+            continue;
+        const double from = std::ceil(least * 1e3 - 1e-6) / 1e3;
+        if (outer - from < 2 * r || outer - from <= 0)
+            continue; // nothing left to cut to: the checks tell of the short
+        const double sign = c < 0 ? -1 : 1;
+        length = outer - from;
+        c = sign * (outer + from) / 2;
+        if (pad.shape == PadShape::RoundRect)
+            pad.cornerRadius
+                = std::min(kRoundRectRatio * std::min(pad.size.x, pad.size.y), kMaxCornerRadius);
+        ++cut;
+    }
+    return cut;
+}
+
 class Dresser {
 public:
     Dresser(LandPattern layout, const KicadChoices& choices) : choices_(choices)
@@ -302,7 +368,13 @@ public:
         const PatternSummary& s = f_.pattern.summary;
         grid_ = s.columns || s.rows || s.family == "BGA" || s.family == "XBGA";
         four_ = s.family == "QFP";
-        turnIpc_ = !grid_ && choices.orientation == KicadOrientation::Ipc;
+        // A PLCC's pin 1 is already at the top of the Tango frame. As the
+        // Tango file, only when every row holds a quarter of N.
+        jedec_ = four_ && !grid_ && s.pinsRead == int(f_.pattern.pads.size())
+            && pinNumbering(Family::Qfp, choices.leadForm) == PinNumbering::Jedec;
+        if (jedec_)
+            numberAsJedec(f_.pattern.pads);
+        turnIpc_ = !grid_ && !jedec_ && choices.orientation == KicadOrientation::Ipc;
         angle_ = (s.turned ? 45.0 : 0.0) + (turnIpc_ ? 90.0 : 0.0);
     }
 
@@ -310,6 +382,7 @@ public:
 
 private:
     void turnPads();
+    void nameThePackage();
     struct RowReach {
         double across = 0, along = 0, halfAcross = 0, halfAlong = 0;
     };
@@ -320,6 +393,13 @@ private:
     void placeMark();
     void drawCourtyard();
     void placeTexts();
+    FabText fabReferenceText() const;
+    double chamferSize() const
+    {
+        // A PLCC's own bevel, 0.045 in, as KiCad's library draws it.
+        return std::min(jedec_ ? 1.143 : 1.0, std::min(half_.x, half_.y) / 2);
+    }
+    void bevelCourtyard(double excess);
     void addSilk(Point a, Point b);
     bool clearOfCopper(Point c, double reach) const;
 
@@ -332,6 +412,7 @@ private:
     const KicadChoices& choices_;
     LibraryFootprint f_;
     bool grid_ = false, four_ = false, turnIpc_ = false;
+    bool jedec_ = false;   // a PLCC: numbered as JEDEC, its body's pin-1 corner bevelled
     double angle_ = 0;     // the Tango layout's unturned frame to the footprint's
     double bodyAngle_ = 0; // the body's own frame to the footprint's
     Point half_;           // the body's half sides in its own frame
@@ -365,6 +446,18 @@ void Dresser::turnPads()
             l.start = turn(l.start, 90);
             l.end = turn(l.end, 90);
         }
+}
+
+void Dresser::nameThePackage()
+{
+    const PatternSummary& s = f_.pattern.summary;
+    const Family family = !grid_ ? (four_ ? Family::Qfp : Family::Soj)
+        : s.family == "XBGA"     ? Family::Xbga
+                                 : Family::Bga;
+    f_.package = choices_.package.empty() ? defaultPackageWord(family, choices_.leadForm)
+                                          : choices_.package;
+    const double pitchMm = s.pitch * (s.millimetres ? 1.0 : kMmPerMil);
+    f_.tags = packageTags(family, choices_.leadForm, f_.package, s.count, pitchMm);
 }
 
 // The body in its own frame: the rows' frame before any turn, x along the
@@ -434,7 +527,8 @@ void Dresser::findBody()
 void Dresser::drawFab()
 {
     // Pin 1's corner: the one nearest pad 1.
-    const Point one = f_.pattern.pads.empty() ? Point{-1, -1} : f_.pattern.pads.front().centre;
+    const LandPad* first = pinOne(f_.pattern.pads);
+    const Point one = first ? first->centre : Point{-1, -1};
     double best = INFINITY;
     for (int sx : {-1, 1})
         for (int sy : {-1, 1}) {
@@ -446,7 +540,7 @@ void Dresser::drawFab()
                 pinCorner_[1] = sy;
             }
         }
-    const double chamfer = std::min(1.0, std::min(half_.x, half_.y) / 2);
+    const double chamfer = chamferSize();
     const int order[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     auto own = [&](int k) { return Point{order[k % 4][0] * half_.x, order[k % 4][1] * half_.y}; };
     for (int k = 0; k < 4; ++k) {
@@ -554,45 +648,60 @@ void Dresser::addSilk(Point a, Point b)
 
 void Dresser::drawSilk()
 {
-    // The layout's ticks beside every tenth pin stay; its outlines lie under
-    // the body and give way to one outside it.
-    std::vector<SilkLine> ticks;
-    for (const SilkLine& l : f_.pattern.lines)
-        if (l.width == kTickWidth)
-            ticks.push_back(l);
+    // The layout's outlines lie under the body and its ticks reach far
+    // beyond the courtyard: one outline outside the body takes their place.
     f_.pattern.lines.clear();
-    for (const SilkLine& t : ticks)
-        addSilk(t.start, t.end);
     const int order[5][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
     for (int k = 0; k < 4; ++k)
         addSilk(corner(order[k][0], order[k][1], kSilkOutsideBody),
                 corner(order[k + 1][0], order[k + 1][1], kSilkOutsideBody));
 }
 
-// Beyond pad 1's outer end for rows, off the body's corner for grids; moved
-// out until the copper rule holds.
+// KiCad's arrow, pointing at pin 1: beyond its pad's outer end for rows,
+// off the body's corner for grids; moved out until the copper rule holds
+// for the circle round it.
 void Dresser::placeMark()
 {
-    const double reach = kMarkRadius + kSilkWidth / 2;
-    Point at, dir;
-    if (grid_ || f_.pattern.pads.empty()) {
+    Point dir, at;
+    const LandPad* one = pinOne(f_.pattern.pads);
+    // The circle round the arrow is centred this far from its tip.
+    const double m
+        = (kArrowLength * kArrowLength + kArrowBase * kArrowBase / 4) / (2 * kArrowLength);
+    const double reach = m + kSilkWidth / 2;
+    if (grid_ || !one) {
         const Point c = corner(pinCorner_[0], pinCorner_[1], kSilkOutsideBody);
         const double n = std::hypot(c.x, c.y);
         dir = n > 0 ? times(c, 1 / n) : Point{-1, 0};
-        at = plus(c, times(dir, reach + kSilkWidth));
+        at = plus(c, times(dir, kSilkToCopper + reach));
     } else {
-        const LandPad& one = f_.pattern.pads.front();
         dir = turn({0, 1}, angle_);
+        if (four_) {
+            // The row pin 1 stands in: the side its centre lies furthest out to.
+            const double tilt = f_.pattern.summary.turned ? 45.0 : 0.0;
+            double best = -INFINITY;
+            for (const Point side : {Point{1, 0}, Point{-1, 0}, Point{0, 1}, Point{0, -1}}) {
+                const Point d = turn(side, tilt);
+                const double along = d.x * one->centre.x + d.y * one->centre.y;
+                if (along > best + 1e-9) {
+                    best = along;
+                    dir = d;
+                }
+            }
+        }
         double half = 0;
-        if (one.shape == PadShape::Oval)
-            half = one.size.x / 2;
+        if (one->shape == PadShape::Oval)
+            half = one->size.x / 2;
         else
-            half = std::abs(dir.x) > std::abs(dir.y) ? one.size.x / 2 : one.size.y / 2;
-        at = plus(one.centre, times(dir, half + kSilkToCopper + reach));
+            half = std::abs(dir.x) > std::abs(dir.y) ? one->size.x / 2 : one->size.y / 2;
+        at = plus(one->centre, times(dir, half + kSilkToCopper + reach));
     }
-    for (int k = 0; k < 400 && !clearOfCopper(at, reach); ++k)
+    for (int k = 0; k < 4000 && !clearOfCopper(at, reach); ++k)
         at = plus(at, times(dir, kMarkStep));
-    f_.pattern.pinOneMarker = {at, kMarkRadius, kSilkWidth};
+    const Point tip = plus(at, times(dir, -m)), base = plus(tip, times(dir, kArrowLength));
+    const Point side = times({-dir.y, dir.x}, kArrowBase / 2);
+    f_.pinOneArrow
+        = {onSilkGrid(tip), onSilkGrid(plus(base, side)), onSilkGrid(plus(base, times(side, -1)))};
+    f_.pattern.pinOneMarker = {at, m, kSilkWidth};
 }
 
 void Dresser::drawCourtyard()
@@ -637,7 +746,57 @@ void Dresser::drawCourtyard()
     }
     if (f_.courtyard.empty())
         f_.courtyard = {{all.x0, all.y0}, {all.x1, all.y0}, {all.x1, all.y1}, {all.x0, all.y1}};
+    if (jedec_ && !f_.pattern.summary.turned)
+        bevelCourtyard(m);
     f_.pattern.courtyard = {{all.x0, all.y0}, {all.x1, all.y1}};
+}
+
+// As KiCad's library sizes `${REFERENCE}`: 1 mm, smaller where the body
+// cannot hold it, turned along a body that is taller than wide and too
+// narrow for it; the text runs about four times its size.
+FabText Dresser::fabReferenceText() const
+{
+    constexpr double kLength = 4;
+    Box box;
+    for (const Point& p : f_.fabOutline)
+        box.add(p);
+    const double wide = box.x1 - box.x0, tall = box.y1 - box.y0;
+    const bool turned = wide < kLength && tall > wide;
+    const double along = turned ? tall : wide, across = turned ? wide : tall;
+    const double size = std::min({1.0, along / kLength, across});
+    return {{0, 0}, std::clamp(std::floor(size * 100 + 1e-9) / 100, 0.5, 1.0), turned ? 90.0 : 0.0};
+}
+
+// The courtyard follows the body's bevelled pin-1 corner, grown by the
+// excess, as KiCad's PLCCs have it: the corner point gives way to two on
+// the 0.01 mm grid.
+void Dresser::bevelCourtyard(double excess)
+{
+    const double sx = pinCorner_[0], sy = pinCorner_[1];
+    const double k = half_.x + half_.y - chamferSize() + excess * std::numbers::sqrt2;
+    auto& yard = f_.courtyard;
+    // The body's corner: of the points towards pin 1, the one furthest out
+    // on both axes.
+    std::size_t i = yard.size();
+    double best = 0;
+    for (std::size_t j = 0; j < yard.size(); ++j) {
+        const Point v = yard[j];
+        const double out = std::min(v.x * sx, v.y * sy);
+        if (out > best) {
+            best = out;
+            i = j;
+        }
+    }
+    if (i == yard.size() || std::abs(yard[i].x) + std::abs(yard[i].y) <= k)
+        return;
+    const Point v = yard[i];
+    // On each of its sides, where the grown bevel meets it.
+    const Point onX = {v.x, sy * onGrid(k - std::abs(v.x), true)};
+    const Point onY = {sx * onGrid(k - std::abs(v.y), true), v.y};
+    const Point before = yard[(i + yard.size() - 1) % yard.size()];
+    const bool xFirst = std::abs(before.x - v.x) < 1e-9;
+    yard[i] = xFirst ? onX : onY;
+    yard.insert(yard.begin() + std::ptrdiff_t(i) + 1, xFirst ? onY : onX);
 }
 
 void Dresser::placeTexts()
@@ -657,19 +816,29 @@ void Dresser::placeTexts()
     for (const Point& p : f_.courtyard)
         yard.add(p);
     f_.pattern.valuePlace = {0, onGrid(yard.y1 + kAbove, true)};
-    const double shorter = std::min(f_.body.width, f_.body.length);
-    f_.fabReference = {{0, 0}, std::clamp(std::round(shorter / 4 * 100) / 100, 0.5, 1.0)};
+    f_.fabReference = fabReferenceText();
 }
 
 LibraryFootprint Dresser::build()
 {
     f_.datasheet = choices_.datasheet;
     f_.model = choices_.model;
+    nameThePackage();
     findBody(); // from the pads as the layout has them
     turnPads();
+    const auto form = choices_.leadForm;
+    if (four_ && !grid_ && !f_.pattern.summary.turned
+        && (form == ipc::LeadForm::NoLead || form == ipc::LeadForm::PullBack))
+        f_.shortenedPads = keepCornersApart(f_.pattern.pads, choices_.minGap);
     index_.build(f_.pattern.pads);
     drawFab();
     drawSilk();
+    for (SilkLine& l : f_.pattern.lines) {
+        l.start = onSilkGrid(l.start);
+        l.end = onSilkGrid(l.end);
+    }
+    for (Point& p : f_.fabOutline)
+        p = onSilkGrid(p);
     placeMark();
     drawCourtyard();
     placeTexts();

@@ -3,6 +3,7 @@
 #include "core/ipc/ipc7351.h"
 #include "land_pattern.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,18 +29,28 @@ struct KicadChoices {
     std::string datasheet; // URL, ends the description
     std::string model;     // 3D model path
     PastePlan paste;       // the exposed pad's paste
+    // The part's own lead form (nothing: the family's) and the package word
+    // its description and tags begin with (empty: the family's name).
+    std::optional<ipc::LeadForm> leadForm;
+    std::string package;
+    // No-lead corners are shortened to keep this much copper between rows.
+    double minGap = 0.2;
 };
 
 struct FabText {
     Point at;
     double size = 1;
+    double angle = 0; // degrees: 90 along a body taller than it is wide
 };
 
 // The footprint as KiCad's library draws it: the land pattern turned to the
 // chosen orientation, silk kept clear of copper and outside the body, the
 // body on the fab layer and a courtyard around body and pads.
 struct LibraryFootprint {
-    LandPattern pattern;           // pads turned; lines and marker are the silk
+    LandPattern pattern; // pads turned; lines and marker are the silk
+    // KiCad's pin-1 mark: a filled arrow pointing at pin 1, tip first; the
+    // pattern's marker is the circle round it.
+    std::array<Point, 3> pinOneArrow{};
     std::vector<Point> fabOutline; // closed, pin 1's corner chamfered
     std::vector<Point> courtyard;  // closed, corners on the 0.01 mm grid
     FabText fabReference;
@@ -48,7 +59,10 @@ struct LibraryFootprint {
     bool rows = false;        // pad rows rather than a grid
     double rowSpan = 0;       // rows: from the outer end of one row's pads to the other's
     double silkClearance = 0; // the nearest silk comes to copper
+    int shortenedPads = 0;    // no-lead corner pads cut back at their inner ends
     std::string datasheet, model;
+    std::string package; // the word the description and tags begin with
+    std::string tags;    // as KiCad's library tags the package
 };
 
 inline constexpr double kSilkWidth = 0.12;

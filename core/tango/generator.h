@@ -3,6 +3,7 @@
 #include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
 #include "exposed_land.h"
+#include "pin_numbering.h"
 #include "record_writer.h"
 
 namespace ferrolay {
@@ -11,7 +12,10 @@ namespace ferrolay {
 // tests can drive a single procedure as the run would.
 class Generator {
 public:
-    Generator(FootprintState& s, RecordWriter& w) : s_(s), w_(w) {}
+    Generator(FootprintState& s, RecordWriter& w, const RowChoices& choices = {})
+        : s_(s), w_(w), choices_(choices)
+    {
+    }
 
     // The two or four rows of a pad-row footprint, each through Padplot.
     void padRows();
@@ -28,6 +32,7 @@ private:
     const ExposedLand* land_ = nullptr;
     FootprintState& s_;
     RecordWriter& w_;
+    RowChoices choices_;
 };
 
 } // namespace ferrolay

@@ -49,6 +49,21 @@ void checkRowMarker(const FootprintState& s, double mx, double my)
     failBeyondFile(placingEntries(s), largest, s.yc, s.Unit);
 }
 
+// How much a pad of four no-lead rows is cut back so that it keeps half the
+// gap from its corner's diagonal, and so the whole gap from the next row.
+double cornerCut(const FootprintState& s, double px, double py, double gap)
+{
+    if (!(gap > 0) || s.qfp != 1 || s.angle == 1)
+        return 0;
+    const double along = std::abs((px - s.xc) * s.ux + (py - s.yc) * s.uy);
+    const double inner = s.d / 2 - s.l / 2;
+    const double need = along + s.w / 2 + gap / kRoot2 - inner;
+    if (!(need > 0))
+        return 0;
+    const double cut = 2 * std::ceil(need / 2 - 1e-9);
+    return cut < s.l ? cut : 0; // nothing left: the checks tell of the short
+}
+
 } // namespace
 
 void Generator::padRows()
@@ -118,11 +133,13 @@ void Generator::Padplot()
     if (end > kMaxRowPins || end < 0)
         checkRowPins(end);
     std::string name;
+    const bool jedec = choices_.numbering == PinNumbering::Jedec && s.qfp == 1 && s.N == 4 * end;
     for (s.pin = 1; s.pin <= end; s.pin = add16(s.pin, 1, "pin")) {
         xypcalc();
         const double px = s.X[s.pin];
         const double py = s.Y[s.pin];
-        const i16 number = add16(s.pin, s.pinbase, kPinCount);
+        const i16 corner = add16(s.pin, s.pinbase, kPinCount);
+        const i16 number = jedec ? static_cast<i16>(jedecNumber(corner, end)) : corner;
         name = num(number);
         // Outward across the row, from reach + 30 to reach + 50.
         auto tick = [&](double reach) {
@@ -132,9 +149,9 @@ void Generator::Padplot()
                     std::floor(px + (reach + 50) * s.uy), std::floor(py - (reach + 50) * s.ux));
         };
         auto marker = [&](double outX, double outY) {
-            if (s.pin != 1 || s.pinbase != 0)
+            if (jedec ? number != 1 : s.pin != 1 || s.pinbase != 0)
                 return;
-            const double mx = s.X[1] + outX * s.uy, my = s.Y[1] - outY * s.ux;
+            const double mx = s.X[s.pin] + outX * s.uy, my = s.Y[s.pin] - outY * s.ux;
             checkRowMarker(s, mx, my);
             i16 x = toInt16(std::floor(mx), kMarker);
             i16 y = toInt16(std::floor(my), kMarker);
@@ -152,10 +169,14 @@ void Generator::Padplot()
             marker(ext + 30, ext + 60);
         } else {
             const double h = s.l / 2;
+            // A no-lead corner pad gives way at its inner end, an even
+            // number of mils so that its centre stays on a whole mil.
+            const double cut = cornerCut(s, px, py, choices_.cornerGapMils);
+            const double cx = std::floor(px + s.uy * cut / 2), cy = std::floor(py - s.ux * cut / 2);
             if (s.ux != 0)
-                w_.padSq(s.w, s.l, name, std::floor(px), std::floor(py));
+                w_.padSq(s.w, s.l - cut, name, cx, cy);
             else
-                w_.padSq(s.l, s.w, name, std::floor(px), std::floor(py));
+                w_.padSq(s.l - cut, s.w, name, cx, cy);
             tick(h);
             marker(h + 50, h + 50);
         }

@@ -154,7 +154,7 @@ void takeEntries(FootprintState& s, const EntryValues& e)
 
 } // namespace
 
-void generate(FootprintState& s, const EntryValues& e, Output& out)
+void generate(FootprintState& s, const EntryValues& e, Output& out, const RowChoices& rows)
 {
     takeEntries(s, e);
     const std::optional<ExposedPadSize> exposed = readExposedPad(s, e);
@@ -171,7 +171,7 @@ void generate(FootprintState& s, const EntryValues& e, Output& out)
     out.open();
     RecordWriter writer(out);
     writer.header();
-    Generator g(s, writer);
+    Generator g(s, writer, rows);
     std::optional<ExposedLand> land;
     if (exposed) {
         land = placeExposedLand(s, e, *exposed);

@@ -4,12 +4,13 @@
 #include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
 #include "core/save/output.h"
+#include "pin_numbering.h"
 
 namespace ferrolay {
 
 // One generation run: reads the entries into `s` and writes the footprint
 // to `out`. Throws RunError; `out` is then left uncommitted.
-void generate(FootprintState& s, const EntryValues& e, Output& out);
+void generate(FootprintState& s, const EntryValues& e, Output& out, const RowChoices& rows = {});
 void generate(FootprintState& s, const EntryTexts& e, Output& out);
 
 // The same to the file `s.filename`, which is replaced only on success.

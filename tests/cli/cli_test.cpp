@@ -284,7 +284,7 @@ TEST_F(Cli, KicadLibWritesUnderTheNameIntoTheFolder)
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string mine = slurp(fs::path(lib) / "Meu.kicad_mod");
     EXPECT_TRUE(mine.starts_with("(footprint \"Meu\"")) << mine.substr(0, 40);
-    EXPECT_NE(mine.find("mm, https://x.org/a.pdf\")"), std::string::npos);
+    EXPECT_NE(mine.find("(descr \"SOJ, 24 Pin (https://x.org/a.pdf), "), std::string::npos) << mine;
     EXPECT_NE(mine.find("(model \"${KICAD9_3DMODEL_DIR}/m.wrl\"\n    (offset (xyz 0 0 0))"),
               std::string::npos);
 

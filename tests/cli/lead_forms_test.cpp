@@ -4,6 +4,7 @@
 #include "gen_call.h"
 
 #include <filesystem>
+#include <fstream>
 
 using namespace ferrolay;
 using ferrolay::test::GenResult;
@@ -27,6 +28,27 @@ const std::vector<std::string> kQfn24
     = {"--family",      "qfp",     "--unit",       "mm",       "--n",         "24",
        "--c",           "0.5",     "--lead-form",  "no-lead",  "--lead-span", "3.9:4.1",
        "--lead-length", "0.3:0.5", "--lead-width", "0.18:0.30"};
+
+// KiCad's PLCC-44 from its datasheet's S, or the same rows with `n` pins.
+std::vector<std::string> plccCall(const char* n)
+{
+    return {"--family",
+            "qfp",
+            "--unit",
+            "mils",
+            "--n",
+            n,
+            "--c",
+            "50",
+            "--lead-form",
+            "j-lead",
+            "--lead-span",
+            "685:695",
+            "--lead-inner-span",
+            "590:630",
+            "--lead-width",
+            "13:21"};
+}
 
 std::string lastLine(const std::string& text)
 {
@@ -55,6 +77,22 @@ TEST(GenLeadForms, TheFormChoosesTheFilletTable)
     pulled[9] = "pullback";
     EXPECT_EQ(gen(with(pulled, {"--pullback", "0.1", "--show-entries"})).out,
               "A=3.375 B=0.575 C=0.5 D=0.35\n");
+}
+
+// KiCad's PLCC-44 and MSOP-8 lands, from the calls the library would need.
+TEST(GenLeadForms, TheInnerSpanAndTheFinePitchFilletsGiveKicadsLands)
+{
+    const std::vector<std::string> plcc = with(plccCall("44"), {"--show-entries"});
+    EXPECT_EQ(gen(plcc).out, "A=630 B=67 C=50 D=24\n");
+    const std::vector<std::string> msop
+        = {"--family",      "soj",     "--unit",       "mm",        "--n",           "8",
+           "--c",           "0.65",    "--lead-form",  "gull-wing", "--lead-span",   "4.65:5.15",
+           "--lead-length", "0.4:0.8", "--lead-width", "0.22:0.38", "--show-entries"};
+    EXPECT_EQ(gen(msop).out, "A=4.225 B=1.625 C=0.65 D=0.5\n");
+    EXPECT_EQ(gen(with(msop, {"--fine-pitch-fillets"})).out, "A=4.225 B=1.625 C=0.65 D=0.4\n");
+    const GenResult wide = gen(with(plcc, {"--lead-inner-span", "590:700"}));
+    EXPECT_EQ(wide.status, 1);
+    EXPECT_NE(wide.err.find("Vão interno S: o máximo"), std::string::npos) << wide.err;
 }
 
 TEST(GenLeadForms, TheExposedPadKeepsTheLeadsAtTheGap)
@@ -146,6 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
         Usage{{"--family", "bga", "--ball", "0.5", "--lead-form", "no-lead"},
               "--lead-form é de fileiras de pinos"},
         Usage{{"--lead-form", "no-lead"}, "a calculadora precisa de --lead-span"},
+        Usage{{"--lead-span", "1:2", "--lead-width", "0.1:0.2"},
+              "precisa de --lead-span, --lead-length (ou --lead-inner-span)"},
+        Usage{{"--family", "bga", "--ball", "0.5", "--fine-pitch-fillets"},
+              "são de fileiras de pinos; em bga e xbga use --ball"},
         Usage{{"--lead-form", "pullback", "--lead-span", "1:2", "--lead-length", "0.1:0.2",
                "--lead-width", "0.1:0.2"},
               "--lead-form pullback precisa de --pullback"},
@@ -206,4 +248,84 @@ TEST_F(GenExposedPad, TheLibraryNameCarriesThePackageWordAndThePad)
                  {"--lead-form", "gull-wing", "--package", "MSOP", "--body", "3.9x4.9",
                   "--kicad-lib", lib.c_str(), "-q"}));
     EXPECT_TRUE(fs::exists(dir / "Lib.pretty" / "MSOP-8_3.9x4.9mm_P1.27mm.kicad_mod"));
+}
+
+// The new calculator inputs are parts-file keys like every option.
+TEST_F(GenExposedPad, APartsFileTakesTheInnerSpanAndTheFinePitchFillets)
+{
+    std::ofstream(dir / "parts.yaml") << "parts:\n"
+                                         "  - name: MSOP\n    family: soj\n    unit: mm\n"
+                                         "    n: 8\n    c: 0.65\n    lead-form: gull-wing\n"
+                                         "    lead-span: 4.65:5.15\n    lead-inner-span: 2.6:3.6\n"
+                                         "    lead-width: 0.22:0.38\n"
+                                         "    fine-pitch-fillets: true\n";
+    const std::string lib = at("Lib.pretty");
+    auto r = gen({"--parts", at("parts.yaml"), "--kicad-lib", lib, "-q"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // G = 3.6 − 0.7 − √(1² + 0.1² + 0.05²) → 1.9; Z = 5.85; X = 0.4.
+    const std::string text = ferrolay::test::slurp(dir / "Lib.pretty" / "MSOP.kicad_mod");
+    EXPECT_NE(text.find("(pad \"1\" smd roundrect (at -1.9375 -0.975) (size 1.975 0.4)"),
+              std::string::npos)
+        << text;
+}
+
+// A PLCC is numbered as JEDEC: pin 1 the middle of the top row, on
+// counter-clockwise, in the Tango file and the KiCad footprint alike, the
+// pin-1 mark above it. Even rows start just left of the middle.
+TEST_F(GenExposedPad, APlccIsNumberedFromTheMiddleOfTheTopRow)
+{
+    for (const char* n : {"44", "32"}) {
+        const std::string tango = at("plcc.pcb"), kicad = at("plcc.kicad_mod");
+        auto call = plccCall(n);
+        call.insert(call.end(), {"-o", tango, "--kicad", kicad, "-q"});
+        auto r = gen(call);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string pcb = ferrolay::test::slurp(tango);
+        const std::string mod = ferrolay::test::slurp(kicad);
+        if (std::string(n) == "44") {
+            EXPECT_NE(pcb.find("NP \"1\" 2000  2315 "), std::string::npos) << pcb;
+            EXPECT_NE(pcb.find("NP \"2\" 1950  2315 "), std::string::npos);
+            EXPECT_NE(pcb.find("NP \"7\" 1685  2250 "), std::string::npos);
+            EXPECT_NE(pcb.find("NP \"18\" 1750  1685 "), std::string::npos);
+            EXPECT_NE(pcb.find("ARC 10 270 360 20 8 2000  2398 "), std::string::npos);
+            EXPECT_NE(mod.find("(pad \"1\" smd roundrect (at 0 -8.001)"), std::string::npos);
+            EXPECT_NE(mod.find("(pad \"7\" smd roundrect (at -8.001 -6.35)"), std::string::npos);
+        } else {
+            // Eight a side: 1 at -0.5 pitch (x 1975), 2 one further left.
+            EXPECT_NE(pcb.find("NP \"1\" 1975  2315 "), std::string::npos) << pcb;
+            EXPECT_NE(pcb.find("NP \"2\" 1925  2315 "), std::string::npos);
+            EXPECT_NE(mod.find("(pad \"1\" smd roundrect (at -0.635 -8.001)"), std::string::npos);
+        }
+    }
+    // A count the rows cannot share out stays numbered from the corner in
+    // both files, pin 1 the same land.
+    const std::string tango = at("plcc.pcb"), kicad = at("plcc.kicad_mod");
+    auto call = plccCall("42");
+    call.insert(call.end(), {"-o", tango, "--kicad", kicad, "-q"});
+    ASSERT_EQ(gen(call).status, 0);
+    EXPECT_NE(ferrolay::test::slurp(tango).find("NP \"1\" 1762  1685 "), std::string::npos);
+    EXPECT_NE(ferrolay::test::slurp(kicad).find("(pad \"1\" smd roundrect (at -8.001 -6.0325)"),
+              std::string::npos);
+}
+
+// Four no-lead rows without an exposed pad: the corner pads are cut back
+// at their inner ends in the Tango file too, an even number of mils, so
+// they keep 0.2 mm (7.87 mils) from the next row; the others keep theirs.
+TEST_F(GenExposedPad, NoLeadCornerPadsAreShortenedInTheTangoFile)
+{
+    const std::string tango = at("qfn28.pcb");
+    auto r = gen({"--family", "qfp", "--unit", "mm", "--n", "28", "--c", "0.5", "--lead-form",
+                  "no-lead", "--lead-span", "3.9:4.1", "--lead-length", "0.3:0.5", "--lead-width",
+                  "0.17:0.25", "-o", tango, "-q"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string pcb = ferrolay::test::slurp(tango);
+    EXPECT_NE(pcb.find("PAD SQ 10  22 0 TL NP \"1\" 1940  1917 "), std::string::npos) << pcb;
+    EXPECT_NE(pcb.find("PAD SQ 10  34 0 TL NP \"2\" 1960  1923 "), std::string::npos);
+    EXPECT_NE(pcb.find("PAD SQ 22  10 0 TL NP \"28\" 1917  1940 "), std::string::npos);
+    // Without the form the pads are as typed.
+    r = gen({"--family", "qfp", "--unit", "mm", "--n", "28", "--c", "0.5", "--a", "3.875", "--b",
+             "0.875", "--d", "0.25", "-o", tango, "-q"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(ferrolay::test::slurp(tango).find("PAD SQ 10  34 0 TL NP \"1\" 1940  1923 "),
+              std::string::npos);
 }

@@ -1,7 +1,8 @@
 """ferrolay-gen --kicad on a QFP-100 at 0.5 mm: the run exits 0 and writes
 the footprint whatever its gaps, standard error names the pad pairs under
 the minimum gap with their count, and that count is the one KiCad's own
-design rules find in the written file."""
+design rules find in the written file; a QFN-28 without an exposed pad
+keeps its corner lands apart."""
 import os
 import re
 import shutil
@@ -27,6 +28,33 @@ CASES = (
     ("gaps_of_0.15_allowed", "0.35", ["--min-gap", "0.1"], None, 96),
     ("gaps_of_0.15_quiet", "0.35", ["--quiet"], None, 96),
 )
+
+
+QFN28 = ["--family", "qfp", "--unit", "mm", "--n", "28", "--c", "0.5", "--lead-form", "no-lead",
+         "--lead-span", "3.9:4.1", "--lead-length", "0.3:0.5", "--lead-width", "0.17:0.25",
+         "--body", "4x4"]
+CORNERS = re.compile(r"^ferrolay-gen: aviso: 8 pads dos cantos foram encurtados na ponta "
+                     r"interna para manter 0\.2 mm", re.M)
+
+
+def corners(f, gen, folder):
+    """A QFN-28 without an exposed pad: its corner lands would overlap by
+    0.125 mm; they are cut back, and KiCad finds neither a short nor a
+    mask bridge, nor any pair under its clearance."""
+    library = os.path.join(folder, "qfn.pretty")
+    os.makedirs(library)
+    run = subprocess.run([gen, *QFN28, "--kicad", os.path.join(library, "QFN28.kicad_mod")],
+                         capture_output=True, text=True)
+    if not f.check(run.returncode == 0, f"QFN-28: exit status {run.returncode}: {run.stderr}"):
+        return
+    f.check(CORNERS.search(run.stderr) is not None and not COPPER.search(run.stderr),
+            f"QFN-28: {run.stderr!r}")
+    path, _ = board_of(library, "QFN28", folder)
+    status, stderr, violations = drc(path)
+    if f.check(status == 0, f"QFN-28: kicad-cli pcb drc exited with {status}: {stderr}"):
+        bad = [v.get("type") for v in violations
+               if v.get("type") in ("shorting_items", "solder_mask_bridge", "clearance")]
+        f.check(not bad, f"QFN-28: KiCad finds {bad}")
 
 
 def main(gen):
@@ -59,6 +87,7 @@ def main(gen):
                 kicad = sum(1 for v in violations if v.get("type") in COPPER_PAIRS)
                 f.check(kicad == pairs,
                         f"{name}: KiCad counts {kicad} pairs under 0.2 mm, expected {pairs}")
+        corners(f, gen, folder)
     finally:
         shutil.rmtree(folder, True)
     f.finish("ferrolay-gen --kicad warnings")

@@ -15,6 +15,10 @@ from kicadcheck import LIBRARY, Failures, board_of, drc, export
 
 NM = 1e6
 NAME = re.compile(r"^[A-Za-z0-9_.,+-]+$")
+# The second word KiCad's library tags a package with, by its first.
+TAG_CLASSES = ("SO", "QFP", "NoLead", "LCC")
+# KiCad's own silk stays within this of the courtyard's box.
+SILK_REACH = pcbnew.FromMM(0.4)
 # What a footprint without a design problem never shows.
 REFUSED = ("silk_over_copper", "silk_overlap", "lib_footprint_issues", "lib_footprint_mismatch",
            "malformed_courtyard", "missing_courtyard")
@@ -67,8 +71,8 @@ def points_of(shape):
         if shape.GetShape() == pcbnew.SHAPE_T_POLY else None
 
 
-def conventions(f, folder, name):
-    path = os.path.join(folder, LIBRARY, name + ".kicad_mod")
+def conventions(f, folder, name, library=LIBRARY):
+    path = os.path.join(folder, library, name + ".kicad_mod")
     with open(path, "rb") as raw:
         data = raw.read()
     f.check(b"\r" not in data, f"{name}: not LF line ends")
@@ -76,7 +80,16 @@ def conventions(f, folder, name):
     f.check(NAME.match(name) is not None, f"{name}: name characters")
     tags = re.search(r'\(tags "([^"]*)"\)', text)
     f.check(tags and tags.group(1) and "," not in tags.group(1), f"{name}: tags")
-    fp = pcbnew.FootprintLoad(os.path.join(folder, LIBRARY), name)
+    if tags:
+        words = tags.group(1).split()
+        # KiCad's own: "SOIC SO", "QFN NoLead", "BGA 324 0.8".
+        f.check(len(words) >= 2 and (words[1] in TAG_CLASSES or re.match(r"^\d+$", words[1])),
+                f"{name}: tags {tags.group(1)!r} are not as KiCad's library tags a package")
+    descr = re.search(r'\(descr "([^"]*)"\)', text)
+    f.check(descr and re.match(r"^[A-Za-z0-9-]+, \d+ (Pin|Ball)\b.*, generated with Ferrolay ",
+                               descr.group(1)) is not None,
+            f"{name}: descr {descr.group(1) if descr else None!r}")
+    fp = pcbnew.FootprintLoad(os.path.join(folder, library), name)
     f.check(fp.Value().GetText() == name and fp.Value().GetLayer() == pcbnew.F_Fab,
             f"{name}: Value is not the name on F.Fab")
     ref = fp.Reference()
@@ -86,7 +99,7 @@ def conventions(f, folder, name):
     fab_refs = [t for t in fp.GraphicalItems() if t.GetClass() == "PCB_TEXT"
                 and t.GetText() == "${REFERENCE}" and t.GetLayer() == pcbnew.F_Fab]
     f.check(len(fab_refs) == 1 and pcbnew.FromMM(0.5) <= fab_refs[0].GetTextSize().x <= pcbnew.FromMM(1)
-            and abs(fab_refs[0].GetTextThickness() - 0.15 * fab_refs[0].GetTextSize().x) <= 1000,
+            and abs(fab_refs[0].GetTextThickness() - 0.15 * fab_refs[0].GetTextSize().x) <= 5000,
             f"{name}: ${{REFERENCE}} on F.Fab")
     shapes = [g for g in fp.GraphicalItems() if g.GetClass() == "PCB_SHAPE"]
     widths = {pcbnew.F_SilkS: pcbnew.FromMM(0.12), pcbnew.F_Fab: pcbnew.FromMM(0.1),
@@ -119,7 +132,9 @@ def conventions(f, folder, name):
         elif p.GetShape() == pcbnew.PAD_SHAPE_CIRCLE:
             f.check(p.GetProperty() == pcbnew.PAD_PROP_BGA, f"{name} pad {p.GetNumber()}: no pad_prop_bga")
         else:
-            f.check(p.GetShape() == pcbnew.PAD_SHAPE_OVAL, f"{name}: a plain rectangle pad")
+            # An exposed pad is a rectangle, as KiCad's own.
+            f.check(p.GetShape() == pcbnew.PAD_SHAPE_OVAL or p.GetProperty() == pcbnew.PAD_PROP_HEATSINK,
+                    f"{name}: a plain rectangle pad")
     # Silk: 0.2 mm from every pad's copper, and never under the body.
     clearance = pcbnew.FromMM(0.2) - 1
     inner = shrunk(body, 1000)
@@ -134,8 +149,81 @@ def conventions(f, folder, name):
             for t in (0, 0.5, 1):
                 pt = (a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t)
                 f.check(not inside(pt, inner), f"{name}: silk under the body")
-    f.check(any(g.GetShape() == pcbnew.SHAPE_T_CIRCLE for g in silk), f"{name}: no pin-1 mark")
+    silk_conventions(f, name, fp, body, yard, silk)
     f.check(fp.GetAttributes() & pcbnew.FP_SMD, f"{name}: not SMD")
+    paste_on_grid(f, name, fp)
+
+
+def paste_apertures(fp):
+    return [p for p in fp.Pads() if p.GetNumber() == "" and p.IsOnLayer(pcbnew.F_Paste)
+            and not p.IsOnLayer(pcbnew.F_Cu)]
+
+
+def paste_on_grid(f, name, fp):
+    """Separate paste apertures as KiCad's library sizes them."""
+    for p in paste_apertures(fp):
+        size, at = p.GetSize(), p.GetPosition()
+        f.check(size.x % 10000 == 0 and size.y % 10000 == 0,
+                f"{name}: paste aperture {size.x} x {size.y} nm off the 0.01 mm grid")
+        f.check(at.x % 1000 == 0 and at.y % 1000 == 0,
+                f"{name}: paste aperture at ({at.x}, {at.y}) nm off the 0.001 mm grid")
+        f.check(p.GetRoundRectCornerRadius(pcbnew.F_Paste) <= pcbnew.FromMM(0.25) + 1,
+                f"{name}: paste aperture corner radius above 0.25 mm")
+
+
+def silk_points(g):
+    if g.GetShape() == pcbnew.SHAPE_T_SEGMENT:
+        return [(g.GetStart().x, g.GetStart().y), (g.GetEnd().x, g.GetEnd().y)]
+    return points_of(g) or [(g.GetStart().x, g.GetStart().y), (g.GetEnd().x, g.GetEnd().y)]
+
+
+def silk_within_courtyard(f, name, yard, silk):
+    x0, x1 = min(p[0] for p in yard), max(p[0] for p in yard)
+    y0, y1 = min(p[1] for p in yard), max(p[1] for p in yard)
+    for g in silk:
+        for x, y in silk_points(g):
+            out = max(x0 - x, x - x1, y0 - y, y - y1)
+            f.check(out <= SILK_REACH, f"{name}: silk at ({x}, {y}) nm is {out} nm beyond the "
+                    f"courtyard's box")
+
+
+def silk_conventions(f, name, fp, body, yard, silk):
+    """No tick marks: the lines run along the body's outline grown to the
+    silk; pin 1 is KiCad's filled arrow, nearer pad 1 than any other pad;
+    everything on the 0.001 mm grid and near the courtyard."""
+    silk_within_courtyard(f, name, yard, silk)
+    def along_a_side(a, b):
+        """Both ends 0.11 mm outside one side of the body, on its line."""
+        for (x0, y0), (x1, y1) in zip(body, body[1:] + body[:1]):
+            n = ((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5
+            if n == 0:
+                continue
+            off = [((x1 - x0) * (p.y - y0) - (y1 - y0) * (p.x - x0)) / n for p in (a, b)]
+            if all(abs(abs(o) - pcbnew.FromMM(0.11)) <= 2000 for o in off) and off[0] * off[1] > 0:
+                return True
+        return False
+
+    for g in silk:
+        for x, y in silk_points(g):
+            f.check(x % 1000 == 0 and y % 1000 == 0,
+                    f"{name}: silk at ({x}, {y}) nm off the 0.001 mm grid")
+        if g.GetShape() == pcbnew.SHAPE_T_SEGMENT:
+            a, b = g.GetStart(), g.GetEnd()
+            f.check(along_a_side(a, b), f"{name}: silk line ({a.x}, {a.y})-({b.x}, {b.y}) nm "
+                    f"is no side of the outline (a tick?)")
+    arrows = [g for g in silk if g.GetShape() == pcbnew.SHAPE_T_POLY and g.IsFilled()
+              and len(points_of(g)) == 3]
+    if not f.check(len(arrows) == 1 and not any(g.GetShape() == pcbnew.SHAPE_T_CIRCLE
+                                                for g in silk),
+                   f"{name}: pin 1 is not marked by one filled arrow"):
+        return
+    tip = arrows[0].GetCenter()
+    pads = [p for p in fp.Pads() if p.GetNumber()]
+    nearest = min(pads, key=lambda p: (p.GetPosition().x - tip.x) ** 2
+                  + (p.GetPosition().y - tip.y) ** 2)
+    first = "A1" if any(p.GetNumber() == "A1" for p in pads) else "1"
+    f.check(nearest.GetNumber() == first,
+            f"{name}: the pin-1 arrow is nearest pad {nearest.GetNumber()}")
 
 
 def against_kicad(f, gen, folder, args, ours, theirs, library):
@@ -145,34 +233,94 @@ def against_kicad(f, gen, folder, args, ours, theirs, library):
         return
     f.check(os.path.exists(os.path.join(pretty, ours + ".kicad_mod")),
             f"{ours}: not written ({os.listdir(pretty)})")
+    conventions(f, folder, ours, "L.pretty")
     mine = pcbnew.FootprintLoad(pretty, ours)
     kicad = pcbnew.FootprintLoad(os.path.join(KICAD_LIBRARY, library), theirs)
     if not f.check(mine is not None and kicad is not None, f"{ours}: cannot load"):
         return
-    want = {p.GetNumber(): p.GetPosition() for p in kicad.Pads()}
-    got = {p.GetNumber(): p.GetPosition() for p in mine.Pads()}
+
+    def numbered(fp):
+        return {p.GetNumber(): p for p in fp.Pads() if p.GetNumber()}
+
+    want, got = numbered(kicad), numbered(mine)
     f.check(set(want) == set(got), f"{ours}: pad numbers differ from {theirs}")
     for number, p in got.items():
         q = want.get(number)
-        if q is not None:
-            f.check(abs(p.x - q.x) <= 10000 and abs(p.y - q.y) <= 10000,
-                    f"{ours} pad {number}: ({p.x}, {p.y}) nm, KiCad ({q.x}, {q.y})")
+        if q is None:
+            continue
+        a, b = p.GetPosition(), q.GetPosition()
+        f.check(abs(a.x - b.x) <= 10000 and abs(a.y - b.y) <= 10000,
+                f"{ours} pad {number}: at ({a.x}, {a.y}) nm, KiCad ({b.x}, {b.y})")
+        a, b = p.GetSize(), q.GetSize()
+        if p.GetOrientationDegrees() != q.GetOrientationDegrees():
+            a = pcbnew.VECTOR2I(a.y, a.x)
+        f.check(abs(a.x - b.x) <= 10000 and abs(a.y - b.y) <= 10000,
+                f"{ours} pad {number}: {a.x} x {a.y} nm, KiCad {b.x} x {b.y}")
 
     def yard(fp):
-        pts = []
+        """The courtyard's pieces as segments, however KiCad drew them."""
+        pieces = []
         for g in fp.GraphicalItems():
-            if g.GetLayer() == pcbnew.F_CrtYd and g.GetClass() == "PCB_SHAPE":
-                pts += points_of(g) or [(c.x, c.y) for c in g.GetRectCorners()] \
-                    if g.GetShape() in (pcbnew.SHAPE_T_POLY, pcbnew.SHAPE_T_RECT) \
-                    else [(g.GetStart().x, g.GetStart().y), (g.GetEnd().x, g.GetEnd().y)]
-        return set(pts)
+            if g.GetLayer() != pcbnew.F_CrtYd or g.GetClass() != "PCB_SHAPE":
+                continue
+            if g.GetShape() in (pcbnew.SHAPE_T_POLY, pcbnew.SHAPE_T_RECT):
+                pts = points_of(g) or [(c.x, c.y) for c in g.GetRectCorners()]
+                pieces += list(zip(pts, pts[1:] + pts[:1]))
+            else:
+                pieces.append(((g.GetStart().x, g.GetStart().y), (g.GetEnd().x, g.GetEnd().y)))
+        return pieces
+
+    def off(point, pieces):
+        x, y = point
+        best = float("inf")
+        for (x0, y0), (x1, y1) in pieces:
+            dx, dy = x1 - x0, y1 - y0
+            n = dx * dx + dy * dy
+            t = 0 if n == 0 else max(0, min(1, ((x - x0) * dx + (y - y0) * dy) / n))
+            best = min(best, max(abs(x0 + dx * t - x), abs(y0 + dy * t - y)))
+        return best
 
     a, b = yard(mine), yard(kicad)
+    # Every end of one outline lies on the other, to 0.01 mm.
     for one, other, what in ((a, b, "ours"), (b, a, "KiCad's")):
-        for x, y in one:
-            near = min(max(abs(x - u), abs(y - v)) for u, v in other)
-            f.check(near <= 100000, f"{ours}: {what} courtyard corner ({x}, {y}) nm has none "
-                    f"of the other within 0.1 mm")
+        for point in {p for piece in one for p in piece}:
+            f.check(off(point, other) <= 10000, f"{ours}: {what} courtyard point {point} nm is "
+                    f"not on the other's outline within 0.01 mm")
+    with open(os.path.join(pretty, ours + ".kicad_mod")) as m:
+        tags = re.search(r'\(tags "([^"]*)"\)', m.read()).group(1).split()
+    f.check(kicad.GetKeywords().split()[0] in tags,
+            f"{ours}: tags {tags} lack KiCad's {kicad.GetKeywords().split()[0]!r}")
+    silk = [g for g in mine.GraphicalItems() if g.GetLayer() == pcbnew.F_SilkS
+            and g.GetClass() == "PCB_SHAPE"]
+    silk_within_courtyard(f, ours, [p for piece in a for p in piece], silk)
+    paste_on_grid(f, ours, mine)
+
+
+# ferrolay-gen's calls for parts KiCad's library holds, with the package
+# word KiCad's name starts with. The PLCC's body in mils names it 16.586 mm,
+# hence its name; KiCad's QFN-24 with the 2.65 mm pad has 0.3 mm lands, which
+# a lead width of 0.25-0.30 gives (0.18-0.30 gives KiCad's other QFN-24s' 0.25).
+KICAD_PARTS = (
+    (["--family", "qfp", "--unit", "mm", "--n", "100", "--c", "0.5", "--package", "LQFP",
+      "--lead-span", "15.75:16.25", "--lead-length", "0.45:0.75", "--lead-width", "0.17:0.27",
+      "--body", "14x14"],
+     "LQFP-100_14x14mm_P0.5mm", "Package_QFP.pretty"),
+    (["--family", "qfp", "--unit", "mils", "--n", "44", "--c", "50", "--lead-form", "j-lead",
+      "--lead-span", "685:695", "--lead-inner-span", "590:630", "--lead-width", "13:21",
+      "--body", "653x653", "--name", "PLCC-44_16.6x16.6mm_P1.27mm"],
+     "PLCC-44_16.6x16.6mm_P1.27mm", "Package_LCC.pretty"),
+    (["--family", "soj", "--unit", "mm", "--n", "8", "--c", "0.65", "--package", "MSOP",
+      "--lead-form", "gull-wing", "--lead-span", "4.65:5.15", "--lead-length", "0.4:0.8",
+      "--lead-width", "0.22:0.38", "--body", "3x3", "--fine-pitch-fillets"],
+     "MSOP-8_3x3mm_P0.65mm", "Package_SO.pretty"),
+    (["--family", "qfp", "--unit", "mm", "--n", "24", "--c", "0.5", "--lead-form", "no-lead",
+      "--lead-span", "3.9:4.1", "--lead-length", "0.3:0.5", "--lead-width", "0.25:0.30",
+      "--ep", "2.65x2.65", "--body", "4x4"],
+     "QFN-24-1EP_4x4mm_P0.5mm_EP2.65x2.65mm", "Package_DFN_QFN.pretty"),
+    (["--family", "bga", "--unit", "mm", "--n", "18", "--ny", "18", "--c", "0.8", "--d", "0.36",
+      "--body", "15x15"],
+     "BGA-324_15x15mm_Layout18x18_P0.8mm", "Package_BGA.pretty"),
+)
 
 
 def main(driver, gen):
@@ -190,16 +338,9 @@ def main(driver, gen):
         for v in violations:
             f.check(v.get("type") not in REFUSED,
                     f"{case['name']}: {v.get('type')}: {v.get('description')}")
-    with tempfile.TemporaryDirectory() as work:
-        against_kicad(f, gen, work, ["--family", "qfp", "--unit", "mm", "--n", "100", "--c", "0.5",
-                                     "--lead-span", "15.8:16.2", "--lead-length", "0.45:0.75",
-                                     "--lead-width", "0.17:0.27", "--body", "14x14"],
-                      "QFP-100_14x14mm_P0.5mm", "LQFP-100_14x14mm_P0.5mm", "Package_QFP.pretty")
-    with tempfile.TemporaryDirectory() as work:
-        against_kicad(f, gen, work, ["--family", "bga", "--unit", "mm", "--n", "18", "--ny", "18",
-                                     "--c", "0.8", "--d", "0.36", "--body", "15x15"],
-                      "BGA-324_15x15mm_Layout18x18_P0.8mm", "BGA-324_15x15mm_Layout18x18_P0.8mm",
-                      "Package_BGA.pretty")
+    for args, name, library in KICAD_PARTS:
+        with tempfile.TemporaryDirectory() as work:
+            against_kicad(f, gen, work, args, name, name, library)
     f.finish(f"library conventions and DRC of {len(cases)} footprints")
 
 

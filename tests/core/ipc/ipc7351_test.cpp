@@ -625,3 +625,54 @@ TEST(IpcDefaults, EveryFamilyComputes)
         for (bool mm : {true, false})
             EXPECT_NO_THROW(calculate(f, fromMillimetres(defaultInputs(f), mm), mm));
 }
+
+// KiCad's PLCC-44 and MSOP-8, from the datasheet figures its library
+// generator uses.
+TEST(IpcInnerSpan, WinsOverTheTerminalLengthWithItsOwnTolerance)
+{
+    CalculatorInputs plcc = rows({685, 695}, {0, 0}, {13, 21}, 50, DensityLevel::B);
+    plcc.leadForm = LeadForm::JLead;
+    plcc.innerSpan = Span{590, 630};
+    LandSizes r = calculate(Family::Qfp, plcc, false);
+    EXPECT_EQ(r.Z, nm(17.70));
+    EXPECT_EQ(r.G, nm(14.30)); // 16.002 − 0.7 − √(1.016² + 0.1² + 0.05²)
+    EXPECT_EQ(r.X, nm(0.60));
+    EXPECT_EQ((r.Z + r.G) / 4, nm(8.0));
+    EXPECT_EQ((r.Z - r.G) / 2, nm(1.7));
+
+    // A terminal length given beside it changes nothing.
+    plcc.terminalLength = {10, 20};
+    EXPECT_EQ(calculate(Family::Qfp, plcc, false).G, nm(14.30));
+
+    plcc.innerSpan = Span{590, 700};
+    EXPECT_NE(failure([&] { calculate(Family::Qfp, plcc, false); }).find("Vão interno S"),
+              std::string::npos);
+    plcc.innerSpan = Span{630, 590};
+    EXPECT_NE(failure([&] { calculate(Family::Qfp, plcc, false); }).find("Vão interno S: o mínimo"),
+              std::string::npos);
+}
+
+TEST(IpcFinePitchFillets, TakeTheFinePitchSideFilletAboveItsPitch)
+{
+    CalculatorInputs msop = rows({4.65, 5.15}, {0.4, 0.8}, {0.22, 0.38}, 0.65, DensityLevel::B);
+    msop.leadForm = LeadForm::GullWing;
+    EXPECT_EQ(calculate(Family::Soj, msop, true).X, nm(0.50));
+    msop.finePitchFillets = true;
+    LandSizes r = calculate(Family::Soj, msop, true);
+    EXPECT_EQ(r.table, &kFilletTables[1]);
+    EXPECT_EQ(entriesLine(entriesFor(r, msop, true)), "A=4.225 B=1.625 C=0.65 D=0.4");
+    // Other forms have one row for every pitch.
+    msop.leadForm = LeadForm::JLead;
+    EXPECT_EQ(calculate(Family::Soj, msop, true).table, &kFilletTables[2]);
+}
+
+TEST(IpcRemembered, InnerSpanAndFinePitchRoundTrip)
+{
+    CalculatorInputs in = defaultInputs(Family::Qfp);
+    in.innerSpan = Span{14.99, 16.0};
+    in.finePitchFillets = true;
+    const std::string text = rememberedText(in);
+    EXPECT_NE(text.find(" S=14.99:16 fine=1"), std::string::npos);
+    EXPECT_EQ(rememberedText(readRemembered(text, Family::Qfp)), text);
+    EXPECT_FALSE(readRemembered("L=1:2", Family::Qfp).innerSpan);
+}

@@ -65,19 +65,19 @@ TEST(KicadWriter, SmallTurnedSojByteForByte)
   (generator "ferrolay")
   (generator_version "2.1")
   (layer "F.Cu")
-  (descr "SOJ, 2 pinos, passo 50 mils, pad 80 x 24 mils, 45 graus, corpo estimado 3.048 x 0.61 mm")
-  (tags "SOJ")
-  (property "Reference" "REF**" (at 0 -3.9 0) (layer "F.SilkS")
+  (descr "SOJ, 2 Pin, estimated 3.048x0.61mm body, 1.27mm pitch, rows at 45 degrees, generated with Ferrolay 2.1")
+  (tags "SOJ SO")
+  (property "Reference" "REF**" (at 0 -3.96 0) (layer "F.SilkS")
     (effects (font (size 1 1) (thickness 0.15))))
   (property "Value" "SO2" (at 0 3.56 0) (layer "F.Fab")
     (effects (font (size 1 1) (thickness 0.15))))
   (attr smd)
-  (fp_line (start 0.727755 1.31437) (end -1.31437 -0.727755) (stroke (width 0.12) (type solid)) (layer "F.SilkS"))
-  (fp_line (start -0.727755 -1.31437) (end 1.31437 0.727755) (stroke (width 0.12) (type solid)) (layer "F.SilkS"))
-  (fp_circle (center -2.875096 -2.875096) (end -2.675096 -2.875096) (stroke (width 0.12) (type solid)) (fill no) (layer "F.SilkS"))
-  (fp_poly (pts (xy 1.293157 0.862105) (xy 0.862105 1.293157) (xy -1.293157 -0.862105) (xy -0.969868 -1.185394) (xy -0.754342 -1.185394)) (stroke (width 0.1) (type solid)) (fill no) (layer "F.Fab"))
+  (fp_line (start 0.728 1.314) (end -1.314 -0.728) (stroke (width 0.12) (type solid)) (layer "F.SilkS"))
+  (fp_line (start -0.728 -1.314) (end 1.314 0.728) (stroke (width 0.12) (type solid)) (layer "F.SilkS"))
+  (fp_poly (pts (xy -2.705 -2.705) (xy -2.769 -3.108) (xy -3.108 -2.769)) (stroke (width 0.12) (type solid)) (fill yes) (layer "F.SilkS"))
+  (fp_poly (pts (xy 1.293 0.862) (xy 0.862 1.293) (xy -1.293 -0.862) (xy -0.97 -1.185) (xy -0.754 -1.185)) (stroke (width 0.1) (type solid)) (fill no) (layer "F.Fab"))
   (fp_text user "${REFERENCE}" (at 0 0) (layer "F.Fab")
-    (effects (font (size 0.5 0.5) (thickness 0.075))))
+    (effects (font (size 0.64 0.64) (thickness 0.1))))
   (fp_poly (pts (xy -2.86 -2.86) (xy 2.86 -2.86) (xy 2.86 2.86) (xy -2.86 2.86)) (stroke (width 0.05) (type solid)) (fill no) (layer "F.CrtYd"))
   (pad "1" smd oval (at -1.796051 -1.796051 135) (size 2.032 0.6096) (layers "F.Cu" "F.Mask" "F.Paste") (solder_mask_margin 0.1524))
   (pad "2" smd oval (at 1.796051 1.796051 135) (size 2.032 0.6096) (layers "F.Cu" "F.Mask" "F.Paste") (solder_mask_margin 0.1524))
@@ -147,16 +147,32 @@ TEST(KicadWriter, LargestGridStreamsInBlocks)
     EXPECT_EQ(out.lastByte, '\n');
 }
 
-TEST(KicadWriter, DescriptionSaysWhatWasTyped)
+// In English, as KiCad's library describes and tags its own, since KiCad's
+// chooser searches both side by side.
+TEST(KicadWriter, DescriptionAndTagsAreAsKicadsLibraryWritesThem)
 {
     Job j = job(Family::Xbga, false, entries("9", "9", "0", "1.0", "0.45"), true);
     StringOutput out;
     writeKicadFile(stateFor(j), j.entries, "X", out);
-    EXPECT_NE(out.text.find("(descr \"XBGA, 9 x 9, 41 esferas, passo 1 mm, pad 0.45 mm, 0 graus, "
-                            "corpo estimado 9 x 9 mm\")"),
+    EXPECT_NE(out.text.find("(descr \"XBGA, 41 Ball, 9x9 Layout, estimated 9x9mm body, 1mm pitch, "
+                            "generated with Ferrolay 2.1\")"),
               std::string::npos)
         << out.text.substr(0, 300);
-    EXPECT_NE(out.text.find("(tags \"XBGA\")"), std::string::npos);
+    EXPECT_NE(out.text.find("(tags \"XBGA 41 1\")"), std::string::npos);
+
+    KicadChoices choices;
+    choices.leadForm = ipc::LeadForm::NoLead;
+    choices.package = "VQFN";
+    choices.datasheet = "https://example.com/q.pdf";
+    choices.body = BodySize{4, 4};
+    j = job(Family::Qfp, false, entries("24", "3.875", "0.875", "0.5", "0.25"), true);
+    StringOutput qfn;
+    writeKicadFile(stateFor(j), j.entries, "Q", qfn, choices);
+    EXPECT_NE(qfn.text.find("(descr \"VQFN, 24 Pin (https://example.com/q.pdf), 4x4mm body, "
+                            "0.5mm pitch, generated with Ferrolay 2.1\")"),
+              std::string::npos)
+        << qfn.text.substr(0, 300);
+    EXPECT_NE(qfn.text.find("(tags \"VQFN NoLead\")"), std::string::npos);
 }
 
 } // namespace

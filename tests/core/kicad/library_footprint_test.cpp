@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 using namespace ferrolay;
 using namespace ferrolay::test;
@@ -237,3 +238,63 @@ TEST(LibraryFindings, EstimatedBodyAndABodyWiderThanTheRows)
 }
 
 } // namespace
+
+// KiCad's library silk: the outline only (no ticks), every point within
+// 0.4 mm of the courtyard's box and on the 0.001 mm grid, pin 1 shown by an
+// arrow whose tip points at pad 1 from beyond its outer end.
+TEST_P(Orientation, SilkIsTheOutlineAndAnArrowNearTheCourtyard)
+{
+    for (const KicadChoices& c : {KicadChoices{}, tango()}) {
+        const LibraryFootprint f = dress(GetParam(), c);
+        double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+        for (const Point& p : f.courtyard) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        auto near = [&](Point p) {
+            EXPECT_LE(std::max({x0 - p.x, p.x - x1, y0 - p.y, p.y - y1}), 0.4) << p.x << " " << p.y;
+            EXPECT_NEAR(std::round(p.x * 1000), p.x * 1000, 1e-6);
+            EXPECT_NEAR(std::round(p.y * 1000), p.y * 1000, 1e-6);
+        };
+        for (const SilkLine& l : f.pattern.lines) {
+            EXPECT_EQ(l.width, kSilkWidth);
+            near(l.start);
+            near(l.end);
+        }
+        for (const Point& p : f.pinOneArrow)
+            near(p);
+        // The tip is the arrow's point nearest pin 1.
+        const Point one = f.pattern.pads.front().centre;
+        auto to = [&](Point p) { return std::hypot(p.x - one.x, p.y - one.y); };
+        EXPECT_LT(to(f.pinOneArrow[0]), std::min(to(f.pinOneArrow[1]), to(f.pinOneArrow[2])));
+    }
+}
+
+// The exposed pad's apertures as KiCad's library sizes them; the coverage
+// is the one they reach.
+TEST(LibraryFootprint, PasteAperturesOnKicadsGrid)
+{
+    Job j = job(Family::Qfp, false, entries("24", "3.9", "0.85", "0.5", "0.25"), true);
+    j.entries.TextEpW = "2.65";
+    j.entries.TextEpL = "2.65";
+    const LibraryFootprint f = dress(j);
+    ASSERT_TRUE(f.pattern.exposedPad);
+    const ExposedPadLand& ep = *f.pattern.exposedPad;
+    ASSERT_EQ(ep.paste.size(), 4u);
+    double area = 0;
+    for (const PasteAperture& a : ep.paste) {
+        EXPECT_DOUBLE_EQ(a.sx, 1.09); // 65 % would be 1.098112
+        EXPECT_DOUBLE_EQ(std::abs(a.x), 0.663);
+        const double r = pasteCornerRatio(a) * std::min(a.sx, a.sy);
+        area += a.sx * a.sy - (4 - std::numbers::pi) * r * r;
+    }
+    EXPECT_NEAR(ep.coverage, area / (2.65 * 2.65), 1e-12);
+    EXPECT_LT(ep.coverage, 0.65);
+
+    // A large pad in one aperture: the corner stops at 0.25 mm.
+    ExposedPadLand big{6, 6, "33", {}, 0};
+    planPaste(big, {std::pair{1, 1}, 0.65});
+    ASSERT_EQ(big.paste.size(), 1u);
+    EXPECT_NEAR(pasteCornerRatio(big.paste[0]) * big.paste[0].sx, 0.25, 1e-12);
+    EXPECT_EQ(std::round(big.paste[0].sx * 100), big.paste[0].sx * 100);
+}
