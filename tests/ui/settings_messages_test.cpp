@@ -167,7 +167,9 @@ TEST(SettingsStoreFile, AHugeFileIsNotReadAndIsReplacedAtTheExit)
     module.Main();
     struct rusage after {};
     ::getrusage(RUSAGE_SELF, &after);
-    EXPECT_LT(after.ru_maxrss, 100 * 1024) << "kB at most";
+    // The bound leaves room for what the program links (the 3D kernel) and
+    // for a sanitizer's shadow; reading the file would pass it many times.
+    EXPECT_LT(after.ru_maxrss, 256 * 1024) << "kB at most";
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 30 * 1024) << "kB more";
 
     ASSERT_NE(module.frmMain(), nullptr);
