@@ -13,9 +13,11 @@
 #include "core/kicad/package_name.h"
 #include "core/picture/svg_writer.h"
 #include "core/record/entry_values.h"
+#include "core/record/message_quote.h"
 #include "core/record/number_text.h"
 #include "core/record/run_error.h"
 #include "core/record/version.h"
+#include "core/save/atomic_file_output.h"
 #include "core/save/errno_text.h"
 #include "core/tango/run.h"
 
@@ -28,6 +30,8 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
+#include <system_error>
 #include <vector>
 
 namespace ferrolay::cli {
@@ -52,6 +56,20 @@ std::string nameOf(const std::string& path)
 {
     return path == "-" ? std::string("saída padrão")
                        : std::filesystem::path(path).filename().string();
+}
+
+// Why a folder could not be made; a name already taken by a link that
+// leads nowhere, or by a file, is told as such.
+std::string folderFault(const std::string& folder, int err)
+{
+    struct stat st {};
+    if (err == EEXIST && ::lstat(folder.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode))
+            return "é uma ligação simbólica que não leva a uma pasta";
+        if (!S_ISDIR(st.st_mode))
+            return "já existe um arquivo com este nome";
+    }
+    return describeErrno(err);
 }
 
 // The limits are typed in the run's unit and kept in millimetres.
@@ -154,6 +172,29 @@ std::string libraryFileOf(const GenRequest& r, const LibraryFootprint& f)
     return (std::filesystem::path(*r.kicadLib) / (name + ".kicad_mod")).string();
 }
 
+// A part's save that tells the part when it is committed, so a file
+// replaced before a later one of the same part failed is counted.
+class PartSave : public Output {
+public:
+    PartSave(const std::string& path, PartRun& part) : save_(path), part_(part), path_(path)
+    {
+        save_.keepIdentical();
+        save_.deferTo(part.renames);
+    }
+    void open() override { save_.open(); }
+    void write(std::string_view bytes) override { save_.write(bytes); }
+    void commit() override
+    {
+        save_.commit();
+        part_.files.push_back({path_, save_.unchanged()});
+    }
+
+private:
+    AtomicFileOutput save_;
+    PartRun& part_;
+    std::string path_;
+};
+
 // Every output is prepared completely before any is committed, and never
 // two into one file. Each file's design checks are printed under its name
 // when the run writes more than one kind of footprint.
@@ -224,15 +265,15 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
         std::error_code ec;
         madeLibrary = std::filesystem::create_directories(*r.kicadLib, ec);
         if (ec)
-            throw RunError("Não foi possível criar a pasta da biblioteca \"" + *r.kicadLib
-                           + "\": " + describeErrno(ec.value()) + ".");
+            throw RunError("Não foi possível criar a pasta da biblioteca \""
+                           + messageExcerpt(*r.kicadLib, kPathCharacters)
+                           + "\": " + folderFault(*r.kicadLib, ec.value()) + ".");
     }
-    std::vector<SavedFile> saved;
+    FileOutputMaker files = makeFile;
+    if (part && !files)
+        files = [part](const std::string& path) { return std::make_unique<PartSave>(path, *part); };
     try {
-        saved = writeOutputs(planned, &standardOutput,
-                             {.keepIdentical = part != nullptr,
-                              .deferredRenames = part ? part->renames : nullptr,
-                              .makeFile = makeFile});
+        writeOutputs(planned, &standardOutput, {.makeFile = files});
     } catch (...) {
         if (madeLibrary) {
             std::error_code ignored;
@@ -241,8 +282,6 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
         throw;
     }
 
-    if (part)
-        part->files = saved;
     if (picture && drawn) {
         StringOutput svg;
         writeSvg(drawn->drawing, svg);
@@ -306,6 +345,14 @@ int run(std::span<const std::string> args, Output& out, std::ostream& err, PartR
     } catch (const OutputConflict& e) {
         err << kProgram << e.what() << '\n' << (part ? "" : usageText());
         return 2;
+    } catch (const std::bad_alloc&) {
+        err << kProgram << "não há memória suficiente para esta geração\n";
+        return 1;
+    } catch (const std::system_error& e) {
+        err << kProgram
+            << "o sistema recusou um recurso da geração: " << describeErrno(e.code().value())
+            << '\n';
+        return 1;
     } catch (const std::exception& e) {
         // RunError, and the file errors the outputs report the same way.
         err << kProgram << e.what() << '\n';

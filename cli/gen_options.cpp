@@ -86,6 +86,15 @@ void setOutputPath(std::optional<std::string>& into, std::string_view option, st
     into = v;
 }
 
+// Text for a string of the footprint: KiCad drops one that is not UTF-8
+// without a word (control bytes are the writer's to refuse).
+void setKicadText(std::optional<std::string>& into, std::string_view option, std::string_view v)
+{
+    if (invalidUtf8At(v) != std::string_view::npos)
+        throw UsageError{std::string(option) + " não é texto UTF-8: " + quoted(v)};
+    into = v;
+}
+
 void setKicadStem(std::string_view option, std::string_view stem)
 {
     if (auto fault = footprintNameFault(stem))
@@ -282,9 +291,9 @@ constexpr GenOption kOptions[] = {
     {"--kicad-orientation", nullptr, "ipc|tango", "orientação do footprint do KiCad", "ipc",
      setOrientation},
     {"--datasheet", nullptr, "URL", "datasheet, no fim da descrição do footprint", nullptr,
-     [](GenRequest& r, std::string_view v) { r.datasheet = v; }},
+     [](GenRequest& r, std::string_view v) { setKicadText(r.datasheet, "--datasheet", v); }},
     {"--model", nullptr, "CAMINHO", "modelo 3D do footprint do KiCad", nullptr,
-     [](GenRequest& r, std::string_view v) { r.model = v; }},
+     [](GenRequest& r, std::string_view v) { setKicadText(r.model, "--model", v); }},
     {"--pdf", nullptr, "CAMINHO", "grava também a folha de conferência 1:1 em PDF", nullptr,
      [](GenRequest& r, std::string_view v) { setOutputPath(r.pdf, "--pdf", v); }},
     {"--paper", nullptr, "a4|letter", "papel da folha 1:1", "o do idioma do sistema", setPaper},
@@ -330,7 +339,7 @@ constexpr GenOption kOptions[] = {
     {"--jobs", "-j", "N", "com --parts: peças geradas ao mesmo tempo", "os núcleos da máquina",
      setJobs},
     {"--report", nullptr, "ARQUIVO.html", "com --parts: grava um relatório com a figura de cada peça",
-     nullptr, [](GenRequest& r, std::string_view v) { r.report = v; }},
+     nullptr, [](GenRequest& r, std::string_view v) { setOutputPath(r.report, "--report", v); }},
     {"--help", "-h", nullptr, "mostra esta ajuda", nullptr,
      [](GenRequest& r, std::string_view) { r.help = true; }},
     {"--version", nullptr, nullptr, "mostra a versão", nullptr,
