@@ -63,12 +63,11 @@ std::string nameOf(const std::string& path)
 std::string folderFault(const std::string& folder, int err)
 {
     struct stat st {};
-    if (err == EEXIST && ::lstat(folder.c_str(), &st) == 0) {
-        if (S_ISLNK(st.st_mode))
-            return "é uma ligação simbólica que não leva a uma pasta";
-        if (!S_ISDIR(st.st_mode))
-            return "já existe um arquivo com este nome";
-    }
+    if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)
+        && ::stat(folder.c_str(), &st) != 0)
+        return "é uma ligação simbólica que não leva a uma pasta";
+    if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        return "já existe um arquivo com este nome";
     return describeErrno(err);
 }
 

@@ -157,6 +157,8 @@ std::string tangoNameFault(const std::string& name)
         return "tango-name não pode ser vazio";
     if (name.find_first_of("/\\") != std::string::npos)
         return "tango-name " + shown(name) + " é um nome de arquivo, sem / nem \\";
+    if (name.size() > 255)
+        return "tango-name " + shown(name) + " é longo demais para um nome de arquivo";
     if (name == "." || name == "..")
         return "tango-name " + shown(name) + " não é um nome de arquivo";
     if (name.front() == '.')
@@ -167,7 +169,7 @@ std::string tangoNameFault(const std::string& name)
         return "tango-name " + shown(name) + " tem caracteres de controle";
     if (isDosDevice(name))
         return "tango-name " + shown(name)
-            + " é o nome de um dispositivo do DOS (CON, PRN, AUX, NUL, COM1 a COM9, LPT1 a LPT9)";
+            + " é o nome de um dispositivo do DOS (CON, PRN, AUX, NUL, COMn, LPTn)";
     return {};
 }
 
@@ -222,8 +224,8 @@ std::vector<PartCall> partCalls(const PartsFile& file, const GenRequest& batch)
                 throw UsageError{placeOf(file.path, t->line, t->column) + "a peça "
                                  + std::to_string(i + 1) + " e a peça "
                                  + std::to_string(at->second + 1)
-                                 + " dão nomes ao Tango que só diferem em maiúsculas ("
-                                 + shown(t->value) + "); no DOS são um arquivo só"};
+                                 + " dão nomes que só diferem em maiúsculas (" + shown(t->value)
+                                 + "): no DOS, um arquivo só"};
         }
         names.taken.insert(upperCase(fs::path(t->value).stem().string()));
     }

@@ -128,8 +128,9 @@ void checkBytes(const std::string& path, const std::string& text)
     for (std::size_t i = lineStart; i < bad; ++i)
         column += (static_cast<unsigned char>(text[i]) & 0xc0) != 0x80;
     const std::size_t from = std::max(lineStart, bad >= 12 ? bad - 12 : 0);
+    const std::size_t lineEnd = std::min(text.find('\n', bad), from + 120);
     const std::string excerpt
-        = "\"" + messageExcerpt(std::string_view(text).substr(from, 120), 30) + "\"";
+        = "\"" + messageExcerpt(std::string_view(text).substr(from, lineEnd - from), 30) + "\"";
     throw UsageError{placeOf(path, line, column)
                      + (bad == nul
                             ? "byte nulo no arquivo de peças: " + excerpt
