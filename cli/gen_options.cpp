@@ -433,6 +433,13 @@ bool GenRequest::usesCalculator() const
     return c.leadSpan || c.leadLength || c.leadWidth || c.ball;
 }
 
+bool takesPath(const GenOption& o)
+{
+    const std::string_view v = o.valueName ? o.valueName : "";
+    return v.starts_with("CAMINHO") || v.starts_with("PASTA") || v.starts_with("ARQUIVO")
+        || v.starts_with("DIR");
+}
+
 const GenOption* optionNamed(std::string_view name)
 {
     for (const GenOption& o : kOptions)

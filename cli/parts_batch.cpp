@@ -36,13 +36,6 @@ constexpr const char* kProgram = "ferrolay-gen: ";
 // The keys whose values name files the part writes.
 constexpr const char* kFileKeys[] = {"output", "svg", "kicad", "pdf"};
 
-bool takesPath(const GenOption& o)
-{
-    const std::string_view v = o.valueName ? o.valueName : "";
-    return v.starts_with("CAMINHO") || v.starts_with("PASTA") || v.starts_with("ARQUIVO")
-        || v.starts_with("DIR");
-}
-
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool legalDosCharacter(char c)

@@ -184,6 +184,15 @@ std::vector<PartKey> keysOf(const std::string& path, const YAML::Node& map, cons
                    "a chave '" + key + "' precisa de um valor, como na linha de comando");
         checkScalar(path, v, "o valor de '" + key + "'");
         std::string value = v.Scalar();
+        // A file's or a part's name is shown and typed again: a control
+        // byte in it is a slip, and would reach the terminal.
+        if ((partsOnly(key) || (option && takesPath(*option)))
+            && std::any_of(value.begin(), value.end(), [](char c) {
+                   return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+               }))
+            refuse(path, v.Mark(),
+                   "o valor de '" + key + "' tem caracteres de controle: \"" + messageExcerpt(value)
+                       + "\"");
         if (option && !option->valueName && value != "true" && value != "false")
             refuse(path, v.Mark(),
                    "a chave '" + key + "' leva true ou false, não " + inQuotes(value));
