@@ -288,10 +288,19 @@ PartsFile parsePartsFile(const std::string& path, const std::string& text)
     }
     if (!parts || !parts.IsSequence() || parts.size() == 0)
         refuse(path, parts ? parts.Mark() : root.Mark(), "parts: deve ser uma lista de peças");
+    // An alias (*name) repeats a value without its bytes in the file: the
+    // parts' own values together stay within a bound of the file's size.
+    std::size_t held = 0;
     for (const YAML::Node& node : parts) {
         PartEntry part;
         part.line = node.Mark().line + 1;
         part.own = keysOf(path, node, "cada peça");
+        for (const PartKey& k : part.own)
+            held += k.value.size();
+        if (held > kPartsFileLimit * 4)
+            refuse(path, node.Mark(),
+                   "os valores das peças somam mais de " + std::to_string(kPartsFileLimit * 4 >> 20)
+                       + " MB: use defaults: para o que todas repetem, não âncoras (*)");
         part.defaults = defaults;
         if (const PartKey* name = part.find("name"))
             part.name = name->value;

@@ -202,6 +202,17 @@ TEST_F(HostileParts, EveryFaultIsAUsageErrorThatWritesNothing)
          {tango},
          "um segundo documento YAML",
          ":4:"},
+        {"an alias repeated past the bound",
+         parts("  - {name: A, datasheet: &d \"" + big('d', 1u << 20) + "\"}\n" +
+               [] {
+                   std::string t;
+                   for (int i = 0; i < 70; ++i)
+                       t += "  - {name: B" + std::to_string(i) + ", datasheet: *d}\n";
+                   return t;
+               }()),
+         {lib},
+         "use defaults: para o que todas repetem",
+         ""},
         // tango-name is a file name.
         {"a tango-name outside the folder",
          parts("  - {tango-name: ../escaped}\n"),
