@@ -476,18 +476,21 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
         = batch.jobs ? *batch.jobs : std::max(1u, std::thread::hardware_concurrency());
     std::atomic<std::size_t> next{0};
     std::vector<std::jthread> workers;
-    if (jobs > 1)
-        for (unsigned w = 0; w < std::min<std::size_t>(jobs, calls.size()); ++w) {
-            try {
-                workers.emplace_back([&] {
-                    for (std::size_t i; (i = next++) < calls.size();)
-                        if (!calls[i].pdf && !claimed[i].exchange(true))
-                            runOne(i);
-                });
-            } catch (const std::system_error&) {
-                break;
-            }
+    const std::size_t wanted = jobs > 1 ? std::min<std::size_t>(jobs, calls.size()) : 0;
+    for (std::size_t w = 0; w < wanted; ++w) {
+        try {
+            workers.emplace_back([&] {
+                for (std::size_t i; (i = next++) < calls.size();)
+                    if (!calls[i].pdf && !claimed[i].exchange(true))
+                        runOne(i);
+            });
+        } catch (const std::system_error& e) {
+            err << kProgram << "aviso: só " << workers.size() << " de " << wanted
+                << " tarefas puderam começar (" << describeErrno(e.code().value())
+                << "); as peças seguem nelas\n";
+            break;
         }
+    }
 
     Progress progress(err, errIsTerminal && !batch.quiet, calls.size());
     progress.show(0);

@@ -150,6 +150,41 @@ void checkScalar(const std::string& path, const YAML::Node& node, const std::str
         refuse(path, node.Mark(), what + " não é UTF-8: \"" + messageExcerpt(s) + "\"");
 }
 
+// The line where a second document starts ("---" after content, or
+// content after "..."), or 0. Document markers stand at the start of a
+// line, where no scalar's text may put them.
+int secondDocumentLine(std::string_view text)
+{
+    bool content = false, ended = false;
+    int line = 0;
+    while (!text.empty()) {
+        ++line;
+        const auto nl = text.find('\n');
+        std::string_view l = text.substr(0, nl);
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        if (!l.empty() && l.back() == '\r')
+            l.remove_suffix(1);
+        const auto marker = [&](std::string_view m) {
+            return l.starts_with(m) && (l.size() == 3 || l[3] == ' ' || l[3] == '\t');
+        };
+        if (marker("---")) {
+            if (content || ended)
+                return line;
+            l.remove_prefix(3);
+        } else if (marker("...")) {
+            ended = content || ended;
+            continue;
+        }
+        const auto first = l.find_first_not_of(" \t");
+        const bool blank
+            = first == std::string_view::npos || l[first] == '#' || (first == 0 && l[0] == '%');
+        if (!blank && ended)
+            return line;
+        content = content || !blank;
+    }
+    return 0;
+}
+
 bool partsOnly(const std::string& key)
 {
     return std::find(std::begin(kPartsOnlyKeys), std::end(kPartsOnlyKeys), key)
@@ -252,18 +287,18 @@ PartsFile parsePartsFile(const std::string& path, const std::string& text)
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     file.folder = folder.empty() ? "." : folder.string();
 
-    std::vector<YAML::Node> documents;
+    // One document only: its parts would be dropped with it. (The
+    // library's own LoadAll never returns on some inputs, such as a lone
+    // ",", so the markers are found here.)
+    if (const int line = secondDocumentLine(text))
+        throw UsageError{placeOf(path, line, 1)
+                         + "um segundo documento YAML; o arquivo de peças é um só"};
+    YAML::Node root;
     try {
-        documents = YAML::LoadAll(text);
+        root = YAML::Load(text);
     } catch (const YAML::Exception& e) {
         refuse(path, e.mark, "erro de sintaxe YAML");
     }
-    // A second document would be dropped with its parts.
-    for (std::size_t d = 1; d < documents.size(); ++d)
-        if (!documents[d].IsNull())
-            refuse(path, documents[d].Mark(),
-                   "um segundo documento YAML; o arquivo de peças é um só");
-    const YAML::Node root = documents.empty() ? YAML::Node() : documents.front();
     if (!root.IsMap())
         refuse(path, root.Mark(),
                "o arquivo de peças deve ter a lista parts: (e, se quiser, defaults:)");

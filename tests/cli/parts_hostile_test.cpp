@@ -10,6 +10,7 @@
 #include "common/files.h"
 #include "gen_call.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -201,7 +202,12 @@ TEST_F(HostileParts, EveryFaultIsAUsageErrorThatWritesNothing)
          parts(kOk) + "---\n" + parts(kOk),
          {tango},
          "um segundo documento YAML",
-         ":4:"},
+         ":3:1:"},
+        {"content after the end of the document",
+         parts(kOk) + "...\n" + parts(kOk),
+         {tango},
+         "um segundo documento YAML",
+         ":4:1:"},
         {"an alias repeated past the bound",
          parts("  - {name: A, datasheet: &d \"" + big('d', 1u << 20) + "\"}\n" +
                [] {
@@ -311,6 +317,24 @@ TEST_F(HostileParts, EveryFaultIsAUsageErrorThatWritesNothing)
     }
 }
 
+// The markers of a single document are no second one.
+TEST_F(HostileParts, OneDocumentWithItsMarkersIsRead)
+{
+    const std::string texts[] = {
+        "%YAML 1.2\n---\nparts:\n  - {family: soj, output: a.pcb}\n...\n# the end\n",
+        "--- {parts: [{family: soj, output: a.pcb}]}\n",
+        "# a comment\n---\r\nparts:\r\n  - {family: soj, output: a.pcb}\r\n",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        write("parts.yaml", text);
+        const auto r = genCall({"--parts", at("parts.yaml"), "--quiet"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(fs::exists(at("a.pcb")));
+        fs::remove(at("a.pcb"));
+    }
+}
+
 // --parts on anything but a readable file: its kind or the cause, at once
 // (a FIFO without a writer does not hang the run), and nothing is read
 // past the limit.
@@ -417,6 +441,36 @@ TEST_F(HostileParts, OneCauseForEveryPartIsToldOnce)
         EXPECT_NE(r.err.find("0 gravados, 0 sem mudança, 30 com erro"), std::string::npos) << r.err;
         expectCleanLines(r.err);
     }
+}
+
+// A folder the user may not write to stops every part for one cause.
+TEST_F(HostileParts, AFolderTheUserMayNotWriteIsToldOnce)
+{
+    if (::geteuid() != 0 || std::system("command -v setpriv >/dev/null") != 0)
+        GTEST_SKIP() << "needs root to become another user with setpriv";
+    std::string text = "parts:\n";
+    for (int i = 0; i < 20; ++i)
+        text += "  - {name: P" + std::to_string(i) + ", family: soj, n: 8}\n";
+    write("parts.yaml", text);
+    fs::create_directory(dir / "tango");
+    fs::permissions(dir,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                        | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir / "parts.yaml",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+                        | fs::perms::others_read);
+    const std::string log = "/tmp/fh-log-" + std::to_string(::getpid());
+    const std::string call = "setpriv --reuid=65534 --regid=65534 --clear-groups "
+        + ferrolay::test::shellQuote(FERROLAY_GEN) + " --parts "
+        + ferrolay::test::shellQuote(at("parts.yaml")) + " --tango-dir "
+        + ferrolay::test::shellQuote(at("tango")) + " --quiet 2>" + log;
+    EXPECT_NE(std::system(call.c_str()), 0);
+    const std::string err = slurp(log);
+    fs::remove(log);
+    EXPECT_EQ(err.find("P1.PCB"), std::string::npos) << err;
+    EXPECT_NE(err.find("/tango/P0.PCB\": permissão negada"), std::string::npos) << err;
+    EXPECT_NE(err.find("o erro da peça 1 parou 20 peças ao todo"), std::string::npos) << err;
+    expectCleanLines(err);
 }
 
 // A Tango file replaced before a later file of the same part failed is in
