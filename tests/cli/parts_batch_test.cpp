@@ -339,13 +339,18 @@ TEST_F(Parts, TangoNamesAreDosNamesMadeUnique)
     };
     // In order, into one folder.
     const Case cases[] = {
-        {"QFP100", "QFP100.PCB"},       {"qfp100", "QFP100_1.PCB"},
-        {"QFP100", "QFP100_2.PCB"},     {"LQFP-100_14x14", "LQFP-100.PCB"},
-        {"LQFP-100_x", "LQFP-1_1.PCB"}, {"Ω µ.+", "PART.PCB"},
+        {"QFP100", "QFP100.PCB"},
+        {"qfp100", "QFP100_1.PCB"},
+        {"QFP100", "QFP100_2.PCB"},
+        {"LQFP-100_14x14", "LQFP-100.PCB"},
+        {"LQFP-100_x", "LQFP-1_1.PCB"},
+        {"Ω µ.+", "PART.PCB"},
         {"a.b/c d", "ABCD.PCB"},
         // DOS devices are never made up, in whatever case.
-        {"con", "CON_1.PCB"},           {"Lpt1", "LPT1_1.PCB"},
-        {"NUL-8", "NUL-8.PCB"},         {"aux", "AUX_1.PCB"},
+        {"con", "CON_1.PCB"},
+        {"Lpt1", "LPT1_1.PCB"},
+        {"NUL-8", "NUL-8.PCB"},
+        {"aux", "AUX_1.PCB"},
     };
     cli::TangoNames taken;
     for (const Case& c : cases)
