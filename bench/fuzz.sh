@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs the three fuzz targets for longer than CI does, one after the other,
+# Runs the four fuzz targets for longer than CI does, one after the other,
 # and prints the number of executions of each and in all. The corpora they
 # grow are kept in build-fuzz/corpus (generation), build-fuzz/reader_corpus
-# (reader) and build-fuzz/batch_corpus (the batch tool in process).
+# (reader), build-fuzz/batch_corpus (the batch tool in process) and
+# build-fuzz/parts_corpus (a library batch's parts file).
 #   bench/fuzz.sh [seconds]        (default 600 a target; JOBS=n runs n fuzzers)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +18,8 @@ total=0
 # target, corpus, dictionary, replay program
 for run in "generate_fuzz corpus generate.dict fuzz_replay" \
            "reader_fuzz reader_corpus reader.dict reader_fuzz_replay" \
-           "batch_fuzz batch_corpus batch.dict batch_fuzz_replay"; do
+           "batch_fuzz batch_corpus batch.dict batch_fuzz_replay" \
+           "parts_fuzz parts_corpus parts.dict parts_fuzz_replay"; do
     read -r target corpus dict replay <<<"$run"
     logs=build-fuzz/logs/$target
     mkdir -p "build-fuzz/$corpus" "$logs"

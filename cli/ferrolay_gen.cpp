@@ -15,9 +15,11 @@
 #include "core/kicad/package_name.h"
 #include "core/picture/svg_writer.h"
 #include "core/record/entry_values.h"
+#include "core/record/message_quote.h"
 #include "core/record/number_text.h"
 #include "core/record/run_error.h"
 #include "core/record/version.h"
+#include "core/save/atomic_file_output.h"
 #include "core/save/errno_text.h"
 #include "core/tango/run.h"
 #include "step/model_files.h"
@@ -35,6 +37,8 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
+#include <system_error>
 #include <vector>
 
 namespace ferrolay::cli {
@@ -59,6 +63,19 @@ std::string nameOf(const std::string& path)
 {
     return path == "-" ? std::string("saída padrão")
                        : std::filesystem::path(path).filename().string();
+}
+
+// Why a folder could not be made; a name already taken by a link that
+// leads nowhere, or by a file, is told as such.
+std::string folderFault(const std::string& folder, int err)
+{
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)
+        && ::stat(folder.c_str(), &st) != 0)
+        return "é uma ligação simbólica que não leva a uma pasta";
+    if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        return "já existe um arquivo com este nome";
+    return describeErrno(err);
 }
 
 // The limits are typed in the run's unit and kept in millimetres.
@@ -239,6 +256,29 @@ std::optional<std::pair<std::uintmax_t, std::uint64_t>> fileDigest(const std::st
     return std::pair{n, h};
 }
 
+// A part's save that tells the part when it is committed, so a file
+// replaced before a later one of the same part failed is counted.
+class PartSave : public Output {
+public:
+    PartSave(const std::string& path, PartRun& part) : save_(path), part_(part), path_(path)
+    {
+        save_.keepIdentical();
+        save_.deferTo(part.renames);
+    }
+    void open() override { save_.open(); }
+    void write(std::string_view bytes) override { save_.write(bytes); }
+    void commit() override
+    {
+        save_.commit();
+        part_.files.push_back({path_, save_.unchanged()});
+    }
+
+private:
+    AtomicFileOutput save_;
+    PartRun& part_;
+    std::string path_;
+};
+
 // Every output is prepared completely before any is committed, and never
 // two into one file. Each file's design checks are printed under its name
 // when the run writes more than one kind of footprint.
@@ -335,22 +375,22 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
         std::error_code ec;
         madeLibrary = std::filesystem::create_directories(*r.kicadLib, ec);
         if (ec)
-            throw RunError("Não foi possível criar a pasta da biblioteca \"" + *r.kicadLib
-                           + "\": " + describeErrno(ec.value()) + ".");
+            throw RunError("Não foi possível criar a pasta da biblioteca \""
+                           + messageExcerpt(*r.kicadLib, kPathCharacters)
+                           + "\": " + folderFault(*r.kicadLib, ec.value()) + ".");
     }
     // A single call replaces files as command-line tools do, and says so.
     std::vector<std::optional<std::pair<std::uintmax_t, std::uint64_t>>> before;
     if (!part && !r.quiet)
         for (const PlannedOutput& p : planned)
             before.push_back(fileDigest(p.path));
-    std::vector<SavedFile> saved;
+    FileOutputMaker files = makeFile;
+    if (part && !files)
+        files = [part](const std::string& path) { return std::make_unique<PartSave>(path, *part); };
     try {
         if (modelFiles)
             madeModels = step::makeModelFolder(*modelFiles);
-        saved = writeOutputs(planned, &standardOutput,
-                             {.keepIdentical = part != nullptr,
-                              .deferredRenames = part ? part->renames : nullptr,
-                              .makeFile = makeFile});
+        writeOutputs(planned, &standardOutput, {.makeFile = files});
     } catch (...) {
         std::error_code ignored;
         if (madeModels)
@@ -363,8 +403,6 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     for (std::size_t i = 0; i < before.size(); ++i)
         if (before[i] && fileDigest(planned[i].path) != before[i])
             err << kProgram << planned[i].path << ": substituído\n";
-    if (part)
-        part->files = saved;
     if (picture && drawn) {
         StringOutput svg;
         writeSvg(drawn->drawing, svg);
@@ -428,6 +466,14 @@ int run(std::span<const std::string> args, Output& out, std::ostream& err, PartR
     } catch (const OutputConflict& e) {
         err << kProgram << e.what() << '\n' << (part ? "" : usageText());
         return 2;
+    } catch (const std::bad_alloc&) {
+        err << kProgram << "não há memória suficiente para esta geração\n";
+        return 1;
+    } catch (const std::system_error& e) {
+        err << kProgram
+            << "o sistema recusou um recurso da geração: " << describeErrno(e.code().value())
+            << '\n';
+        return 1;
     } catch (const std::exception& e) {
         // RunError, and the file errors the outputs report the same way.
         err << kProgram << e.what() << '\n';

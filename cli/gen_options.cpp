@@ -88,6 +88,15 @@ void setOutputPath(std::optional<std::string>& into, std::string_view option, st
     into = v;
 }
 
+// Text for a string of the footprint: KiCad drops one that is not UTF-8
+// without a word (control bytes are the writer's to refuse).
+void setKicadText(std::optional<std::string>& into, std::string_view option, std::string_view v)
+{
+    if (invalidUtf8At(v) != std::string_view::npos)
+        throw UsageError{std::string(option) + " não é texto UTF-8: " + quoted(v)};
+    into = v;
+}
+
 void setKicadStem(std::string_view option, std::string_view stem)
 {
     if (auto fault = footprintNameFault(stem))
@@ -303,9 +312,9 @@ constexpr GenOption kOptions[] = {
     {"--kicad-orientation", nullptr, "ipc|tango", "orientação do footprint do KiCad", "ipc",
      setOrientation},
     {"--datasheet", nullptr, "URL", "datasheet, no fim da descrição do footprint", nullptr,
-     [](GenRequest& r, std::string_view v) { r.datasheet = v; }},
+     [](GenRequest& r, std::string_view v) { setKicadText(r.datasheet, "--datasheet", v); }},
     {"--model", nullptr, "CAMINHO", "modelo 3D do footprint do KiCad", nullptr,
-     [](GenRequest& r, std::string_view v) { r.model = v; }},
+     [](GenRequest& r, std::string_view v) { setKicadText(r.model, "--model", v); }},
     {"--3d", nullptr, nullptr,
      "grava o modelo 3D (.step e .wrl) ao lado do footprint do KiCad e o liga a ele", nullptr,
      [](GenRequest& r, std::string_view) { r.body3d.make = true; }},
@@ -379,7 +388,7 @@ constexpr GenOption kOptions[] = {
     {"--no-wait", nullptr, nullptr, "com --parts: sai se outra execução grava nas mesmas pastas",
      "espera por ela", [](GenRequest& r, std::string_view) { r.noWait = true; }},
     {"--report", nullptr, "ARQUIVO.html", "com --parts: grava um relatório com a figura de cada peça",
-     nullptr, [](GenRequest& r, std::string_view v) { r.report = v; }},
+     nullptr, [](GenRequest& r, std::string_view v) { setOutputPath(r.report, "--report", v); }},
     {"--help", "-h", nullptr, "mostra esta ajuda", nullptr,
      [](GenRequest& r, std::string_view) { r.help = true; }},
     {"--version", nullptr, nullptr, "mostra a versão", nullptr,
@@ -497,6 +506,13 @@ bool GenRequest::usesCalculator() const
 {
     const auto& c = calculator;
     return c.leadSpan || c.leadLength || c.leadWidth || c.ball;
+}
+
+bool takesPath(const GenOption& o)
+{
+    const std::string_view v = o.valueName ? o.valueName : "";
+    return v.starts_with("CAMINHO") || v.starts_with("PASTA") || v.starts_with("ARQUIVO")
+        || v.starts_with("DIR");
 }
 
 const GenOption* optionNamed(std::string_view name)

@@ -22,6 +22,9 @@ struct GenOption {
 // The option called `name` ("--family", or an alias), or null.
 const GenOption* optionNamed(std::string_view name);
 
+// Whether the option's value names a file or a folder.
+bool takesPath(const GenOption& option);
+
 // Reads the arguments (without the program's name). Throws UsageError.
 GenRequest parseArguments(std::span<const std::string> args);
 

@@ -7,6 +7,7 @@
 #include "parts_report.h"
 
 #include "core/record/entry_texts.h"
+#include "core/record/message_quote.h"
 #include "core/save/atomic_file_output.h"
 #include "core/save/errno_text.h"
 
@@ -19,8 +20,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 
 namespace ferrolay::cli {
@@ -33,13 +36,6 @@ constexpr const char* kProgram = "ferrolay-gen: ";
 
 // The keys whose values name files the part writes.
 constexpr const char* kFileKeys[] = {"output", "svg", "kicad", "pdf"};
-
-bool takesPath(const GenOption& o)
-{
-    const std::string_view v = o.valueName ? o.valueName : "";
-    return v.starts_with("CAMINHO") || v.starts_with("PASTA") || v.starts_with("ARQUIVO")
-        || v.starts_with("DIR");
-}
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -66,49 +62,112 @@ std::string upperCase(std::string s)
     return s;
 }
 
+bool isDosDevice(const std::string& file)
+{
+    const std::string stem = upperCase(file.substr(0, file.find('.')));
+    static const std::unordered_set<std::string> devices = [] {
+        std::unordered_set<std::string> d{"CON", "PRN", "AUX", "NUL"};
+        for (char k = '1'; k <= '9'; ++k) {
+            d.insert(std::string("COM") + k);
+            d.insert(std::string("LPT") + k);
+        }
+        return d;
+    }();
+    return devices.count(stem) > 0;
+}
+
+std::string shown(const std::string& value) { return "\"" + messageExcerpt(value) + "\""; }
+
+std::string shownPath(const std::string& path)
+{
+    return "\"" + messageExcerpt(path, kPathCharacters) + "\"";
+}
+
 std::string describe(const PartCall& c, const std::string& file)
 {
     std::string s = "peça " + std::to_string(c.index);
     if (!c.name.empty())
-        s += " \"" + c.name + "\"";
-    return s + " (" + file + ", linha " + std::to_string(c.line) + ")";
+        s += " " + shown(c.name);
+    return s + " (" + messageExcerpt(file, kPathCharacters) + ", linha " + std::to_string(c.line)
+        + ")";
 }
 
-// Lexically the same file, wherever the path was written from.
-std::string fileIdentity(const std::string& path)
-{
-    std::error_code ec;
-    fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    return (ec ? fs::absolute(path).lexically_normal() : p).string();
-}
-
-// fileIdentity for a whole library: a folder is resolved once, not once
-// for each of its thousand files.
+// What a path stands for: an existing file by device and inode, so a
+// symbolic or hard link to it is the same; a new one by its folder,
+// resolved once for a whole library, and its name.
 class FileIdentities {
 public:
     std::string of(const std::string& path)
     {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0)
+            return "@" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
         const fs::path p(path);
         const fs::path name = p.filename();
-        struct stat st {};
         if (name.empty() || name == "." || name == ".."
             || (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)))
-            return fileIdentity(path);
+            return lexical(path);
         const std::string parent = p.parent_path().string();
         auto known = folders_.find(parent);
         if (known == folders_.end())
-            known = folders_.emplace(parent, fs::path(fileIdentity(parent.empty() ? "." : parent)))
-                        .first;
+            known
+                = folders_.emplace(parent, fs::path(lexical(parent.empty() ? "." : parent))).first;
         return (known->second / name).string();
     }
 
 private:
+    static std::string lexical(const std::string& path)
+    {
+        std::error_code ec;
+        fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+        return (ec ? fs::absolute(path).lexically_normal() : p).string();
+    }
     std::map<std::string, fs::path> folders_;
 };
 
+// The key whose value becomes the part's argument, path made relative to
+// the parts file's folder.
+std::optional<std::string> argumentOf(const PartKey& k, const std::string& folder)
+{
+    const GenOption* o = optionNamed("--" + k.key);
+    // The part's name reaches the run only as its library footprint's
+    // name; tango-name is the file's own.
+    if (!o || k.key == "name")
+        return std::nullopt;
+    if (!o->valueName)
+        return k.value == "true" ? std::optional<std::string>(o->name) : std::nullopt;
+    std::string value = k.value;
+    // "${KICAD9_3DMODEL_DIR}/…" is KiCad's to resolve, not ours.
+    if (takesPath(*o) && value != "-" && !value.starts_with("$") && fs::path(value).is_relative())
+        value = (fs::path(folder) / value).string();
+    return std::string(o->name) + "=" + value;
+}
+
 } // namespace
 
-std::string tangoFileName(const std::string& name, std::set<std::string>& taken)
+std::string tangoNameFault(const std::string& name)
+{
+    if (name.empty())
+        return "tango-name não pode ser vazio";
+    if (name.find_first_of("/\\") != std::string::npos)
+        return "tango-name " + shown(name) + " é um nome de arquivo, sem / nem \\";
+    if (name.size() > 255)
+        return "tango-name " + shown(name) + " é longo demais para um nome de arquivo";
+    if (name == "." || name == "..")
+        return "tango-name " + shown(name) + " não é um nome de arquivo";
+    if (name.front() == '.')
+        return "tango-name " + shown(name)
+            + " não pode começar com ponto (seria um arquivo oculto)";
+    if (std::any_of(name.begin(), name.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+        return "tango-name " + shown(name) + " tem caracteres de controle";
+    if (isDosDevice(name))
+        return "tango-name " + shown(name)
+            + " é o nome de um dispositivo do DOS (CON, PRN, AUX, NUL, COMn, LPTn)";
+    return {};
+}
+
+std::string tangoFileName(const std::string& name, TangoNames& names)
 {
     std::string base;
     for (char c : name)
@@ -117,66 +176,109 @@ std::string tangoFileName(const std::string& name, std::set<std::string>& taken)
     if (base.empty())
         base = "PART";
     std::string stem = base;
-    for (int k = 1; taken.count(stem); ++k) {
-        const std::string suffix = "_" + std::to_string(k);
+    int& k = names.next[base];
+    while (names.taken.count(stem) || isDosDevice(stem)) {
+        const std::string suffix = "_" + std::to_string(++k);
         stem = base.substr(0, 8 - std::min<std::size_t>(8, suffix.size())) + suffix;
     }
-    taken.insert(stem);
+    names.taken.insert(stem);
     return stem + ".PCB";
+}
+
+std::vector<std::string> partArguments(const PartCall& call)
+{
+    std::vector<std::string> args;
+    for (const PartKey* k : call.entry->keys())
+        if (auto arg = argumentOf(*k, call.folder))
+            args.push_back(std::move(*arg));
+    args.insert(args.end(), call.batchArgs.begin(), call.batchArgs.end());
+    return args;
 }
 
 std::vector<PartCall> partCalls(const PartsFile& file, const GenRequest& batch)
 {
     std::vector<PartCall> calls;
-    // The user's own Tango names first, so a made-up one never takes theirs.
-    std::set<std::string> taken;
-    for (const PartEntry& part : file.parts)
-        if (const PartKey* t = part.find("tango-name"); t && !part.find("output"))
-            taken.insert(upperCase(fs::path(t->value).stem().string()));
+    // The user's own Tango names first, so a made-up one never takes theirs;
+    // each must be a file name, and one file even on DOS, where case is
+    // not seen.
+    TangoNames names;
+    std::unordered_map<std::string, std::size_t> givenNames;
+    for (std::size_t i = 0; i < file.parts.size(); ++i) {
+        const PartEntry& part = file.parts[i];
+        const PartKey* t = part.find("tango-name");
+        if (!t || part.find("output"))
+            continue;
+        if (const std::string fault = tangoNameFault(t->value); !fault.empty())
+            throw UsageError{placeOf(file.path, t->line, t->column) + fault};
+        const std::string dosName
+            = upperCase(fs::path(t->value).has_extension() ? t->value : t->value + ".PCB");
+        if (batch.tangoDir) {
+            auto [at, fresh] = givenNames.emplace(dosName, i);
+            if (!fresh)
+                throw UsageError{placeOf(file.path, t->line, t->column) + "a peça "
+                                 + std::to_string(i + 1) + " e a peça "
+                                 + std::to_string(at->second + 1)
+                                 + " dão nomes que só diferem em maiúsculas (" + shown(t->value)
+                                 + "): no DOS, um arquivo só"};
+        }
+        names.taken.insert(upperCase(fs::path(t->value).stem().string()));
+    }
 
+    // One plan for every file the batch touches: what it reads and the
+    // folders it fills are in it too, so nothing writes over them.
     struct Writer {
-        std::size_t part;
-        const PartKey* key;
+        std::size_t part; // npos: the batch's own
+        std::string what;
+        std::string path;
     };
-    std::map<std::string, Writer> writers;
+    constexpr std::size_t kBatch = std::string::npos;
+    std::unordered_map<std::string, Writer> writers;
     FileIdentities identities;
+    const auto claim = [&](const std::string& path, const Writer& w, const std::string& place) {
+        auto [at, fresh] = writers.emplace(identities.of(path), w);
+        if (fresh)
+            return;
+        const Writer& first = at->second;
+        const std::string who = w.part == kBatch ? w.what : "a peça " + std::to_string(w.part + 1);
+        const std::string other = first.part == kBatch
+            ? first.what
+            : "o mesmo arquivo que a peça " + std::to_string(first.part + 1);
+        const std::string both
+            = shownPath(path) + (first.path == path ? "" : " e " + shownPath(first.path));
+        throw UsageError{place + who + " gravaria " + other + " (" + both + ")"};
+    };
+    claim(file.path, {kBatch, "o arquivo de peças", file.path}, "");
+    if (batch.report)
+        claim(*batch.report, {kBatch, "o relatório --report", *batch.report}, "");
+    if (batch.tangoDir)
+        claim(*batch.tangoDir, {kBatch, "a pasta --tango-dir", *batch.tangoDir}, "");
+    if (batch.kicadLib)
+        claim(*batch.kicadLib, {kBatch, "a biblioteca --kicad-lib", *batch.kicadLib}, "");
+
     for (std::size_t i = 0; i < file.parts.size(); ++i) {
         const PartEntry& part = file.parts[i];
         PartCall call;
         call.index = static_cast<int>(i) + 1;
         call.line = part.line;
         call.name = part.name;
+        call.entry = &part;
+        call.folder = file.folder;
         std::vector<std::pair<const PartKey*, std::string>> writes;
-        for (const PartKey& k : part.keys) {
-            const GenOption* o = optionNamed("--" + k.key);
-            // The part's name reaches the run only as its library footprint's
-            // name, below; tango-name is the file's own.
-            if (!o || k.key == "name")
+        for (const PartKey* k : part.keys()) {
+            if (std::find(std::begin(kFileKeys), std::end(kFileKeys), k->key) == std::end(kFileKeys)
+                || k->value == "-")
                 continue;
-            const std::string option = o->name;
-            if (!o->valueName) {
-                if (k.value == "true")
-                    call.args.push_back(option);
-                continue;
-            }
-            std::string value = k.value;
-            // "${KICAD9_3DMODEL_DIR}/…" is KiCad's to resolve, not ours.
-            if (takesPath(*o) && value != "-" && !value.starts_with("$")
-                && fs::path(value).is_relative())
-                value = (fs::path(file.folder) / value).string();
-            if (std::find(std::begin(kFileKeys), std::end(kFileKeys), k.key) != std::end(kFileKeys)
-                && value != "-")
-                writes.emplace_back(&k, value);
-            call.pdf = call.pdf || k.key == "pdf";
-            call.args.push_back(option + "=" + value);
+            if (auto arg = argumentOf(*k, file.folder))
+                writes.emplace_back(k, arg->substr(arg->find('=') + 1));
+            call.pdf = call.pdf || k->key == "pdf";
         }
         if (batch.tangoDir && !part.find("output")) {
             std::string dosName;
             if (const PartKey* t = part.find("tango-name")) {
                 dosName = fs::path(t->value).has_extension() ? t->value : t->value + ".PCB";
                 if (!isDosName(dosName))
-                    call.warnings.push_back("o nome \"" + dosName
-                                            + "\" não é um nome 8.3 do DOS; o Tango PCB não "
+                    call.warnings.push_back("o nome " + shown(dosName)
+                                            + " não é um nome 8.3 do DOS; o Tango PCB não "
                                               "abre o arquivo");
             } else {
                 const PartKey* n = part.find("n");
@@ -184,33 +286,29 @@ std::vector<PartCall> partCalls(const PartsFile& file, const GenRequest& batch)
                 dosName = tangoFileName(part.name.empty() ? (f ? f->value : std::string("soj"))
                                                 + (n ? n->value : std::string(kDefaultPins))
                                                           : part.name,
-                                        taken);
+                                        names);
             }
             const std::string path = (fs::path(*batch.tangoDir) / dosName).string();
             writes.emplace_back(part.find("tango-name"), path);
-            call.args.push_back("--output=" + path);
+            call.batchArgs.push_back("--output=" + path);
         }
         const bool intoLibrary = part.find("kicad-lib") || (batch.kicadLib && !part.find("kicad"));
         if (batch.kicadLib && !part.find("kicad") && !part.find("kicad-lib"))
-            call.args.push_back("--kicad-lib=" + *batch.kicadLib);
+            call.batchArgs.push_back("--kicad-lib=" + *batch.kicadLib);
         if (intoLibrary && !part.name.empty())
-            call.args.push_back("--name=" + part.name);
+            call.batchArgs.push_back("--name=" + part.name);
+        if (batch.quiet && !part.find("quiet"))
+            call.batchArgs.push_back("--quiet");
         // The footprint's file too, so two parts never land on one name.
         if (intoLibrary)
-            if (const auto footprint = libraryFileOf(call.args))
+            if (const auto footprint = libraryFileOf(partArguments(call)))
                 writes.emplace_back(part.find("name"), *footprint);
-        if (batch.quiet && !part.find("quiet"))
-            call.args.push_back("--quiet");
 
         for (const auto& [key, path] : writes) {
-            auto [at, fresh] = writers.emplace(identities.of(path), Writer{i, key});
-            if (fresh)
-                continue;
             const int line = key ? key->line : part.line;
             const int column = key ? key->column : 1;
-            throw UsageError{placeOf(file.path, line, column) + "a peça " + std::to_string(i + 1)
-                             + " gravaria o mesmo arquivo que a peça "
-                             + std::to_string(at->second.part + 1) + " (\"" + path + "\")"};
+            claim(path, {i, "", path}, placeOf(file.path, line, column));
+            call.files.push_back(path);
         }
         calls.push_back(std::move(call));
     }
@@ -288,12 +386,48 @@ std::string indented(const std::string& text)
 
 } // namespace
 
+namespace {
+
+// A failure's words with the part's own file names taken out: a read-only
+// disk or a .pretty that is a file says the same for every part.
+std::string causeOf(const PartCall& c, std::string err)
+{
+    for (const std::string& path : c.files) {
+        const std::string base
+            = messageExcerpt(fs::path(path).filename().string(), kPathCharacters);
+        if (base.empty())
+            continue;
+        for (auto at = err.find(base); at != std::string::npos; at = err.find(base, at + 1))
+            err.replace(at, base.size(), "*");
+    }
+    return err;
+}
+
+// A report is written last: a mistake in its path is found before the
+// first footprint.
+std::string reportFault(const std::string& report)
+{
+    struct stat st {};
+    if (::stat(report.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return "--report " + shownPath(report) + " é uma pasta; indique um arquivo .html";
+    const fs::path folder = fs::path(report).parent_path();
+    if (!folder.empty() && (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+        return "--report " + shownPath(report) + ": a pasta " + shownPath(folder.string())
+            + " não existe";
+    return {};
+}
+
+} // namespace
+
 int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIsTerminal)
 {
     PartsFile file;
     std::vector<PartCall> calls;
     try {
         file = readPartsFile(*batch.parts);
+        if (batch.report)
+            if (const std::string fault = reportFault(*batch.report); !fault.empty())
+                throw UsageError{fault};
         calls = partCalls(file, batch);
     } catch (const UsageError& e) {
         err << kProgram << e.message << '\n';
@@ -305,8 +439,8 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
         std::error_code ec;
         fs::create_directories(*batch.tangoDir, ec);
         if (ec) {
-            err << kProgram << "não foi possível criar a pasta \"" << *batch.tangoDir
-                << "\": " << describeErrno(ec.value()) << ".\n";
+            err << kProgram << "não foi possível criar a pasta " << shownPath(*batch.tangoDir)
+                << ": " << describeErrno(ec.value()) << ".\n";
             return 1;
         }
     }
@@ -321,14 +455,19 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
     std::mutex m;
     std::condition_variable finished;
     auto runOne = [&](std::size_t i) {
-        StringOutput partOut;
-        std::ostringstream partErr;
         Finished f;
         f.run.picture = batch.report.has_value();
         f.run.renames = &renames;
-        f.status = runPart(calls[i].args, partOut, partErr, f.run);
-        f.out = std::move(partOut.text);
-        f.err = partErr.str();
+        try {
+            StringOutput partOut;
+            std::ostringstream partErr;
+            f.status = runPart(partArguments(calls[i]), partOut, partErr, f.run);
+            f.out = std::move(partOut.text);
+            f.err = partErr.str();
+        } catch (const std::bad_alloc&) {
+            f.status = 1;
+            f.err = kProgram + std::string("não há memória suficiente para esta peça\n");
+        }
         f.done = true;
         std::lock_guard lock(m);
         results[i] = std::move(f);
@@ -336,23 +475,39 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
     };
 
     // The page renderer belongs to this thread: parts with a PDF run here,
-    // in their turn; the others on the workers.
+    // in their turn; the others on the workers. A worker the system will
+    // not start leaves its parts to the others and to this thread.
     const unsigned jobs
         = batch.jobs ? *batch.jobs : std::max(1u, std::thread::hardware_concurrency());
     std::atomic<std::size_t> next{0};
     std::vector<std::jthread> workers;
-    if (jobs > 1)
-        for (unsigned w = 0; w < std::min<std::size_t>(jobs, calls.size()); ++w)
+    const std::size_t wanted = jobs > 1 ? std::min<std::size_t>(jobs, calls.size()) : 0;
+    for (std::size_t w = 0; w < wanted; ++w) {
+        try {
             workers.emplace_back([&] {
                 for (std::size_t i; (i = next++) < calls.size();)
                     if (!calls[i].pdf && !claimed[i].exchange(true))
                         runOne(i);
             });
+        } catch (const std::system_error& e) {
+            err << kProgram << "aviso: só " << workers.size() << " de " << wanted
+                << " tarefas puderam começar (" << describeErrno(e.code().value())
+                << "); as peças seguem nelas\n";
+            break;
+        }
+    }
 
     Progress progress(err, errIsTerminal && !batch.quiet, calls.size());
     progress.show(0);
     std::size_t written = 0, unchanged = 0, failed = 0;
     std::vector<ReportPart> report;
+    // A cause that stops part after part is told once, then counted.
+    struct Repeated {
+        int first;
+        std::size_t parts;
+    };
+    std::map<std::string, Repeated> causes;
+    std::vector<const std::string*> causeOrder;
     for (std::size_t i = 0; i < calls.size(); ++i) {
         if (!claimed[i].exchange(true))
             runOne(i);
@@ -367,7 +522,14 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
         for (const std::string& w : c.warnings)
             messages += kProgram + std::string("aviso: ") + w + '\n';
         messages += f.err;
-        if (f.status != 0 || !messages.empty()) {
+        bool told = false;
+        if (f.status != 0) {
+            auto [at, fresh] = causes.emplace(causeOf(c, messages), Repeated{c.index, 0});
+            if (fresh)
+                causeOrder.push_back(&at->first);
+            told = ++at->second.parts > 1;
+        }
+        if (!told && (f.status != 0 || !messages.empty())) {
             progress.clear();
             err << kProgram << describe(c, file.path) << (f.status != 0 ? " falhou:" : ":") << '\n'
                 << indented(messages) << std::flush;
@@ -376,6 +538,8 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
             out.write(f.out);
         if (f.status != 0)
             ++failed;
+        // A failed part may have replaced some of its files before the
+        // failure: they are counted too.
         for (const SavedFile& s : f.run.files)
             ++(s.unchanged ? unchanged : written);
         progress.show(i + 1);
@@ -385,6 +549,10 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
     }
     progress.clear();
     workers.clear();
+    for (const std::string* cause : causeOrder)
+        if (const Repeated& r = causes[*cause]; r.parts > 1)
+            err << kProgram << "o erro da peça " << r.first << " parou " << r.parts
+                << " peças ao todo, pela mesma causa\n";
 
     int status = failed > 0 ? 1 : 0;
     for (const std::string& failure : renames.finish()) {

@@ -2,12 +2,18 @@
 
 #include "gen_options.h"
 
+#include "core/record/message_quote.h"
+#include "core/save/errno_text.h"
+
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ferrolay::cli {
 
@@ -15,12 +21,168 @@ namespace {
 
 // Options that steer a batch or the program itself, never one part.
 constexpr std::string_view kNotForAPart[]
-    = {"--parts", "--tango-dir", "--jobs", "--report", "--help", "--version"};
+    = {"--parts", "--tango-dir", "--jobs", "--no-wait", "--report", "--help", "--version"};
 
 [[noreturn]] void refuse(const std::string& path, const YAML::Mark& at, const std::string& what)
 {
     // A node made up by the library (no such key at all) has no place.
     throw UsageError{placeOf(path, std::max(at.line, 0) + 1, std::max(at.column, 0) + 1) + what};
+}
+
+std::string inQuotes(std::string_view v) { return "'" + messageExcerpt(v) + "'"; }
+
+std::string shownFile(const std::string& path)
+{
+    return "o arquivo de peças \"" + messageExcerpt(path, kPathCharacters) + "\"";
+}
+
+// A file's contents are one thing a name can stand for; the rest would
+// block (a FIFO), never end (/dev/zero) or mean nothing.
+const char* kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "uma pasta";
+    if (S_ISFIFO(mode))
+        return "um FIFO (pipe nomeado)";
+    if (S_ISCHR(mode))
+        return "um dispositivo de caracteres";
+    if (S_ISBLK(mode))
+        return "um dispositivo de blocos";
+    if (S_ISSOCK(mode))
+        return "um soquete";
+    return nullptr;
+}
+
+std::string megabytes(unsigned long long bytes)
+{
+    const unsigned long long tenths = bytes * 10 / (1u << 20);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
+}
+
+struct Descriptor {
+    int fd;
+    ~Descriptor() { ::close(fd); }
+};
+
+// The whole file, opened without waiting for anything and read no further
+// than the limit.
+std::string readBounded(const std::string& path)
+{
+    const std::string file = shownFile(path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && kindOf(st.st_mode))
+            throw UsageError{file + " é " + kindOf(st.st_mode) + ", não um arquivo"};
+        if (err == ENOENT)
+            throw UsageError{file + " não existe"};
+        if (err == EACCES || err == EPERM)
+            throw UsageError{file + " não pode ser lido: sem permissão de leitura"};
+        throw UsageError{file + " não pode ser lido: " + describeErrno(err)};
+    }
+    const Descriptor closing{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw UsageError{file + " não pode ser lido: " + describeErrno(errno)};
+    if (const char* kind = kindOf(st.st_mode))
+        throw UsageError{file + " é " + kind + ", não um arquivo"};
+    const auto tooLarge = [&](unsigned long long size) {
+        return UsageError{file + " tem " + megabytes(size) + ", mais que o limite de "
+                          + megabytes(kPartsFileLimit)};
+    };
+    if (static_cast<unsigned long long>(st.st_size) > kPartsFileLimit)
+        throw tooLarge(static_cast<unsigned long long>(st.st_size));
+    std::string text(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t have = 0;
+    for (;;) {
+        if (have == text.size()) {
+            if (text.size() > kPartsFileLimit)
+                throw tooLarge(text.size()); // it grew while being read
+            text.resize(std::min(text.size() * 2 + 4096, kPartsFileLimit + 1));
+        }
+        const ssize_t n = ::read(fd, text.data() + have, text.size() - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw UsageError{file + " não pode ser lido: " + describeErrno(errno)};
+        if (n == 0)
+            break;
+        have += static_cast<std::size_t>(n);
+    }
+    text.resize(have);
+    return text;
+}
+
+// NUL bytes and text that is not UTF-8 are found in the raw file, where
+// the place is exact, before the library sees them.
+void checkBytes(const std::string& path, const std::string& text)
+{
+    const std::size_t nul = text.find('\0');
+    const std::size_t bad = std::min(nul, invalidUtf8At(text));
+    if (bad == std::string::npos)
+        return;
+    const std::size_t lineStart = bad == 0 ? 0 : text.rfind('\n', bad - 1) + 1;
+    const int line = static_cast<int>(std::count(text.begin(), text.begin() + bad, '\n')) + 1;
+    int column = 1;
+    for (std::size_t i = lineStart; i < bad; ++i)
+        column += (static_cast<unsigned char>(text[i]) & 0xc0) != 0x80;
+    const std::size_t from = std::max(lineStart, bad >= 12 ? bad - 12 : 0);
+    const std::size_t lineEnd = std::min(text.find('\n', bad), from + 120);
+    const std::string excerpt
+        = "\"" + messageExcerpt(std::string_view(text).substr(from, lineEnd - from), 30) + "\"";
+    throw UsageError{placeOf(path, line, column)
+                     + (bad == nul
+                            ? "byte nulo no arquivo de peças: " + excerpt
+                            : "o arquivo de peças não é UTF-8: " + excerpt + "; grave-o em UTF-8")};
+}
+
+// What an escape in a quoted value makes ("\0", a lone surrogate) is
+// checked after the library.
+void checkScalar(const std::string& path, const YAML::Node& node, const std::string& what)
+{
+    const std::string& s = node.Scalar();
+    if (s.find('\0') != std::string::npos)
+        refuse(path, node.Mark(),
+               what + " tem um byte nulo, que nenhum arquivo guarda: \"" + messageExcerpt(s)
+                   + "\"");
+    if (invalidUtf8At(s) != std::string::npos)
+        refuse(path, node.Mark(), what + " não é UTF-8: \"" + messageExcerpt(s) + "\"");
+}
+
+// The line where a second document starts ("---" after content, or
+// content after "..."), or 0. Document markers stand at the start of a
+// line, where no scalar's text may put them.
+int secondDocumentLine(std::string_view text)
+{
+    bool content = false, ended = false;
+    int line = 0;
+    while (!text.empty()) {
+        ++line;
+        const auto nl = text.find('\n');
+        std::string_view l = text.substr(0, nl);
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        if (!l.empty() && l.back() == '\r')
+            l.remove_suffix(1);
+        const auto marker = [&](std::string_view m) {
+            return l.starts_with(m) && (l.size() == 3 || l[3] == ' ' || l[3] == '\t');
+        };
+        if (marker("---")) {
+            if (content || ended)
+                return line;
+            l.remove_prefix(3);
+        } else if (marker("...")) {
+            ended = content || ended;
+            continue;
+        }
+        const auto first = l.find_first_not_of(" \t");
+        const bool blank
+            = first == std::string_view::npos || l[first] == '#' || (first == 0 && l[0] == '%');
+        if (!blank && ended)
+            return line;
+        content = content || !blank;
+    }
+    return 0;
 }
 
 bool partsOnly(const std::string& key)
@@ -39,9 +201,10 @@ std::vector<PartKey> keysOf(const std::string& path, const YAML::Node& map, cons
         const YAML::Node& v = item.second;
         if (!k.IsScalar())
             refuse(path, k.Mark(), "a chave deve ser um nome de opção");
+        checkScalar(path, k, "a chave");
         const GenOption* option = partsOnly(k.Scalar()) ? nullptr : optionNamed("--" + k.Scalar());
         if (!option && !partsOnly(k.Scalar()))
-            refuse(path, k.Mark(), "chave desconhecida '" + k.Scalar() + "'");
+            refuse(path, k.Mark(), "chave desconhecida " + inQuotes(k.Scalar()));
         // An alias ("nx") stands for its option, so a part's "nx" wins over
         // the defaults' "n".
         const std::string key = option ? std::string(option->name).substr(2) : k.Scalar();
@@ -54,9 +217,20 @@ std::vector<PartKey> keysOf(const std::string& path, const YAML::Node& map, cons
         if (!v.IsScalar())
             refuse(path, v.IsNull() ? k.Mark() : v.Mark(),
                    "a chave '" + key + "' precisa de um valor, como na linha de comando");
+        checkScalar(path, v, "o valor de '" + key + "'");
         std::string value = v.Scalar();
+        // A file's or a part's name is shown and typed again: a control
+        // byte in it is a slip, and would reach the terminal.
+        if ((partsOnly(key) || (option && takesPath(*option)))
+            && std::any_of(value.begin(), value.end(), [](char c) {
+                   return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+               }))
+            refuse(path, v.Mark(),
+                   "o valor de '" + key + "' tem caracteres de controle: \"" + messageExcerpt(value)
+                       + "\"");
         if (option && !option->valueName && value != "true" && value != "false")
-            refuse(path, v.Mark(), "a chave '" + key + "' leva true ou false, não '" + value + "'");
+            refuse(path, v.Mark(),
+                   "a chave '" + key + "' leva true ou false, não " + inQuotes(value));
         keys.push_back({key, std::move(value), v.Mark().line + 1, v.Mark().column + 1});
     }
     return keys;
@@ -66,65 +240,103 @@ std::vector<PartKey> keysOf(const std::string& path, const YAML::Node& map, cons
 
 const PartKey* PartEntry::find(const std::string& key) const
 {
-    for (const PartKey& k : keys)
+    for (const PartKey& k : own)
         if (k.key == key)
             return &k;
+    if (defaults)
+        for (const PartKey& k : *defaults)
+            if (k.key == key)
+                return &k;
     return nullptr;
+}
+
+std::vector<const PartKey*> PartEntry::keys() const
+{
+    std::vector<const PartKey*> all;
+    const auto ownKey = [&](const std::string& key) -> const PartKey* {
+        for (const PartKey& k : own)
+            if (k.key == key)
+                return &k;
+        return nullptr;
+    };
+    if (defaults)
+        for (const PartKey& k : *defaults) {
+            const PartKey* mine = ownKey(k.key);
+            all.push_back(mine ? mine : &k);
+        }
+    for (const PartKey& k : own)
+        if (std::find_if(all.begin(), all.end(), [&](const PartKey* p) { return p == &k; })
+            == all.end())
+            all.push_back(&k);
+    return all;
 }
 
 std::string placeOf(const std::string& path, int line, int column)
 {
-    return path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
+    return messageExcerpt(path, kPathCharacters) + ":" + std::to_string(line) + ":"
+        + std::to_string(column) + ": ";
 }
 
-PartsFile readPartsFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw UsageError{"não foi possível ler o arquivo de peças \"" + path + "\""};
-    std::stringstream text;
-    text << in.rdbuf();
+PartsFile readPartsFile(const std::string& path) { return parsePartsFile(path, readBounded(path)); }
 
+PartsFile parsePartsFile(const std::string& path, const std::string& text)
+{
+    checkBytes(path, text);
     PartsFile file;
     file.path = path;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     file.folder = folder.empty() ? "." : folder.string();
 
+    // One document only: its parts would be dropped with it. (The
+    // library's own LoadAll never returns on some inputs, such as a lone
+    // ",", so the markers are found here.)
+    if (const int line = secondDocumentLine(text))
+        throw UsageError{placeOf(path, line, 1)
+                         + "um segundo documento YAML; o arquivo de peças é um só"};
     YAML::Node root;
     try {
-        root = YAML::Load(text.str());
+        root = YAML::Load(text);
     } catch (const YAML::Exception& e) {
         refuse(path, e.mark, "erro de sintaxe YAML");
     }
     if (!root.IsMap())
         refuse(path, root.Mark(),
                "o arquivo de peças deve ter a lista parts: (e, se quiser, defaults:)");
-    std::vector<PartKey> defaults;
+    auto defaults = std::make_shared<std::vector<PartKey>>();
     YAML::Node parts;
+    int partsLine = 0, defaultsLine = 0; // where each key was first seen
     for (const auto& item : root) {
         const std::string key = item.first.IsScalar() ? item.first.Scalar() : "";
-        if (key == "defaults")
-            defaults = keysOf(path, item.second, "defaults:");
-        else if (key == "parts")
-            parts = item.second;
-        else
+        int* seen = key == "defaults" ? &defaultsLine : key == "parts" ? &partsLine : nullptr;
+        if (!seen)
             refuse(path, item.first.Mark(),
-                   "chave desconhecida '" + key + "' (o arquivo tem defaults: e parts:)");
+                   "chave desconhecida " + inQuotes(key) + " (o arquivo tem defaults: e parts:)");
+        if (*seen)
+            refuse(path, item.first.Mark(),
+                   key + ": aparece de novo (a primeira está na linha " + std::to_string(*seen)
+                       + ")");
+        *seen = item.first.Mark().line + 1;
+        if (key == "defaults")
+            *defaults = keysOf(path, item.second, "defaults:");
+        else
+            parts = item.second;
     }
     if (!parts || !parts.IsSequence() || parts.size() == 0)
         refuse(path, parts ? parts.Mark() : root.Mark(), "parts: deve ser uma lista de peças");
+    // An alias (*name) repeats a value without its bytes in the file: the
+    // parts' own values together stay within a bound of the file's size.
+    std::size_t held = 0;
     for (const YAML::Node& node : parts) {
         PartEntry part;
         part.line = node.Mark().line + 1;
-        part.keys = defaults;
-        for (PartKey& own : keysOf(path, node, "cada peça")) {
-            auto same = std::find_if(part.keys.begin(), part.keys.end(),
-                                     [&](const PartKey& k) { return k.key == own.key; });
-            if (same != part.keys.end())
-                *same = std::move(own);
-            else
-                part.keys.push_back(std::move(own));
-        }
+        part.own = keysOf(path, node, "cada peça");
+        for (const PartKey& k : part.own)
+            held += k.value.size();
+        if (held > kPartsFileLimit * 4)
+            refuse(path, node.Mark(),
+                   "os valores das peças somam mais de " + std::to_string(kPartsFileLimit * 4 >> 20)
+                       + " MB: use defaults: para o que todas repetem, não âncoras (*)");
+        part.defaults = defaults;
         if (const PartKey* name = part.find("name"))
             part.name = name->value;
         file.parts.push_back(std::move(part));

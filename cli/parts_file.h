@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,12 +15,18 @@ struct PartKey {
     int column = 0;
 };
 
-// A part with the defaults folded in; its own keys win.
+// A part: its own keys and the file's defaults, which every part shares
+// rather than copies (a long datasheet in defaults: is kept once).
 struct PartEntry {
     int line = 0;
     std::string name; // empty when the part has none
-    std::vector<PartKey> keys;
+    std::vector<PartKey> own;
+    std::shared_ptr<const std::vector<PartKey>> defaults;
+    // The part's own key, else the default.
     const PartKey* find(const std::string& key) const;
+    // Every key in force: the defaults in their order (a part's own value in
+    // place of a default's), then the part's other keys.
+    std::vector<const PartKey*> keys() const;
 };
 
 struct PartsFile {
@@ -30,11 +38,18 @@ struct PartsFile {
 // Keys that only a parts file knows; every other key is an option's name.
 inline constexpr const char* kPartsOnlyKeys[] = {"tango-name", "name"};
 
+// A parts file larger than this is refused before it is read.
+inline constexpr std::size_t kPartsFileLimit = 16u << 20;
+
 // Reads and checks the file: every key an option (or one of the keys
 // above) that makes sense for one part, every value a text (true or false
-// for an option without a value). Throws UsageError naming the file, line
-// and column.
+// for an option without a value) of UTF-8 without NUL bytes. Throws
+// UsageError naming the file, line and column, or why the file cannot be
+// read at all.
 PartsFile readPartsFile(const std::string& path);
+
+// Checks `text` as the contents of the parts file at `path`, as above.
+PartsFile parsePartsFile(const std::string& path, const std::string& text);
 
 // "FILE:LINE:COLUMN: " for messages.
 std::string placeOf(const std::string& path, int line, int column);

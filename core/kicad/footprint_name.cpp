@@ -90,7 +90,8 @@ std::optional<std::string> footprintNameFault(std::string_view name)
         fine = fine && legal(ch);
     if (fine)
         return std::nullopt;
-    const std::string suggestion = legalFootprintName(name);
+    // As long as the name, so shown as any value is.
+    const std::string suggestion = messageExcerpt(legalFootprintName(name));
     if (!utf8)
         return "O nome do footprint não é UTF-8 válido, e o KiCad recusaria a biblioteca "
                "inteira. Sugestão: \""

@@ -7,7 +7,8 @@ namespace ferrolay {
 namespace {
 
 // The length of the well-formed UTF-8 sequence at the start of `s`, or 0.
-std::size_t sequenceLength(std::string_view s)
+// C1 controls count as ill-formed unless `controls` lets them through.
+std::size_t sequenceLength(std::string_view s, bool controls = false)
 {
     const auto b = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
     const std::uint8_t lead = b(0);
@@ -36,7 +37,7 @@ std::size_t sequenceLength(std::string_view s)
     if (cp < least || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))
         return 0;
     // C1 controls act on a terminal as ESC does.
-    if (cp >= 0x80 && cp <= 0x9f)
+    if (!controls && cp >= 0x80 && cp <= 0x9f)
         return 0;
     return n;
 }
@@ -50,6 +51,21 @@ void appendEscaped(std::string& out, std::uint8_t byte)
 }
 
 } // namespace
+
+std::size_t invalidUtf8At(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        if (static_cast<std::uint8_t>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const std::size_t n = sequenceLength(text.substr(at), true);
+        if (n == 0)
+            return at;
+        at += n;
+    }
+    return std::string_view::npos;
+}
 
 std::string messageExcerpt(std::string_view value, std::size_t characters)
 {

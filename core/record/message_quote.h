@@ -15,4 +15,7 @@ inline constexpr std::size_t kExcerptCharacters = 40;
 inline constexpr std::size_t kPathCharacters = 4096;
 std::string messageExcerpt(std::string_view value, std::size_t characters = kExcerptCharacters);
 
+// Where `text` stops being well-formed UTF-8, or npos.
+std::size_t invalidUtf8At(std::string_view text);
+
 } // namespace ferrolay

@@ -51,6 +51,45 @@ std::string describeErrno(int err)
         return "o dispositivo não existe";
     case EOPNOTSUPP:
         return "o sistema de arquivos não permite esta operação";
+    case EEXIST:
+        return "já existe";
+    case ENOTEMPTY:
+        return "a pasta não está vazia";
+    case EMFILE:
+    case ENFILE:
+        return "há arquivos abertos demais";
+    case ENOMEM:
+        return "não há memória suficiente";
+    case EINTR:
+        return "a operação foi interrompida";
+    case ESTALE:
+        return "o arquivo de rede não vale mais";
+    case ETIMEDOUT:
+        return "o disco de rede não respondeu a tempo";
+    case EFAULT:
+        return "endereço de memória inválido";
+    case ESPIPE:
+        return "a saída não permite voltar atrás";
+    case EOVERFLOW:
+        return "o arquivo é grande demais para ser lido";
+    case ENOLCK:
+        return "não há travas de arquivo disponíveis";
+    case EDEADLK:
+        return "a trava do arquivo travaria o programa";
+    case ENOMEDIUM:
+        return "não há mídia no dispositivo";
+    case ENOTCONN:
+    case ECONNRESET:
+    case ECONNREFUSED:
+        return "a conexão foi recusada ou perdida";
+    case ENOEXEC:
+        return "o arquivo não é um programa";
+    case ENOSYS:
+        return "o sistema não oferece esta operação";
+    case ERANGE:
+        return "um valor está fora do alcance do sistema";
+    case EREMOTEIO:
+        return "erro de entrada e saída no disco remoto";
     default:
         return "erro do sistema número " + std::to_string(err);
     }

@@ -139,13 +139,13 @@ TEST_F(Parts, TheExampleGivesTheBytesOfSingleCallsOnAnyNumberOfJobs)
         if (path.starts_with("tango/"))
             tangoNames.insert(path);
     EXPECT_EQ(tangoNames.size(), file.parts.size());
-    std::set<std::string> taken;
+    cli::TangoNames taken;
     for (const cli::PartEntry& part : file.parts) {
         SCOPED_TRACE(part.name);
         std::vector<std::string> args;
-        for (const cli::PartKey& k : part.keys)
-            if (cli::optionNamed("--" + k.key))
-                args.push_back("--" + k.key + "=" + k.value);
+        for (const cli::PartKey* k : part.keys())
+            if (cli::optionNamed("--" + k->key))
+                args.push_back("--" + k->key + "=" + k->value);
         const fs::path single = dir / "single" / part.name;
         fs::create_directories(single);
         const std::string tangoName = cli::tangoFileName(part.name, taken);
@@ -339,12 +339,20 @@ TEST_F(Parts, TangoNamesAreDosNamesMadeUnique)
     };
     // In order, into one folder.
     const Case cases[] = {
-        {"QFP100", "QFP100.PCB"},       {"qfp100", "QFP100_1.PCB"},
-        {"QFP100", "QFP100_2.PCB"},     {"LQFP-100_14x14", "LQFP-100.PCB"},
-        {"LQFP-100_x", "LQFP-1_1.PCB"}, {"Ω µ.+", "PART.PCB"},
+        {"QFP100", "QFP100.PCB"},
+        {"qfp100", "QFP100_1.PCB"},
+        {"QFP100", "QFP100_2.PCB"},
+        {"LQFP-100_14x14", "LQFP-100.PCB"},
+        {"LQFP-100_x", "LQFP-1_1.PCB"},
+        {"Ω µ.+", "PART.PCB"},
         {"a.b/c d", "ABCD.PCB"},
+        // DOS devices are never made up, in whatever case.
+        {"con", "CON_1.PCB"},
+        {"Lpt1", "LPT1_1.PCB"},
+        {"NUL-8", "NUL-8.PCB"},
+        {"aux", "AUX_1.PCB"},
     };
-    std::set<std::string> taken;
+    cli::TangoNames taken;
     for (const Case& c : cases)
         EXPECT_EQ(cli::tangoFileName(c.name, taken), c.file) << c.name;
 }

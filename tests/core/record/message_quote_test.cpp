@@ -39,3 +39,26 @@ TEST(MessageExcerpt, ShowsValuesSafelyAndShort)
 }
 
 } // namespace
+
+namespace {
+
+TEST(InvalidUtf8At, FindsTheFirstByteThatIsNotUtf8)
+{
+    const struct {
+        std::string text;
+        std::size_t at;
+    } cases[] = {
+        {"", std::string::npos},
+        {"Ω µ “€” \xf0\x9f\x98\x80", std::string::npos},
+        {"\xc2\x9b", std::string::npos}, // a C1 control is UTF-8 all the same
+        {"ma\xe7\xe3o", 2},              // Latin-1
+        {"ab\xc0\xaf", 2},               // overlong
+        {"\xed\xa0\x80", 0},             // surrogate
+        {"ok\xe2\x82", 2},               // cut short
+        {"\xf4\x90\x80\x80", 0},         // past U+10FFFF
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(invalidUtf8At(c.text), c.at) << messageExcerpt(c.text);
+}
+
+} // namespace
