@@ -37,7 +37,7 @@ bool BatchFolders::take(const GenRequest& batch, const std::vector<PartCall>& ca
 {
     std::set<std::string> folders, libraries;
     for (const PartCall& c : calls)
-        for (const std::string_view a : c.args) {
+        for (const std::string_view a : partArguments(c)) {
             for (const std::string_view o : kFileOptions)
                 if (a.starts_with(o) && a.substr(o.size()) != "-")
                     folders.insert(folderOf(std::string(a.substr(o.size()))));
