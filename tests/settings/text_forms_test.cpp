@@ -221,7 +221,8 @@ ToolSettings sampleTools()
             "2",
             "1,27",
             "0.6 mm",
-            "0.15"};
+            "0.15",
+            "kicad"};
 }
 
 TEST_P(UnderLocale, WritesTheSameTexts)
