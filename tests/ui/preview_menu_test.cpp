@@ -1,11 +1,13 @@
 #include "ui_test_support.h"
 
+#include "core/record/board.h"
 #include "ui/preview/preview_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -109,4 +111,43 @@ TEST(PreviewMenu, TheLimitsAreKeptInMillimetresThroughASaveAndANewWindow)
     PreviewWindow* preview = openPreview(again);
     EXPECT_EQ(preview->findChild<QLineEdit*>(QStringLiteral("previewMinGap"))->text(),
               QStringLiteral("0.127"));
+}
+
+TEST(PreviewMenu, TheKicadViewIsRememberedAndFollowsTheExportsOrientation)
+{
+    Settings saved;
+    {
+        LoadedWindow w;
+        PreviewWindow* preview = openPreview(w);
+        EXPECT_EQ(preview->file(), PreviewFile::Tango);
+        preview->findChild<QRadioButton*>(QStringLiteral("previewKicad"))->click();
+        pads(preview);
+        ASSERT_NE(preview->view()->kicad(), nullptr);
+        // The zero orientation: pin 1 at the top left, not where the Tango file has it.
+        const Pad& kicadOne = preview->view()->kicad()->copper.pads[0];
+        EXPECT_LT(kicadOne.x, kBoardCentre);
+        EXPECT_GT(kicadOne.y, kBoardCentre);
+        w.get<QPushButton>("Command2")->click(); // "Sair" saves
+        saved = w.store.values;
+    }
+    EXPECT_EQ(saved.at("previewfile"), "kicad");
+    // The export last chose the Tango orientation: the view has the pads
+    // where the Tango file has them.
+    saved["kicadorientation"] = "tango";
+    LoadedWindow again(saved);
+    PreviewWindow* preview = openPreview(again);
+    EXPECT_EQ(preview->file(), PreviewFile::Kicad);
+    EXPECT_TRUE(preview->findChild<QRadioButton*>(QStringLiteral("previewKicad"))->isChecked());
+    pads(preview);
+    ASSERT_NE(preview->view()->kicad(), nullptr);
+    const Drawing& tango = *preview->view()->drawing();
+    const Drawing& kicad = preview->view()->kicad()->copper;
+    ASSERT_EQ(kicad.pads.size(), tango.pads.size());
+    for (std::size_t i = 0; i < tango.pads.size(); ++i) {
+        EXPECT_NEAR(kicad.pads[i].x, tango.pads[i].x, 1) << i;
+        EXPECT_NEAR(kicad.pads[i].y, tango.pads[i].y, 1) << i;
+    }
+    preview->findChild<QRadioButton*>(QStringLiteral("previewTango"))->click();
+    again.get<QAction>("mnuFileExit")->trigger();
+    EXPECT_EQ(again.store.values.at("previewfile"), "tango");
 }
