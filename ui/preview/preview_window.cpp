@@ -815,6 +815,7 @@ void PreviewWindow::listFindings()
     }
     if (kicadFindings_.empty() && kicadFailure_.empty())
         none(QStringLiteral("Nenhum aviso."));
+    list_->scrollToTop(); // the heading in view, whatever the last list showed
 }
 
 int PreviewWindow::rowOf(const Finding& f) const
