@@ -1,13 +1,16 @@
 #include "ui_test_support.h"
 
+#include "core/kicad/kicad_writer.h"
 #include "core/record/board.h"
 #include "ui/preview/preview_window.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -150,4 +153,51 @@ TEST(PreviewMenu, TheKicadViewIsRememberedAndFollowsTheExportsOrientation)
     preview->findChild<QRadioButton*>(QStringLiteral("previewTango"))->click();
     again.get<QAction>("mnuFileExit")->trigger();
     EXPECT_EQ(again.store.values.at("previewfile"), "tango");
+}
+
+TEST(PreviewMenu, TheKicadViewIsTheFootprintTheExportWrites)
+{
+    // A QFN-24 in mm with its exposed pad, and the export's body given.
+    LoadedWindow w(Settings{{"kicadbody", "4x4"}});
+    PreviewWindow* preview = openPreview(w);
+    w.click("Option4");
+    w.click("Option2");
+    for (const auto& [box, text] : {std::pair{"Text2", "24"},
+                                    {"Text3", "3.875"},
+                                    {"Text4", "0.875"},
+                                    {"Text5", "0.5"},
+                                    {"Text6", "0.25"},
+                                    {"TextEpW", "2.65"},
+                                    {"TextEpL", "2.65"}})
+        w.entry(box)->setText(QString::fromLatin1(text));
+    preview->setFile(PreviewFile::Kicad);
+    pads(preview);
+    const KicadPicture* k = preview->view()->kicad();
+    ASSERT_NE(k, nullptr);
+    EXPECT_DOUBLE_EQ(k->footprint.body.width, 4);
+    EXPECT_FALSE(k->footprint.bodyEstimated);
+
+    QTemporaryDir dir;
+    w.dialogs.kicadAnswer = dir.filePath(QStringLiteral("QFN-24.kicad_mod"));
+    w.get<QAction>("mnuFileKicad")->trigger();
+    QFile file(*w.dialogs.kicadAnswer);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string written = file.readAll().toStdString();
+    // The fab body and the courtyard drawn are the file's, point for point.
+    const auto poly = [](const std::vector<Point>& points) {
+        std::string s = "(fp_poly (pts";
+        for (const Point& p : points)
+            s += " (xy " + kicadNumber(p.x) + " " + kicadNumber(p.y) + ")";
+        return s + ")";
+    };
+    EXPECT_NE(written.find(poly(k->footprint.fabOutline)), std::string::npos) << written;
+    EXPECT_NE(written.find(poly(k->footprint.courtyard)), std::string::npos) << written;
+    // And the findings listed are those the export told.
+    ASSERT_FALSE(w.dialogs.boxes.empty());
+    const QString told = w.dialogs.boxes.back().text;
+    ASSERT_FALSE(preview->kicadFindings().empty());
+    for (const Finding& f : preview->kicadFindings())
+        EXPECT_TRUE(told.contains(QString::fromStdString(f.message))) << told.toStdString();
+    EXPECT_EQ(told.count(QStringLiteral("• ")), qsizetype(preview->kicadFindings().size()))
+        << told.toStdString();
 }
