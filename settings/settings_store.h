@@ -74,6 +74,7 @@ struct ToolSettings {
     // entry unit): the record keeps B and D in whole mils, so only these
     // give back the exact values at the next start.
     std::string typedUnit, typedA, typedB, typedC, typedD, typedSwell;
+    std::string previewFile; // the preview's picture: "kicad", else the Tango file
 };
 
 enum class TextForm {
@@ -101,7 +102,7 @@ struct SettingKey {
 
 // Every key, in the order all three procedures read or write them.
 // clang-format off
-inline constexpr std::array<SettingKey, 38> kSettingKeys = {{
+inline constexpr std::array<SettingKey, 39> kSettingKeys = {{
     {"MainLeft",   TextForm::WindowMeasure, "1000",       true,  true,  SaveRule::UnlessMinimized, &WindowBounds::left},
     {"MainTop",    TextForm::WindowMeasure, "1000",       true,  true,  SaveRule::UnlessMinimized, &WindowBounds::top},
     {"MainWidth",  TextForm::WindowMeasure, nullptr,      false, true,  SaveRule::No,  &WindowBounds::width},
@@ -140,6 +141,7 @@ inline constexpr std::array<SettingKey, 38> kSettingKeys = {{
     {"typedst",    TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::typedC},
     {"typedw",     TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::typedD},
     {"typedswell", TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::typedSwell},
+    {"previewfile", TextForm::Text,         "",           true,  true,  SaveRule::Yes, &ToolSettings::previewFile},
 }};
 // clang-format on
 

@@ -674,6 +674,10 @@ void FrmMain::mnuFilePreview_Click()
             tools_.minGapMm = l.minGapMm;
             tools_.minWebMm = l.minWebMm;
         });
+        preview_->setFile(tools_.previewFile == "kicad" ? PreviewFile::Kicad : PreviewFile::Tango);
+        connect(preview_, &PreviewWindow::fileChosen, this, [this](PreviewFile f) {
+            tools_.previewFile = f == PreviewFile::Kicad ? "kicad" : "tango";
+        });
     }
     preview_->showFor(s_, entryTexts());
 }

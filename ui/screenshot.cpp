@@ -113,6 +113,17 @@ int main(int argc, char** argv)
     waitFor([&] { return preview.upToDate(); });
     ok = save(preview, dir, QStringLiteral("preview-window.png")) && ok;
 
+    // The same window on the KiCad footprint of a QFN-24 with its exposed pad.
+    Job qfn24;
+    qfn24.family = Family::Qfp;
+    qfn24.millimetres = true;
+    qfn24.entries = {"24", "3.875", "0.875", "0.5", "0.25", std::nullopt, "2.65", "2.65"};
+    preview.setFootprint(stateFor(qfn24), qfn24.entries);
+    preview.setFile(ui::PreviewFile::Kicad);
+    waitFor([&] { return preview.upToDate(); });
+    preview.view()->fit();
+    ok = save(preview, dir, QStringLiteral("preview-kicad.png")) && ok;
+
     auto* splash = new ui::FrmSplash;
     ok = save(*splash, dir, QStringLiteral("splash.png")) && ok;
     delete splash;

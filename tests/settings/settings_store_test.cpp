@@ -66,9 +66,10 @@ TEST(Load, EmptyStoreGivesTheDefaults)
 // The KiCad export dialog's choices, saved by "Sair" as the KiCad path is.
 const Keys kKicadDialogKeys = {"kicadlibrary",   "kicadtarget", "kicadbody",
                                "kicaddatasheet", "kicadmodel",  "kicadorientation"};
-// The part memory and the typed dimensions, kept by both exits.
-const Keys kPartKeys
-    = {"kicadparts", "typedunit", "typedd", "typedl", "typedst", "typedw", "typedswell"};
+// The part memory, the typed dimensions and the preview's file, kept by
+// both exits.
+const Keys kPartKeys = {"kicadparts", "typedunit", "typedd",     "typedl",
+                        "typedst",    "typedw",    "typedswell", "previewfile"};
 
 struct ExitCase {
     const char* name;
@@ -191,7 +192,8 @@ TEST(RoundTrip, StartWithoutRunWritesTheLoadedTextsBack)
            {"typedl", "5"},
            {"typedst", "0.08"},
            {"typedw", "0.6"},
-           {"typedswell", "-0.1"}};
+           {"typedswell", "-0.1"},
+           {"previewfile", "kicad"}};
     MemoryStore store;
     store.values = texts;
     FootprintState s;

@@ -196,7 +196,8 @@ const std::map<std::string, std::string> kSampleTexts
        {"typedl", "2"},
        {"typedst", "1,27"},
        {"typedw", "0.6 mm"},
-       {"typedswell", "0.15"}};
+       {"typedswell", "0.15"},
+       {"previewfile", "kicad"}};
 
 ToolSettings sampleTools()
 {
@@ -221,7 +222,8 @@ ToolSettings sampleTools()
             "2",
             "1,27",
             "0.6 mm",
-            "0.15"};
+            "0.15",
+            "kicad"};
 }
 
 TEST_P(UnderLocale, WritesTheSameTexts)

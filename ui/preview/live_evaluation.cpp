@@ -107,7 +107,9 @@ void LiveEvaluation::work()
             continue;
         } catch (const std::exception& e) {
             // Out of memory, say: the window lives on and says so.
-            result = LiveResult{r.serial, nullptr, {}, {}, e.what(), {}};
+            result = LiveResult{};
+            result->serial = r.serial;
+            result->failure = e.what();
         }
         {
             std::unique_lock lock(mutex_);
@@ -147,9 +149,8 @@ LiveResult LiveEvaluation::evaluate(const Request& r) const
             = prepareKicadExport(r.state, readEntries(r.state, r.entries), r.limits, r.kicad);
         const LandPattern& model = kicad.model.pattern;
         out.kicadFindings = std::move(kicad.findings);
-        // The picture is the Tango file's: the export's pads are found in it
-        // by name.
-        for (Finding& f : out.kicadFindings) {
+        // The Tango picture has the same pads: they are found in it by name.
+        for (const Finding& f : out.kicadFindings) {
             std::vector<std::uint32_t> inPicture;
             for (std::uint32_t k : f.pads) {
                 // The exposed pad is checked as the pad after the leads.
@@ -165,8 +166,9 @@ LiveResult LiveEvaluation::evaluate(const Request& r) const
                         break;
                     }
             }
-            f.pads = std::move(inPicture);
+            out.kicadPadsInDrawing.push_back(std::move(inPicture));
         }
+        out.kicad = std::make_shared<const KicadPicture>(kicadPicture(std::move(kicad.model)));
         markRoundingOnly(out.findings, out.kicadFindings);
     } catch (const RunError& e) {
         out.kicadFailure = e.what();

@@ -5,6 +5,7 @@
 #include "core/record/entry_texts.h"
 #include "core/record/footprint_state.h"
 #include "core/tango/drawing.h"
+#include "kicad_picture.h"
 
 #include <QObject>
 #include <QString>
@@ -27,9 +28,13 @@ struct LiveResult {
     std::shared_ptr<const Drawing> drawing; // none when the run fails
     std::vector<Finding> findings;          // of the Tango file, in the window's unit
     std::vector<Finding> kicadFindings;     // of the KiCad footprint of the same entries,
-                                            // its pads as indices into `drawing`
-    std::string failure;                    // the run's message when it fails
-    std::string kicadFailure;               // the export's, when it alone fails
+                                            // its pads as indices into `kicad`'s copper
+    // The footprint the KiCad export would write; none when it would fail.
+    std::shared_ptr<const KicadPicture> kicad;
+    // Each KiCad finding's pads found by name in `drawing`.
+    std::vector<std::vector<std::uint32_t>> kicadPadsInDrawing;
+    std::string failure;      // the run's message when it fails
+    std::string kicadFailure; // the export's, when it alone fails
 };
 
 // Runs, reads back and checks the current entries on a thread of its own,

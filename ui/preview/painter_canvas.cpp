@@ -40,6 +40,13 @@ void PainterCanvas::beginLayer(Layer layer)
     p_.setBrush(fill_);
 }
 
+void PainterCanvas::beginColour(QColor c)
+{
+    fill_ = stroke_ = c;
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(fill_);
+}
+
 void PainterCanvas::endLayer()
 {
     if (dots_.empty())
@@ -58,6 +65,14 @@ void PainterCanvas::rect(const Box& b)
     p_.setPen(Qt::NoPen);
     p_.setBrush(fill_);
     p_.drawRect(QRectF(map(b.x0, b.y1), map(b.x1, b.y0)));
+}
+
+void PainterCanvas::roundRect(const Box& b, double radius)
+{
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(fill_);
+    const double r = radius * ppm_;
+    p_.drawRoundedRect(QRectF(map(b.x0, b.y1), map(b.x1, b.y0)), r, r);
 }
 
 void PainterCanvas::frame(const Box& b, double width)

@@ -19,8 +19,11 @@ public:
     Box view() const override { return view_; }
     double pixelsPerMil() const override { return ppm_; }
     void beginLayer(Layer layer) override;
+    // Draws in a colour of its own, for layers the picture has not (KiCad's).
+    void beginColour(QColor colour);
     void endLayer() override;
     void rect(const Box& b) override;
+    void roundRect(const Box& b, double radius);
     void frame(const Box& b, double width) override;
     void disc(double cx, double cy, double r) override;
     void ring(double cx, double cy, double r, double width) override;

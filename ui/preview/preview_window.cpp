@@ -6,9 +6,11 @@
 #include "painter_canvas.h"
 #include "preview_measure.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCursor>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
@@ -25,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace ferrolay::ui {
 
@@ -82,18 +86,53 @@ PreviewView::PreviewView(QWidget* parent) : QWidget(parent)
                               "enquadra, Esc fecha"));
 }
 
-void PreviewView::setDrawing(std::shared_ptr<const Drawing> d)
+void PreviewView::setPictures(std::shared_ptr<const Drawing> tango,
+                              std::shared_ptr<const KicadPicture> kicad)
+{
+    const Box was = shownFitBox();
+    const bool had = shown() != nullptr;
+    drawing_ = std::move(tango);
+    kicad_ = std::move(kicad);
+    shownChanged(had ? was : Box{});
+}
+
+void PreviewView::setFile(PreviewFile file)
+{
+    if (file == file_)
+        return;
+    const Box was = shown() ? shownFitBox() : Box{};
+    file_ = file;
+    highlight_.clear();
+    shownChanged(was);
+}
+
+const Drawing* PreviewView::shown() const
+{
+    if (file_ == PreviewFile::Kicad)
+        return kicad_ ? &kicad_->copper : nullptr;
+    return drawing_.get();
+}
+
+Box PreviewView::shownFitBox() const
+{
+    if (file_ == PreviewFile::Kicad && kicad_)
+        return kicadFitBox(*kicad_);
+    if (file_ == PreviewFile::Tango && drawing_)
+        return fitBox(*drawing_);
+    return Box{0, 0, kBoardSize, kBoardSize};
+}
+
+void PreviewView::shownChanged(const Box& was)
 {
     // A footprint much larger or smaller than the one zoomed into gets a
     // fresh view: the old one would show a corner of it, or a speck.
-    if (!fitting_ && drawing_ && d) {
-        const Box was = fitBox(*drawing_), now = fitBox(*d);
+    if (!fitting_ && !was.empty() && shown()) {
+        const Box now = shownFitBox();
         const double a = std::max(was.x1 - was.x0, was.y1 - was.y0);
         const double b = std::max(now.x1 - now.x0, now.y1 - now.y0);
         if (b > 2 * a || a > 2 * b)
             fitting_ = true;
     }
-    drawing_ = std::move(d);
     measureFrom_.reset();
     measureTo_.reset();
     measureText_.clear();
@@ -102,6 +141,12 @@ void PreviewView::setDrawing(std::shared_ptr<const Drawing> d)
     if (hasFocus() || underMouse())
         track(mapFromGlobal(QCursor::pos()));
     update();
+}
+
+double PreviewView::readY(double boardY) const
+{
+    // KiCad's y runs downward; the Tango file's upward.
+    return file_ == PreviewFile::Kicad ? kBoardCentre - boardY : boardY - kBoardCentre;
 }
 
 void PreviewView::setPart(LengthUnit unit, bool grid)
@@ -114,13 +159,14 @@ void PreviewView::setPart(LengthUnit unit, bool grid)
 void PreviewView::showPads(std::vector<std::uint32_t> pads)
 {
     setHighlight(std::move(pads));
-    if (!drawing_)
+    const Drawing* d = shown();
+    if (!d)
         return;
     Box b;
     for (std::uint32_t i : highlight_)
-        if (i < drawing_->pads.size())
-            b.add(drawing_->pads[i].extent());
-    for (const Line& l : drawing_->lines)
+        if (i < d->pads.size())
+            b.add(d->pads[i].extent());
+    for (const Line& l : d->lines)
         if (l.kind == LineKind::Copper
             && std::find(highlight_.begin(), highlight_.end(), l.pad) != highlight_.end())
             b.add(l.extent());
@@ -151,9 +197,9 @@ void PreviewView::setDimensionsShown(bool on)
 QStringList PreviewView::dimensionTexts() const
 {
     QStringList out;
-    if (!drawing_ || !dimensionsShown_)
+    if (!shown() || !dimensionsShown_)
         return out;
-    for (const Dimension& d : dimensionsOf(*drawing_, grid_))
+    for (const Dimension& d : dimensionsOf(*shown(), grid_))
         out << QString(QLatin1Char(d.letter)) + QLatin1Char(' ') + lengthText(d.mils, unit_);
     return out;
 }
@@ -173,7 +219,7 @@ void PreviewView::setHighlight(std::vector<std::uint32_t> pads)
 void PreviewView::fit()
 {
     fitting_ = true;
-    const Box b = drawing_ ? fitBox(*drawing_) : Box{0, 0, kBoardSize, kBoardSize};
+    const Box b = shownFitBox();
     const double w = std::max(b.x1 - b.x0, 1.0), h = std::max(b.y1 - b.y0, 1.0);
     ppm_ = std::clamp(std::min(width() / w, height() / h), kMinPixelsPerMil, kMaxPixelsPerMil);
     centre_ = {(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};
@@ -258,13 +304,17 @@ void PreviewView::renderHighlight(QPainter& p, QSize size, const Drawing& d, dou
 void PreviewView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    if (drawing_) {
+    if (file_ == PreviewFile::Kicad && kicad_)
+        drawKicadPicture(p, size(), *kicad_, ppm_, centre_);
+    else if (file_ == PreviewFile::Tango && drawing_)
         render(p, size(), *drawing_, ppm_, centre_);
-        renderHighlight(p, size(), *drawing_, ppm_, centre_, highlight_);
+    else
+        p.fillRect(rect(), QColor(kBackground.r, kBackground.g, kBackground.b));
+    if (const Drawing* d = shown()) {
+        renderHighlight(p, size(), *d, ppm_, centre_, highlight_);
         if (dimensionsShown_)
             paintDimensions(p);
-    } else
-        p.fillRect(rect(), QColor(kBackground.r, kBackground.g, kBackground.b));
+    }
     paintOverlay(p);
 }
 
@@ -279,7 +329,7 @@ void PreviewView::paintDimensions(QPainter& p)
     QFont f = font();
     f.setPixelSize(12);
     p.setFont(f);
-    for (const Dimension& d : dimensionsOf(*drawing_, grid_)) {
+    for (const Dimension& d : dimensionsOf(*shown(), grid_)) {
         // The normal in widget axes: y runs downward there.
         const QPointF away(d.away.x(), -d.away.y());
         const QPointF a = toWidget(d.from) + away * d.offsetPixels;
@@ -366,7 +416,7 @@ void PreviewView::paintOverlay(QPainter& p)
 QPointF PreviewView::snappedAt(QPointF widgetPoint) const
 {
     const QPointF b = toBoard(widgetPoint);
-    return drawing_ ? snapped(*drawing_, b, kSnapPixels / ppm_) : b;
+    return shown() ? snapped(*shown(), b, kSnapPixels / ppm_) : b;
 }
 
 void PreviewView::track(QPointF q)
@@ -379,13 +429,13 @@ void PreviewView::track(QPointF q)
     }
     const QPointF b = toBoard(q);
     cursorText_ = QStringLiteral("x %1  y %2 %3")
-                      .arg(numberText(b.x() - kBoardCentre, unit_),
-                           numberText(b.y() - kBoardCentre, unit_), unitName(unit_));
+                      .arg(numberText(b.x() - kBoardCentre, unit_), numberText(readY(b.y()), unit_),
+                           unitName(unit_));
     padText_.clear();
-    if (drawing_)
-        if (const std::optional<std::size_t> at = padAt(*drawing_, b)) {
-            const Pad& pad = drawing_->pads[*at];
-            const PadSize size = padSizeOf(*drawing_, *at);
+    if (const Drawing* d = shown())
+        if (const std::optional<std::size_t> at = padAt(*d, b)) {
+            const Pad& pad = d->pads[*at];
+            const PadSize size = padSizeOf(*d, *at);
             const QString shape = size.round ? QStringLiteral("⌀ ") + lengthText(size.width, unit_)
                                              : numberText(size.width, unit_) + QStringLiteral(" × ")
                     + lengthText(size.height, unit_)
@@ -393,7 +443,7 @@ void PreviewView::track(QPointF q)
             padText_ = QStringLiteral("Pad %1: centro x %2  y %3 %4, %5")
                            .arg(QString::fromUtf8(pad.name().data(), int(pad.name().size())),
                                 numberText(pad.x - kBoardCentre, unit_),
-                                numberText(pad.y - kBoardCentre, unit_), unitName(unit_), shape);
+                                numberText(readY(pad.y), unit_), unitName(unit_), shape);
         }
     update();
 }
@@ -451,7 +501,7 @@ void PreviewView::wheelEvent(QWheelEvent* e)
 void PreviewView::mousePressEvent(QMouseEvent* e)
 {
     setFocus(Qt::MouseFocusReason);
-    if (e->button() == Qt::RightButton && drawing_) {
+    if (e->button() == Qt::RightButton && shown()) {
         measuring_ = true;
         measureFrom_ = snappedAt(e->position());
         measureTo(e->position());
@@ -560,7 +610,31 @@ PreviewWindow::PreviewWindow(QWidget* owner, LiveEvaluation* live)
     list_->setToolTip(QStringLiteral("Selecione um aviso para ver os seus pads no desenho"));
     connect(list_, &QListWidget::currentRowChanged, this, &PreviewWindow::selectFinding);
 
+    // Which file the picture is of: the Tango file as written, or the
+    // footprint the KiCad export writes, in KiCad's colours.
+    auto* fileRow = new QHBoxLayout;
+    files_ = new QButtonGroup(this);
+    for (const auto& [file, name, text, tip] :
+         {std::tuple{PreviewFile::Tango, "previewTango", kTangoFileHeading,
+                     "O arquivo que \"Cria Arquivo\" grava, em mils inteiros"},
+          std::tuple{PreviewFile::Kicad, "previewKicad", kKicadFileHeading,
+                     "O footprint que a exportação KiCad grava: cobre, pasta, silk, fab e "
+                     "courtyard, na orientação escolhida"}}) {
+        auto* button = new QRadioButton(QString::fromUtf8(text));
+        button->setObjectName(QString::fromLatin1(name));
+        button->setToolTip(QString::fromUtf8(tip));
+        files_->addButton(button, int(file));
+        fileRow->addWidget(button);
+    }
+    files_->button(int(PreviewFile::Tango))->setChecked(true);
+    fileRow->addStretch(1);
+    connect(files_, &QButtonGroup::idClicked, this, [this](int id) {
+        setFile(PreviewFile(id));
+        emit fileChosen(PreviewFile(id));
+    });
+
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fileRow);
     layout->addWidget(stack_, 1);
     layout->addLayout(limitsRow);
     layout->addWidget(limitProblem_);
@@ -663,17 +737,44 @@ void PreviewWindow::showResult(const LiveResult& r)
     shown_ = r.serial;
     findings_ = r.findings;
     kicadFindings_ = r.kicadFindings;
+    kicadPadsInDrawing_ = r.kicadPadsInDrawing;
+    failureMessage_ = r.failure;
+    kicadFailure_ = r.kicadFailure;
+    hasDrawing_ = r.drawing != nullptr;
     warnings_.clear();
     for (const Finding& f : findings_)
         warnings_ << qs(f.message);
-    if (r.drawing) {
-        view_->setHighlight({});
-        view_->setDrawing(r.drawing);
+    view_->setHighlight({});
+    view_->setPictures(r.drawing, r.kicad);
+    showShown();
+}
+
+void PreviewWindow::setFile(PreviewFile file)
+{
+    files_->button(int(file))->setChecked(true);
+    if (file == view_->file())
+        return;
+    view_->setFile(file);
+    showShown();
+}
+
+void PreviewWindow::showShown()
+{
+    if (view_->shown()) {
         stack_->setCurrentWidget(view_);
     } else {
-        failure_->setText(QStringLiteral("O arquivo não seria gerado:\n\n") + qs(r.failure));
+        const bool kicad = view_->file() == PreviewFile::Kicad;
+        const std::string& why = kicad && !kicadFailure_.empty() ? kicadFailure_ : failureMessage_;
+        failure_->setText((kicad ? QStringLiteral("O footprint não seria gerado:\n\n")
+                                 : QStringLiteral("O arquivo não seria gerado:\n\n"))
+                          + qs(why));
         stack_->setCurrentWidget(failure_);
     }
+    listFindings();
+}
+
+void PreviewWindow::listFindings()
+{
     const QSignalBlocker quiet(list_);
     list_->clear();
     rowPads_.clear();
@@ -690,24 +791,31 @@ void PreviewWindow::showResult(const LiveResult& r)
         item->setFlags(Qt::NoItemFlags);
         rowPads_.emplace_back();
     };
-    heading(kTangoFileHeading);
-    if (!r.drawing)
-        none(QStringLiteral("Não seria gerado."));
-    for (const Finding& f : findings_) {
-        list_->addItem(qs(f.message));
-        rowPads_.push_back(f.pads);
+    const bool kicadView = view_->file() == PreviewFile::Kicad;
+    if (!kicadView) {
+        heading(kTangoFileHeading);
+        if (!hasDrawing_)
+            none(QStringLiteral("Não seria gerado."));
+        for (const Finding& f : findings_) {
+            list_->addItem(qs(f.message));
+            rowPads_.push_back(f.pads);
+        }
+        if (findings_.empty() && hasDrawing_)
+            none(QStringLiteral("Nenhum aviso."));
     }
-    if (findings_.empty() && r.drawing)
-        none(QStringLiteral("Nenhum aviso."));
     heading(kKicadFileHeading);
-    if (!r.kicadFailure.empty())
-        none(QStringLiteral("Não seria gerado: ") + qs(r.kicadFailure));
-    for (const Finding& f : kicadFindings_) {
-        list_->addItem(qs(f.message));
-        rowPads_.push_back(f.pads);
+    if (!kicadFailure_.empty())
+        none(QStringLiteral("Não seria gerado: ") + qs(kicadFailure_));
+    for (std::size_t i = 0; i < kicadFindings_.size(); ++i) {
+        list_->addItem(qs(kicadFindings_[i].message));
+        // The pads as the picture on show numbers them.
+        rowPads_.push_back(kicadView                            ? kicadFindings_[i].pads
+                               : i < kicadPadsInDrawing_.size() ? kicadPadsInDrawing_[i]
+                                                                : std::vector<std::uint32_t>{});
     }
-    if (kicadFindings_.empty() && r.kicadFailure.empty())
+    if (kicadFindings_.empty() && kicadFailure_.empty())
         none(QStringLiteral("Nenhum aviso."));
+    list_->scrollToTop(); // the heading in view, whatever the last list showed
 }
 
 int PreviewWindow::rowOf(const Finding& f) const

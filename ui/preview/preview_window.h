@@ -5,6 +5,7 @@
 #include "core/record/board.h"
 #include "core/record/entry_texts.h"
 #include "core/tango/drawing.h"
+#include "kicad_picture.h"
 
 #include <QColor>
 #include <QWidget>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -26,6 +28,9 @@ namespace ferrolay::ui {
 
 class LiveEvaluation;
 struct LiveResult;
+
+// Which file the preview draws.
+enum class PreviewFile : std::uint8_t { Tango, Kicad };
 
 // Painted over the copper of the pads a selected finding names.
 inline constexpr QRgb kHighlightColour = 0xffff00ff;
@@ -41,8 +46,18 @@ class PreviewView : public QWidget {
 public:
     explicit PreviewView(QWidget* parent = nullptr);
 
-    void setDrawing(std::shared_ptr<const ferrolay::Drawing> d);
+    // The Tango file's picture and the KiCad footprint of the same entries
+    // (either may be missing).
+    void setPictures(std::shared_ptr<const ferrolay::Drawing> tango,
+                     std::shared_ptr<const KicadPicture> kicad);
     const ferrolay::Drawing* drawing() const { return drawing_.get(); }
+    const KicadPicture* kicad() const { return kicad_.get(); }
+    // Draws, reads and measures this file; pad indices (highlights) are
+    // into its pads. The zoom stays unless the sizes differ much.
+    void setFile(PreviewFile file);
+    PreviewFile file() const { return file_; }
+    // The pads of the file shown: the Tango drawing, or the KiCad copper.
+    const ferrolay::Drawing* shown() const;
     // The unit of what the view tells, and whether the footprint is a grid
     // (whose dimensions are C and D alone).
     void setPart(ferrolay::LengthUnit unit, bool grid);
@@ -62,7 +77,8 @@ public:
     QStringList dimensionTexts() const;
 
     // What the view tells beneath the picture: the cursor's place from the
-    // part's centre, the pad under it, the last measurement and the scale.
+    // part's centre (y upward as in the Tango file, downward as in KiCad),
+    // the pad under it, the last measurement and the scale.
     QString cursorText() const { return cursorText_; }
     QString padText() const { return padText_; }
     QString measureText() const { return measureText_; }
@@ -99,8 +115,13 @@ private:
     void paintOverlay(QPainter& p);
     void paintDimensions(QPainter& p);
     QPointF snappedAt(QPointF widgetPoint) const;
+    Box shownFitBox() const;
+    void shownChanged(const Box& was);
+    double readY(double boardY) const;
 
     std::shared_ptr<const ferrolay::Drawing> drawing_;
+    std::shared_ptr<const KicadPicture> kicad_;
+    PreviewFile file_ = PreviewFile::Tango;
     std::vector<std::uint32_t> highlight_;
     double ppm_ = 0.1;
     QPointF centre_{kBoardCentre, kBoardCentre};
@@ -146,6 +167,10 @@ public:
     QStringList warnings() const { return warnings_; }
     const std::vector<ferrolay::Finding>& findings() const { return findings_; }
     const std::vector<ferrolay::Finding>& kicadFindings() const { return kicadFindings_; }
+    // The file drawn and whose findings are listed; "Arquivo Tango" lists
+    // the KiCad footprint's too, under their heading.
+    void setFile(PreviewFile file);
+    PreviewFile file() const { return view_->file(); }
     // The list's row that shows a finding, -1 for none.
     int rowOf(const ferrolay::Finding& f) const;
     // The text under the limit boxes telling what is wrong with one; empty
@@ -158,9 +183,13 @@ protected:
 signals:
     // A limit box took a new good value.
     void limitsChanged(const ferrolay::CheckLimits& limits);
+    // The user switched the file shown.
+    void fileChosen(ferrolay::ui::PreviewFile file);
 
 private:
     void showResult(const LiveResult& r);
+    void showShown();
+    void listFindings();
     void selectFinding(int row);
     void showLimits();
     void limitEdited(QLineEdit* box);
@@ -179,10 +208,14 @@ private:
     QLabel* webUnit_;
     QLabel* limitProblem_;
     QCheckBox* dimensions_;
+    QButtonGroup* files_;
     QTimer* limitPause_;
     QStringList warnings_;
     std::vector<ferrolay::Finding> findings_;
     std::vector<ferrolay::Finding> kicadFindings_;
+    std::vector<std::vector<std::uint32_t>> kicadPadsInDrawing_;
+    std::string failureMessage_, kicadFailure_;
+    bool hasDrawing_ = false;
     std::vector<std::vector<std::uint32_t>> rowPads_; // the pads each list row picks out
     std::uint64_t shown_ = 0;                         // serial of the answer on show
     ferrolay::CheckLimits limits_;

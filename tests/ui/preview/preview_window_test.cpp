@@ -1,4 +1,6 @@
+#include "core/checks/kicad_export.h"
 #include "core/picture/picture.h"
+#include "core/record/board.h"
 #include "core/record/job.h"
 #include "ui/preview/preview_window.h"
 
@@ -8,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -475,6 +479,178 @@ TEST_F(PreviewTest, ALimitTypedWithACommaNeverSwitchesTheCheckOff)
     for (const Finding& f : window.findings())
         clearance = clearance || f.kind == CheckKind::Clearance;
     EXPECT_TRUE(clearance);
+}
+
+namespace {
+
+// Pixels near a colour in a picture of the view: thin lines are smoothed
+// into the background at their edges.
+int pixelsNear(QWidget* w, QRgb colour)
+{
+    const QImage img = w->grab().toImage();
+    const QColor c = QColor::fromRgb(colour);
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            n += std::abs(p.red() - c.red()) + std::abs(p.green() - c.green())
+                    + std::abs(p.blue() - c.blue())
+                < 40;
+        }
+    return n;
+}
+
+struct KicadViewCase {
+    const char* name;
+    Job job;
+    const char* pitchInKicad; // C as the exact footprint has it
+    const char* pitchInTango; // in the file's whole mils
+};
+
+void PrintTo(const KicadViewCase& c, std::ostream* os) { *os << c.name; }
+
+Job qfn24()
+{
+    Job j;
+    j.family = Family::Qfp;
+    j.millimetres = true;
+    j.entries = {"24", "3.875", "0.875", "0.5", "0.25", std::nullopt, "2.65", "2.65"};
+    return j;
+}
+
+Job bga256()
+{
+    Job j;
+    j.family = Family::Bga;
+    j.millimetres = true;
+    j.entries = {"16", "16", "", "1", "0.5", std::nullopt};
+    return j;
+}
+
+class KicadView : public ::testing::TestWithParam<KicadViewCase> {
+protected:
+    KicadView() { window.resize(640, 600); }
+    QStringList rows() const
+    {
+        const auto* list = window.findChild<QListWidget*>(QStringLiteral("previewFindings"));
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+    Job job = GetParam().job;
+    FootprintState state = stateFor(job);
+    PreviewWindow window;
+};
+
+} // namespace
+
+TEST_P(KicadView, DrawsTheExportedFootprintWithItsLayersAndItsOwnFindings)
+{
+    window.showFor(state, job.entries);
+    settle(window);
+    PreviewView* v = window.view();
+    v->setDimensionsShown(true);
+    EXPECT_TRUE(v->dimensionTexts().contains(QString::fromUtf8(GetParam().pitchInTango)))
+        << v->dimensionTexts().join(' ').toStdString();
+    window.findChild<QRadioButton*>(QStringLiteral("previewKicad"))->click();
+    ASSERT_EQ(window.file(), PreviewFile::Kicad);
+    ASSERT_NE(v->kicad(), nullptr);
+
+    // What the export writes for these entries, made the export's way.
+    const KicadExport k
+        = prepareKicadExport(state, readEntries(state, job.entries), window.limits());
+    const LandPattern& model = k.model.pattern;
+    const Drawing& copper = v->kicad()->copper;
+    ASSERT_EQ(copper.pads.size(), model.pads.size() + (model.exposedPad ? 1 : 0));
+    EXPECT_EQ(v->kicad()->footprint.courtyard.size(), k.model.courtyard.size());
+    for (std::size_t i = 0; i < model.pads.size(); ++i) {
+        ASSERT_EQ(copper.pads[i].name(), model.pads[i].name());
+        EXPECT_NEAR(copper.pads[i].x, kBoardCentre + model.pads[i].centre.x / 0.0254, 1e-6);
+        EXPECT_NEAR(copper.pads[i].y, kBoardCentre - model.pads[i].centre.y / 0.0254, 1e-6);
+    }
+    // Pin 1 at the top left, where KiCad's zero orientation has it.
+    EXPECT_LT(copper.pads[0].x, kBoardCentre);
+    EXPECT_GT(copper.pads[0].y, kBoardCentre);
+
+    // Copper, fab and courtyard in KiCad's colours; nothing of the Tango picture.
+    EXPECT_GT(pixelsNear(v, kKicadCopper), 500);
+    EXPECT_GT(pixelsNear(v, kKicadFab), 100);
+    EXPECT_GT(pixelsNear(v, kKicadCourtyard), 100);
+    EXPECT_EQ(copperPixels(v), 0);
+
+    // The list is the KiCad file's findings, and nothing else.
+    QStringList expected{QStringLiteral("Footprint KiCad")};
+    for (const Finding& f : k.findings)
+        expected << QString::fromStdString(f.message);
+    if (k.findings.empty())
+        expected << QStringLiteral("Nenhum aviso.");
+    EXPECT_EQ(rows(), expected);
+
+    // The dimension lines and the readout are the exact footprint's, y
+    // running downward as in KiCad.
+    EXPECT_TRUE(v->dimensionTexts().contains(QString::fromUtf8(GetParam().pitchInKicad)))
+        << v->dimensionTexts().join(' ').toStdString();
+    const QPointF at = v->toWidget({copper.pads[0].x, copper.pads[0].y});
+    QTest::mouseMove(v, at.toPoint());
+    QTest::qWait(20);
+    const QRegularExpression centre(QStringLiteral("^Pad (\\w+): centro x (\\S+)  y (\\S+) mm"));
+    const QRegularExpressionMatch m = centre.match(v->padText());
+    ASSERT_TRUE(m.hasMatch()) << v->padText().toStdString();
+    EXPECT_EQ(m.captured(1).toStdString(), model.pads[0].name());
+    EXPECT_NEAR(m.captured(2).toDouble(), model.pads[0].centre.x, 0.001);
+    EXPECT_NEAR(m.captured(3).toDouble(), model.pads[0].centre.y, 0.001);
+
+    // Back to the Tango file: its picture and both lists again.
+    window.findChild<QRadioButton*>(QStringLiteral("previewTango"))->click();
+    EXPECT_EQ(window.file(), PreviewFile::Tango);
+    EXPECT_GT(copperPixels(v), 500);
+    EXPECT_EQ(rows().first(), QStringLiteral("Arquivo Tango"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, KicadView,
+    ::testing::Values(KicadViewCase{"Qfn24WithExposedPad", qfn24(), "C 0.5 mm", "C 0.508 mm"},
+                      KicadViewCase{"Bga256", bga256(), "C 1 mm", "C 1.016 mm"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(PreviewTest, AKicadFindingPicksOutTheExposedPadOfTheFootprintShown)
+{
+    job = qfn24();
+    job.entries.TextEpW = job.entries.TextEpL = "2.7"; // nearer the leads than 0.2 mm
+    state = stateFor(job);
+    show(job.entries);
+    window.setFile(PreviewFile::Kicad);
+    const auto* list = window.findChild<QListWidget*>(QStringLiteral("previewFindings"));
+    int row = -1;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text().contains(QStringLiteral("e 25")))
+            row = i;
+    ASSERT_GE(row, 0);
+    const_cast<QListWidget*>(list)->setCurrentRow(row);
+    const Drawing& copper = window.view()->kicad()->copper;
+    const std::vector<std::uint32_t>& picked = window.view()->highlighted();
+    ASSERT_FALSE(picked.empty());
+    bool exposed = false;
+    for (std::uint32_t i : picked) {
+        ASSERT_LT(i, copper.pads.size());
+        exposed = exposed || copper.pads[i].name() == "25";
+    }
+    EXPECT_TRUE(exposed);
+}
+
+TEST_F(PreviewTest, AFootprintKicadCannotHoldIsToldInItsView)
+{
+    // Pads of no width: the Tango file is written, the KiCad export refuses.
+    job.entries.Text6 = "0";
+    show(job.entries);
+    ASSERT_FALSE(window.showsFailure());
+    window.setFile(PreviewFile::Kicad);
+    EXPECT_TRUE(window.showsFailure());
+    EXPECT_TRUE(window.failureText().startsWith(QStringLiteral("O footprint não seria gerado")))
+        << window.failureText().toStdString();
+    window.setFile(PreviewFile::Tango);
+    EXPECT_FALSE(window.showsFailure());
 }
 
 int main(int argc, char** argv)
