@@ -170,9 +170,11 @@ struct Painter {
             const QPointF a = boardPoint(l.start), b = boardPoint(l.end);
             c.line(a.x(), a.y(), b.x(), b.y(), mils(l.width));
         }
-        const SilkCircle& m = k.footprint.pattern.pinOneMarker;
-        const QPointF centre = boardPoint(m.centre);
-        c.ring(centre.x(), centre.y(), mils(m.radius), mils(m.width));
+        // The filled arrow the file draws beside pin 1.
+        std::vector<QPointF> arrow;
+        for (const Point& corner : k.footprint.pinOneArrow)
+            arrow.push_back(boardPoint(corner));
+        c.polygon(arrow);
         text(k.footprint.pattern.referencePlace, 1, kReferenceText);
     }
 };

@@ -1,6 +1,6 @@
 #include "painter_canvas.h"
-
 #include <QFont>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +73,16 @@ void PainterCanvas::roundRect(const Box& b, double radius)
     p_.setBrush(fill_);
     const double r = radius * ppm_;
     p_.drawRoundedRect(QRectF(map(b.x0, b.y1), map(b.x1, b.y0)), r, r);
+}
+
+void PainterCanvas::polygon(const std::vector<QPointF>& corners)
+{
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(fill_);
+    QPolygonF mapped;
+    for (const QPointF& c : corners)
+        mapped << map(c.x(), c.y());
+    p_.drawPolygon(mapped);
 }
 
 void PainterCanvas::frame(const Box& b, double width)

@@ -24,6 +24,8 @@ public:
     void endLayer() override;
     void rect(const Box& b) override;
     void roundRect(const Box& b, double radius);
+    // A filled outline, its corners in the picture's units.
+    void polygon(const std::vector<QPointF>& corners);
     void frame(const Box& b, double width) override;
     void disc(double cx, double cy, double r) override;
     void ring(double cx, double cy, double r, double width) override;
