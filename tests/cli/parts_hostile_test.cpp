@@ -178,7 +178,7 @@ TEST_F(HostileParts, EveryFaultIsAUsageErrorThatWritesNothing)
          "'name' tem caracteres de controle: \"\\x1b]0;owned\\x07\"",
          ":2:"},
         {"a raw NUL byte",
-         parts(std::string("  - {family: soj, datasheet: a\0b}\n", 36)),
+         parts(std::string("  - {family: soj, datasheet: a\0b}\n", 34)),
          {lib},
          "byte nulo",
          ":2:31:"},
