@@ -330,6 +330,7 @@ IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
         tolerances->setToolTip(why);
     }
     side->addWidget(tolerances);
+    addHeights(side, in);
     side->addStretch(1);
 
     auto* results = new QGroupBox(QStringLiteral("Resultado"), this);
@@ -452,6 +453,77 @@ void IpcCalculatorDialog::addBody(QGridLayout* grid, int row, const ipc::Calcula
                     row, 3);
 }
 
+namespace {
+
+struct HeightField {
+    const char* name;
+    const char* caption;
+    const char* toolTip;
+};
+
+constexpr HeightField kHeightFields[2] = {
+    {"height", "Altura",
+     "Altura do componente montado, da placa ao alto do corpo: MIN:MAX ou um valor.\n"
+     "Na folha de dados: A. Só para o modelo 3D da exportação KiCad; vazio: sem modelo."},
+    {"standoff", "Afastamento",
+     "Da placa à face de baixo do corpo: MIN:MAX ou um valor.\n"
+     "Na folha de dados: A1. Vazio: o do tipo de terminal, ou a altura da esfera fundida."},
+};
+
+QString spanText(const ipc::Span& s, bool millimetres)
+{
+    if (s.min == s.max)
+        return qs(ipc::inputText(s.min, millimetres));
+    return qs(ipc::inputText(s.min, millimetres) + ":" + ipc::inputText(s.max, millimetres));
+}
+
+} // namespace
+
+void IpcCalculatorDialog::addHeights(QVBoxLayout* side, const ipc::CalculatorInputs& in)
+{
+    auto* group = new QGroupBox(QStringLiteral("Modelo 3D"), this);
+    auto* g = new QGridLayout(group);
+    const std::optional<ipc::Span> remembered[2] = {in.height, in.standoff};
+    for (int i = 0; i < 2; ++i) {
+        const HeightField& f = kHeightFields[i];
+        g->addWidget(captionLabel(f.caption, f.toolTip, group), i, 0);
+        HeightBox& b = heights_[i];
+        b.shown = remembered[i] ? spanText(*remembered[i], millimetres_) : QString();
+        b.edit = new QLineEdit(b.shown, group);
+        b.edit->setObjectName(qs(f.name));
+        b.edit->setAlignment(Qt::AlignRight);
+        b.edit->setPlaceholderText(QStringLiteral("MIN:MAX"));
+        b.edit->setToolTip(qs(f.toolTip));
+        b.edit->setMinimumWidth(90);
+        connect(b.edit, &QLineEdit::textChanged, this, &IpcCalculatorDialog::recalculate);
+        g->addWidget(b.edit, i, 1);
+        g->addWidget(
+            new QLabel(millimetres_ ? QStringLiteral("mm") : QStringLiteral("mils"), group), i, 2);
+    }
+    side->addWidget(group);
+}
+
+std::optional<ipc::Span> IpcCalculatorDialog::typedHeight(int which) const
+{
+    const HeightBox& b = heights_[which];
+    const std::optional<ipc::Span> remembered = which ? base_.standoff : base_.height;
+    if (b.edit->text() == b.shown)
+        return remembered;
+    const std::string text = b.edit->text().trimmed().toStdString();
+    if (text.empty())
+        return std::nullopt;
+    const char* caption = kHeightFields[which].caption;
+    const ipc::Span s = text.find(':') == std::string::npos
+        ? ipc::Span{ipc::readNumber(text, caption), ipc::readNumber(text, caption)}
+        : ipc::readSpan(text, caption);
+    const bool zeroAllowed = which == 1;
+    if (!(zeroAllowed ? s.min >= 0 : s.min > 0) || s.max < s.min)
+        throw RunError(std::string(caption) + ": “" + text
+                       + (zeroAllowed ? "” deve ser MIN:MAX ou um valor de 0 para cima."
+                                      : "” deve ser MIN:MAX ou um valor maior que zero."));
+    return s;
+}
+
 std::optional<std::pair<QString, QString>> IpcCalculatorDialog::typedBody() const
 {
     const QString w = body_[0]->text().trimmed(), l = body_[1]->text().trimmed();
@@ -490,6 +562,11 @@ ipc::CalculatorInputs IpcCalculatorDialog::typedInputs() const
         in.bodyW = ipc::readNumber(body->first.toStdString(), ipc::kBodyWField.caption);
         in.bodyL = ipc::readNumber(body->second.toStdString(), ipc::kBodyLField.caption);
     }
+    in.height = typedHeight(0);
+    in.standoff = typedHeight(1);
+    if (in.height && in.standoff
+        && !(in.standoff->min + in.standoff->max < in.height->min + in.height->max))
+        throw RunError("Afastamento: o afastamento A1 precisa ficar abaixo da altura A.");
     // C goes to the window as typed, so the pitch is always read from its text.
     in.pitch = ipc::readNumber(pitch_->edit->text().toStdString(), pitch_->caption);
     for (std::size_t i = 0; i < 3; ++i)
@@ -535,6 +612,9 @@ void IpcCalculatorDialog::recalculate()
         c.counts = typedCounts();
         if (const auto body = typedBody())
             c.body = (body->first + QLatin1Char('x') + body->second).toStdString();
+        for (int i = 0; i < 2; ++i)
+            if (const QString t = heights_[i].edit->text().trimmed(); !t.isEmpty())
+                (i ? c.standoff : c.height) = t.toStdString();
         if (grid_) {
             table_->setText(qs(std::string("Tabela de ")
                                + ipc::kBallKinds[static_cast<std::size_t>(in.ballKind)].caption
