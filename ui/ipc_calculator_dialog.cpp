@@ -424,33 +424,46 @@ std::optional<ipc::Span> IpcCalculatorDialog::exposedSpan(int side) const
                         std::string(ipc::kExposedPadField.caption) + (side == 0 ? " W" : " L"));
 }
 
-void IpcCalculatorDialog::addBody(QGridLayout* grid, int row, const ipc::CalculatorInputs& in)
+void IpcCalculatorDialog::addPairRow(QGridLayout* grid, int row, const char* caption,
+                                     const char* toolTip, const PairedBox (&boxes)[2],
+                                     QLineEdit* (&edits)[2])
 {
     QWidget* part = grid->parentWidget();
-    // Its own row, named box by box: W and L are not a minimum and a
-    // maximum, and read in the order of the export's LxC.
-    grid->addWidget(captionLabel("Corpo", kBodySizeHelp, part), row, 0);
-    auto* sizes = new QHBoxLayout;
-    sizes->setContentsMargins(0, 0, 0, 0);
-    const std::optional<double> remembered[2] = {in.bodyW, in.bodyL};
-    const char* sideCaptions[2] = {"Largura", "Comprimento"};
-    for (int side = 0; side < 2; ++side) {
-        sizes->addWidget(captionLabel(sideCaptions[side], kBodySizeHelp, part));
-        auto* e = new QLineEdit(part);
-        e->setObjectName(side ? QStringLiteral("bodyL") : QStringLiteral("bodyW"));
+    // Its own row, named box by box: the two are not a minimum and a
+    // maximum.
+    if (caption)
+        grid->addWidget(captionLabel(caption, toolTip, part), row, 0);
+    auto* pair = new QHBoxLayout;
+    pair->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 2; ++i) {
+        pair->addWidget(captionLabel(boxes[i].caption, boxes[i].toolTip, part));
+        auto* e = new QLineEdit(boxes[i].text, part);
+        e->setObjectName(qs(boxes[i].name));
         e->setAlignment(Qt::AlignRight);
-        e->setMaximumWidth(90);
-        e->setToolTip(qs(kBodySizeHelp));
-        if (remembered[0] && remembered[1])
-            e->setText(qs(ipc::inputText(*remembered[side], millimetres_)));
-        connect(e, &QLineEdit::textChanged, this, &IpcCalculatorDialog::recalculate);
-        body_[side] = e;
         e->setMinimumWidth(60);
-        sizes->addWidget(e, 1);
+        e->setMaximumWidth(120);
+        e->setToolTip(qs(boxes[i].toolTip));
+        connect(e, &QLineEdit::textChanged, this, &IpcCalculatorDialog::recalculate);
+        edits[i] = e;
+        pair->addWidget(e, 1);
     }
-    grid->addLayout(sizes, row, 1, 1, 2);
+    grid->addLayout(pair, row, 1, 1, 2);
     grid->addWidget(new QLabel(millimetres_ ? QStringLiteral("mm") : QStringLiteral("mils"), part),
                     row, 3);
+}
+
+void IpcCalculatorDialog::addBody(QGridLayout* grid, int row, const ipc::CalculatorInputs& in)
+{
+    // W and L in the order of the export's LxC.
+    QString texts[2];
+    if (in.bodyW && in.bodyL) {
+        texts[0] = qs(ipc::inputText(*in.bodyW, millimetres_));
+        texts[1] = qs(ipc::inputText(*in.bodyL, millimetres_));
+    }
+    addPairRow(grid, row, "Corpo", kBodySizeHelp,
+               {{"bodyW", "Largura", kBodySizeHelp, texts[0]},
+                {"bodyL", "Comprimento", kBodySizeHelp, texts[1]}},
+               body_);
 }
 
 namespace {
@@ -470,6 +483,9 @@ constexpr HeightField kHeightFields[2] = {
      "Na folha de dados: A1. Vazio: o do tipo de terminal, ou a altura da esfera fundida."},
 };
 
+constexpr const char* kHeightsHelp
+    = "As alturas do corpo para o modelo 3D da exportação KiCad, MIN:MAX ou um valor.";
+
 QString spanText(const ipc::Span& s, bool millimetres)
 {
     if (s.min == s.max)
@@ -481,24 +497,25 @@ QString spanText(const ipc::Span& s, bool millimetres)
 
 void IpcCalculatorDialog::addHeights(QVBoxLayout* side, const ipc::CalculatorInputs& in)
 {
+    // One row under its own title, so the side column stays shorter than
+    // the part's and the dialog fits a 720-pixel screen.
     auto* group = new QGroupBox(QStringLiteral("Modelo 3D"), this);
-    auto* g = new QGridLayout(group);
+    group->setToolTip(qs(kHeightsHelp));
+    auto* grid = new QGridLayout(group);
     const std::optional<ipc::Span> remembered[2] = {in.height, in.standoff};
+    PairedBox boxes[2];
     for (int i = 0; i < 2; ++i) {
         const HeightField& f = kHeightFields[i];
-        g->addWidget(captionLabel(f.caption, f.toolTip, group), i, 0);
-        HeightBox& b = heights_[i];
-        b.shown = remembered[i] ? spanText(*remembered[i], millimetres_) : QString();
-        b.edit = new QLineEdit(b.shown, group);
-        b.edit->setObjectName(qs(f.name));
-        b.edit->setAlignment(Qt::AlignRight);
-        b.edit->setPlaceholderText(QStringLiteral("MIN:MAX"));
-        b.edit->setToolTip(qs(f.toolTip));
-        b.edit->setMinimumWidth(90);
-        connect(b.edit, &QLineEdit::textChanged, this, &IpcCalculatorDialog::recalculate);
-        g->addWidget(b.edit, i, 1);
-        g->addWidget(
-            new QLabel(millimetres_ ? QStringLiteral("mm") : QStringLiteral("mils"), group), i, 2);
+        heights_[i].shown = remembered[i] ? spanText(*remembered[i], millimetres_) : QString();
+        boxes[i] = {f.name, f.caption, f.toolTip, heights_[i].shown};
+    }
+    QLineEdit* edits[2] = {};
+    addPairRow(grid, 0, nullptr, nullptr, boxes, edits);
+    for (int i = 0; i < 2; ++i) {
+        heights_[i].edit = edits[i];
+        edits[i]->setPlaceholderText(QStringLiteral("MIN:MAX"));
+        edits[i]->setMinimumWidth(
+            edits[i]->fontMetrics().horizontalAdvance(QStringLiteral("000.000:000.000")) + 10);
     }
     side->addWidget(group);
 }

@@ -102,6 +102,15 @@ private:
     std::optional<ipc::Span> exposedSpan(int side) const;
     QLineEdit* body_[2] = {}; // W, L
     void addBody(QGridLayout* grid, int row, const ipc::CalculatorInputs& in);
+    struct PairedBox {
+        const char* name;
+        const char* caption;
+        const char* toolTip;
+        QString text;
+    };
+    // No caption: the row's boxes stand alone under their group's title.
+    void addPairRow(QGridLayout* grid, int row, const char* caption, const char* toolTip,
+                    const PairedBox (&boxes)[2], QLineEdit* (&edits)[2]);
     std::optional<std::pair<QString, QString>> typedBody() const;
     // The 3D model's heights, A and A1: what each box showed when made, so
     // an untouched box gives back the remembered millimetres exactly.
