@@ -13,7 +13,7 @@ struct PartChoices {
     std::string model;
     // "Gerar modelo 3D" and the body's heights as typed, in the window's unit.
     bool model3d = false;
-    std::string height, standoff;
+    std::string height = {}, standoff = {};
     bool operator==(const PartChoices&) const = default;
 };
 
