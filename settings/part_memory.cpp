@@ -8,8 +8,10 @@ namespace ferrolay {
 
 namespace {
 
-// Each entry name|body|datasheet|model, entries joined by ';', oldest first. Every byte the store's
-// file syntax or this layout could take for its own is written as %XX.
+// Each entry name|body|datasheet|model|3d|height|standoff, entries joined
+// by ';', oldest first; entries of the first four fields alone, as older
+// stores have them, read with no 3D model. Every byte the store's file
+// syntax or this layout could take for its own is written as %XX.
 bool plain(unsigned char c)
 {
     return c > 0x20 && c < 0x7f && c != '%' && c != '|' && c != ';' && c != ',' && c != '"'
@@ -83,12 +85,17 @@ std::vector<Entry> entries(const std::string& stored)
         return out;
     for (const std::string& e : split(stored, ';')) {
         const std::vector<std::string> f = split(e, '|');
-        if (f.size() != 4)
+        if (f.size() != 4 && f.size() != 7)
             continue;
-        const auto name = unescaped(f[0]), body = unescaped(f[1]), datasheet = unescaped(f[2]),
-                   model = unescaped(f[3]);
-        if (name && body && datasheet && model)
-            out.push_back({*name, {*body, *datasheet, *model}});
+        std::vector<std::string> texts;
+        for (const std::string& field : f)
+            if (auto t = unescaped(field))
+                texts.push_back(std::move(*t));
+        if (texts.size() != f.size() || (f.size() == 7 && texts[4] != "0" && texts[4] != "1"))
+            continue;
+        texts.resize(7);
+        out.push_back(
+            {texts[0], {texts[1], texts[2], texts[3], texts[4] == "1", texts[5], texts[6]}});
     }
     return out;
 }
@@ -115,7 +122,8 @@ std::string withPart(const std::string& stored, const std::string& name, const P
         if (!out.empty())
             out += ';';
         out += escaped(e.name) + '|' + escaped(e.choices.body) + '|' + escaped(e.choices.datasheet)
-            + '|' + escaped(e.choices.model);
+            + '|' + escaped(e.choices.model) + '|' + (e.choices.model3d ? '1' : '0') + '|'
+            + escaped(e.choices.height) + '|' + escaped(e.choices.standoff);
     }
     return out;
 }

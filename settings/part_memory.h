@@ -11,6 +11,9 @@ struct PartChoices {
     std::string body; // "WxL" in the window's unit
     std::string datasheet;
     std::string model;
+    // "Gerar modelo 3D" and the body's heights as typed, in the window's unit.
+    bool model3d = false;
+    std::string height = {}, standoff = {};
     bool operator==(const PartChoices&) const = default;
 };
 

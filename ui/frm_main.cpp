@@ -772,6 +772,16 @@ void FrmMain::mnuFileKicad_Click()
             preset.body = qs(part->body);
         preset.datasheet = qs(part->datasheet);
         preset.model = qs(part->model);
+        preset.model3d = part->model3d;
+        preset.height = qs(part->height);
+        preset.standoff = qs(part->standoff);
+    }
+    // The calculator's heights are those of the part just measured: they
+    // win, and ask for a model unless one made elsewhere is linked.
+    if (!calculatorHeight_.empty() || !calculatorStandoff_.empty()) {
+        preset.height = qs(calculatorHeight_);
+        preset.standoff = qs(calculatorStandoff_);
+        preset.model3d = preset.model.isEmpty() && !calculatorHeight_.empty();
     }
     // A file is proposed under the part's name, in the folder last used.
     QString proposedFile = proposedKicadPath();
@@ -783,9 +793,12 @@ void FrmMain::mnuFileKicad_Click()
     const std::optional<KicadExportChoices> chosen = dialogs_.kicadExport(this, preset, namer);
     if (!chosen)
         return;
-    tools_.kicadParts = withPart(
-        tools_.kicadParts, namer(chosen->body).toStdString(),
-        {chosen->body.toStdString(), chosen->datasheet.toStdString(), chosen->model.toStdString()});
+    tools_.kicadParts = withPart(tools_.kicadParts, namer(chosen->body).toStdString(),
+                                 {chosen->body.toStdString(), chosen->datasheet.toStdString(),
+                                  chosen->model.toStdString(), chosen->model3d,
+                                  chosen->height.toStdString(), chosen->standoff.toStdString()});
+    calculatorHeight_.clear();
+    calculatorStandoff_.clear();
     if (chosen->toLibrary)
         tools_.kicadLibrary = chosen->path.toStdString();
     else
@@ -922,6 +935,8 @@ void FrmMain::mnuFileIpc_Click()
     TextEpW->setText(result->exposedPad ? qs(result->exposedPad->first) : QString());
     TextEpL->setText(result->exposedPad ? qs(result->exposedPad->second) : QString());
     tools_.kicadBody = result->body.value_or(std::string());
+    calculatorHeight_ = result->height.value_or(std::string());
+    calculatorStandoff_ = result->standoff.value_or(std::string());
     refreshEvaluation();
     tools_.*field = ipc::rememberedText(result->remembered);
 }

@@ -125,6 +125,9 @@ private:
     // the very twips it read instead of a value rounded through pixels.
     WindowBounds loaded_;
     ToolSettings tools_; // what the KiCad export, the checks and the calculator remember
+    // The 3D model's heights the calculator last handed on, for the next
+    // KiCad export only; it remembers them under the part's name.
+    std::string calculatorHeight_, calculatorStandoff_;
     // Whether the outer edges have been put where the store says, which a
     // window manager allows only once it has framed the window.
     bool placed_ = false;

@@ -330,6 +330,7 @@ IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
         tolerances->setToolTip(why);
     }
     side->addWidget(tolerances);
+    addHeights(side, in);
     side->addStretch(1);
 
     auto* results = new QGroupBox(QStringLiteral("Resultado"), this);
@@ -423,33 +424,121 @@ std::optional<ipc::Span> IpcCalculatorDialog::exposedSpan(int side) const
                         std::string(ipc::kExposedPadField.caption) + (side == 0 ? " W" : " L"));
 }
 
-void IpcCalculatorDialog::addBody(QGridLayout* grid, int row, const ipc::CalculatorInputs& in)
+void IpcCalculatorDialog::addPairRow(QGridLayout* grid, int row, const char* caption,
+                                     const char* toolTip, const PairedBox (&boxes)[2],
+                                     QLineEdit* (&edits)[2])
 {
     QWidget* part = grid->parentWidget();
-    // Its own row, named box by box: W and L are not a minimum and a
-    // maximum, and read in the order of the export's LxC.
-    grid->addWidget(captionLabel("Corpo", kBodySizeHelp, part), row, 0);
-    auto* sizes = new QHBoxLayout;
-    sizes->setContentsMargins(0, 0, 0, 0);
-    const std::optional<double> remembered[2] = {in.bodyW, in.bodyL};
-    const char* sideCaptions[2] = {"Largura", "Comprimento"};
-    for (int side = 0; side < 2; ++side) {
-        sizes->addWidget(captionLabel(sideCaptions[side], kBodySizeHelp, part));
-        auto* e = new QLineEdit(part);
-        e->setObjectName(side ? QStringLiteral("bodyL") : QStringLiteral("bodyW"));
+    // Its own row, named box by box: the two are not a minimum and a
+    // maximum.
+    if (caption)
+        grid->addWidget(captionLabel(caption, toolTip, part), row, 0);
+    auto* pair = new QHBoxLayout;
+    pair->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 2; ++i) {
+        pair->addWidget(captionLabel(boxes[i].caption, boxes[i].toolTip, part));
+        auto* e = new QLineEdit(boxes[i].text, part);
+        e->setObjectName(qs(boxes[i].name));
         e->setAlignment(Qt::AlignRight);
-        e->setMaximumWidth(90);
-        e->setToolTip(qs(kBodySizeHelp));
-        if (remembered[0] && remembered[1])
-            e->setText(qs(ipc::inputText(*remembered[side], millimetres_)));
-        connect(e, &QLineEdit::textChanged, this, &IpcCalculatorDialog::recalculate);
-        body_[side] = e;
         e->setMinimumWidth(60);
-        sizes->addWidget(e, 1);
+        e->setMaximumWidth(120);
+        e->setToolTip(qs(boxes[i].toolTip));
+        connect(e, &QLineEdit::textChanged, this, &IpcCalculatorDialog::recalculate);
+        edits[i] = e;
+        pair->addWidget(e, 1);
     }
-    grid->addLayout(sizes, row, 1, 1, 2);
+    grid->addLayout(pair, row, 1, 1, 2);
     grid->addWidget(new QLabel(millimetres_ ? QStringLiteral("mm") : QStringLiteral("mils"), part),
                     row, 3);
+}
+
+void IpcCalculatorDialog::addBody(QGridLayout* grid, int row, const ipc::CalculatorInputs& in)
+{
+    // W and L in the order of the export's LxC.
+    QString texts[2];
+    if (in.bodyW && in.bodyL) {
+        texts[0] = qs(ipc::inputText(*in.bodyW, millimetres_));
+        texts[1] = qs(ipc::inputText(*in.bodyL, millimetres_));
+    }
+    addPairRow(grid, row, "Corpo", kBodySizeHelp,
+               {{"bodyW", "Largura", kBodySizeHelp, texts[0]},
+                {"bodyL", "Comprimento", kBodySizeHelp, texts[1]}},
+               body_);
+}
+
+namespace {
+
+struct HeightField {
+    const char* name;
+    const char* caption;
+    const char* toolTip;
+};
+
+constexpr HeightField kHeightFields[2] = {
+    {"height", "Altura",
+     "Altura do componente montado, da placa ao alto do corpo: MIN:MAX ou um valor.\n"
+     "Na folha de dados: A. Só para o modelo 3D da exportação KiCad; vazio: sem modelo."},
+    {"standoff", "Afastamento",
+     "Da placa à face de baixo do corpo: MIN:MAX ou um valor.\n"
+     "Na folha de dados: A1. Vazio: o do tipo de terminal, ou a altura da esfera fundida."},
+};
+
+constexpr const char* kHeightsHelp
+    = "As alturas do corpo para o modelo 3D da exportação KiCad, MIN:MAX ou um valor.";
+
+QString spanText(const ipc::Span& s, bool millimetres)
+{
+    if (s.min == s.max)
+        return qs(ipc::inputText(s.min, millimetres));
+    return qs(ipc::inputText(s.min, millimetres) + ":" + ipc::inputText(s.max, millimetres));
+}
+
+} // namespace
+
+void IpcCalculatorDialog::addHeights(QVBoxLayout* side, const ipc::CalculatorInputs& in)
+{
+    // One row under its own title, so the side column stays shorter than
+    // the part's and the dialog fits a 720-pixel screen.
+    auto* group = new QGroupBox(QStringLiteral("Modelo 3D"), this);
+    group->setToolTip(qs(kHeightsHelp));
+    auto* grid = new QGridLayout(group);
+    const std::optional<ipc::Span> remembered[2] = {in.height, in.standoff};
+    PairedBox boxes[2];
+    for (int i = 0; i < 2; ++i) {
+        const HeightField& f = kHeightFields[i];
+        heights_[i].shown = remembered[i] ? spanText(*remembered[i], millimetres_) : QString();
+        boxes[i] = {f.name, f.caption, f.toolTip, heights_[i].shown};
+    }
+    QLineEdit* edits[2] = {};
+    addPairRow(grid, 0, nullptr, nullptr, boxes, edits);
+    for (int i = 0; i < 2; ++i) {
+        heights_[i].edit = edits[i];
+        edits[i]->setPlaceholderText(QStringLiteral("MIN:MAX"));
+        edits[i]->setMinimumWidth(
+            edits[i]->fontMetrics().horizontalAdvance(QStringLiteral("000.000:000.000")) + 10);
+    }
+    side->addWidget(group);
+}
+
+std::optional<ipc::Span> IpcCalculatorDialog::typedHeight(int which) const
+{
+    const HeightBox& b = heights_[which];
+    const std::optional<ipc::Span> remembered = which ? base_.standoff : base_.height;
+    if (b.edit->text() == b.shown)
+        return remembered;
+    const std::string text = b.edit->text().trimmed().toStdString();
+    if (text.empty())
+        return std::nullopt;
+    const char* caption = kHeightFields[which].caption;
+    const ipc::Span s = text.find(':') == std::string::npos
+        ? ipc::Span{ipc::readNumber(text, caption), ipc::readNumber(text, caption)}
+        : ipc::readSpan(text, caption);
+    const bool zeroAllowed = which == 1;
+    if (!(zeroAllowed ? s.min >= 0 : s.min > 0) || s.max < s.min)
+        throw RunError(std::string(caption) + ": “" + text
+                       + (zeroAllowed ? "” deve ser MIN:MAX ou um valor de 0 para cima."
+                                      : "” deve ser MIN:MAX ou um valor maior que zero."));
+    return s;
 }
 
 std::optional<std::pair<QString, QString>> IpcCalculatorDialog::typedBody() const
@@ -490,6 +579,11 @@ ipc::CalculatorInputs IpcCalculatorDialog::typedInputs() const
         in.bodyW = ipc::readNumber(body->first.toStdString(), ipc::kBodyWField.caption);
         in.bodyL = ipc::readNumber(body->second.toStdString(), ipc::kBodyLField.caption);
     }
+    in.height = typedHeight(0);
+    in.standoff = typedHeight(1);
+    if (in.height && in.standoff
+        && !(in.standoff->min + in.standoff->max < in.height->min + in.height->max))
+        throw RunError("Afastamento: o afastamento A1 precisa ficar abaixo da altura A.");
     // C goes to the window as typed, so the pitch is always read from its text.
     in.pitch = ipc::readNumber(pitch_->edit->text().toStdString(), pitch_->caption);
     for (std::size_t i = 0; i < 3; ++i)
@@ -535,6 +629,9 @@ void IpcCalculatorDialog::recalculate()
         c.counts = typedCounts();
         if (const auto body = typedBody())
             c.body = (body->first + QLatin1Char('x') + body->second).toStdString();
+        for (int i = 0; i < 2; ++i)
+            if (const QString t = heights_[i].edit->text().trimmed(); !t.isEmpty())
+                (i ? c.standoff : c.height) = t.toStdString();
         if (grid_) {
             table_->setText(qs(std::string("Tabela de ")
                                + ipc::kBallKinds[static_cast<std::size_t>(in.ballKind)].caption

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace ferrolay::ui {
 
@@ -41,6 +42,9 @@ struct IpcCalculation {
     // The body for the KiCad export, "WxL" in the window's unit; nothing
     // when its boxes were left empty.
     std::optional<std::string> body = {};
+    // The 3D model's seated height A and standoff A1 as typed, "MIN:MAX" or
+    // one value in the window's unit; nothing when left empty.
+    std::optional<std::string> height = {}, standoff = {};
 };
 
 // "Calculadora IPC-7351B": the datasheet's dimensions of one part in, the
@@ -98,7 +102,25 @@ private:
     std::optional<ipc::Span> exposedSpan(int side) const;
     QLineEdit* body_[2] = {}; // W, L
     void addBody(QGridLayout* grid, int row, const ipc::CalculatorInputs& in);
+    struct PairedBox {
+        const char* name;
+        const char* caption;
+        const char* toolTip;
+        QString text;
+    };
+    // No caption: the row's boxes stand alone under their group's title.
+    void addPairRow(QGridLayout* grid, int row, const char* caption, const char* toolTip,
+                    const PairedBox (&boxes)[2], QLineEdit* (&edits)[2]);
     std::optional<std::pair<QString, QString>> typedBody() const;
+    // The 3D model's heights, A and A1: what each box showed when made, so
+    // an untouched box gives back the remembered millimetres exactly.
+    struct HeightBox {
+        QLineEdit* edit = nullptr;
+        QString shown;
+    };
+    HeightBox heights_[2];
+    void addHeights(QVBoxLayout* side, const ipc::CalculatorInputs& in);
+    std::optional<ipc::Span> typedHeight(int which) const;
     QRadioButton* levels_[3] = {};
     QLabel* table_ = nullptr;
     QLabel* results_[7] = {}; // Z, G, X, A, B, C, D

@@ -170,6 +170,10 @@ int main(int argc, char** argv)
         preset.otherPath
             = QStringLiteral("/home/ana/QFN-24-1EP_4x4mm_P0.5mm_EP2.65x2.65mm.kicad_mod");
         preset.body = QStringLiteral("4x4");
+        // The heights as the calculator hands them on, with the model asked for.
+        preset.model3d = true;
+        preset.height = QStringLiteral("0.8:1.0");
+        preset.standoff = QStringLiteral("0:0.05");
         ui::KicadExportDialog kicad(nullptr, preset, [](const QString& body) {
             return QStringLiteral("QFN-24-1EP_%1mm_P0.5mm_EP2.65x2.65mm")
                 .arg(body.isEmpty() ? QStringLiteral("4.15x4.15") : body);

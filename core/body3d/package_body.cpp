@@ -232,6 +232,16 @@ private:
     static Point modelPoint(Point p) { return {p.x, -p.y}; }
     Point own(Point footprint) const { return turn(footprint, -angle_); }
 
+    // The pad named "1": not the first written on a part numbered from
+    // mid-row.
+    const LandPad* pinOne() const
+    {
+        for (const LandPad& p : f_.pattern.pads)
+            if (p.name() == "1")
+                return &p;
+        return f_.pattern.pads.empty() ? nullptr : &f_.pattern.pads.front();
+    }
+
     void addBody()
     {
         const double h = in_.height, below = standoff_;
@@ -239,14 +249,24 @@ private:
         Loft body;
         body.levels
             = {{below, half_.x, half_.y}, {h - c, half_.x, half_.y}, {h, half_.x - c, half_.y - c}};
-        // The dimple by pin 1's corner, in from both sides.
+        // The dimple by pin 1: in from both sides at its corner, or, where
+        // pin 1 sits mid-row (a J-lead part on four sides), in from its edge
+        // at the pin's place along it.
         const double r = std::clamp(0.12 * 2 * std::min(half_.x, half_.y), 0.1, 0.5);
         const double inset = c + 1.5 * r;
-        if (!f_.pattern.pads.empty() && inset < std::min(half_.x, half_.y)) {
-            const Point one = own(f_.pattern.pads.front().centre);
+        if (const LandPad* pin = pinOne(); pin && inset < std::min(half_.x, half_.y)) {
+            const Point one = own(pin->centre);
             const double sx = one.x > 0 ? 1 : -1, sy = one.y > 0 ? 1 : -1;
-            body.dimple = Dimple{sx * (half_.x - inset), -sy * (half_.y - inset), r,
-                                 std::min(0.1, 0.2 * (h - below))};
+            Point at{sx * (half_.x - inset), sy * (half_.y - inset)};
+            if (f_.rows && f_.pattern.summary.family == "QFP"
+                && in_.leadForm == ipc::LeadForm::JLead) {
+                if (std::abs(one.y) >= std::abs(one.x))
+                    at.x = std::clamp(one.x, -(half_.x - inset), half_.x - inset);
+                else
+                    at.y = std::clamp(one.y, -(half_.y - inset), half_.y - inset);
+            }
+            const Point m = modelPoint(at);
+            body.dimple = Dimple{m.x, m.y, r, std::min(0.1, 0.2 * (h - below))};
         }
         m_.groups.push_back(singleGroup("Corpo", 0, body, {0, 0, 0, -angle_}));
     }

@@ -334,6 +334,10 @@ CalculatorInputs convertedInputs(const CalculatorInputs& in, bool fromMm, bool t
         out.bodyW = c(*in.bodyW);
     if (in.bodyL)
         out.bodyL = c(*in.bodyL);
+    if (in.height)
+        out.height = cs(*in.height);
+    if (in.standoff)
+        out.standoff = cs(*in.standoff);
     return out;
 }
 
@@ -599,6 +603,10 @@ std::string rememberedText(const CalculatorInputs& mm)
         out += " epL=" + spanText(*mm.exposedPadL);
     if (mm.bodyW && mm.bodyL)
         out += " body=" + plainReal(*mm.bodyW) + "x" + plainReal(*mm.bodyL);
+    if (mm.height)
+        out += " A=" + spanText(*mm.height);
+    if (mm.standoff)
+        out += " A1=" + spanText(*mm.standoff);
     return out;
 }
 
@@ -662,6 +670,11 @@ CalculatorInputs readRemembered(std::string_view text, Family family)
             spanOf(value, sp);
             if (sp.min >= 0)
                 (key == "epW" ? in.exposedPadW : in.exposedPadL) = sp;
+        } else if (key == "A" || key == "A1") {
+            Span sp{-1, -1};
+            spanOf(value, sp);
+            if (sp.min >= 0 && sp.max >= sp.min)
+                (key == "A" ? in.height : in.standoff) = sp;
         } else if (key == "body") {
             auto x = value.find('x');
             if (x == std::string_view::npos)

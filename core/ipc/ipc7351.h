@@ -238,6 +238,10 @@ struct CalculatorInputs {
     // four rows and grids). It shapes no land; the KiCad export takes it.
     std::optional<double> bodyW;
     std::optional<double> bodyL;
+    // The seated height A and the standoff A1, for the 3D model alone; one
+    // value typed is a span of that value twice.
+    std::optional<Span> height;
+    std::optional<Span> standoff;
 };
 
 // A starting point for each family, in millimetres: the 100-pin QFP of the

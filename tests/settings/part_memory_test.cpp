@@ -46,5 +46,24 @@ TEST(PartMemory, AHandEditedTextLosesOnlyWhatDoesNotRead)
     EXPECT_EQ(rememberedPart(stored, "C"), (PartChoices{"2x2", "A", ""}));
 }
 
+TEST(PartMemory, KeepsTheModelsHeightsAndReadsTheOlderLayout)
+{
+    const PartChoices qfn{"4x4", "", "", true, "0.8:1.0", "0:0.05"};
+    const PartChoices plain{"", "ds", "", false, "1.2", ""};
+    std::string stored = withPart("", "QFN", qfn);
+    stored = withPart(stored, "SOIC", plain);
+    EXPECT_EQ(rememberedPart(stored, "QFN"), qfn);
+    EXPECT_EQ(rememberedPart(stored, "SOIC"), plain);
+
+    // Entries written before the model's heights were kept read with none,
+    // beside newer ones; a 3D flag that is neither 0 nor 1 loses the entry.
+    const std::string older = "A|1x1|ds|m;" + stored + ";B|||m|x|1|";
+    EXPECT_EQ(rememberedPart(older, "A"), (PartChoices{"1x1", "ds", "m"}));
+    EXPECT_EQ(rememberedPart(older, "QFN"), qfn);
+    EXPECT_EQ(rememberedPart(older, "B"), std::nullopt);
+    // And stay so when another name is added.
+    EXPECT_EQ(rememberedPart(withPart(older, "C", {}), "A"), (PartChoices{"1x1", "ds", "m"}));
+}
+
 } // namespace
 } // namespace ferrolay

@@ -186,7 +186,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadTyping{"TerminalTooLong", "terminalLengthMax", "8",
                   "Comprimento do terminal T: o máximo (8 mm) é longo demais para a largura total "
                   "L: L mínimo − 2 × T máximo = -0.2 mm não deixa espaço entre as fileiras."},
-        BadTyping{"BodyHalfTyped", "bodyW", "14", "Corpo L: falta o valor."}),
+        BadTyping{"BodyHalfTyped", "bodyW", "14", "Corpo L: falta o valor."},
+        BadTyping{"HeightZero", "height", "0",
+                  "Altura: “0” deve ser MIN:MAX ou um valor maior que zero."},
+        BadTyping{"HeightReversed", "height", "1.6:1.4",
+                  "Altura: “1.6:1.4” deve ser MIN:MAX ou um valor maior que zero."},
+        BadTyping{"HeightHalfSpan", "height", "1.4:", "Altura: falta o valor."},
+        BadTyping{"StandoffNegative", "standoff", "-0.1",
+                  "Afastamento: “-0.1” deve ser MIN:MAX ou um valor de 0 para cima."}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(IpcCalculatorDialog, TheBodyIsHandedOnAsTypedAndEmptyIsNone)
@@ -225,6 +232,54 @@ TEST(IpcCalculatorDialog, TheBodyIsHandedOnAsTypedAndEmptyIsNone)
     EXPECT_EQ(mils.box("bodyW")->text(), "551.181");
     ASSERT_TRUE(mils.dialog.calculation());
     EXPECT_EQ(mils.dialog.calculation()->body, "551.181x551.181");
+}
+
+// The 3D model's heights: typed in the calculator's unit, handed on as
+// typed, remembered in millimetres; a standoff at the top is refused.
+TEST(IpcCalculatorDialog, TheHeightsAreHandedOnAsTypedAndRemembered)
+{
+    for (Family family : {Family::Qfp, Family::Bga}) {
+        Calculator c(family);
+        ASSERT_TRUE(c.box("height") && c.box("standoff"));
+        ASSERT_TRUE(c.dialog.calculation());
+        EXPECT_FALSE(c.dialog.calculation()->height);
+        EXPECT_FALSE(c.dialog.calculation()->standoff);
+        EXPECT_FALSE(c.dialog.calculation()->remembered.height);
+
+        c.type("height", "1.4:1.6");
+        c.type("standoff", "0.05");
+        ASSERT_TRUE(c.dialog.calculation()) << c.dialog.problem().toStdString();
+        EXPECT_EQ(c.dialog.calculation()->height, "1.4:1.6");
+        EXPECT_EQ(c.dialog.calculation()->standoff, "0.05");
+        const CalculatorInputs& kept = c.dialog.calculation()->remembered;
+        EXPECT_EQ(kept.height->min, 1.4);
+        EXPECT_EQ(kept.height->max, 1.6);
+        EXPECT_EQ(kept.standoff->min, 0.05);
+        EXPECT_EQ(kept.standoff->max, 0.05);
+
+        c.type("standoff", "1.5");
+        EXPECT_EQ(
+            c.dialog.problem(),
+            QStringLiteral("Afastamento: o afastamento A1 precisa ficar abaixo da altura A."));
+        EXPECT_FALSE(c.button("apply")->isEnabled());
+        c.type("standoff", "");
+        c.type("height", "");
+        ASSERT_TRUE(c.dialog.calculation());
+        EXPECT_FALSE(c.dialog.calculation()->height);
+        EXPECT_FALSE(c.dialog.calculation()->remembered.height);
+    }
+
+    // Remembered in millimetres, shown in mils, and given back exactly.
+    CalculatorInputs remembered = ipc::defaultInputs(Family::Qfp);
+    remembered.height = ipc::Span{1.4, 1.6};
+    remembered.standoff = ipc::Span{0.1, 0.1};
+    Calculator mils(Family::Qfp, false, remembered);
+    EXPECT_EQ(mils.box("height")->text(), "55.118:62.992");
+    EXPECT_EQ(mils.box("standoff")->text(), "3.937");
+    ASSERT_TRUE(mils.dialog.calculation());
+    EXPECT_EQ(mils.dialog.calculation()->height, "55.118:62.992");
+    EXPECT_EQ(mils.dialog.calculation()->remembered.height->max, 1.6);
+    EXPECT_EQ(mils.dialog.calculation()->remembered.standoff->min, 0.1);
 }
 
 TEST(IpcCalculatorDialog, InMilsShowsWholeMilsAndRemembersExactMillimetres)

@@ -2,6 +2,8 @@
 
 #include "ui_test_support.h"
 
+#include "step/step_read.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -529,6 +532,92 @@ TEST(KicadExport, AThreeDModelBesideTheFootprintAsTheBatchTool)
     EXPECT_TRUE(w.dialogs.boxes[1].text.contains("altura do modelo 3D"))
         << w.dialogs.boxes[1].text.toStdString();
     EXPECT_TRUE(QDir(other.path()).isEmpty());
+}
+
+// The QFN-24 of the README's calculator example, with its heights typed
+// into the calculator as a user does.
+IpcCalculation qfnFromTheCalculator(const char* height, const char* standoff)
+{
+    ipc::CalculatorInputs in = ipc::defaultInputs(Family::Qfp);
+    in.leadForm = ipc::LeadForm::NoLead;
+    in.leadSpan = {3.9, 4.1};
+    in.terminalLength = {0.3, 0.5};
+    in.leadWidth = {0.18, 0.3};
+    in.pitch = 0.5;
+    in.exposedPadW = ipc::Span{2.55, 2.65};
+    in.exposedPadL = ipc::Span{2.55, 2.65};
+    in.bodyW = 4;
+    in.bodyL = 4;
+    IpcCalculatorDialog d(Family::Qfp, true, in, nullptr, {"24", ""});
+    d.findChild<QLineEdit*>(QStringLiteral("height"))->setText(QString::fromLatin1(height));
+    d.findChild<QLineEdit*>(QStringLiteral("standoff"))->setText(QString::fromLatin1(standoff));
+    EXPECT_TRUE(d.calculation()) << d.problem().toStdString();
+    return d.calculation().value_or(IpcCalculation{});
+}
+
+// The calculator's heights reach the export: proposed with "Gerar modelo
+// 3D", they make the model the batch tool makes from the same heights;
+// the same name gets them again, after a restart too, a new name none.
+TEST(KicadExport, TheCalculatorsHeightsMakeTheModelAndStayWithTheName)
+{
+    QTemporaryDir dir;
+    Settings stored;
+    {
+        LoadedWindow w(Settings{{"qfp", "1"}, {"Unit", "39.37"}});
+        w.dialogs.calculatorAnswer = qfnFromTheCalculator("0.8:1.0", "0:0.05");
+        w.window->mnuFileIpc_Click();
+        w.dialogs.kicadAnswer = dir.filePath(QStringLiteral("qfn.kicad_mod"));
+        exportKicad(w);
+        ASSERT_EQ(w.dialogs.kicadChoicePresets.size(), 1u);
+        const KicadExportChoices& p = w.dialogs.kicadChoicePresets[0];
+        EXPECT_TRUE(p.model3d);
+        EXPECT_EQ(p.height, "0.8:1.0");
+        EXPECT_EQ(p.standoff, "0:0.05");
+        ASSERT_EQ(w.dialogs.boxes.size(), 1u);
+        ASSERT_FALSE(w.dialogs.boxes[0].error) << w.dialogs.boxes[0].text.toStdString();
+
+        // The model stands on the board at the nominal standoff and reaches
+        // the nominal height, as Open CASCADE reads the STEP back.
+        const auto solids = ferrolay::test::readStepSolids(
+            dir.filePath(QStringLiteral("qfn.step")).toStdString());
+        ASSERT_FALSE(solids.empty());
+        // The body is the largest solid.
+        const auto& body = std::max_element(solids.begin(), solids.end(), [](auto& a, auto& b) {
+                               return a.volume < b.volume;
+                           })->box;
+        EXPECT_NEAR(body[2], 0.025, 0.01);
+        EXPECT_NEAR(body[5], 0.9, 0.01);
+        double top = 0;
+        for (const auto& solid : solids)
+            top = std::max(top, solid.box[5]);
+        EXPECT_NEAR(top, 0.9, 0.01);
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("qfn.wrl"))));
+
+        // Another part typed by hand: the QFN's heights are not proposed.
+        type(w, {"8", "5.3", "1.5", "1.27", "0.6"});
+        w.get<QRadioButton>("Option3")->click();
+        w.dialogs.kicadAnswer.reset();
+        exportKicad(w);
+        ASSERT_EQ(w.dialogs.kicadChoicePresets.size(), 2u);
+        const KicadExportChoices& other = w.dialogs.kicadChoicePresets[1];
+        EXPECT_FALSE(other.model3d);
+        EXPECT_EQ(other.height, "");
+        EXPECT_EQ(other.standoff, "");
+        w.get<QPushButton>("Command2")->click();
+        stored = w.store.values;
+    }
+    // The QFN again after a restart, entries from the calculator with no
+    // heights this time: the name's own come back.
+    LoadedWindow again(stored);
+    again.get<QRadioButton>("Option4")->click();
+    again.dialogs.calculatorAnswer = qfnFromTheCalculator("", "");
+    again.window->mnuFileIpc_Click();
+    exportKicad(again);
+    ASSERT_EQ(again.dialogs.kicadChoicePresets.size(), 1u);
+    const KicadExportChoices& p = again.dialogs.kicadChoicePresets[0];
+    EXPECT_TRUE(p.model3d);
+    EXPECT_EQ(p.height, "0.8:1.0");
+    EXPECT_EQ(p.standoff, "0:0.05");
 }
 
 // The window proposes the name the batch tool gives the same part: with an

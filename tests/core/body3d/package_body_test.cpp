@@ -100,6 +100,14 @@ const Case kCases[] = {
      1.6},
 };
 
+const LandPad& pinOne(const LibraryFootprint& f)
+{
+    for (const LandPad& p : f.pattern.pads)
+        if (p.name() == "1")
+            return p;
+    return f.pattern.pads.front();
+}
+
 struct Built {
     LibraryFootprint f;
     BodyModel m;
@@ -110,6 +118,7 @@ Built build(const Case& c, KicadOrientation o, double pullback = 0.1)
     KicadChoices k;
     k.orientation = o;
     k.body = c.body;
+    k.leadForm = c.form;
     LandPattern layout = buildLandPattern(stateFor(c.job), c.job.entries);
     Built b{libraryFootprint(std::move(layout), k), {}};
     BodyInputs in;
@@ -148,8 +157,21 @@ TEST_P(PackageBody, BoxLeadsAndPinOneDimple)
     const double t = body.rows.front().at.angle * std::numbers::pi / 180;
     const double dx = loft.dimple->x * std::cos(t) - loft.dimple->y * std::sin(t);
     const double dy = loft.dimple->x * std::sin(t) + loft.dimple->y * std::cos(t);
-    const Point one{b.f.pattern.pads.front().centre.x, -b.f.pattern.pads.front().centre.y};
+    const LandPad& pin = pinOne(b.f);
+    const Point one{pin.centre.x, -pin.centre.y};
     EXPECT_GT(dx * one.x + dy * one.y, 0) << "dimple " << dx << "," << dy;
+    // A PLCC's pin 1 is mid-row: its dimple is by the middle of that edge,
+    // at the pin, not at a corner; every other part's is in its corner.
+    const bool midRow = c.form == ipc::LeadForm::JLead && c.job.family == Family::Qfp;
+    const bool acrossY = std::abs(one.y) >= std::abs(one.x);
+    const double along = acrossY ? dx : dy, pinAlong = acrossY ? one.x : one.y;
+    const double halfAlong = (acrossY ? box[3] - box[0] : box[4] - box[1]) / 2;
+    if (midRow) {
+        EXPECT_NEAR(along, pinAlong, 1e-9) << "dimple " << dx << "," << dy;
+        EXPECT_LT(std::abs(along), 0.1 * halfAlong);
+    } else if (!c.job.turned) {
+        EXPECT_GT(std::abs(along), 0.5 * halfAlong) << "dimple " << dx << "," << dy;
+    }
     if (!c.job.turned) {
         // A pad on an axis (a two-pin part's) leaves that side open.
         if (std::abs(one.x) > 1e-9) {

@@ -605,6 +605,23 @@ TEST(IpcRemembered, BodyRoundTripsAndOlderTextsHaveNone)
     EXPECT_EQ(readRemembered("L=8.1:8.3 T=0.5:0.9 W=0.35:0.5 pitch=1.27", Family::Soj).pitch, 1.27);
 }
 
+TEST(IpcRemembered, HeightsRoundTripInEitherUnitAndBadOnesAreDropped)
+{
+    CalculatorInputs in = defaultInputs(Family::Qfp);
+    in.height = Span{1.4, 1.6};
+    in.standoff = Span{0.05, 0.05};
+    const std::string text = rememberedText(in);
+    EXPECT_NE(text.find(" A=1.4:1.6 A1=0.05:0.05"), std::string::npos) << text;
+    const CalculatorInputs back = readRemembered(text, Family::Qfp);
+    EXPECT_EQ(rememberedText(back), text);
+    // Shown in mils and back, the millimetres are those typed.
+    EXPECT_EQ(rememberedText(toMillimetres(fromMillimetres(back, false), false)), text);
+    for (const char* stored : {"pitch=0.5", "pitch=0.5 A=1.6:1.4 A1=x", "pitch=0.5 A=-1:1 A1=2"}) {
+        const CalculatorInputs old = readRemembered(stored, Family::Qfp);
+        EXPECT_FALSE(old.height || old.standoff) << stored;
+    }
+}
+
 TEST(IpcBody, InMilsGoesToMillimetresAndBadBodiesAreRefused)
 {
     CalculatorInputs in = fromMillimetres(defaultInputs(Family::Qfp), false);
