@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace ferrolay::cli {
@@ -185,6 +187,84 @@ int secondDocumentLine(std::string_view text)
     return 0;
 }
 
+// A long list is most of the reading: when `parts:` is the file's last key
+// and its items start at one indent, the items are read in pieces side by
+// side. Each piece keeps its lines' numbers (blank lines stand for the
+// ones before it). Anything a piece cannot hold on its own (an alias of an
+// earlier anchor, a quote or a bracket open across items) fails to read,
+// and then the whole file is read at once, as are short files: returns
+// nothing for that.
+std::optional<YAML::Node> splitLoad(const std::string& text, std::vector<YAML::Node>& more)
+{
+    constexpr std::size_t kPieceLines = 4096;
+    std::vector<std::size_t> starts; // offsets of the item lines
+    std::string indent;
+    std::size_t itemsFrom = std::string::npos, lines = 0;
+    std::vector<std::size_t> lineOf;
+    for (std::size_t at = 0; at < text.size(); ++lines) {
+        const std::size_t nl = std::min(text.find('\n', at), text.size());
+        const std::string_view l(text.data() + at, nl - at);
+        const bool content = !l.empty() && l[0] != ' ' && l[0] != '#' && l[0] != '\r';
+        if (content && itemsFrom != std::string::npos)
+            return std::nullopt; // a key after the list
+        if (content && l.starts_with("parts:")
+            && l.find_first_not_of(" \r", 6) == std::string_view::npos)
+            itemsFrom = nl + 1;
+        else if (itemsFrom != std::string::npos) {
+            if (indent.empty()) {
+                const std::size_t dash = l.find_first_not_of(' ');
+                if (dash != std::string_view::npos && dash > 0 && l[dash] == '-'
+                    && l.substr(dash).starts_with("- "))
+                    indent = std::string(l.substr(0, dash)) + "- ";
+                else if (dash != std::string_view::npos && l[dash] != '#' && l[dash] != '\r')
+                    return std::nullopt;
+            }
+            if (!indent.empty() && l.starts_with(indent)) {
+                starts.push_back(at);
+                lineOf.push_back(lines);
+            }
+        }
+        at = nl + 1;
+    }
+    const std::size_t pieces = std::min<std::size_t>(
+        std::max(1u, std::thread::hardware_concurrency()), lines / kPieceLines);
+    if (pieces < 2 || starts.size() < pieces * 2)
+        return std::nullopt;
+    std::vector<std::size_t> cut; // item index where each piece starts
+    for (std::size_t p = 0; p < pieces; ++p)
+        cut.push_back(starts.size() * p / pieces);
+    cut.push_back(starts.size());
+    std::vector<YAML::Node> read(pieces);
+    std::vector<std::exception_ptr> failed(pieces);
+    {
+        std::vector<std::jthread> readers;
+        const auto readPiece = [&](std::size_t p) {
+            try {
+                const std::size_t from = p == 0 ? 0 : starts[cut[p]];
+                const std::size_t to
+                    = cut[p + 1] < starts.size() ? starts[cut[p + 1]] : text.size();
+                std::string piece(p == 0 ? 0 : lineOf[cut[p]], '\n');
+                piece.append(text, from, to - from);
+                read[p] = YAML::Load(piece);
+            } catch (...) {
+                failed[p] = std::current_exception();
+            }
+        };
+        try {
+            for (std::size_t p = 1; p < pieces; ++p)
+                readers.emplace_back(readPiece, p);
+        } catch (const std::system_error&) {
+            return std::nullopt; // no thread to spare: read as one
+        }
+        readPiece(0);
+    }
+    for (std::size_t p = 0; p < pieces; ++p)
+        if (failed[p] || (p > 0 && !read[p].IsSequence()))
+            return std::nullopt;
+    more.assign(read.begin() + 1, read.end());
+    return read[0];
+}
+
 bool partsOnly(const std::string& key)
 {
     return std::find(std::begin(kPartsOnlyKeys), std::end(kPartsOnlyKeys), key)
@@ -293,11 +373,17 @@ PartsFile parsePartsFile(const std::string& path, const std::string& text)
     if (const int line = secondDocumentLine(text))
         throw UsageError{placeOf(path, line, 1)
                          + "um segundo documento YAML; o arquivo de peças é um só"};
+    std::vector<YAML::Node> more; // the list's later items, when read apart
     YAML::Node root;
-    try {
-        root = YAML::Load(text);
-    } catch (const YAML::Exception& e) {
-        refuse(path, e.mark, "erro de sintaxe YAML");
+    if (std::optional<YAML::Node> read = splitLoad(text, more))
+        root = *read;
+    else {
+        more.clear();
+        try {
+            root = YAML::Load(text);
+        } catch (const YAML::Exception& e) {
+            refuse(path, e.mark, "erro de sintaxe YAML");
+        }
     }
     if (!root.IsMap())
         refuse(path, root.Mark(),
@@ -326,7 +412,18 @@ PartsFile parsePartsFile(const std::string& path, const std::string& text)
     // An alias (*name) repeats a value without its bytes in the file: the
     // parts' own values together stay within a bound of the file's size.
     std::size_t held = 0;
-    for (const YAML::Node& node : parts) {
+    std::vector<YAML::Node> items;
+    std::size_t count = parts.size();
+    for (const YAML::Node& list : more)
+        count += list.size();
+    items.reserve(count);
+    for (const YAML::Node& node : parts)
+        items.push_back(node);
+    for (const YAML::Node& list : more)
+        for (const YAML::Node& node : list)
+            items.push_back(node);
+    file.parts.reserve(items.size());
+    for (const YAML::Node& node : items) {
         PartEntry part;
         part.line = node.Mark().line + 1;
         part.own = keysOf(path, node, "cada peça");
