@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -265,6 +266,47 @@ std::optional<YAML::Node> splitLoad(const std::string& text, std::vector<YAML::N
     return read[0];
 }
 
+constexpr std::size_t kAllValuesLimit = kPartsFileLimit * 4;
+const std::string kTooMuchHeld = "os valores das peças somam mais de "
+    + std::to_string(kAllValuesLimit >> 20)
+    + " MB: use defaults: para o que todas repetem, não âncoras (*)";
+
+std::vector<PartKey> keysOf(const std::string& path, const YAML::Node& map, const char* what);
+
+// The parts of one piece of the list, up to its first mistake.
+struct Walked {
+    struct Item {
+        PartEntry part;
+        YAML::Mark at;
+    };
+    std::vector<Item> items;
+    std::exception_ptr error;
+};
+
+// An alias (*name) repeats a value without its bytes in the file: the
+// walk stops where this piece alone holds more than all parts may.
+Walked walk(const std::string& path, YAML::Node list)
+{
+    Walked w;
+    w.items.reserve(list.size());
+    std::size_t held = 0;
+    try {
+        for (const YAML::Node& node : list) {
+            Walked::Item item{{}, node.Mark()};
+            item.part.line = node.Mark().line + 1;
+            item.part.own = keysOf(path, node, "cada peça");
+            for (const PartKey& k : item.part.own)
+                held += k.value.size();
+            w.items.push_back(std::move(item));
+            if (held > kAllValuesLimit)
+                break;
+        }
+    } catch (...) {
+        w.error = std::current_exception();
+    }
+    return w;
+}
+
 bool partsOnly(const std::string& key)
 {
     return std::find(std::begin(kPartsOnlyKeys), std::end(kPartsOnlyKeys), key)
@@ -411,32 +453,31 @@ PartsFile parsePartsFile(const std::string& path, const std::string& text)
         refuse(path, parts ? parts.Mark() : root.Mark(), "parts: deve ser uma lista de peças");
     // An alias (*name) repeats a value without its bytes in the file: the
     // parts' own values together stay within a bound of the file's size.
+    std::vector<YAML::Node> lists{parts};
+    lists.insert(lists.end(), more.begin(), more.end());
+    more.clear();
+    std::vector<Walked> walked(lists.size());
+    {
+        // Each piece is walked, and its tree let go, on a thread of its own.
+        std::vector<std::jthread> walkers;
+        for (std::size_t p = 1; p < lists.size(); ++p)
+            walkers.emplace_back([&, p] { walked[p] = walk(path, std::move(lists[p])); });
+        walked[0] = walk(path, std::move(lists[0]));
+    }
     std::size_t held = 0;
-    std::vector<YAML::Node> items;
-    std::size_t count = parts.size();
-    for (const YAML::Node& list : more)
-        count += list.size();
-    items.reserve(count);
-    for (const YAML::Node& node : parts)
-        items.push_back(node);
-    for (const YAML::Node& list : more)
-        for (const YAML::Node& node : list)
-            items.push_back(node);
-    file.parts.reserve(items.size());
-    for (const YAML::Node& node : items) {
-        PartEntry part;
-        part.line = node.Mark().line + 1;
-        part.own = keysOf(path, node, "cada peça");
-        for (const PartKey& k : part.own)
-            held += k.value.size();
-        if (held > kPartsFileLimit * 4)
-            refuse(path, node.Mark(),
-                   "os valores das peças somam mais de " + std::to_string(kPartsFileLimit * 4 >> 20)
-                       + " MB: use defaults: para o que todas repetem, não âncoras (*)");
-        part.defaults = defaults;
-        if (const PartKey* name = part.find("name"))
-            part.name = name->value;
-        file.parts.push_back(std::move(part));
+    for (Walked& w : walked) {
+        for (Walked::Item& item : w.items) {
+            for (const PartKey& k : item.part.own)
+                held += k.value.size();
+            if (held > kAllValuesLimit)
+                refuse(path, item.at, kTooMuchHeld);
+            item.part.defaults = defaults;
+            if (const PartKey* name = item.part.find("name"))
+                item.part.name = name->value;
+            file.parts.push_back(std::move(item.part));
+        }
+        if (w.error)
+            std::rethrow_exception(w.error);
     }
     return file;
 }
