@@ -10,9 +10,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace ferrolay::cli {
@@ -185,6 +188,125 @@ int secondDocumentLine(std::string_view text)
     return 0;
 }
 
+// A long list is most of the reading: when `parts:` is the file's last key
+// and its items start at one indent, the items are read in pieces side by
+// side. Each piece keeps its lines' numbers (blank lines stand for the
+// ones before it). Anything a piece cannot hold on its own (an alias of an
+// earlier anchor, a quote or a bracket open across items) fails to read,
+// and then the whole file is read at once, as are short files: returns
+// nothing for that.
+std::optional<YAML::Node> splitLoad(const std::string& text, std::vector<YAML::Node>& more)
+{
+    constexpr std::size_t kPieceLines = 4096;
+    std::vector<std::size_t> starts; // offsets of the item lines
+    std::string indent;
+    std::size_t itemsFrom = std::string::npos, lines = 0;
+    std::vector<std::size_t> lineOf;
+    for (std::size_t at = 0; at < text.size(); ++lines) {
+        const std::size_t nl = std::min(text.find('\n', at), text.size());
+        const std::string_view l(text.data() + at, nl - at);
+        const bool content = !l.empty() && l[0] != ' ' && l[0] != '#' && l[0] != '\r';
+        if (content && itemsFrom != std::string::npos)
+            return std::nullopt; // a key after the list
+        if (content && l.starts_with("parts:")
+            && l.find_first_not_of(" \r", 6) == std::string_view::npos)
+            itemsFrom = nl + 1;
+        else if (itemsFrom != std::string::npos) {
+            if (indent.empty()) {
+                const std::size_t dash = l.find_first_not_of(' ');
+                if (dash != std::string_view::npos && dash > 0 && l[dash] == '-'
+                    && l.substr(dash).starts_with("- "))
+                    indent = std::string(l.substr(0, dash)) + "- ";
+                else if (dash != std::string_view::npos && l[dash] != '#' && l[dash] != '\r')
+                    return std::nullopt;
+            }
+            if (!indent.empty() && l.starts_with(indent)) {
+                starts.push_back(at);
+                lineOf.push_back(lines);
+            }
+        }
+        at = nl + 1;
+    }
+    const std::size_t pieces = std::min<std::size_t>(
+        std::max(1u, std::thread::hardware_concurrency()), lines / kPieceLines);
+    if (pieces < 2 || starts.size() < pieces * 2)
+        return std::nullopt;
+    std::vector<std::size_t> cut; // item index where each piece starts
+    for (std::size_t p = 0; p < pieces; ++p)
+        cut.push_back(starts.size() * p / pieces);
+    cut.push_back(starts.size());
+    std::vector<YAML::Node> read(pieces);
+    std::vector<std::exception_ptr> failed(pieces);
+    {
+        std::vector<std::jthread> readers;
+        const auto readPiece = [&](std::size_t p) {
+            try {
+                const std::size_t from = p == 0 ? 0 : starts[cut[p]];
+                const std::size_t to
+                    = cut[p + 1] < starts.size() ? starts[cut[p + 1]] : text.size();
+                std::string piece(p == 0 ? 0 : lineOf[cut[p]], '\n');
+                piece.append(text, from, to - from);
+                read[p] = YAML::Load(piece);
+            } catch (...) {
+                failed[p] = std::current_exception();
+            }
+        };
+        try {
+            for (std::size_t p = 1; p < pieces; ++p)
+                readers.emplace_back(readPiece, p);
+        } catch (const std::system_error&) {
+            return std::nullopt; // no thread to spare: read as one
+        }
+        readPiece(0);
+    }
+    for (std::size_t p = 0; p < pieces; ++p)
+        if (failed[p] || (p > 0 && !read[p].IsSequence()))
+            return std::nullopt;
+    more.assign(read.begin() + 1, read.end());
+    return read[0];
+}
+
+constexpr std::size_t kAllValuesLimit = kPartsFileLimit * 4;
+const std::string kTooMuchHeld = "os valores das peças somam mais de "
+    + std::to_string(kAllValuesLimit >> 20)
+    + " MB: use defaults: para o que todas repetem, não âncoras (*)";
+
+std::vector<PartKey> keysOf(const std::string& path, const YAML::Node& map, const char* what);
+
+// The parts of one piece of the list, up to its first mistake.
+struct Walked {
+    struct Item {
+        PartEntry part;
+        YAML::Mark at;
+    };
+    std::vector<Item> items;
+    std::exception_ptr error;
+};
+
+// An alias (*name) repeats a value without its bytes in the file: the
+// walk stops where this piece alone holds more than all parts may.
+Walked walk(const std::string& path, YAML::Node list)
+{
+    Walked w;
+    w.items.reserve(list.size());
+    std::size_t held = 0;
+    try {
+        for (const YAML::Node& node : list) {
+            Walked::Item item{{}, node.Mark()};
+            item.part.line = node.Mark().line + 1;
+            item.part.own = keysOf(path, node, "cada peça");
+            for (const PartKey& k : item.part.own)
+                held += k.value.size();
+            w.items.push_back(std::move(item));
+            if (held > kAllValuesLimit)
+                break;
+        }
+    } catch (...) {
+        w.error = std::current_exception();
+    }
+    return w;
+}
+
 bool partsOnly(const std::string& key)
 {
     return std::find(std::begin(kPartsOnlyKeys), std::end(kPartsOnlyKeys), key)
@@ -293,11 +415,17 @@ PartsFile parsePartsFile(const std::string& path, const std::string& text)
     if (const int line = secondDocumentLine(text))
         throw UsageError{placeOf(path, line, 1)
                          + "um segundo documento YAML; o arquivo de peças é um só"};
+    std::vector<YAML::Node> more; // the list's later items, when read apart
     YAML::Node root;
-    try {
-        root = YAML::Load(text);
-    } catch (const YAML::Exception& e) {
-        refuse(path, e.mark, "erro de sintaxe YAML");
+    if (std::optional<YAML::Node> read = splitLoad(text, more))
+        root = *read;
+    else {
+        more.clear();
+        try {
+            root = YAML::Load(text);
+        } catch (const YAML::Exception& e) {
+            refuse(path, e.mark, "erro de sintaxe YAML");
+        }
     }
     if (!root.IsMap())
         refuse(path, root.Mark(),
@@ -325,21 +453,31 @@ PartsFile parsePartsFile(const std::string& path, const std::string& text)
         refuse(path, parts ? parts.Mark() : root.Mark(), "parts: deve ser uma lista de peças");
     // An alias (*name) repeats a value without its bytes in the file: the
     // parts' own values together stay within a bound of the file's size.
+    std::vector<YAML::Node> lists{parts};
+    lists.insert(lists.end(), more.begin(), more.end());
+    more.clear();
+    std::vector<Walked> walked(lists.size());
+    {
+        // Each piece is walked, and its tree let go, on a thread of its own.
+        std::vector<std::jthread> walkers;
+        for (std::size_t p = 1; p < lists.size(); ++p)
+            walkers.emplace_back([&, p] { walked[p] = walk(path, std::move(lists[p])); });
+        walked[0] = walk(path, std::move(lists[0]));
+    }
     std::size_t held = 0;
-    for (const YAML::Node& node : parts) {
-        PartEntry part;
-        part.line = node.Mark().line + 1;
-        part.own = keysOf(path, node, "cada peça");
-        for (const PartKey& k : part.own)
-            held += k.value.size();
-        if (held > kPartsFileLimit * 4)
-            refuse(path, node.Mark(),
-                   "os valores das peças somam mais de " + std::to_string(kPartsFileLimit * 4 >> 20)
-                       + " MB: use defaults: para o que todas repetem, não âncoras (*)");
-        part.defaults = defaults;
-        if (const PartKey* name = part.find("name"))
-            part.name = name->value;
-        file.parts.push_back(std::move(part));
+    for (Walked& w : walked) {
+        for (Walked::Item& item : w.items) {
+            for (const PartKey& k : item.part.own)
+                held += k.value.size();
+            if (held > kAllValuesLimit)
+                refuse(path, item.at, kTooMuchHeld);
+            item.part.defaults = defaults;
+            if (const PartKey* name = item.part.find("name"))
+                item.part.name = name->value;
+            file.parts.push_back(std::move(item.part));
+        }
+        if (w.error)
+            std::rethrow_exception(w.error);
     }
     return file;
 }

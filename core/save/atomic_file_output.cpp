@@ -18,6 +18,8 @@
 #include <random>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace ferrolay {
@@ -533,35 +535,56 @@ void DeferredRenames::add(int dirFd, std::string folder, std::string temporary, 
 std::vector<std::string> DeferredRenames::finish()
 {
     std::lock_guard lock(mutex_);
-    std::vector<std::string> failures;
     // Every temporary of a folder's file system on disk before any takes a
-    // name, so no target is ever left half new.
-    std::vector<int> synced(folders_.size(), -1);
-    std::vector<Pending> kept; // for the destructor to remove
+    // name, so no target is ever left half new. The kernel renames within
+    // one folder one at a time: each folder has a thread of its own.
+    std::vector<std::vector<std::size_t>> byFolder(folders_.size());
+    for (std::size_t i = 0; i < pending_.size(); ++i)
+        byFolder[pending_[i].folder].push_back(i);
+    std::vector<int> errors(pending_.size(), 0);
     const unsigned long long killAfter = readTestHooks().killAfterRenames;
-    unsigned long long renamed = 0;
-    for (Pending& p : pending_) {
-        if (killAfter > 0 && renamed++ == killAfter)
-            ::kill(::getpid(), SIGKILL); // a crash in the end phase
-        const int dirFd = folders_[p.folder].fd;
-        int& sync = synced[p.folder];
-        if (sync < 0)
-            sync = ::syncfs(dirFd) == 0 ? 0 : errno;
-        const int err = sync != 0                                                ? sync
-            : ::renameat(dirFd, p.temporary.c_str(), dirFd, p.base.c_str()) != 0 ? errno
-                                                                                 : 0;
-        if (err == 0) {
-            unregisterTemporary(p.slot);
-            continue;
+    std::atomic<unsigned long long> renamed{0};
+    const auto renameFolder = [&](std::size_t folder) {
+        if (byFolder[folder].empty())
+            return;
+        const int dirFd = folders_[folder].fd;
+        const int sync = ::syncfs(dirFd) == 0 ? 0 : errno;
+        for (const std::size_t i : byFolder[folder]) {
+            if (killAfter > 0 && renamed++ == killAfter)
+                ::kill(::getpid(), SIGKILL); // a crash in the end phase
+            Pending& p = pending_[i];
+            errors[i] = sync != 0                                                    ? sync
+                : ::renameat(dirFd, p.temporary.c_str(), dirFd, p.base.c_str()) != 0 ? errno
+                                                                                     : 0;
+            if (errors[i] == 0)
+                unregisterTemporary(p.slot);
         }
-        failures.push_back("Não foi possível criar o arquivo \"" + p.path
-                           + "\": " + describeErrno(err) + ".");
-        kept.push_back(std::move(p));
+        ::fsync(dirFd);
+    };
+    {
+        std::vector<std::thread> others;
+        for (std::size_t folder = 1; folder < folders_.size(); ++folder) {
+            try {
+                others.emplace_back(renameFolder, folder);
+            } catch (const std::system_error&) {
+                renameFolder(folder); // no thread to spare: in turn
+            }
+        }
+        if (!folders_.empty())
+            renameFolder(0);
+        for (std::thread& t : others)
+            t.join();
+    }
+    std::vector<std::string> failures;
+    std::vector<Pending> kept; // for the destructor to remove
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        if (errors[i] == 0)
+            continue;
+        failures.push_back("Não foi possível criar o arquivo \"" + pending_[i].path
+                           + "\": " + describeErrno(errors[i]) + ".");
+        kept.push_back(std::move(pending_[i]));
     }
     pending_ = std::move(kept);
-    for (std::size_t folder = 0; folder < folders_.size(); ++folder)
-        if (synced[folder] >= 0)
-            ::fsync(folders_[folder].fd);
     return failures;
 }
 

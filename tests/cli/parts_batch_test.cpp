@@ -516,3 +516,55 @@ TEST_F(Parts, AnInterruptedBatchLeavesTheOldFilesAndNoTemporary)
             EXPECT_TRUE(now == old) << "a file was replaced";
         }
 }
+
+// A long list is read in pieces side by side: what it reads, and the place
+// of its first mistake, are those of the whole file read at once.
+TEST(PartsFileReading, ALongListReadsAsOneWhateverItHolds)
+{
+    const int count = 3000; // 9000 lines, several pieces
+    const auto list = [&](const std::string& head, int at, const std::string& item) {
+        std::string t = head + "parts:\n";
+        for (int i = 1; i <= count; ++i)
+            t += i == at ? item
+                         : "  - name: P" + std::to_string(i) + "\n    family: soj\n    n: 8\n";
+        return t;
+    };
+    const std::string late = "  - name: late\n    family: soj\n    n: 8\n    unit: *u\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* error; // or the unit the late part reads
+    };
+    const Case cases[] = {
+        {"plain", list("", 0, ""), nullptr},
+        {"an alias of the defaults' anchor", list("defaults:\n  unit: &u mil\n", 2900, late),
+         nullptr},
+        {"a key after the list", list("", 0, "") + "defaults:\n  unit: mil\n", nullptr},
+        {"a late syntax error before an early unknown key",
+         list("", 2900, "  - name: [late\n") + "x", "sintaxe YAML"},
+        {"an unknown key late", list("", 2900, "  - name: late\n    pitch: 1\n"),
+         "f.yaml:8700:5: chave desconhecida 'pitch'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string std_err;
+        try {
+            const cli::PartsFile file = cli::parsePartsFile("f.yaml", c.text);
+            ASSERT_EQ(c.error, nullptr);
+            ASSERT_EQ(file.parts.size(), static_cast<std::size_t>(count));
+            const std::size_t first = c.text.starts_with("defaults") ? 4 : 2;
+            for (std::size_t i = 0; i < 2900; ++i) // up to the late part
+                ASSERT_EQ(file.parts[i].line, static_cast<int>(first + 3 * i)) << i;
+            EXPECT_EQ(file.parts[0].name, "P1");
+            const cli::PartKey* unit = file.parts[2899].find("unit");
+            if (c.text.find("unit:") != std::string::npos) {
+                ASSERT_NE(unit, nullptr);
+                EXPECT_EQ(unit->value, "mil");
+            }
+            EXPECT_EQ(file.parts[count - 1].name, "P" + std::to_string(count));
+        } catch (const cli::UsageError& e) {
+            ASSERT_NE(c.error, nullptr) << e.message;
+            EXPECT_NE(e.message.find(c.error), std::string::npos) << e.message;
+        }
+    }
+}
