@@ -348,7 +348,9 @@ private:
 // at once; one per thread of the scan.
 class PadMeasure {
 public:
-    explicit PadMeasure(const PadShapes& p) : p_(p) {}
+    // Pairs further apart than `limit` are measured only so far as to
+    // know that.
+    PadMeasure(const PadShapes& p, double limit) : p_(p), beyond_(std::max(limit, kEps)) {}
 
     // Pad i's shapes stay loaded while its partners are measured.
     void take(std::size_t i)
@@ -359,8 +361,14 @@ public:
     double gapTo(std::size_t j)
     {
         const HeldPad &p = p_.held(i_), &q = p_.held(j);
-        if (p.kind == HeldPad::Point && q.kind == HeldPad::Point)
-            return std::hypot(p.core.x0 - q.core.x0, p.core.y0 - q.core.y0) - (p.radius + q.radius);
+        if (p.kind == HeldPad::Point && q.kind == HeldPad::Point) {
+            const double dx = p.core.x0 - q.core.x0, dy = p.core.y0 - q.core.y0;
+            const double r = p.radius + q.radius, far = beyond_ + r;
+            // The margin outweighs the rounding of the squares many times.
+            if (far > 0 && dx * dx + dy * dy > far * far * (1 + 1e-9))
+                return kInf;
+            return std::hypot(dx, dy) - r;
+        }
         p_.shapesOf(j, b_);
         double best = kInf;
         for (const CheckShape& a : a_)
@@ -371,6 +379,7 @@ public:
 
 private:
     const PadShapes& p_;
+    double beyond_;
     std::vector<CheckShape> a_, b_;
     std::size_t i_ = 0;
 };
@@ -522,7 +531,7 @@ struct ScanFrame {
 // which the work or the pairs so far pass their bounds.
 void scanRange(const ScanFrame& f, std::size_t from, std::size_t to, PairScan& out)
 {
-    PadMeasure m(f.p);
+    PadMeasure m(f.p, f.limit);
     const std::size_t pads = f.p.pads();
     for (std::size_t i = from; i < to && !out.stoppedEarly; ++i) {
         const Box2 reach = f.p.box(i).grown(f.limit + kEps + f.p.largestRadius());
