@@ -205,29 +205,27 @@ std::size_t partsFor(std::size_t pads)
 // too when no thread can be had.
 template <class Work> void inParts(std::size_t pads, std::size_t parts, Work work)
 {
-    auto from = [&](std::size_t k) { return pads * k / parts; };
+    // What a part throws waits until every thread is joined.
     std::vector<std::exception_ptr> failed(parts);
+    auto run = [&](std::size_t k) {
+        try {
+            work(k, pads * k / parts, pads * (k + 1) / parts);
+        } catch (...) {
+            failed[k] = std::current_exception();
+        }
+    };
     std::vector<std::thread> threads;
+    threads.reserve(parts);
     for (std::size_t k = 1; k < parts; ++k) {
         try {
-            threads.emplace_back([&, k] {
-                try {
-                    work(k, from(k), from(k + 1));
-                } catch (...) {
-                    failed[k] = std::current_exception();
-                }
-            });
+            threads.emplace_back(run, k);
         } catch (const std::system_error&) {
             break;
         }
     }
     for (std::size_t k = threads.size() + 1; k < parts; ++k)
-        work(k, from(k), from(k + 1));
-    try {
-        work(0, from(0), from(1));
-    } catch (...) {
-        failed[0] = std::current_exception();
-    }
+        run(k);
+    run(0);
     for (std::thread& t : threads)
         t.join();
     for (const std::exception_ptr& e : failed)
