@@ -68,6 +68,18 @@ case_() {
 }
 
 echo "best of $rounds runs each"
+# What every run pays before it makes anything: loading and linking the
+# program and its libraries.
+start_us=0
+for ((i = 0; i < rounds; i++)); do
+    t0=$(now)
+    "$gen" --version >/dev/null 2>&1
+    t1=$(now)
+    d=$(((t1 - t0) / 1000))
+    if [ "$start_us" -eq 0 ] || [ "$d" -lt "$start_us" ]; then start_us=$d; fi
+done
+awk -v t="$start_us" -v k="$(peak_kb "$gen" --version)" \
+    'BEGIN { printf "%-40s %12s  ferrolay-gen %8.2f ms  %38s peak %s kB\n", "start alone (--version)", "", t / 1000, "", k }'
 case_ "qfp 4000 pins 45 degrees" quiet --output PCB --family qfp --angle 45 --n 4000 --a 3000 --b 80 --c 2 --d 1
 case_ "bga 1000 x 420 45 degrees" quiet --output PCB --family bga --angle 45 --nx 1000 --ny 420 --c 4 --d 2
 case_ "xbga 1000 x 420 0 degrees" quiet --output PCB --family xbga --nx 1000 --ny 420 --c 4 --d 2

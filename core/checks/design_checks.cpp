@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 namespace ferrolay {
 
@@ -175,7 +178,60 @@ struct PadSizes {
             ++count;
         }
     }
+
+    // Those of pads later in the file.
+    void add(const PadSizes& s)
+    {
+        if (s.count == 0)
+            return;
+        if (count == 0 || s.worstSize < worstSize) {
+            worst = s.worst;
+            worstSize = s.worstSize;
+        }
+        count += s.count;
+    }
 };
+
+// Parts of the pad list, each done on its own thread: a large grid's
+// checks are mostly work pad by pad. Small footprints stay on one.
+std::size_t partsFor(std::size_t pads)
+{
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp<std::size_t>(pads / 20000, 1, std::min<std::size_t>(cores, 8));
+}
+
+// work(k, from, to) for the pads [from, to) of each of `parts` parts: the
+// first on this thread, the others on threads of their own, or on this one
+// too when no thread can be had.
+template <class Work> void inParts(std::size_t pads, std::size_t parts, Work work)
+{
+    // What a part throws waits until every thread is joined.
+    std::vector<std::exception_ptr> failed(parts);
+    auto run = [&](std::size_t k) {
+        try {
+            work(k, pads * k / parts, pads * (k + 1) / parts);
+        } catch (...) {
+            failed[k] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(parts);
+    for (std::size_t k = 1; k < parts; ++k) {
+        try {
+            threads.emplace_back(run, k);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    for (std::size_t k = threads.size() + 1; k < parts; ++k)
+        run(k);
+    run(0);
+    for (std::thread& t : threads)
+        t.join();
+    for (const std::exception_ptr& e : failed)
+        if (e)
+            std::rethrow_exception(e);
+}
 
 // What the scan keeps of each pad: a pad of one circle or one upright
 // rectangle, as most are, is held whole (its core's box and radius); any
@@ -224,19 +280,34 @@ struct HeldPad {
     }
 };
 
-// Each pad as the scan holds it, and the shapes of the pads it reads again,
-// two at a time, rather than all kept at once.
+// Each pad as the scan holds it.
 class PadShapes {
 public:
     PadShapes(const ShapeSource& source, bool mask, PadSizes* sizes)
         : source_(source), mask_(mask), held_(source.pads())
     {
-        for (std::size_t i = 0; i < held_.size(); ++i) {
-            load(i, a_);
-            held_[i] = HeldPad::of(a_);
-            largestRadius_ = std::max(largestRadius_, held_[i].radius);
+        const std::size_t n = partsFor(held_.size());
+        std::vector<PadSizes> partSizes(n);
+        std::vector<double> radius(n, 0);
+        // Each part keeps its own tallies and hands them over once: parts
+        // writing side by side in memory would slow one another down.
+        inParts(held_.size(), n, [&](std::size_t k, std::size_t from, std::size_t to) {
+            std::vector<CheckShape> shapes;
+            PadSizes partSize;
+            double largest = 0;
+            for (std::size_t i = from; i < to; ++i) {
+                load(i, shapes);
+                held_[i] = HeldPad::of(shapes);
+                largest = std::max(largest, held_[i].radius);
+                partSize.add(i, shapes);
+            }
+            radius[k] = largest;
+            partSizes[k] = partSize;
+        });
+        for (std::size_t k = 0; k < n; ++k) {
+            largestRadius_ = std::max(largestRadius_, radius[k]);
             if (sizes)
-                sizes->add(i, a_);
+                sizes->add(partSizes[k]);
         }
     }
 
@@ -247,31 +318,7 @@ public:
     // swollen box it would meet, without swelling each.
     double largestRadius() const { return largestRadius_; }
 
-    // Pad i's shapes stay loaded while its partners are measured.
-    void take(std::size_t i)
-    {
-        i_ = i;
-        shapesOf(i, a_);
-    }
-    double gapTo(std::size_t j)
-    {
-        const HeldPad &p = held_[i_], &q = held_[j];
-        if (p.kind == HeldPad::Point && q.kind == HeldPad::Point)
-            return std::hypot(p.core.x0 - q.core.x0, p.core.y0 - q.core.y0) - (p.radius + q.radius);
-        shapesOf(j, b_);
-        double best = kInf;
-        for (const CheckShape& a : a_)
-            for (const CheckShape& b : b_)
-                best = std::min(best, gapBetween(a, b));
-        return best;
-    }
-
-private:
-    void load(std::size_t i, std::vector<CheckShape>& into) const
-    {
-        into.clear();
-        source_.shapesOf(i, mask_, into);
-    }
+    const HeldPad& held(std::size_t i) const { return held_[i]; }
     void shapesOf(std::size_t i, std::vector<CheckShape>& into) const
     {
         if (held_[i].kind == HeldPad::Read) {
@@ -282,10 +329,55 @@ private:
         }
     }
 
+private:
+    void load(std::size_t i, std::vector<CheckShape>& into) const
+    {
+        into.clear();
+        source_.shapesOf(i, mask_, into);
+    }
+
     const ShapeSource& source_;
     bool mask_;
     std::vector<HeldPad> held_;
     double largestRadius_ = 0;
+};
+
+// The shapes of the pads read again, two at a time, rather than all kept
+// at once; one per thread of the scan.
+class PadMeasure {
+public:
+    // Pairs further apart than `limit` are measured only so far as to
+    // know that.
+    PadMeasure(const PadShapes& p, double limit) : p_(p), beyond_(std::max(limit, kEps)) {}
+
+    // Pad i's shapes stay loaded while its partners are measured.
+    void take(std::size_t i)
+    {
+        i_ = i;
+        p_.shapesOf(i, a_);
+    }
+    double gapTo(std::size_t j)
+    {
+        const HeldPad &p = p_.held(i_), &q = p_.held(j);
+        if (p.kind == HeldPad::Point && q.kind == HeldPad::Point) {
+            const double dx = p.core.x0 - q.core.x0, dy = p.core.y0 - q.core.y0;
+            const double r = p.radius + q.radius, far = beyond_ + r;
+            // The margin outweighs the rounding of the squares many times.
+            if (far > 0 && dx * dx + dy * dy > far * far * (1 + 1e-9))
+                return kInf;
+            return std::hypot(dx, dy) - r;
+        }
+        p_.shapesOf(j, b_);
+        double best = kInf;
+        for (const CheckShape& a : a_)
+            for (const CheckShape& b : b_)
+                best = std::min(best, gapBetween(a, b));
+        return best;
+    }
+
+private:
+    const PadShapes& p_;
+    double beyond_;
     std::vector<CheckShape> a_, b_;
     std::size_t i_ = 0;
 };
@@ -395,53 +487,106 @@ struct PairTally {
             b = hi;
         }
     }
+
+    // Another part's pairs, all later in the file than these.
+    void add(const PairTally& t)
+    {
+        if (t.count == 0)
+            return;
+        const std::size_t before = count;
+        count += t.count;
+        const bool tie = before > 0 && std::fabs(t.worst - worst) <= kEps;
+        if ((!tie && t.worst < worst) || (tie && std::pair(t.a, t.b) < std::pair(a, b))) {
+            worst = t.worst;
+            a = t.a;
+            b = t.b;
+        }
+    }
 };
 
 struct PairScan {
     PairTally joined; // touching or overlapping
     PairTally close;  // apart, but under the limit
     bool stoppedEarly = false;
+    std::size_t work = 0; // candidate pairs looked at
+
+    std::size_t pairs() const { return joined.count + close.count; }
 };
 
 // Far more pairs under a limit than any real footprint has: counting stops
 // here and says "pelo menos", so a count below it is always exact.
 constexpr std::size_t kPairCap = 1'000'000;
 
+struct ScanFrame {
+    const PadShapes& p;
+    const CellTable& table;
+    double limit;
+    std::size_t budget;
+};
+
+// Pads [from, to) against their later neighbours, added to `out`, which
+// holds what the pads before `from` gave. Stops after the first pad at
+// which the work or the pairs so far pass their bounds.
+void scanRange(const ScanFrame& f, std::size_t from, std::size_t to, PairScan& out)
+{
+    PadMeasure m(f.p, f.limit);
+    const std::size_t pads = f.p.pads();
+    for (std::size_t i = from; i < to && !out.stoppedEarly; ++i) {
+        const Box2 reach = f.p.box(i).grown(f.limit + kEps + f.p.largestRadius());
+        bool taken = false;
+        f.table.around(i, [&](std::size_t j) {
+            if (j <= i)
+                return;
+            ++out.work;
+            if (!reach.meets(f.p.core(j)))
+                return;
+            if (!taken) {
+                m.take(i);
+                taken = true;
+            }
+            const double g = m.gapTo(j);
+            if (g <= kEps)
+                out.joined.add(i, j, g);
+            else if (g < f.limit - kEps)
+                out.close.add(i, j, g);
+        });
+        out.stoppedEarly = (out.work > f.budget || out.pairs() >= kPairCap) && i + 1 < pads;
+    }
+}
+
 // Every pair of pads closer than `limit`, pad by pad in file order. Pads
 // much larger than their pitch would make that quadratic, so the scan
 // stops past kPairCap pairs, or after a budget of candidate pairs that
-// turned out apart, and says so.
+// turned out apart, and says so. The parts are joined in file order: a
+// part within which the whole scan would have stopped is scanned again
+// from the parts before it, so the pairs counted and named are those of
+// one scan in file order.
 PairScan scanPairs(const ShapeSource& source, bool mask, double limit, PadSizes* sizes = nullptr)
 {
-    PairScan out;
-    PadShapes p(source, mask, sizes);
+    const PadShapes p(source, mask, sizes);
     const std::size_t pads = p.pads();
     const CellTable table(p, limit);
-    const std::size_t budget = 64 * pads + (std::size_t{1} << 22);
-    std::size_t work = 0;
-    for (std::size_t i = 0; i < pads && !out.stoppedEarly; ++i) {
-        const Box2 reach = p.box(i).grown(limit + kEps + p.largestRadius());
-        bool taken = false;
-        table.around(i, [&](std::size_t j) {
-            if (j <= i)
-                return;
-            ++work;
-            if (!reach.meets(p.core(j)))
-                return;
-            if (!taken) {
-                p.take(i);
-                taken = true;
-            }
-            const double g = p.gapTo(j);
-            if (g <= kEps)
-                out.joined.add(i, j, g);
-            else if (g < limit - kEps)
-                out.close.add(i, j, g);
-        });
-        out.stoppedEarly
-            = (work > budget || out.joined.count + out.close.count >= kPairCap) && i + 1 < pads;
+    const ScanFrame f{p, table, limit, 64 * pads + (std::size_t{1} << 22)};
+    const std::size_t n = partsFor(pads);
+    std::vector<PairScan> parts(n);
+    inParts(pads, n, [&](std::size_t k, std::size_t from, std::size_t to) {
+        PairScan part;
+        scanRange(f, from, to, part);
+        parts[k] = part;
+    });
+    PairScan& out = parts[0];
+    for (std::size_t k = 1; k < n && !out.stoppedEarly; ++k) {
+        const PairScan& part = parts[k];
+        if (part.stoppedEarly || out.work + part.work > f.budget
+            || out.pairs() + part.pairs() >= kPairCap) {
+            scanRange(f, pads * k / n, pads * (k + 1) / n, out);
+            continue;
+        }
+        out.joined.add(part.joined);
+        out.close.add(part.close);
+        out.work += part.work;
     }
-    return out;
+    return std::move(out);
 }
 
 double safeLimit(double mm, LengthUnit unit)

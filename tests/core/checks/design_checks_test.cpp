@@ -214,6 +214,63 @@ TEST(Counting, ACrowdedFootprintStopsWithALowerBound)
 
 namespace {
 
+// A row of round pads 10 mils apart, centre to centre, many enough that
+// the scan is cut into parts.
+CheckGeometry longRow(int pads, double diameter)
+{
+    CheckGeometry g;
+    for (int i = 0; i < pads; ++i) {
+        g.padNames.push_back(std::to_string(i + 1));
+        g.copper.push_back(
+            CheckShape::circle(static_cast<std::uint32_t>(i), 10.0 * i, 0, diameter));
+    }
+    return g;
+}
+
+} // namespace
+
+TEST(Counting, ALargeFootprintCountsAndNamesAsOneScanInFileOrder)
+{
+    // Every neighbour pair is equally close: the first pair is named, not
+    // the first of whichever part of the scan ends first.
+    CheckGeometry g = longRow(200'000, 9.9);
+    auto fs = checkGeometry(g, {}, LengthUnit::Mils);
+    ASSERT_EQ(fs.size(), 1u);
+    EXPECT_EQ(fs[0].count, 199'999u);
+    EXPECT_EQ(fs[0].message,
+              "199999 pares de pads a menos de 7.874 mils; o menor: pads 1 e 2, 0.1 mils.");
+
+    // A closer pair late in the file is the one named.
+    g.copper[190'000] = CheckShape::circle(190'000, 10.0 * 190'000, 0, 9.95);
+    fs = checkGeometry(g, {}, LengthUnit::Mils);
+    ASSERT_EQ(fs.size(), 1u);
+    EXPECT_EQ(fs[0].message,
+              "199999 pares de pads a menos de 7.874 mils; o menor: pads "
+              "190000 e 190001, 0.075 mils.");
+}
+
+TEST(Counting, TheCapStopsWhereOneScanInFileOrderWould)
+{
+    // Each pad within reach of its next three: three pairs a pad, so the
+    // count passes the cap a third of the way along, within a later part
+    // of the scan; the worst pair lies beyond it and is not seen.
+    CheckGeometry g = longRow(400'000, 25);
+    g.copper[390'000] = CheckShape::circle(390'000, 10.0 * 390'000, 0, 40);
+    const auto fs = checkGeometry(g, {}, LengthUnit::Mils);
+    ASSERT_FALSE(fs.empty());
+    EXPECT_TRUE(fs[0].countIsLowerBound);
+    // Two touching pairs and one close pair a pad: 333 334 pads reach it.
+    ASSERT_EQ(fs.size(), 2u);
+    EXPECT_EQ(fs[0].message,
+              "pelo menos 666668 pares de pads se tocam ou se sobrepõem (curto); o "
+              "pior: pads 1 e 2, sobrepostos em 15 mils.");
+    EXPECT_EQ(
+        fs[1].message,
+        "pelo menos 333334 pares de pads a menos de 7.874 mils; o menor: pads 1 e 4, 5 mils.");
+}
+
+namespace {
+
 struct WebCase {
     const char* name;
     double apart; // centre lines of two mask lines 0.3 mm wide, in mm
