@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,9 @@ TEST_P(PartFormRun, WindowWritesTheBatchToolsTangoAndKicadBytes)
     w.dialogs.calculatorAnswer = calculated(p);
     ASSERT_TRUE(w.dialogs.calculatorAnswer);
     w.window->findChild<QAction*>(QStringLiteral("mnuFileIpc"))->trigger();
+    // The status panel checks the rows the files will have.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.window->statusUpToDate(); }, 60000));
+    EXPECT_FALSE(w.get<QLabel>("sbStatus")->toolTip().contains(QStringLiteral("curto")));
 
     const QString tango = dir.filePath(QStringLiteral("%1.PCB").arg(p.name));
     w.dialogs.answer = tango;
