@@ -2,6 +2,7 @@
 // window, the bytes ferrolay-gen writes from the same datasheet values.
 
 #include "ui/ipc_calculator_dialog.h"
+#include "ui/preview/preview_window.h"
 #include "ui_test_support.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace ferrolay::ui::test {
@@ -62,12 +64,28 @@ TEST_P(PartFormRun, WindowWritesTheBatchToolsTangoAndKicadBytes)
     LoadedWindow w;
     w.click("Option4");
     w.click(p.millimetres ? "Option2" : "Option1");
+    // The preview is open while the part is applied.
+    w.get<QAction>("mnuFilePreview")->trigger();
+    auto* preview = w.window->findChild<PreviewWindow*>();
+    ASSERT_NE(preview, nullptr);
     w.dialogs.calculatorAnswer = calculated(p);
     ASSERT_TRUE(w.dialogs.calculatorAnswer);
     w.window->findChild<QAction*>(QStringLiteral("mnuFileIpc"))->trigger();
     // The status panel checks the rows the files will have.
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.window->statusUpToDate(); }, 60000));
     EXPECT_FALSE(w.get<QLabel>("sbStatus")->toolTip().contains(QStringLiteral("curto")));
+    EXPECT_EQ(preview->limits().leadForm, p.form);
+    ASSERT_TRUE(preview->view()->drawing());
+    if (p.form == ipc::LeadForm::JLead) {
+        // Pin 1 drawn in the top row, as the file has it.
+        double top = -1e9, one = 0;
+        for (const Pad& pad : preview->view()->drawing()->pads) {
+            top = std::max(top, pad.y);
+            if (pad.name() == "1")
+                one = pad.y;
+        }
+        EXPECT_EQ(one, top);
+    }
 
     const QString tango = dir.filePath(QStringLiteral("%1.PCB").arg(p.name));
     w.dialogs.answer = tango;
