@@ -87,6 +87,7 @@ CheckLimits limitsOf(const GenRequest& r)
         limits.minGapMm = convertLength(*r.minGap, typed, LengthUnit::Millimetres);
     if (r.minWeb)
         limits.minWebMm = convertLength(*r.minWeb, typed, LengthUnit::Millimetres);
+    limits.leadForm = r.calculator.leadForm;
     return limits;
 }
 
@@ -156,12 +157,7 @@ void warn(std::ostream& err, const std::vector<Finding>& findings, const std::st
 // What the part's lead form changes in the Tango file's rows.
 RowChoices rowChoicesOf(const GenRequest& r, const CheckLimits& limits)
 {
-    RowChoices c;
-    const auto form = r.calculator.leadForm;
-    c.numbering = pinNumbering(r.job.family, form);
-    if (form == ipc::LeadForm::NoLead || form == ipc::LeadForm::PullBack)
-        c.cornerGapMils = (std::isfinite(limits.minGapMm) ? limits.minGapMm : 0) / kMmPerMil;
-    return c;
+    return rowChoicesFor(r.job.family, limits);
 }
 
 std::string packageWordOf(const GenRequest& r)

@@ -679,7 +679,15 @@ void FrmMain::mnuFilePreview_Click()
             tools_.previewFile = f == PreviewFile::Kicad ? "kicad" : "tango";
         });
     }
+    previewLimitsOfPart();
     preview_->showFor(s_, entryTexts());
+}
+
+void FrmMain::previewLimitsOfPart()
+{
+    // Only a new lead form is set: the gaps typed in the preview stay.
+    if (preview_->limits().leadForm != rememberedLeadForm())
+        preview_->setLimits(checkLimits());
 }
 
 QString FrmMain::proposedKicadPath() const
@@ -754,7 +762,7 @@ void FrmMain::mnuFileKicad_Click()
             KicadExportChoices c;
             c.body = body;
             const LibraryFootprint f
-                = libraryFootprint(buildLandPattern(s_, typed), kicadChoicesOf(c, s_));
+                = libraryFootprint(buildLandPattern(s_, typed), partKicadChoices(c));
             // The package word as the batch tool makes it: the form the
             // calculator last used for this family, or the family's own.
             const std::string package = defaultPackageWord(familyOf(s_), rememberedLeadForm());
@@ -825,7 +833,7 @@ void FrmMain::mnuFileKicad_Click()
         if (auto fault = footprintNameFault(name))
             throw RunError(*fault);
         KicadExport k = prepareKicadExport(s_, readEntries(s_, typed), checkLimits(),
-                                           kicadChoicesOf(*chosen, s_));
+                                           partKicadChoices(*chosen));
         // The body beside the footprint, saved with it or not at all.
         std::optional<body3d::BodyModel> body;
         if (chosen->model3d) {
@@ -893,13 +901,26 @@ constexpr RememberedInputs kRememberedInputs[] = {
 
 } // namespace
 
-std::optional<ipc::LeadForm> FrmMain::rememberedLeadForm() const
+ipc::CalculatorInputs FrmMain::rememberedInputs() const
 {
     const Family family = familyOf(s_);
     for (const RememberedInputs& r : kRememberedInputs)
         if (r.family == family)
-            return ipc::readRemembered(tools_.*r.field, family).leadForm;
-    return std::nullopt;
+            return ipc::readRemembered(tools_.*r.field, family);
+    return {};
+}
+
+KicadChoices FrmMain::partKicadChoices(const KicadExportChoices& c) const
+{
+    // As the batch tool is given them: the same part writes the same bytes.
+    KicadChoices k = kicadChoicesOf(c, s_);
+    const ipc::CalculatorInputs part = rememberedInputs();
+    k.density = part.level;
+    k.leadForm = part.leadForm;
+    k.package = defaultPackageWord(familyOf(s_), part.leadForm);
+    if (std::isfinite(tools_.minGapMm) && tools_.minGapMm > 0)
+        k.minGap = tools_.minGapMm;
+    return k;
 }
 
 void FrmMain::mnuFileIpc_Click()
@@ -937,8 +958,9 @@ void FrmMain::mnuFileIpc_Click()
     tools_.kicadBody = result->body.value_or(std::string());
     calculatorHeight_ = result->height.value_or(std::string());
     calculatorStandoff_ = result->standoff.value_or(std::string());
-    refreshEvaluation();
+    // The lead form is the part's: remembered before the part is evaluated.
     tools_.*field = ipc::rememberedText(result->remembered);
+    refreshEvaluation();
 }
 
 KicadChoices FrmMain::liveKicadChoices() const
@@ -948,11 +970,11 @@ KicadChoices FrmMain::liveKicadChoices() const
         = tools_.kicadOrientation == "tango" ? KicadOrientation::Tango : KicadOrientation::Ipc;
     c.body = qs(tools_.kicadBody);
     try {
-        return kicadChoicesOf(c, s_);
+        return partKicadChoices(c);
     } catch (const RunError&) {
         // A body the export would refuse: the checks go on without it.
         c.body.clear();
-        return kicadChoicesOf(c, s_);
+        return partKicadChoices(c);
     }
 }
 
@@ -962,9 +984,10 @@ void FrmMain::refreshEvaluation()
     live_->setKicadChoices(liveKicadChoices());
     // One evaluation serves both: through the preview when it is open, so
     // it knows the entries its picture answers.
-    if (preview_ && preview_->isVisible())
+    if (preview_ && preview_->isVisible()) {
+        previewLimitsOfPart();
         preview_->setFootprint(s_, entryTexts());
-    else
+    } else
         live_->request(s_, entryTexts(), checkLimits());
 }
 

@@ -32,6 +32,7 @@ class FamilyPictureBox;
 class LiveEvaluation;
 class PreviewWindow;
 struct LiveResult;
+struct KicadExportChoices;
 
 // The path the save dialog proposes for a stored one. A path in Windows
 // form (a drive letter or backslashes), such as the default "C:\QFP.PCB",
@@ -54,7 +55,12 @@ public:
     EntryTexts entryTexts() const;
     // The design-check limits the status panel, the preview and the run's
     // message use.
-    CheckLimits checkLimits() const { return {tools_.minGapMm, tools_.minWebMm}; }
+    // The part's lead form goes with them: the rows are checked and drawn
+    // as the run writes them.
+    CheckLimits checkLimits() const
+    {
+        return {tools_.minGapMm, tools_.minWebMm, rememberedLeadForm()};
+    }
     // Evaluates the current entries for the status panel and the preview.
     LiveEvaluation* liveEvaluation() const { return live_; }
     // Whether the status panel answers the latest entries.
@@ -90,7 +96,10 @@ protected:
 
 private:
     // The lead form the calculator last used for the current family.
-    std::optional<ipc::LeadForm> rememberedLeadForm() const;
+    ipc::CalculatorInputs rememberedInputs() const;
+    std::optional<ipc::LeadForm> rememberedLeadForm() const { return rememberedInputs().leadForm; }
+    // The export's choices of the part as the calculator left it.
+    KicadChoices partKicadChoices(const KicadExportChoices& c) const;
     void choosePadRows(QRadioButton* option, bool qfp);
     void chooseGrid(QRadioButton* option, bool xbga);
     void build();
@@ -110,6 +119,8 @@ private:
     void tick();
     QString proposedKicadPath() const;
     void refreshEvaluation();
+    // The preview checks the part's rows as they are now.
+    void previewLimitsOfPart();
     KicadChoices liveKicadChoices() const;
     void showStatus(const LiveResult& r);
     QPoint storedPosition() const;

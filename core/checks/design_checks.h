@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ipc/ipc7351.h"
 #include "core/record/number_text.h"
 #include "core/record/record_meaning.h"
 
@@ -82,6 +83,9 @@ private:
 struct CheckLimits {
     double minGapMm = 0.2; // KiCad's default clearance
     double minWebMm = 0.1;
+    // The part's lead form (nothing: the family's), which numbers and cuts
+    // the rows, so what is checked and drawn is the file as written.
+    std::optional<ipc::LeadForm> leadForm = std::nullopt;
 };
 
 enum class CheckKind : std::uint8_t {

@@ -1,9 +1,22 @@
 #include "drawn_footprint.h"
 
+#include "core/kicad/package_name.h"
 #include "core/tango/drawing_reader.h"
 #include "core/tango/run.h"
 
+#include <cmath>
+
 namespace ferrolay {
+
+RowChoices rowChoicesFor(Family family, const CheckLimits& limits)
+{
+    RowChoices c;
+    c.numbering = pinNumbering(family, limits.leadForm);
+    const auto form = limits.leadForm;
+    if (form == ipc::LeadForm::NoLead || form == ipc::LeadForm::PullBack)
+        c.cornerGapMils = (std::isfinite(limits.minGapMm) ? limits.minGapMm : 0) / kMmPerMil;
+    return c;
+}
 
 DrawnFootprint drawFootprint(const FootprintState& state, const EntryTexts& entries,
                              const CheckLimits& limits, Output* alsoTo)
@@ -18,7 +31,7 @@ DrawnFootprint drawFootprint(const FootprintState& state, const EntryValues& ent
     d.afterRun = state;
     DrawingOutput drawing;
     TeeOutput out(drawing, alsoTo);
-    generate(d.afterRun, entries, out);
+    generate(d.afterRun, entries, out, rowChoicesFor(familyOf(state), limits));
     d.drawing = std::move(drawing.drawing);
     d.findings = designFindings(d.drawing, d.afterRun, entries, limits);
     return d;

@@ -3,6 +3,7 @@
 #include "core/record/entry_texts.h"
 #include "core/record/footprint_state.h"
 #include "core/tango/drawing.h"
+#include "core/tango/pin_numbering.h"
 #include "tango_findings.h"
 
 #include <optional>
@@ -19,8 +20,12 @@ struct DrawnFootprint {
     std::vector<Finding> findings;
 };
 
+// What the part's lead form changes in its rows, at the limits' gap.
+RowChoices rowChoicesFor(Family family, const CheckLimits& limits);
+
 // Runs on a copy of `state`, so the caller's record is untouched; the
-// file's bytes also go to `alsoTo` when there is one. Throws RunError when
+// file's bytes also go to `alsoTo` when there is one. The rows are those
+// the limits' lead form gives. Throws RunError when
 // the run fails, and whatever `alsoTo` throws.
 DrawnFootprint drawFootprint(const FootprintState& state, const EntryValues& entries,
                              const CheckLimits& limits = {}, Output* alsoTo = nullptr);
