@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,7 @@ inline constexpr const char* kAppTitle = "Ferrolay";
 
 class Dialogs;
 class FamilyPictureBox;
+class FrameWatch;
 class LiveEvaluation;
 class PreviewWindow;
 struct LiveResult;
@@ -42,6 +44,7 @@ class FrmMain : public QMainWindow {
     Q_OBJECT
 public:
     FrmMain(SettingsStore& store, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~FrmMain() override;
 
     // Restores the record and sets every control from it; the window stays
     // hidden.
@@ -114,6 +117,7 @@ private:
     void showStatus(const LiveResult& r);
     QPoint storedPosition() const;
     QPoint placedPosition() const;
+    QRect outerFrame() const;
     void placeFrame();
 
     SettingsStore& store_;
@@ -125,9 +129,10 @@ private:
     // the very twips it read instead of a value rounded through pixels.
     WindowBounds loaded_;
     ToolSettings tools_; // what the KiCad export, the checks and the calculator remember
-    // Whether the outer edges have been put where the store says, which a
-    // window manager allows only once it has framed the window.
+    // Whether the frame's place has been settled, which can be done only
+    // once the window manager has framed the window.
     bool placed_ = false;
+    std::unique_ptr<FrameWatch> frameWatch_;
     // What the swell box was last given and in which unit, so a unit change
     // converts what it holds.
     struct SwellShown {
@@ -135,7 +140,6 @@ private:
         double unit = 1;
         std::optional<QString> text;
     } swellShown_;
-    QTimer* framePoll_ = nullptr;
 
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
