@@ -1,0 +1,18 @@
+# Sourced by the scripts that need a private X server. start_xvfb SIZE
+# starts Xvfb, lets it choose a free display (-displayfd: no race between
+# scripts run side by side) and returns once it accepts connections, which
+# is when it reports the display; a loaded machine may take its time.
+# Sets DISPLAY and xvfb_pid; the caller kills xvfb_pid.
+start_xvfb() {
+    local size=$1 fifo
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    local number=""
+    # Ends at the number, or at once if the server dies first (end of file).
+    read -r -t 60 number <"$fifo" || true
+    rm -f "$fifo"
+    [ -n "$number" ] || { echo "the X server did not start within 60 s" >&2; return 1; }
+    export DISPLAY=":$number"
+}
