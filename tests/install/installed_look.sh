@@ -29,21 +29,6 @@ licence=$(find "$work/prefix/share/doc" -name LiberationSans-LICENSE)
 . "$(dirname "$0")/../window/xvfb.sh"
 start_xvfb 1280x1024
 
-# Waits for a condition against a deadline rather than a number of tries:
-# on a loaded machine the server and the program take as long as they take.
-wait_for() {
-    local what=$1 seconds=$2
-    shift 2
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            echo "$what within $seconds s" >&2
-            return 1
-        fi
-        sleep 0.1
-    done
-}
-
 main_window() {
     id=$(xwininfo -root -tree | awk '/"Ferrolay     / {print $1; exit}')
     [ -n "$id" ] && xwininfo -id "$id" | grep -q "IsViewable"

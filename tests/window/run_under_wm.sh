@@ -19,21 +19,6 @@ trap cleanup EXIT
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb "${FERROLAY_SCREEN:-1600x1000}"
 
-# Waits for a condition against a deadline rather than a number of tries:
-# on a loaded machine the server and the manager take as long as they take.
-wait_for() {
-    local what=$1 seconds=$2
-    shift 2
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            echo "$what within $seconds s" >&2
-            return 1
-        fi
-        sleep 0.05
-    done
-}
-
 # openbox runs its --startup command once it has started, after claiming
 # the screen and managing what was there.
 openbox --sm-disable --startup "touch $work/wm-ready" >/dev/null 2>&1 &

@@ -1,5 +1,21 @@
-# Sourced by the scripts that need a private X server. start_xvfb SIZE
-# starts Xvfb, lets it choose a free display (-displayfd: no race between
+# Sourced by the scripts that need a private X server.
+
+# Waits for a condition against a deadline rather than a number of tries:
+# on a loaded machine the server and the program take as long as they take.
+wait_for() {
+    local what=$1 seconds=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "$what within $seconds s" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+# start_xvfb SIZE starts Xvfb, lets it choose a free display (-displayfd: no race between
 # scripts run side by side) and returns once it accepts connections, which
 # is when it reports the display; a loaded machine may take its time.
 # Sets DISPLAY and xvfb_pid; the caller kills xvfb_pid.
