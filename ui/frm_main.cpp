@@ -463,13 +463,19 @@ void FrmMain::placeFrame()
     // and that place stands.
     QWindow* w = windowHandle();
     const QMargins margins = w ? w->frameMargins() : QMargins();
-    if (margins.isNull())
+    if (placed_ || margins.isNull())
         return;
-    placed_ = true;
-    frameWatch_.reset();
+    // The manager answers a move with events of its own, which look again,
+    // until the frame is seen where it was asked (a few asks at most, for
+    // a manager that will not have it there).
     const QPoint wanted = placedPosition();
-    if (outerFrame().topLeft() != wanted)
-        w->setPosition(wanted + QPoint(margins.left(), margins.top()));
+    if (outerFrame().topLeft() == wanted || placeAsks_ >= 3) {
+        placed_ = true;
+        frameWatch_.reset();
+        return;
+    }
+    ++placeAsks_;
+    w->setPosition(wanted + QPoint(margins.left(), margins.top()));
 }
 
 QPoint FrmMain::placedPosition() const

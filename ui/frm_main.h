@@ -132,6 +132,7 @@ private:
     // Whether the frame's place has been settled, which can be done only
     // once the window manager has framed the window.
     bool placed_ = false;
+    int placeAsks_ = 0;
     std::unique_ptr<FrameWatch> frameWatch_;
     // What the swell box was last given and in which unit, so a unit change
     // converts what it holds.
