@@ -452,6 +452,19 @@ void FrmMain::showEvent(QShowEvent* event)
         frameWatch_ = std::make_unique<FrameWatch>(this, [this] { placeFrame(); });
 }
 
+bool FrmMain::event(QEvent* event)
+{
+    // Qt may give the window a new native window, which the manager frames
+    // anew: its place is settled again.
+    if (event->type() == QEvent::WinIdChange && isVisible()) {
+        placed_ = false;
+        placeAsks_ = 0;
+        if (!frameWatch_)
+            frameWatch_ = std::make_unique<FrameWatch>(this, [this] { placeFrame(); });
+    }
+    return QMainWindow::event(event);
+}
+
 void FrmMain::placeFrame()
 {
     // Qt can place only the client area until the window manager has
