@@ -1,4 +1,5 @@
 #include "frm_main.h"
+#include "frame_watch.h"
 
 #include "dialogs.h"
 #include "drawings.h"
@@ -406,7 +407,7 @@ WindowBounds FrmMain::bounds() const
 {
     WindowBounds b;
     b.minimized = isMinimized();
-    const QRect frame = frameGeometry();
+    const QRect frame = outerFrame();
     if (frame.topLeft() == storedPosition()) {
         b.left = loaded_.left;
         b.top = loaded_.top;
@@ -431,37 +432,63 @@ QString proposedPath(const QString& stored)
 
 QPoint FrmMain::storedPosition() const { return QPoint(px(loaded_.left), px(loaded_.top)); }
 
+QRect FrmMain::outerFrame() const
+{
+    // The window's own idea of its frame, not the widget's: the widget
+    // learns the frame only with a later move, which may never come.
+    if (const QWindow* w = windowHandle(); w && w->handle())
+        return w->frameGeometry();
+    return frameGeometry();
+}
+
+FrmMain::~FrmMain() = default;
+
 void FrmMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // Qt tells of no event when the frame arrives, so look for it a few
-    // times; without a window manager there is none to wait for.
-    if (placed_ || framePoll_)
-        return;
-    framePoll_ = new QTimer(this);
-    framePoll_->setInterval(25);
-    connect(framePoll_, &QTimer::timeout, this, [this, tries = 0]() mutable {
-        placeFrame();
-        if (placed_ || ++tries >= 80) {
-            framePoll_->stop();
-            framePoll_->deleteLater();
-        }
-    });
-    framePoll_->start();
+    // The place is settled by the window manager's answers (framing,
+    // mapping, moving the window), however late they come.
+    if (!placed_ && !frameWatch_)
+        frameWatch_ = std::make_unique<FrameWatch>(this, [this] { placeFrame(); });
+}
+
+bool FrmMain::event(QEvent* event)
+{
+    // Qt may give the window a new native window, which the manager frames
+    // anew: its place is settled again.
+    if (event->type() == QEvent::WinIdChange && isVisible()) {
+        placed_ = false;
+        placeAsks_ = 0;
+        if (!frameWatch_)
+            frameWatch_ = std::make_unique<FrameWatch>(this, [this] { placeFrame(); });
+    }
+    return QMainWindow::event(event);
 }
 
 void FrmMain::placeFrame()
 {
-    // Before a window manager has framed the window, Qt can only place its
-    // client area; the stored edges are the frame's, so the window is moved
-    // once more when the frame is known. Otherwise each start would put the
-    // window higher by its title bar.
-    if (placed_ || !isVisible() || !windowHandle() || !windowHandle()->isExposed()
-        || frameGeometry() == geometry())
-        placed_ = true;
+    // Qt can place only the client area until the window manager has
+    // framed the window; the stored edges are the frame's. Once the frame
+    // is known the client area goes inside it at the stored place (or
+    // nearer the screen's free area, for a frame that would not fit), the
+    // same whether the manager put the frame or the client at the place
+    // asked for before the show. Without a window manager no frame comes
+    // and that place stands.
+    QWindow* w = windowHandle();
+    const QMargins margins = w ? w->frameMargins() : QMargins();
+    if (placed_ || margins.isNull())
+        return;
+    // The manager answers a move with events of its own, which look again,
+    // until the frame is seen where it was asked (a few asks at most, for
+    // a manager that will not have it there).
     const QPoint wanted = placedPosition();
-    if (frameGeometry().topLeft() != wanted)
-        move(wanted);
+    if (outerFrame().topLeft() == wanted || placeAsks_ >= 3) {
+        placed_ = true;
+        frameWatch_.reset();
+        return;
+    }
+    ++placeAsks_;
+    w->setPosition(wanted + QPoint(margins.left(), margins.top()));
 }
 
 QPoint FrmMain::placedPosition() const
@@ -469,7 +496,7 @@ QPoint FrmMain::placedPosition() const
     // The stored place, unless the window would then lie partly off the
     // screen's free area (a smaller screen, a larger scale factor): then the
     // nearest place fully on it. The store keeps its values until a save.
-    const QRect frame(storedPosition(), frameGeometry().size());
+    const QRect frame(storedPosition(), outerFrame().size());
     QScreen* on = QGuiApplication::screenAt(frame.center());
     if (!on)
         on = screen();

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,7 @@ inline constexpr const char* kAppTitle = "Ferrolay";
 
 class Dialogs;
 class FamilyPictureBox;
+class FrameWatch;
 class LiveEvaluation;
 class PreviewWindow;
 struct LiveResult;
@@ -43,6 +45,7 @@ class FrmMain : public QMainWindow {
     Q_OBJECT
 public:
     FrmMain(SettingsStore& store, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~FrmMain() override;
 
     // Restores the record and sets every control from it; the window stays
     // hidden.
@@ -93,6 +96,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // The lead form the calculator last used for the current family.
@@ -125,6 +129,7 @@ private:
     void showStatus(const LiveResult& r);
     QPoint storedPosition() const;
     QPoint placedPosition() const;
+    QRect outerFrame() const;
     void placeFrame();
 
     SettingsStore& store_;
@@ -139,9 +144,11 @@ private:
     // The 3D model's heights the calculator last handed on, for the next
     // KiCad export only; it remembers them under the part's name.
     std::string calculatorHeight_, calculatorStandoff_;
-    // Whether the outer edges have been put where the store says, which a
-    // window manager allows only once it has framed the window.
+    // Whether the frame's place has been settled, which can be done only
+    // once the window manager has framed the window.
     bool placed_ = false;
+    int placeAsks_ = 0;
+    std::unique_ptr<FrameWatch> frameWatch_;
     // What the swell box was last given and in which unit, so a unit change
     // converts what it holds.
     struct SwellShown {
@@ -149,7 +156,6 @@ private:
         double unit = 1;
         std::optional<QString> text;
     } swellShown_;
-    QTimer* framePoll_ = nullptr;
 
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;

@@ -26,15 +26,24 @@ program=$work/prefix/bin/ferrolay
 licence=$(find "$work/prefix/share/doc" -name LiberationSans-LICENSE)
 [ -n "$licence" ] && grep -q "SIL OPEN FONT LICENSE" "$licence" || { echo "the font's licence is not installed" >&2; exit 1; }
 
-display=""
-for n in $(seq 141 190); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 1 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
+. "$(dirname "$0")/../window/xvfb.sh"
+start_xvfb 1280x1024
+
+main_window() {
+    id=$(xwininfo -root -tree | awk '/"Ferrolay     / {print $1; exit}')
+    [ -n "$id" ] && xwininfo -id "$id" | grep -q "IsViewable"
+}
+
+# The same picture twice in a row, half a second apart: the window has
+# painted and stays as it is.
+steady_picture() {
+    import -window "$id" -crop 380x330+0+0 +repage "$work/$name.png" 2>/dev/null || return 1
+    local same=1
+    [ -e "$work/$name.last.png" ] && same=$(compare -metric AE "$work/$name.png" "$work/$name.last.png" null: 2>&1 || true)
+    mv "$work/$name.png" "$work/$name.last.png"
+    [ "$same" = "0" ] || { sleep 0.5; return 1; }
+    mv "$work/$name.last.png" "$work/$name.png"
+}
 
 # One start of the installed program on an empty store; a picture of the
 # window above its status bar, whose clock moves.
@@ -44,15 +53,9 @@ shot() {
     mkdir -p "$work/$name/config"
     env "$@" HOME="$work/$name" XDG_CONFIG_HOME="$work/$name/config" QT_QPA_PLATFORM=xcb "$program" &
     app_pid=$!
-    local id=""
-    for _ in $(seq 1 200); do
-        id=$(xwininfo -root -tree | awk '/"Ferrolay     / {print $1; exit}')
-        [ -n "$id" ] && break
-        sleep 0.05
-    done
-    [ -n "$id" ] || { echo "the installed program showed no window" >&2; exit 1; }
-    sleep 0.5
-    import -window "$id" -crop 380x330+0+0 +repage "$work/$name.png"
+    id=""
+    wait_for "the installed program showed no window" 60 main_window
+    wait_for "the installed program's window did not settle" 60 steady_picture
     kill "$app_pid"
     wait "$app_pid" 2>/dev/null || true
     app_pid=""

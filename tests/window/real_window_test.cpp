@@ -107,6 +107,10 @@ void PrintTo(const Position& p, std::ostream* os) { *os << '(' << p.left << ", "
 
 std::string at(QPoint p) { return std::to_string(p.x()) + ", " + std::to_string(p.y()); }
 
+// The frame as the window system knows it. A widget's own frame geometry
+// learns the manager's frame only with a later move of the window.
+QRect outerFrame(const QWidget* w) { return w->windowHandle()->frameGeometry(); }
+
 class RealWindow : public ::testing::Test {
 protected:
     QString ini() const { return dir.filePath(QStringLiteral("Ferrolay.ini")); }
@@ -141,33 +145,26 @@ protected:
         // Each step waits for a round trip through the manager, against a
         // deadline that a loaded machine does not reach.
         ManagerRoundTrip manager(w);
-        const auto managerFramed = [&] { return !w->windowHandle()->frameMargins().isNull(); };
         const bool framed = QTest::qWaitFor(
             [&] {
                 manager.run(1000);
-                return managerFramed() || w->frameGeometry() != w->geometry();
+                return !w->windowHandle()->frameMargins().isNull();
             },
             60000);
         EXPECT_TRUE(framed)
             << "no window manager framed the window: the test proves nothing without one";
-        // What the manager framed, the window must know too, or the program
-        // places and saves its client area's corner. It looks on its ticks.
-        for (int k = 0; k < 20 && framed && w->frameGeometry() == w->geometry(); ++k) {
-            QTest::qWait(50);
-            manager.run();
-        }
-        EXPECT_NE(w->frameGeometry(), w->geometry())
-            << "the manager framed the window (margins " << w->windowHandle()->frameMargins().top()
-            << " above) but the window's frame geometry does not show it";
-        // The program moves the window once it knows the frame, on its own
-        // tick; the place is final when a tick and a round trip leave it.
+        // The program settles its place on the manager's events; the place is
+        // final when a round trip through the manager leaves the frame as it was.
         QRect frame;
-        for (int k = 0; k < 20 && frame != w->frameGeometry(); ++k) {
-            frame = w->frameGeometry();
-            QTest::qWait(50);
-            manager.run();
-        }
-        frame = w->frameGeometry();
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                const QRect before = outerFrame(w);
+                manager.run();
+                frame = outerFrame(w);
+                return frame == before;
+            },
+            60000);
+        EXPECT_TRUE(settled);
         leave(*w);
         QCoreApplication::processEvents();
         return frame;
@@ -229,11 +226,11 @@ void RealWindow::checkEveryWindow(FrmMain* w)
 {
     const QRect free = w->screen()->availableGeometry();
     const auto onScreen = [&](QWidget* win) {
-        return QTest::qWaitFor([&] { return free.contains(win->frameGeometry()); }, 30000);
+        return QTest::qWaitFor([&] { return free.contains(outerFrame(win)); }, 30000);
     };
-    EXPECT_TRUE(onScreen(w)) << at(w->frameGeometry().topLeft()) << " size "
-                             << at(QPoint(w->frameGeometry().width(), w->frameGeometry().height()))
-                             << " in " << at(QPoint(free.width(), free.height()));
+    EXPECT_TRUE(onScreen(w)) << at(outerFrame(w).topLeft()) << " size "
+                             << at(QPoint(outerFrame(w).width(), outerFrame(w).height())) << " in "
+                             << at(QPoint(free.width(), free.height()));
     // Nothing is written before a save.
     EXPECT_EQ(stored(), (Position{"3000", "4500"}));
 
@@ -263,8 +260,8 @@ void RealWindow::checkEveryWindow(FrmMain* w)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(top, 60000)) << top->objectName().toStdString();
         ManagerRoundTrip(top).run(5000); // a window the manager does not take gives no answer
         EXPECT_TRUE(onScreen(top))
-            << top->objectName().toStdString() << " at " << at(top->frameGeometry().topLeft())
-            << " size " << at(QPoint(top->frameGeometry().width(), top->frameGeometry().height()));
+            << top->objectName().toStdString() << " at " << at(outerFrame(top).topLeft())
+            << " size " << at(QPoint(outerFrame(top).width(), outerFrame(top).height()));
     }
     sairMenu(*w);
 }

@@ -5,45 +5,19 @@ set -euo pipefail
 test_program=$1
 shift
 
-display=""
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-        display=":$n"
-        break
-    fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-
 # FERROLAY_SCREEN gives another size, such as a laptop's 1280x720.
 work=$(mktemp -d)
-Xvfb "$display" -screen 0 "${FERROLAY_SCREEN:-1600x1000}x24" -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
+xvfb_pid=""
 wm_pid=""
 cleanup() {
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-    kill "$xvfb_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY=$display
-
-# Waits for a condition against a deadline rather than a number of tries:
-# on a loaded machine the server and the manager take as long as they take.
-wait_for() {
-    local what=$1 seconds=$2
-    shift 2
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            echo "$what within $seconds s" >&2
-            return 1
-        fi
-        sleep 0.05
-    done
-}
-
-wait_for "the X server did not start" 60 xwininfo -root >/dev/null 2>&1
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb "${FERROLAY_SCREEN:-1600x1000}"
 
 # openbox runs its --startup command once it has started, after claiming
 # the screen and managing what was there.
