@@ -242,6 +242,7 @@ void AtomicFileOutput::nameTemporary(const std::function<bool(const std::string&
     // a name another run holds is skipped.
     for (int attempt = 0;; ++attempt) {
         std::string name = temporaryName();
+        const TemporaryCreation creating;
         tempSlot_ = registerTemporary(dirFd_, name);
         if (place(name)) {
             tempName_ = std::move(name);

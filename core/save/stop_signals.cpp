@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 #include <pthread.h>
+#include <shared_mutex>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -98,8 +99,12 @@ int gInPlace = 0;    // guarded by gStopMutex
 int gStopSignal = 0; // guarded by gStopMutex
 sigset_t gTaken;     // set once, before the thread that takes them starts
 
+// Shared by the creations of temporaries, taken for good by the stop.
+std::shared_mutex gCreations;
+
 [[noreturn]] void stopNow(int sig)
 {
+    gCreations.lock(); // never given back: the program ends here
     removeTemporaries();
     ::signal(sig, SIG_DFL);
     sigset_t one;
@@ -251,6 +256,18 @@ TemporarySlot* registerTemporary(int dirFd, const std::string& name)
     std::atomic_signal_fence(std::memory_order_seq_cst);
     slot->used = 1;
     return slot;
+}
+
+TemporaryCreation::TemporaryCreation() : held_(gProcessWide.load())
+{
+    if (held_)
+        gCreations.lock_shared();
+}
+
+TemporaryCreation::~TemporaryCreation()
+{
+    if (held_)
+        gCreations.unlock_shared();
 }
 
 void unregisterTemporary(TemporarySlot*& slot)

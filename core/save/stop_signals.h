@@ -50,4 +50,18 @@ struct TemporarySlot;
 TemporarySlot* registerTemporary(int dirFd, const std::string& name);
 void unregisterTemporary(TemporarySlot*& slot);
 
+// Held while a registered temporary is being created: the thread that ends
+// the program on a stop signal waits for creations under way, removes the
+// temporaries, and lets no other start, so none is made after the removal.
+class TemporaryCreation {
+public:
+    TemporaryCreation();
+    ~TemporaryCreation();
+    TemporaryCreation(const TemporaryCreation&) = delete;
+    TemporaryCreation& operator=(const TemporaryCreation&) = delete;
+
+private:
+    bool held_;
+};
+
 } // namespace ferrolay
