@@ -538,16 +538,7 @@ TEST(KicadExport, AThreeDModelBesideTheFootprintAsTheBatchTool)
 // into the calculator as a user does.
 IpcCalculation qfnFromTheCalculator(const char* height, const char* standoff)
 {
-    ipc::CalculatorInputs in = ipc::defaultInputs(Family::Qfp);
-    in.leadForm = ipc::LeadForm::NoLead;
-    in.leadSpan = {3.9, 4.1};
-    in.terminalLength = {0.3, 0.5};
-    in.leadWidth = {0.18, 0.3};
-    in.pitch = 0.5;
-    in.exposedPadW = ipc::Span{2.55, 2.65};
-    in.exposedPadL = ipc::Span{2.55, 2.65};
-    in.bodyW = 4;
-    in.bodyL = 4;
+    const ipc::CalculatorInputs in = readmeQfn24(ipc::defaultInputs(Family::Qfp));
     IpcCalculatorDialog d(Family::Qfp, true, in, nullptr, {"24", ""});
     d.findChild<QLineEdit*>(QStringLiteral("height"))->setText(QString::fromLatin1(height));
     d.findChild<QLineEdit*>(QStringLiteral("standoff"))->setText(QString::fromLatin1(standoff));

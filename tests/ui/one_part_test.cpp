@@ -34,22 +34,6 @@ IpcCalculation applied(Family family, const ipc::CalculatorInputs& in, const cha
     return c;
 }
 
-// The QFN-24 of the README's calculator example.
-ipc::CalculatorInputs qfn24()
-{
-    ipc::CalculatorInputs in;
-    in.leadForm = ipc::LeadForm::NoLead;
-    in.leadSpan = {3.9, 4.1};
-    in.terminalLength = {0.3, 0.5};
-    in.leadWidth = {0.18, 0.3};
-    in.pitch = 0.5;
-    in.exposedPadW = ipc::Span{2.55, 2.65};
-    in.exposedPadL = ipc::Span{2.55, 2.65};
-    in.bodyW = 4;
-    in.bodyL = 4;
-    return in;
-}
-
 ipc::CalculatorInputs soic8()
 {
     ipc::CalculatorInputs in;
@@ -90,7 +74,7 @@ struct Session {
 TEST(OnePart, TheNextPartGetsNoExposedPadBodyOrDatasheet)
 {
     Session s;
-    s.calculate(Family::Qfp, qfn24(), "24");
+    s.calculate(Family::Qfp, readmeQfn24(), "24");
     EXPECT_FALSE(s.w.text("TextEpW").isEmpty());
     const KicadExportChoices qfn = s.exportAs("qfn.kicad_mod", "https://example.com/qfn24.pdf");
     EXPECT_EQ(qfn.body, "4x4");
@@ -111,7 +95,7 @@ TEST(OnePart, TheNextPartGetsNoExposedPadBodyOrDatasheet)
     EXPECT_FALSE(soicFile.contains("qfn24.pdf"));
 
     // The QFN again: its own datasheet comes back, after a restart too.
-    s.calculate(Family::Qfp, qfn24(), "24");
+    s.calculate(Family::Qfp, readmeQfn24(), "24");
     EXPECT_EQ(s.exportAs("qfn.kicad_mod").datasheet, "https://example.com/qfn24.pdf");
     s.w.dialogs.answer = s.dir.filePath(QStringLiteral("qfn.PCB"));
     s.w.get<QPushButton>("Command1")->click();
@@ -176,10 +160,10 @@ QString statusTip(const LoadedWindow& w)
 TEST(OnePart, TheBodyIsEstimatedOnlyWhenNoneWasGiven)
 {
     Session s;
-    s.calculate(Family::Qfp, qfn24(), "24");
+    s.calculate(Family::Qfp, readmeQfn24(), "24");
     EXPECT_FALSE(statusTip(s.w).contains(QStringLiteral("corpo estimado")))
         << statusTip(s.w).toStdString();
-    ipc::CalculatorInputs noBody = qfn24();
+    ipc::CalculatorInputs noBody = readmeQfn24();
     noBody.bodyW.reset();
     noBody.bodyL.reset();
     s.calculate(Family::Qfp, noBody, "24");

@@ -7,6 +7,8 @@
 
 #include "settings/settings_store.h"
 
+#include "core/ipc/ipc7351.h"
+
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,21 @@
 #include <vector>
 
 namespace ferrolay::ui::test {
+
+// The QFN-24 of the README's calculator example, on `in`'s other inputs.
+inline ipc::CalculatorInputs readmeQfn24(ipc::CalculatorInputs in = {})
+{
+    in.leadForm = ipc::LeadForm::NoLead;
+    in.leadSpan = {3.9, 4.1};
+    in.terminalLength = {0.3, 0.5};
+    in.leadWidth = {0.18, 0.3};
+    in.pitch = 0.5;
+    in.exposedPadW = ipc::Span{2.55, 2.65};
+    in.exposedPadL = ipc::Span{2.55, 2.65};
+    in.bodyW = 4;
+    in.bodyL = 4;
+    return in;
+}
 
 // Answers every box at once, as told, and remembers what was asked.
 class ScriptedDialogs : public Dialogs {
