@@ -1,8 +1,8 @@
 #include "gen_options.h"
 
 #include "core/body3d/heights.h"
-#include "core/kicad/body_size.h"
-#include "core/kicad/exposed_pad.h"
+#include "core/model/body_size.h"
+#include "core/model/exposed_pad.h"
 #include "core/kicad/footprint_name.h"
 #include "core/record/entry_texts.h"
 #include "core/record/exposed_pad.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ipc/ipc7351.h"
-#include "core/kicad/library_footprint.h"
+#include "core/model/library_footprint.h"
 #include "core/picture/check_page.h"
 #include "core/record/job.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/checks/design_checks.h"
 #include "core/ipc/ipc7351.h"
-#include "core/kicad/library_footprint.h"
+#include "core/model/library_footprint.h"
 #include "core/record/entry_texts.h"
 #include "core/record/footprint_state.h"
 #include "settings/settings_store.h"

@@ -3,7 +3,7 @@
 #include "ui/dialogs.h"
 
 #include "core/body3d/heights.h"
-#include "core/kicad/body_size.h"
+#include "core/model/body_size.h"
 #include "core/kicad/footprint_name.h"
 
 #include <QCheckBox>

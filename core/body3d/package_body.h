@@ -3,7 +3,7 @@
 #include "body_model.h"
 
 #include "core/ipc/ipc7351.h"
-#include "core/kicad/library_footprint.h"
+#include "core/model/library_footprint.h"
 
 #include <optional>
 

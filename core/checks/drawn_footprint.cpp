@@ -1,6 +1,6 @@
 #include "drawn_footprint.h"
 
-#include "core/kicad/package_name.h"
+#include "core/model/package_name.h"
 #include "core/tango/drawing_reader.h"
 #include "core/tango/run.h"
 

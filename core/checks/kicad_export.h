@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/kicad/library_footprint.h"
+#include "core/model/library_footprint.h"
 #include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
 #include "core/save/output.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/kicad/land_pattern.h"
-#include "core/kicad/library_footprint.h"
+#include "core/model/land_pattern.h"
+#include "core/model/library_footprint.h"
 #include "core/record/entry_texts.h"
 #include "core/record/footprint_state.h"
 #include "design_checks.h"

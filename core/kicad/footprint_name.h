@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library_footprint.h"
+#include "core/model/library_footprint.h"
 
 #include <optional>
 #include <string>

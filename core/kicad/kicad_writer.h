@@ -3,7 +3,7 @@
 #include "core/record/entry_texts.h"
 #include "core/record/footprint_state.h"
 #include "core/save/output.h"
-#include "library_footprint.h"
+#include "core/model/library_footprint.h"
 
 #include <string>
 #include <string_view>

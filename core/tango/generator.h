@@ -3,7 +3,7 @@
 #include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
 #include "exposed_land.h"
-#include "pin_numbering.h"
+#include "core/model/pin_numbering.h"
 #include "record_writer.h"
 
 namespace ferrolay {

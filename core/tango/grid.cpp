@@ -1,7 +1,7 @@
 #include "generator.h"
 
 #include "core/record/conversions.h"
-#include "generation_limits.h"
+#include "core/model/generation_limits.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "core/record/conversions.h"
 #include "core/record/run_error.h"
-#include "generation_limits.h"
+#include "core/model/generation_limits.h"
 
 #include <cmath>
 #include <string>

@@ -4,7 +4,7 @@
 #include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
 #include "core/save/output.h"
-#include "pin_numbering.h"
+#include "core/model/pin_numbering.h"
 
 namespace ferrolay {
 

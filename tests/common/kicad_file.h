@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/kicad/kicad_writer.h"
-#include "core/kicad/land_pattern.h"
-#include "core/kicad/library_footprint.h"
+#include "core/model/land_pattern.h"
+#include "core/model/library_footprint.h"
 
 #include <string_view>
 

@@ -10,7 +10,7 @@
 #include "cli/ferrolay_gen.h"
 #include "cli/gen_options.h"
 #include "core/checks/drawn_footprint.h"
-#include "core/kicad/land_pattern.h"
+#include "core/model/land_pattern.h"
 #include "core/save/output.h"
 
 #include <cmath>

@@ -5,10 +5,10 @@
 // entries so that the checks can work from them independently.
 #include "common/kicad_file.h"
 #include "core/checks/kicad_findings.h"
-#include "core/kicad/body_size.h"
+#include "core/model/body_size.h"
 #include "core/kicad/kicad_writer.h"
-#include "core/kicad/land_pattern.h"
-#include "core/kicad/library_footprint.h"
+#include "core/model/land_pattern.h"
+#include "core/model/library_footprint.h"
 #include "core/record/entry_values.h"
 #include "core/record/job.h"
 #include "core/record/run_error.h"

@@ -4,7 +4,7 @@
 
 #include "core/body3d/mesh.h"
 #include "core/body3d/package_body.h"
-#include "core/kicad/land_pattern.h"
+#include "core/model/land_pattern.h"
 
 #include "core/test_support.h"
 

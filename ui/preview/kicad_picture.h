@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/kicad/library_footprint.h"
+#include "core/model/library_footprint.h"
 #include "core/tango/drawing.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/checks/design_checks.h"
-#include "core/kicad/library_footprint.h"
+#include "core/model/library_footprint.h"
 #include "core/record/entry_texts.h"
 #include "core/record/footprint_state.h"
 #include "core/tango/drawing.h"

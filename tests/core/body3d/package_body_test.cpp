@@ -2,7 +2,7 @@
 
 #include "core/body3d/mesh.h"
 #include "core/body3d/vrml_writer.h"
-#include "core/kicad/land_pattern.h"
+#include "core/model/land_pattern.h"
 #include "core/record/run_error.h"
 
 #include "core/test_support.h"

@@ -1,4 +1,4 @@
-#include "core/kicad/land_pattern.h"
+#include "core/model/land_pattern.h"
 
 #include "core/record/run_error.h"
 #include "core/tango/drawing_reader.h"

@@ -2,7 +2,7 @@
 
 #include "core/ipc/ipc7351.h"
 #include "core/record/record_meaning.h"
-#include "core/tango/pin_numbering.h"
+#include "pin_numbering.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
-#include "core/kicad/library_footprint.h"
+#include "core/model/library_footprint.h"
 
 #include "core/checks/kicad_findings.h"
-#include "core/kicad/body_size.h"
+#include "core/model/body_size.h"
 #include "core/kicad/footprint_name.h"
 #include "core/record/entry_values.h"
 

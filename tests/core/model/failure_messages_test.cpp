@@ -2,7 +2,7 @@
 // is made from, in the window's unit, and never a quantity of the program's
 // own arithmetic.
 
-#include "core/kicad/land_pattern.h"
+#include "core/model/land_pattern.h"
 #include "core/record/run_error.h"
 #include "core/test_support.h"
 

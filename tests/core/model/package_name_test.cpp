@@ -1,4 +1,4 @@
-#include "core/kicad/package_name.h"
+#include "core/model/package_name.h"
 
 #include <gtest/gtest.h>
 
