@@ -138,7 +138,7 @@ std::string stepText(const BodyModel& m, std::string_view productName)
     static std::once_flag quiet;
     std::call_once(quiet, [] {
         // The kernel's progress notes are not the user's messages.
-        Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
+        ::Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
     });
     Handle(TDocStd_Document) doc;
     XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);

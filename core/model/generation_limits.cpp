@@ -11,18 +11,16 @@ namespace ferrolay {
 void checkGridLimits(int nx, int ny)
 {
     if (nx > kMaxGridColumns || ny > kMaxGridRows)
-        throw RunError("A grade de " + num(nx) + " colunas por " + num(ny)
-                       + " linhas excede o limite de " + num(kMaxGridColumns) + " colunas e "
-                       + num(kMaxGridRows) + " linhas.");
+        throw RunError(MessageId::GridTooLarge,
+                       {num(nx), num(ny), num(kMaxGridColumns), num(kMaxGridRows)});
 }
 
 void checkRowPins(int npr)
 {
     if (npr > kMaxRowPins)
-        throw RunError("Cada fileira teria " + num(npr) + " pinos; o máximo é " + num(kMaxRowPins)
-                       + " por fileira.");
+        throw RunError(MessageId::RowTooLong, {num(npr), num(kMaxRowPins)});
     if (npr < 0)
-        throw RunError("O número de pinos é negativo: uma fileira teria " + num(npr) + " pinos.");
+        throw RunError(MessageId::NegativePinCount, {num(npr)});
 }
 
 namespace {
@@ -33,9 +31,9 @@ constexpr int kMaxSwell = 16383, kMinSwell = -16384;
 
 [[noreturn]] void failSwell(double mils, double unit)
 {
-    throw RunError("\"" + std::string(kSwell) + "\" (" + inUnit(mils, unit)
-                   + ") está além do que o arquivo Tango comporta: o swell vai de "
-                   + inUnit(kMinSwell, unit) + " a " + inUnit(kMaxSwell, unit) + ".");
+    throw RunError(
+        MessageId::SwellBeyondFile,
+        {typedLength(kSwell, mils, unit), inUnit(kMinSwell, unit), inUnit(kMaxSwell, unit)});
 }
 
 } // namespace
@@ -55,24 +53,28 @@ i16 doubledSwell(i16 swellMils, double unit)
     return static_cast<i16>(2 * swellMils);
 }
 
-std::string inUnit(double mils, double unit)
+Message inUnit(double mils, double unit)
 {
     if (!std::isfinite(mils))
-        return "infinito";
+        return MessageId::Infinite;
     if (unit == 1)
-        return plainReal(mils) + " mils";
+        return {MessageId::LengthMils, {plainReal(mils)}};
     // Three decimals are as fine as anyone types millimetres.
-    return plainReal(std::round(mils / unit * 1000) / 1000) + " mm";
+    return {MessageId::LengthMm, {plainReal(std::round(mils / unit * 1000) / 1000)}};
 }
 
-std::string typedLength(const char* label, double mils, double unit)
+Message typedLength(const char* label, double mils, double unit)
 {
-    return "\"" + std::string(label) + "\" (" + inUnit(mils, unit) + ")";
+    return {MessageId::TypedValue, {label, inUnit(mils, unit)}};
 }
 
-std::string typedCount(const char* label, int n)
+Message typedCount(const char* label, int n) { return {MessageId::TypedValue, {label, num(n)}}; }
+
+Message gridEntries(const FootprintState& s)
 {
-    return "\"" + std::string(label) + "\" (" + num(n) + ")";
+    return {MessageId::GridEntries,
+            {typedLength("Passo  C", s.st, s.Unit), typedCount("No. Colunas Nx", s.nx),
+             typedCount("No. Linhas  Ny", s.ny)}};
 }
 
 double markerSpill(double v, int move, bool xAxis)
@@ -90,40 +92,32 @@ double markerSpill(double v, int move, bool xAxis)
     return 0;
 }
 
-void failBeyondFile(const std::string& entries, const std::string& largest, double centre,
+void failBeyondFile(const Message& entries, const std::optional<Message>& largest, double centre,
                     double unit)
 {
-    std::string text = entries + " põe o footprint além do que o arquivo Tango comporta: de "
-        + inUnit(-32768 - centre, unit) + " a " + inUnit(32767 - centre, unit)
-        + " a partir do centro.";
-    text += largest.empty() ? " Reduza as entradas para que o footprint caiba nessa faixa."
-                            : " " + largest;
-    throw RunError(text);
+    throw RunError(MessageId::BeyondFile,
+                   {entries, inUnit(-32768 - centre, unit), inUnit(32767 - centre, unit),
+                    largest.value_or(MessageId::BeyondFileReduce)});
 }
 
-void failTooLargeToCompute(const std::string& entries)
+void failTooLargeToCompute(const Message& entries)
 {
-    throw RunError(entries + " dão um footprint grande demais para ser calculado.");
+    throw RunError(MessageId::TooLargeToCompute, {entries});
 }
 
 void failPadWidth(double mils, double unit)
 {
     // The turned pads are written two mils narrower, in 16 bits.
-    throw RunError(typedLength("Largura  D", mils, unit)
-                   + " está além do que o arquivo Tango comporta: a largura vai de "
-                   + inUnit(-32766, unit) + " a " + inUnit(32769, unit) + ".");
+    throw RunError(
+        MessageId::PadWidthBeyondFile,
+        {typedLength("Largura  D", mils, unit), inUnit(-32766, unit), inUnit(32769, unit)});
 }
 
-void failStoredFamily(int qfp)
-{
-    throw RunError("A família gravada nas configurações (qfp = " + num(qfp)
-                   + ") não é SOJ nem QFP. Escolha a família na janela e gere de novo.");
-}
+void failStoredFamily(int qfp) { throw RunError(MessageId::StoredFamilyUnknown, {num(qfp)}); }
 
 void failCountOutside(const char* label, int n, int least, int most)
 {
-    throw RunError(typedCount(label, n) + " está fora do que o cálculo comporta: use de "
-                   + num(least) + " a " + num(most) + ".");
+    throw RunError(MessageId::CountOutside, {typedCount(label, n), num(least), num(most)});
 }
 
 } // namespace ferrolay

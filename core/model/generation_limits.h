@@ -2,7 +2,9 @@
 
 #include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
+#include "core/record/message.h"
 
+#include <optional>
 #include <string>
 
 namespace ferrolay {
@@ -28,18 +30,21 @@ i16 doubledSwell(i16 swellMils, double unit);
 // Failures told in the user's terms: the captions of the entries the
 // failing quantity is made from, with their values as typed. B and D are
 // held in whole mils, so they are named without a value that was not typed.
-std::string typedLength(const char* label, double mils, double unit);
-std::string typedCount(const char* label, int n);
-std::string inUnit(double mils, double unit);
+Message typedLength(const char* label, double mils, double unit);
+Message typedCount(const char* label, int n);
+Message inUnit(double mils, double unit);
+// The entries that place a grid's balls, as typed.
+Message gridEntries(const FootprintState& s);
 
 // How far the pin-1 marker and its labels, placed from v and moved by
 // `move`, lie past the file's 16-bit coordinates on one axis, in mils:
 // negative below, positive above, 0 when they fit.
 double markerSpill(double v, int move, bool xAxis);
 
-[[noreturn]] void failBeyondFile(const std::string& entries, const std::string& largest,
+// `largest` says how far the main entry could go; nothing: reduce them all.
+[[noreturn]] void failBeyondFile(const Message& entries, const std::optional<Message>& largest,
                                  double centre, double unit);
-[[noreturn]] void failTooLargeToCompute(const std::string& entries);
+[[noreturn]] void failTooLargeToCompute(const Message& entries);
 [[noreturn]] void failPadWidth(double mils, double unit);
 [[noreturn]] void failStoredFamily(int qfp);
 [[noreturn]] void failCountOutside(const char* label, int n, int least, int most);

@@ -1,7 +1,7 @@
 #include "generator.h"
 
-#include "core/record/conversions.h"
 #include "core/model/generation_limits.h"
+#include "core/record/conversions.h"
 
 #include <cmath>
 
@@ -33,7 +33,7 @@ void checkGridMarker(const FootprintState& s, double mx, double my, int move)
     const double sx = markerSpill(mx, move, true), sy = markerSpill(my, move, false);
     if (sx == 0 && sy == 0)
         return;
-    std::string largest;
+    std::optional<Message> largest;
     if (s.st > 0) {
         const double slopeX = std::abs(mx - s.xc) / s.st, slopeY = std::abs(my - s.yc) / s.st;
         double over = 0;
@@ -43,12 +43,9 @@ void checkGridMarker(const FootprintState& s, double mx, double my, int move)
             over = std::max(over, std::abs(sy) / slopeY);
         const double fits = std::floor(s.st - over - 1);
         if (std::isfinite(fits) && fits > 0)
-            largest = "\"Passo  C\" caberia até cerca de " + inUnit(fits, s.Unit) + ".";
+            largest = Message(MessageId::PitchWouldFit, {inUnit(fits, s.Unit)});
     }
-    failBeyondFile(typedLength("Passo  C", s.st, s.Unit) + ", com "
-                       + typedCount("No. Colunas Nx", s.nx) + " e "
-                       + typedCount("No. Linhas  Ny", s.ny),
-                   largest, s.yc, s.Unit);
+    failBeyondFile(gridEntries(s), largest, s.yc, s.Unit);
 }
 
 } // namespace

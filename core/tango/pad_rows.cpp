@@ -1,8 +1,8 @@
 #include "generator.h"
 
+#include "core/model/generation_limits.h"
 #include "core/record/conversions.h"
 #include "core/record/run_error.h"
-#include "core/model/generation_limits.h"
 
 #include <cmath>
 #include <string>
@@ -20,14 +20,13 @@ struct Row {
 };
 
 // The entries that place the pads of a row.
-std::string placingEntries(const FootprintState& s)
+Message placingEntries(const FootprintState& s)
 {
     if (s.bga == 1)
-        return typedLength("Passo  C", s.st, s.Unit) + ", com " + typedCount("No. Colunas Nx", s.nx)
-            + " e " + typedCount("No. Linhas  Ny", s.ny);
-    return typedLength("Dimensão  A", s.d, s.Unit) + ", com \"Comprimento  B\", "
-        + (s.angle == 1 ? std::string("\"Largura  D\", ") : std::string())
-        + typedLength("Passo  C", s.st, s.Unit) + " e " + typedCount(kPinCount, s.N);
+        return gridEntries(s);
+    return {s.angle == 1 ? MessageId::TurnedRowEntries : MessageId::RowEntries,
+            {typedLength("Dimensão  A", s.d, s.Unit), typedLength("Passo  C", s.st, s.Unit),
+             typedCount(kPinCount, s.N)}};
 }
 
 // The first row's marker lies outward of pin 1, which moves with A by half
@@ -37,14 +36,14 @@ void checkRowMarker(const FootprintState& s, double mx, double my)
     const double sx = markerSpill(mx, 0, true), sy = markerSpill(my, 0, false);
     if (sx == 0 && sy == 0)
         return;
-    std::string largest;
+    std::optional<Message> largest;
     const bool turned = s.angle == 1;
     const bool fromA = s.d > 0 && sy <= 0 && (turned ? sx <= 0 : sx == 0);
     if (fromA) {
         const double over = turned ? std::max(-sx, -sy) * kRoot8 : -sy * 2;
         const double fits = std::floor(s.d - over - 1);
         if (fits > 0)
-            largest = "\"Dimensão  A\" caberia até cerca de " + inUnit(fits, s.Unit) + ".";
+            largest = Message(MessageId::DimensionAWouldFit, {inUnit(fits, s.Unit)});
     }
     failBeyondFile(placingEntries(s), largest, s.yc, s.Unit);
 }
@@ -93,7 +92,7 @@ void Generator::padRows()
             rows[count++] = {toInt16(n / 2 + n / 4, kPinCount), xc - d / 2, yc, 0, -1};
     }
     if (!std::isfinite(s.ext))
-        failTooLargeToCompute("\"Comprimento  B\" e \"Largura  D\"");
+        failTooLargeToCompute(MessageId::LengthAndWidthEntries);
     for (int i = 0; i < count; ++i) {
         s.pinbase = static_cast<i16>(rows[i].pinbase);
         s.xo = finite(rows[i].xo, "Dimensão  A");

@@ -1,0 +1,33 @@
+#include "message.h"
+
+namespace ferrolay {
+
+std::string fillPlaceholders(std::string_view pattern, const std::vector<std::string>& values)
+{
+    std::string out;
+    out.reserve(pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+        const auto n = std::size_t(next - '1');
+        if (pattern[i] == '%' && next >= '1' && next <= '9' && n < values.size()) {
+            out += values[n];
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+std::string messageText(const Message& m)
+{
+    if (m.id == MessageId::Verbatim)
+        return m.text;
+    std::vector<std::string> values;
+    values.reserve(m.args.size());
+    for (const Message& a : m.args)
+        values.push_back(messageText(a));
+    return fillPlaceholders(messageTemplate(m.id), values);
+}
+
+} // namespace ferrolay

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ferrolay {
+
+// What the user is told, by name. The core says which message and with what
+// values; the words are made at the edge by messageText, from the
+// Portuguese template of message_texts.cpp, which is also the msgid that a
+// translation catalogue looks up. One row of kMessageTexts per identifier.
+enum class MessageId : std::uint16_t {
+    Verbatim, // a value, a name or a number, shown as it is: never translated
+    // Lengths and counts inside other messages.
+    LengthMils,
+    LengthMm,
+    Infinite,
+    Quoted,
+    TypedValue,
+    // What the run refuses.
+    GridTooLarge,
+    RowTooLong,
+    NegativePinCount,
+    SwellBeyondFile,
+    BeyondFile,
+    BeyondFileReduce,
+    TooLargeToCompute,
+    PadWidthBeyondFile,
+    StoredFamilyUnknown,
+    CountOutside,
+    GridEntries,
+    RowEntries,
+    TurnedRowEntries,
+    LengthAndWidthEntries,
+    DimensionAWouldFit,
+    PitchWouldFit,
+    Count // not a message: the number of them
+};
+
+// Numbers are formatted by the core ("." whatever the language), so the
+// arguments are the same in every language; words are nested messages.
+struct Message {
+    MessageId id = MessageId::Verbatim;
+    std::string text;          // what a Verbatim message shows
+    std::vector<Message> args; // %1, %2, … of the template, in order
+
+    Message(std::string verbatim) : text(std::move(verbatim)) {}
+    Message(const char* verbatim) : text(verbatim) {}
+    Message(MessageId which, std::vector<Message> values = {}) : id(which), args(std::move(values))
+    {
+    }
+    bool operator==(const Message&) const = default;
+};
+
+// The Portuguese template of a message, as marked for extraction.
+std::string_view messageTemplate(MessageId id);
+
+// The words of a message: its template filled with the texts of its
+// arguments.
+std::string messageText(const Message& m);
+
+// `pattern` with each %1 … %9 replaced by that value, in one pass, so a
+// value's own "%2" stays as typed. A placeholder without a value is left as
+// it is, to be seen.
+std::string fillPlaceholders(std::string_view pattern, const std::vector<std::string>& values);
+
+} // namespace ferrolay
