@@ -10,8 +10,8 @@
 #include "core/checks/kicad_export.h"
 #include "core/checks/kicad_findings.h"
 #include "core/ipc/ipc7351.h"
-#include "core/model/body_size.h"
 #include "core/kicad/footprint_name.h"
+#include "core/model/body_size.h"
 #include "core/model/package_name.h"
 #include "core/picture/svg_writer.h"
 #include "core/record/entry_values.h"
@@ -130,7 +130,7 @@ std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r, std::ostrea
     }
     const ipc::LandSizes sizes = ipc::calculate(r.job.family, in, mm);
     if (sizes.clearedForExposedPad && !r.quiet)
-        err << kProgram << "aviso: " << ipc::clearanceNote(sizes, mm) << '\n';
+        err << kProgram << "aviso: " << messageText(ipc::clearanceNote(sizes, mm)) << '\n';
     const ipc::CalculatedEntries e = ipc::entriesFor(sizes, in, mm);
     const std::string pitch = r.job.entries.Text5;
     ipc::applyEntries(e, r.job.entries);

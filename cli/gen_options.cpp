@@ -1,9 +1,9 @@
 #include "gen_options.h"
 
 #include "core/body3d/heights.h"
+#include "core/kicad/footprint_name.h"
 #include "core/model/body_size.h"
 #include "core/model/exposed_pad.h"
-#include "core/kicad/footprint_name.h"
 #include "core/record/entry_texts.h"
 #include "core/record/exposed_pad.h"
 #include "core/record/message_quote.h"
@@ -100,7 +100,7 @@ void setKicadText(std::optional<std::string>& into, std::string_view option, std
 void setKicadStem(std::string_view option, std::string_view stem)
 {
     if (auto fault = footprintNameFault(stem))
-        throw UsageError{std::string(option) + ": " + *fault};
+        throw UsageError{std::string(option) + ": " + messageText(*fault)};
 }
 
 void setKicad(GenRequest& r, std::string_view v)
@@ -472,12 +472,12 @@ void checkExposedPadUse(const GenRequest& r)
                              "--ep"};
         return;
     }
-    if (const char* why = exposedPadRefusal(isGrid(r.job), r.job.turned))
-        throw UsageError{"--ep: " + std::string(why)};
+    if (auto why = exposedPadRefusal(isGrid(r.job), r.job.turned))
+        throw UsageError{"--ep: " + messageText(*why)};
     const FootprintState s = stateFor(r.job);
     if (auto why = vanishingExposedPad(s, readEntries(s, r.job.entries), r.output || r.svg || r.pdf,
                                        r.kicad || r.kicadLib))
-        throw UsageError{"--ep: " + *why};
+        throw UsageError{"--ep: " + messageText(*why)};
 }
 
 void checkBody3dUse(const GenRequest& r)

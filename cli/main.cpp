@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     // it as a failed run rather than an abort.
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
-        ferrolay::FdOutput out(STDOUT_FILENO, "saída padrão");
+        ferrolay::FdOutput out(STDOUT_FILENO, ferrolay::MessageId::StandardOutput);
         return ferrolay::cli::runFerrolayGen(args, out, std::cerr, ::isatty(STDERR_FILENO) == 1);
     } catch (const std::bad_alloc&) {
         std::cerr << "ferrolay-gen: não há memória suficiente; nada mais foi gravado\n";

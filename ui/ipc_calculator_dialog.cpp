@@ -645,7 +645,7 @@ void IpcCalculatorDialog::recalculate()
                     + (millimetres_ ? " mm" : " mils");
             }
             if (r.clearedForExposedPad)
-                note += "\nNota: " + ipc::clearanceNote(r, millimetres_);
+                note += "\nNota: " + messageText(ipc::clearanceNote(r, millimetres_));
             table_->setText(qs(note));
             table_->setWordWrap(true);
             const ipc::Nanometres zgx[3] = {r.Z, r.G, r.X};

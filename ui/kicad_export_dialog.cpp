@@ -3,8 +3,8 @@
 #include "ui/dialogs.h"
 
 #include "core/body3d/heights.h"
-#include "core/model/body_size.h"
 #include "core/kicad/footprint_name.h"
+#include "core/model/body_size.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -221,7 +221,7 @@ void KicadExportDialog::check()
     if (path_->text().isEmpty())
         fault = QStringLiteral("Escolha onde gravar o footprint.");
     else if (auto f = footprintNameFault(std::string_view(name.constData(), name.size())))
-        fault = QString::fromStdString(*f);
+        fault = QString::fromStdString(messageText(*f));
     else if (!body_->text().isEmpty() && !readBodySize(body_->text().toStdString()))
         fault = QStringLiteral("O corpo deve ser LARGURAxCOMPRIMENTO, como 14x14.");
     else if (make3d && !body3d::nominalHeight(height_->text().toStdString(), false))

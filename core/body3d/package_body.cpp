@@ -18,7 +18,7 @@ constexpr double kInsideBody = 0.1; // how far a lead reaches into the body
 // A collapsed ball stands at this share of its diameter, as datasheets give A1.
 constexpr double kBallHeightShare = 0.6;
 
-std::string mmText(double v) { return plainReal(std::round(v * 1e4) / 1e4) + " mm"; }
+Message mmText(double v) { return {MessageId::LengthMm, {plainReal(std::round(v * 1e4) / 1e4)}}; }
 
 // Clockwise on the screen (y down) by `degrees`, as the footprint turns.
 Point turn(Point p, double degrees)
@@ -72,28 +72,21 @@ double shoulderHeight(const LeadSize& s)
     const double t = s.thickness;
     const double z = std::max(s.standoff + 0.4 * (s.height - s.standoff), 1.5 * t);
     if (z + t / 2 > s.height)
-        throw RunError("A espessura dos terminais (" + mmText(t)
-                       + ") não cabe na altura do "
-                         "componente ("
-                       + mmText(s.height) + ").");
+        throw RunError(MessageId::LeadsThickerThanPart, {mmText(t), mmText(s.height)});
     return z;
 }
 
-void needRoomOutside(const LeadSize& s, const char* form)
+void needRoomOutside(const LeadSize& s, MessageId leads)
 {
     if (s.tip - s.edge < 2 * s.thickness)
-        throw RunError(std::string("Os terminais ") + form
-                       + " precisam sair do corpo: a largura "
-                         "total L ("
-                       + mmText(2 * s.tip) + ") não passa do corpo (" + mmText(2 * s.edge)
-                       + ") por duas espessuras de terminal.");
+        throw RunError(leads, {mmText(2 * s.tip), mmText(2 * s.edge)});
 }
 
 // Shoulder, leg and foot; the foot ends at the tip with the terminal length.
 Solid gullWing(const LeadSize& s)
 {
     const double t = s.thickness, zc = shoulderHeight(s);
-    needRoomOutside(s, "em asa de gaivota");
+    needRoomOutside(s, MessageId::GullWingLeadsInside);
     const double outside = s.tip - s.edge;
     const double foot = std::max(s.tip - s.terminal, s.edge + 0.6 * outside);
     const double bend = s.edge + std::max(0.3 * (foot - s.edge), t);
@@ -105,7 +98,7 @@ Solid gullWing(const LeadSize& s)
 Solid jLead(const LeadSize& s)
 {
     const double t = s.thickness, zc = shoulderHeight(s);
-    needRoomOutside(s, "em J");
+    needRoomOutside(s, MessageId::JLeadsInside);
     const double u = s.tip - t / 2;
     const double r = std::max(0.02, std::min({0.3 * s.terminal, (zc - t / 2) / 3, 0.4}));
     const double end = std::min(s.tip - s.terminal + t / 2, u - 2 * r);
@@ -206,12 +199,9 @@ public:
             f.rows ? std::max(lb.standoffLeast, lb.standoffShare * in.height)
                    : (in.ballKind == ipc::BallKind::Collapsible ? kBallHeightShare : 0.8) * ball_);
         if (!f.rows && standoff_ > ball_)
-            throw RunError("O afastamento A1 (" + mmText(standoff_)
-                           + ") passa do diâmetro da esfera (" + mmText(ball_)
-                           + "): as esferas não tocariam a placa.");
+            throw RunError(MessageId::StandoffAboveBall, {mmText(standoff_), mmText(ball_)});
         if (!(standoff_ < in.height))
-            throw RunError("O afastamento A1 (" + mmText(standoff_)
-                           + ") precisa ficar abaixo da altura A (" + mmText(in.height) + ").");
+            throw RunError(MessageId::StandoffAboveHeight, {mmText(standoff_), mmText(in.height)});
     }
 
     BodyModel build()
@@ -313,9 +303,7 @@ private:
                 s.tip = s.edge - (in_.leadForm == ipc::LeadForm::PullBack ? in_.pullback : 0);
             s.terminal = std::min(s.terminal, s.tip);
             if (!(s.terminal > 0) || !(s.width > 0))
-                throw RunError("Os terminais não cabem no corpo: com o recuo e o corpo dados, o "
-                               "comprimento do terminal fica em "
-                               + mmText(s.terminal) + ".");
+                throw RunError(MessageId::LeadsDoNotFit, {mmText(s.terminal)});
             // Outward from the body, in the model's frame.
             const Point out
                 = acrossY ? Point{0, p.y > 0 ? -1.0 : 1.0} : Point{p.x > 0 ? 1.0 : -1.0, 0};

@@ -21,20 +21,23 @@ constexpr double kLargestMillimetres = 1000;
 // still rounds away from zero.
 constexpr long double kRoundingTolerance = 1e-3L; // nm, 1e-9 mm
 
-const char* unitName(bool millimetres) { return millimetres ? "mm" : "mils"; }
-
-std::string typed(double v, bool millimetres) { return plainReal(v) + " " + unitName(millimetres); }
-
-std::string shown(Nanometres v, bool millimetres)
+Message inUnit(std::string number, bool millimetres)
 {
-    return displayLength(v, millimetres) + " " + unitName(millimetres);
+    return {millimetres ? MessageId::LengthMm : MessageId::LengthMils, {std::move(number)}};
 }
 
-std::string quoted(std::string_view text) { return "“" + messageExcerpt(text) + "”"; }
+Message typed(double v, bool millimetres) { return inUnit(plainReal(v), millimetres); }
 
-[[noreturn]] void fail(std::string_view field, const std::string& text)
+Message shown(Nanometres v, bool millimetres)
 {
-    throw RunError(std::string(field) + ": " + text);
+    return inUnit(displayLength(v, millimetres), millimetres);
+}
+
+Message quoted(std::string_view text) { return {MessageId::CurlyQuoted, {messageExcerpt(text)}}; }
+
+[[noreturn]] void fail(std::string_view field, MessageId id, std::vector<Message> args = {})
+{
+    throw RunError(MessageId::FieldFault, {std::string(field), Message(id, std::move(args))});
 }
 
 Nanometres toNanometres(double v, bool millimetres)
@@ -43,16 +46,15 @@ Nanometres toNanometres(double v, bool millimetres)
 }
 
 // A dimension of the part: above zero, and small enough for the arithmetic.
-// `noun` is "mínimo", "máximo" or "valor".
-Nanometres dimension(double v, std::string_view field, std::string_view noun, bool millimetres)
+// `the` is the minimum, the maximum or the value.
+Nanometres dimension(double v, std::string_view field, MessageId the, bool millimetres)
 {
-    const std::string the = "o " + std::string(noun);
     if (!std::isfinite(v))
-        fail(field, the + " não é um número finito.");
+        fail(field, MessageId::NotFinite, {the});
     if (v <= 0)
-        fail(field, the + " deve ser maior que zero (" + typed(v, millimetres) + ").");
+        fail(field, MessageId::NotAboveZero, {the, typed(v, millimetres)});
     if ((millimetres ? v : v * 0.0254) > kLargestMillimetres)
-        fail(field, the + " é grande demais para um componente.");
+        fail(field, MessageId::TooLargeForPart, {the});
     return toNanometres(v, millimetres);
 }
 
@@ -64,12 +66,11 @@ struct SpanNm {
 
 SpanNm span(const Span& s, const FieldName& field, bool millimetres)
 {
-    SpanNm out{dimension(s.min, field.caption, "mínimo", millimetres),
-               dimension(s.max, field.caption, "máximo", millimetres)};
+    SpanNm out{dimension(s.min, field.caption, MessageId::TheMinimum, millimetres),
+               dimension(s.max, field.caption, MessageId::TheMaximum, millimetres)};
     if (out.min > out.max)
-        fail(field.caption,
-             "o mínimo (" + typed(s.min, millimetres) + ") é maior que o máximo ("
-                 + typed(s.max, millimetres) + ").");
+        fail(field.caption, MessageId::MinimumAboveMaximum,
+             {typed(s.min, millimetres), typed(s.max, millimetres)});
     return out;
 }
 
@@ -79,11 +80,11 @@ Nanometres tolerance(const std::optional<double>& v, Nanometres fallback, const 
     if (!v)
         return fallback;
     if (!std::isfinite(*v))
-        fail(field.caption, "o valor não é um número finito.");
+        fail(field.caption, MessageId::NotFinite, {MessageId::TheValue});
     if (*v < 0)
-        fail(field.caption, "não pode ser negativa (" + typed(*v, millimetres) + ").");
+        fail(field.caption, MessageId::ToleranceNegative, {typed(*v, millimetres)});
     if ((millimetres ? *v : *v * 0.0254) > kLargestMillimetres)
-        fail(field.caption, "o valor é grande demais.");
+        fail(field.caption, MessageId::ValueTooLarge);
     return toNanometres(*v, millimetres);
 }
 
@@ -112,7 +113,7 @@ const FilletTable& filletTable(LeadForm form, Nanometres pitch, bool finePitch)
     for (const FilletTable& t : kFilletTables)
         if (t.form == form && pitch > t.pitchAbove && pitch <= t.pitchUpTo)
             return t;
-    throw RunError("Nenhuma tabela de filetes serve para este passo."); // the tables cover all
+    throw RunError(MessageId::NoFilletTable); // the tables cover all
 }
 
 std::span<const BallLand> ballLands(BallKind kind)
@@ -138,7 +139,7 @@ void proposeExposedPad(const CalculatorInputs& in, LandSizes& r, bool mm)
     if (!in.exposedPadW && !in.exposedPadL)
         return;
     if (!in.exposedPadW || !in.exposedPadL)
-        fail(kExposedPadField.caption, "indique os dois lados do pad exposto.");
+        fail(kExposedPadField.caption, MessageId::ExposedPadBothSides);
     r.exposedW = span(*in.exposedPadW, kExposedPadField, mm).max;
     r.exposedL = span(*in.exposedPadL, kExposedPadField, mm).max;
 }
@@ -148,7 +149,7 @@ std::optional<Nanometres> exposedAcross(Family family, const CalculatorInputs& i
                                         const LandSizes& r, bool mm)
 {
     if (in.exposedPadAcross)
-        return dimension(*in.exposedPadAcross, kExposedPadField.caption, "valor", mm);
+        return dimension(*in.exposedPadAcross, kExposedPadField.caption, MessageId::TheValue, mm);
     if (r.exposedW == 0)
         return std::nullopt;
     return family == Family::Soj ? r.exposedW : std::max(r.exposedW, r.exposedL);
@@ -160,10 +161,7 @@ long double innerFromS(const CalculatorInputs& in, const SpanNm& L, const Fillet
 {
     const SpanNm S = span(*in.innerSpan, kInnerSpanField, mm);
     if (S.max >= L.max)
-        fail(kInnerSpanField.caption,
-             "o máximo (" + typed(in.innerSpan->max, mm)
-                 + ") não é menor que o máximo da largura total L: os terminais não teriam "
-                   "comprimento.");
+        fail(kInnerSpanField.caption, MessageId::InnerSpanTooWide, {typed(in.innerSpan->max, mm)});
     return S.max - 2 * J.heel - rss({S.tolerance(), F, P});
 }
 
@@ -177,11 +175,10 @@ long double innerFromT(const CalculatorInputs& in, const SpanNm& L, const Fillet
     const Nanometres Smax = L.max - 2 * T.min;
     if (Smin <= 0)
         fail(kTerminalLengthField.caption,
-             "o máximo (" + typed(in.terminalLength.max, mm)
-                 + (form == LeadForm::NoLead || form == LeadForm::PullBack
-                        ? ") é longo demais para o corpo D/E: D/E mínimo − 2 × T máximo = "
-                        : ") é longo demais para a largura total L: L mínimo − 2 × T máximo = ")
-                 + shown(Smin, mm) + " não deixa espaço entre as fileiras.");
+             form == LeadForm::NoLead || form == LeadForm::PullBack
+                 ? MessageId::TerminalTooLongForBody
+                 : MessageId::TerminalTooLongForSpan,
+             {typed(in.terminalLength.max, mm), shown(Smin, mm)});
     const long double CS = Smax - Smin;
     const long double CSrms = rss({L.tolerance(), T.tolerance(), T.tolerance()});
     const long double SmaxRms = Smax - (CS - CSrms) / 2;
@@ -197,14 +194,13 @@ LandSizes padRows(Family family, const CalculatorInputs& in, Nanometres pitch, b
     SpanNm L = span(in.leadSpan, spanField, mm);
     if (form == LeadForm::PullBack) {
         if (!in.pullback)
-            fail(kPullbackField.caption, "falta o valor, que os terminais recuados precisam.");
+            fail(kPullbackField.caption, MessageId::PullbackMissing);
         const Nanometres D = tolerance(in.pullback, 0, kPullbackField, mm);
         L.min -= 2 * D;
         L.max -= 2 * D;
         if (L.min <= 0)
-            fail(kPullbackField.caption,
-                 "o recuo (" + typed(*in.pullback, mm) + ") não deixa corpo: " + spanField.caption
-                     + " mínimo − 2 × D = " + shown(L.min, mm) + ".");
+            fail(kPullbackField.caption, MessageId::PullbackLeavesNoBody,
+                 {typed(*in.pullback, mm), spanField.caption, shown(L.min, mm)});
     }
     if (!in.innerSpan)
         span(in.terminalLength, kTerminalLengthField, mm); // refused before W, as always
@@ -238,23 +234,16 @@ LandSizes padRows(Family family, const CalculatorInputs& in, Nanometres pitch, b
     }
 
     if (r.G <= 0)
-        fail("Vão interno G",
-             "o resultado (" + shown(r.G, mm)
-                 + ") não é positivo: as ilhas das fileiras opostas se tocariam. "
-                   "Confira a largura total L e o comprimento do terminal T.");
+        fail("Vão interno G", MessageId::InnerGapNotPositive, {shown(r.G, mm)});
     // Z - G before rounding is at least 2 (JT + JH + Tmin), above the
     // round-off for every table; kept for tables yet to come.
     if (r.Z <= r.G)
-        fail("Comprimento B",
-             "o resultado (" + shown((r.Z - r.G) / 2, mm)
-                 + ") não é positivo. Confira a largura total L e o comprimento do terminal T.");
+        fail("Comprimento B", MessageId::LandLengthNotPositive, {shown((r.Z - r.G) / 2, mm)});
     if (r.X <= 0)
-        fail(kLeadWidthField.caption,
-             "a largura da ilha X resultante (" + shown(r.X, mm) + ") não é positiva.");
+        fail(kLeadWidthField.caption, MessageId::LandWidthNotPositive, {shown(r.X, mm)});
     if (r.X >= pitch)
-        fail(kLeadWidthField.caption,
-             "a largura da ilha X resultante (" + shown(r.X, mm) + ") não cabe no passo ("
-                 + typed(in.pitch, mm) + "): ilhas vizinhas se tocariam.");
+        fail(kLeadWidthField.caption, MessageId::LandWiderThanPitch,
+             {shown(r.X, mm), typed(in.pitch, mm)});
     r.A = (r.Z + r.G) / 2;
     r.B = (r.Z - r.G) / 2;
     r.D = r.X;
@@ -263,7 +252,7 @@ LandSizes padRows(Family family, const CalculatorInputs& in, Nanometres pitch, b
 
 LandSizes grid(const CalculatorInputs& in, Nanometres pitch, bool mm)
 {
-    const Nanometres ball = dimension(in.ballDiameter, kBallField.caption, "valor", mm);
+    const Nanometres ball = dimension(in.ballDiameter, kBallField.caption, MessageId::TheValue, mm);
     LandSizes r;
     r.grid = true;
     for (const BallLand& land : ballLands(in.ballKind))
@@ -273,9 +262,8 @@ LandSizes grid(const CalculatorInputs& in, Nanometres pitch, bool mm)
         std::string values;
         for (const BallLand& land : ballLands(in.ballKind))
             values += (values.empty() ? "" : ", ") + millimetreText(land.ball);
-        fail(kBallField.caption,
-             typed(in.ballDiameter, mm) + " não está na tabela de " + ballKindCaption(in.ballKind)
-                 + " (" + values + " mm).");
+        fail(kBallField.caption, MessageId::BallNotInTable,
+             {typed(in.ballDiameter, mm), ballKindCaption(in.ballKind), values});
     }
     switch (in.level) {
     case DensityLevel::A:
@@ -289,9 +277,8 @@ LandSizes grid(const CalculatorInputs& in, Nanometres pitch, bool mm)
         break;
     }
     if (r.D >= pitch)
-        fail(kPitchField.caption,
-             typed(in.pitch, mm) + " não é maior que a ilha da esfera (" + shown(r.D, mm)
-                 + "): ilhas vizinhas se tocariam.");
+        fail(kPitchField.caption, MessageId::PitchNotAboveBallLand,
+             {typed(in.pitch, mm), shown(r.D, mm)});
     return r;
 }
 
@@ -488,12 +475,13 @@ CalculatorInputs fromMillimetres(const CalculatorInputs& mm, bool millimetres)
 
 LandSizes calculate(Family family, const CalculatorInputs& in, bool millimetres)
 {
-    const Nanometres pitch = dimension(in.pitch, kPitchField.caption, "valor", millimetres);
+    const Nanometres pitch
+        = dimension(in.pitch, kPitchField.caption, MessageId::TheValue, millimetres);
     // A bad body is refused here so that no caller hands it on.
     if (in.bodyW)
-        dimension(*in.bodyW, kBodyWField.caption, "valor", millimetres);
+        dimension(*in.bodyW, kBodyWField.caption, MessageId::TheValue, millimetres);
     if (in.bodyL)
-        dimension(*in.bodyL, kBodyLField.caption, "valor", millimetres);
+        dimension(*in.bodyL, kBodyLField.caption, MessageId::TheValue, millimetres);
     if (isGrid(family))
         return grid(in, pitch, millimetres);
     return padRows(family, in, pitch, millimetres);
@@ -521,11 +509,9 @@ CalculatedEntries entriesFor(const LandSizes& r, const CalculatorInputs& in, boo
     return e;
 }
 
-std::string clearanceNote(const LandSizes& r, bool millimetres)
+Message clearanceNote(const LandSizes& r, bool millimetres)
 {
-    return "as pontas internas das ilhas foram afastadas para manter o vão mínimo até o pad "
-           "exposto: vão interno G = "
-        + shown(r.G, millimetres) + ".";
+    return {MessageId::ClearanceNote, {shown(r.G, millimetres)}};
 }
 
 std::string entriesLine(const CalculatedEntries& e)
@@ -554,22 +540,22 @@ double readNumber(std::string_view text, std::string_view field)
 {
     std::string_view s = trimmed(text);
     if (s.empty())
-        fail(field, "falta o valor.");
+        fail(field, MessageId::ValueMissing);
     if (auto v = plainNumber(s))
         return *v;
     if (numberShaped(s))
-        fail(field, quoted(s) + " é grande demais.");
+        fail(field, MessageId::NumberTooLarge, {quoted(s)});
     if (s.find(',') != std::string_view::npos
         && plainNumber(std::string(s).replace(s.find(','), 1, ".")))
-        fail(field, quoted(s) + " não é um número; use o ponto como separador decimal.");
-    fail(field, quoted(s) + " não é um número.");
+        fail(field, MessageId::DecimalComma, {quoted(s)});
+    fail(field, MessageId::NotANumber, {quoted(s)});
 }
 
 Span readSpan(std::string_view text, std::string_view field)
 {
     auto colon = text.find(':');
     if (colon == std::string_view::npos || text.find(':', colon + 1) != std::string_view::npos)
-        fail(field, quoted(text) + " não está na forma MÍN:MÁX (por exemplo 15.8:16.2).");
+        fail(field, MessageId::NotASpan, {quoted(text)});
     return {readNumber(text.substr(0, colon), field), readNumber(text.substr(colon + 1), field)};
 }
 

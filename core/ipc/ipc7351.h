@@ -2,6 +2,7 @@
 
 #include "core/record/entry_texts.h"
 #include "core/record/job.h"
+#include "core/record/message.h"
 
 #include <array>
 #include <cstdint>
@@ -289,7 +290,7 @@ CalculatedEntries entriesFor(const LandSizes& result, const CalculatorInputs& in
 
 // Says that the inner ends of the lands were moved out for the exposed
 // pad, and to what inner span.
-std::string clearanceNote(const LandSizes& result, bool millimetres);
+Message clearanceNote(const LandSizes& result, bool millimetres);
 
 // "A=15.35 B=1.55 C=0.5 D=0.3", or "C=0.8 D=0.4" for grids.
 std::string entriesLine(const CalculatedEntries& e);

@@ -80,10 +80,10 @@ std::string legalFootprintName(std::string_view name)
     return out.empty() ? std::string("_") : out;
 }
 
-std::optional<std::string> footprintNameFault(std::string_view name)
+std::optional<Message> footprintNameFault(std::string_view name)
 {
     if (name.empty())
-        return std::string("O footprint precisa de um nome.");
+        return MessageId::NameMissing;
     const bool utf8 = validUtf8(name);
     bool fine = true;
     for (char ch : name)
@@ -93,13 +93,8 @@ std::optional<std::string> footprintNameFault(std::string_view name)
     // As long as the name, so shown as any value is.
     const std::string suggestion = messageExcerpt(legalFootprintName(name));
     if (!utf8)
-        return "O nome do footprint não é UTF-8 válido, e o KiCad recusaria a biblioteca "
-               "inteira. Sugestão: \""
-            + suggestion + "\".";
-    return "O nome do footprint \"" + messageExcerpt(name)
-        + "\" tem caracteres que a biblioteca do KiCad não aceita (só A-Z a-z 0-9 _ - . , +). "
-          "Sugestão: \""
-        + suggestion + "\".";
+        return Message(MessageId::NameNotUtf8, {suggestion});
+    return Message(MessageId::NameWithForbiddenCharacters, {messageExcerpt(name), suggestion});
 }
 
 } // namespace ferrolay

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/library_footprint.h"
+#include "core/record/message.h"
 
 #include <optional>
 #include <string>
@@ -18,7 +19,7 @@ std::string libraryFootprintName(const PatternSummary& part, const BodySize& bod
 
 // Why KiCad's library would refuse `name` as a footprint's name (only
 // A-Z a-z 0-9 _ - . , + are allowed), in the user's words; none if it is fine.
-std::optional<std::string> footprintNameFault(std::string_view name);
+std::optional<Message> footprintNameFault(std::string_view name);
 
 // `name` with every character the library refuses replaced by "_".
 std::string legalFootprintName(std::string_view name);

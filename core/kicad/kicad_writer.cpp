@@ -35,8 +35,7 @@ constexpr char kDigitPairs[]
 char* writeNumber(char* to, double mm)
 {
     if (!(std::abs(mm) <= kMaxNumber))
-        throw RunError("Um valor do footprint (" + std::to_string(mm)
-                       + " mm) não cabe no formato do KiCad.");
+        throw RunError(MessageId::ValueBeyondKicad, {std::to_string(mm)});
     const std::int64_t nm = std::llround(mm * 1e6);
     if (nm < 0)
         *to++ = '-';
@@ -94,20 +93,18 @@ void appendPoint(std::string& out, const char* keyword, Point p)
 void checkName(std::string_view name)
 {
     if (name.empty())
-        throw RunError("O footprint precisa de um nome: o KiCad exige que ele seja o nome do "
-                       "arquivo sem a extensão .kicad_mod.");
+        throw RunError(MessageId::KicadNameMissing);
     if (auto fault = footprintNameFault(name))
         throw RunError(*fault);
 }
 
 // A control byte would end up raw inside a quoted string, where KiCad's
 // reader stops or splits the text.
-void checkText(std::string_view what, std::string_view text)
+void checkText(MessageId what, std::string_view text)
 {
     for (char ch : text)
         if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
-            throw RunError(std::string(what) + " \"" + messageExcerpt(text)
-                           + "\" tem um caractere de controle, que o arquivo do KiCad não guarda.");
+            throw RunError(MessageId::ControlCharacter, {what, messageExcerpt(text)});
 }
 
 // As KiCad's library generator describes a part, in English beside KiCad's
@@ -289,8 +286,8 @@ std::string kicadNumber(double mm)
 void writeKicadFootprint(const LibraryFootprint& f, std::string_view footprintName, Output& out)
 {
     checkName(footprintName);
-    checkText("O datasheet", f.datasheet);
-    checkText("O caminho do modelo 3D", f.model);
+    checkText(MessageId::TheDatasheet, f.datasheet);
+    checkText(MessageId::TheModelPath, f.model);
     const LandPattern& p = f.pattern;
     out.open();
     BlockWriter w(out);

@@ -28,8 +28,8 @@ double exactMillimetres(const FootprintState& s, double mils)
 
 } // namespace
 
-std::optional<std::string> vanishingExposedPad(const FootprintState& s, const EntryValues& e,
-                                               bool tango, bool kicad)
+std::optional<Message> vanishingExposedPad(const FootprintState& s, const EntryValues& e,
+                                           bool tango, bool kicad)
 {
     if (!e.exposedW || !e.exposedL)
         return std::nullopt;
@@ -40,16 +40,17 @@ std::optional<std::string> vanishingExposedPad(const FootprintState& s, const En
         const double mils = side->number * side->unit;
         if (!(mils > 0))
             continue;
-        const std::string typed = "\"" + std::string(side->caption) + "\" ("
-            + plainReal(side->number) + (mm ? " mm)" : " mils)");
+        const Message typed(
+            MessageId::TypedValue,
+            {side->caption,
+             Message(mm ? MessageId::LengthMm : MessageId::LengthMils, {plainReal(side->number)})});
         if (tango && wholeMils(mils) <= 0)
-            return typed + " fica com tamanho zero no arquivo Tango, que guarda mils inteiros: "
-                + "cada lado do pad exposto precisa ter " + (mm ? "0.0127 mm" : "0.5 mil")
-                + " ou mais.";
+            return Message(MessageId::ExposedVanishesInTango,
+                           {typed,
+                            mm ? Message(MessageId::LengthMm, {"0.0127"})
+                               : Message(MessageId::LengthMil, {"0.5"})});
         if (kicad && std::llround(exactMillimetres(s, mils) * 1e6) <= 0)
-            return typed
-                + " fica com tamanho zero no footprint KiCad, que guarda nanômetros "
-                  "inteiros: cada lado do pad exposto precisa ter meio nanômetro ou mais.";
+            return Message(MessageId::ExposedVanishesInKicad, {typed});
     }
     return std::nullopt;
 }

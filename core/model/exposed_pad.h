@@ -45,8 +45,8 @@ std::optional<ExposedPadLand> exposedPadLand(const FootprintState& s, const Entr
 // the Tango file holds whole mils, the KiCad file whole nanometres; nothing
 // when both sides keep a size. Sides the run cannot read are its own to
 // refuse.
-std::optional<std::string> vanishingExposedPad(const FootprintState& s, const EntryValues& e,
-                                               bool tango, bool kicad);
+std::optional<Message> vanishingExposedPad(const FootprintState& s, const EntryValues& e,
+                                           bool tango, bool kicad);
 
 // Lays the apertures out again by `plan`, on KiCad's grid.
 void planPaste(ExposedPadLand& pad, const PastePlan& plan);

@@ -53,9 +53,10 @@ double inMm(const EntryValue& v, double unitMm, double& typed)
 void requirePositive(double typed, const char* label, bool millimetres)
 {
     if (!(typed > 0))
-        throw RunError("O KiCad não aceita pads de tamanho zero ou negativo: \""
-                       + std::string(label) + "\" vale " + plainReal(typed)
-                       + (millimetres ? " mm" : " mils") + ". Corrija a entrada para exportar.");
+        throw RunError(MessageId::KicadPadNotPositive,
+                       {label,
+                        Message(millimetres ? MessageId::LengthMm : MessageId::LengthMils,
+                                {plainReal(typed)})});
 }
 
 Entries millimetreEntries(const FootprintState& s, const EntryValues& e)
@@ -297,10 +298,7 @@ double outward(double v, bool up)
 void checkRange(double v)
 {
     if (!(std::abs(v) <= kMaxCoordinateMm))
-        throw RunError(std::string("O footprint se estenderia por mais de ")
-                       + std::to_string(long(kMaxCoordinateMm))
-                       + " mm a partir do centro, além do que o KiCad representa. "
-                         "Reduza o passo, a dimensão ou o número de pinos.");
+        throw RunError(MessageId::BeyondKicadRange, {std::to_string(long(kMaxCoordinateMm))});
 }
 
 void addCourtyard(LandPattern& p)

@@ -458,7 +458,7 @@ CheckPage layOutCheckPage(PageContent c, const PageOptions& o)
     c.drawing.labels.clear();
     const Box fp = printedExtent(c.drawing);
     if (fp.empty())
-        throw RunError("O footprint não tem pads nem linhas: não há o que imprimir.");
+        throw RunError(MessageId::NothingToPrint);
 
     // The title block is laid out once to learn its height, then placed at
     // the foot of the page.
@@ -471,11 +471,10 @@ CheckPage layOutCheckPage(PageContent c, const PageOptions& o)
 
     const double w = (fp.x1 - fp.x0) * kMmPerMil, h = (fp.y1 - fp.y0) * kMmPerMil;
     if (!(w <= room.width() && h <= room.height()))
-        throw RunError("O footprint mede " + mm(w) + " × " + mm(h) + " mm e não cabe na folha "
-                       + o.paper.name + " (" + plainNumber(o.paper.width, 1) + " × "
-                       + plainNumber(o.paper.height, 1) + " mm), onde sobram " + mm(room.width())
-                       + " × " + mm(std::max(0.0, room.height()))
-                       + " mm acima do bloco de título. A impressão 1:1 nunca é reduzida.");
+        throw RunError(MessageId::TooLargeForPaper,
+                       {mm(w), mm(h), o.paper.name, plainNumber(o.paper.width, 1),
+                        plainNumber(o.paper.height, 1), mm(room.width()),
+                        mm(std::max(0.0, room.height()))});
 
     const double cx = (room.left + room.right) / 2, cy = (room.top + room.bottom) / 2;
     page.originX = cx - (fp.x0 + fp.x1) / 2 * kMmPerMil;

@@ -10,13 +10,11 @@ namespace ferrolay {
 
 namespace {
 
-std::string named(std::string_view what) { return std::string(what); }
-
 [[noreturn]] void overflow16(double v, std::string_view what)
 {
-    std::string shown = std::isfinite(v) ? plainReal(v) : std::string("infinito");
-    throw RunError("O valor de \"" + named(what) + "\" (" + shown
-                   + ") está fora da faixa de -32768 a 32767.");
+    throw RunError(MessageId::ValueOutsideInt16,
+                   {std::string(what),
+                    std::isfinite(v) ? Message(plainReal(v)) : Message(MessageId::Infinite)});
 }
 
 } // namespace
@@ -35,7 +33,7 @@ void failOverflow16(long v, std::string_view what) { overflow16(static_cast<doub
 
 void failNotFinite(std::string_view what)
 {
-    throw RunError("O resultado de \"" + named(what) + "\" está fora da faixa dos números reais.");
+    throw RunError(MessageId::ResultNotReal, {std::string(what)});
 }
 
 } // namespace ferrolay

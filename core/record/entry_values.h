@@ -2,6 +2,7 @@
 
 #include "entry_texts.h"
 #include "footprint_state.h"
+#include "message.h"
 
 #include <optional>
 #include <string>
@@ -14,13 +15,13 @@ namespace ferrolay {
 // whatever the locale, reading stops at the first character that cannot
 // continue the number; 0 when there is none.
 struct EntryValue {
-    std::string typed;                  // the text as typed
-    const char* caption = "";           // the box's caption, as messages name it
-    double unit = 1;                    // mils per entry unit
-    double number = 0;                  // as read, in the entry unit
-    bool digits = false;                // the text starts with a number
-    std::string ignored;                // what the reading left after the number, trimmed
-    std::optional<std::string> failure; // the number is beyond a double's range
+    std::string typed;              // the text as typed
+    const char* caption = "";       // the box's caption, as messages name it
+    double unit = 1;                // mils per entry unit
+    double number = 0;              // as read, in the entry unit
+    bool digits = false;            // the text starts with a number
+    std::string ignored;            // what the reading left after the number, trimmed
+    std::optional<Message> failure; // the number is beyond a double's range
 
     bool empty() const;
     // The number, or the run fails with `failure`.

@@ -14,35 +14,30 @@ namespace {
 double side(const EntryValue& v)
 {
     if (v.empty())
-        throw RunError("\"" + std::string(v.caption)
-                       + "\" está vazio: o pad exposto precisa dos dois lados.");
+        throw RunError(MessageId::ExposedSideEmpty, {std::string(v.caption)});
     const double mils = v.mils();
     if (!(mils > 0))
-        throw RunError("\"" + std::string(v.caption)
-                       + "\" deve ser maior que zero; deixe os dois lados vazios para não ter "
-                         "pad exposto.");
+        throw RunError(MessageId::ExposedSideNotPositive, {std::string(v.caption)});
     return mils;
 }
 
 } // namespace
 
-const char* exposedPadRefusal(bool grid, bool turned)
+std::optional<MessageId> exposedPadRefusal(bool grid, bool turned)
 {
     if (grid)
-        return "O pad exposto é de fileiras de pinos (SOJ e QFP): uma grade de esferas não tem "
-               "pad central.";
+        return MessageId::ExposedPadOnGrid;
     if (turned)
-        return "O pad exposto só existe a 0 graus: a 45 graus as fileiras giram e o pad central "
-               "não teria a mesma orientação.";
-    return nullptr;
+        return MessageId::ExposedPadTurned;
+    return std::nullopt;
 }
 
 std::optional<ExposedPadSize> readExposedPad(const FootprintState& s, const EntryValues& e)
 {
     if (!e.exposedW || !e.exposedL)
         return std::nullopt;
-    if (const char* why = exposedPadRefusal(isGrid(s), isTurned(s)))
-        throw RunError(why);
+    if (auto why = exposedPadRefusal(isGrid(s), isTurned(s)))
+        throw RunError(*why);
     const double w = side(*e.exposedW);
     const double l = side(*e.exposedL);
     // Two rows run along x: W is across them, along y.

@@ -2,6 +2,7 @@
 
 #include "entry_values.h"
 #include "footprint_state.h"
+#include "message.h"
 
 #include <optional>
 
@@ -21,8 +22,8 @@ struct ExposedPadSize {
 // that is not above zero.
 std::optional<ExposedPadSize> readExposedPad(const FootprintState& s, const EntryValues& e);
 
-// Why the record cannot carry an exposed pad, or nullptr.
-const char* exposedPadRefusal(bool grid, bool turned);
+// Why the record cannot carry an exposed pad, or nothing.
+std::optional<MessageId> exposedPadRefusal(bool grid, bool turned);
 
 // One above the highest lead number of `pins` in two or four rows: the last
 // row's base plus its pins.

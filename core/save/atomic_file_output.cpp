@@ -127,24 +127,23 @@ void AtomicFileOutput::discard()
 
 std::string AtomicFileOutput::shownPath() const { return messageExcerpt(path_, kPathCharacters); }
 
-void AtomicFileOutput::fail(int err, const char* action) { refuse(describeErrno(err), action); }
+void AtomicFileOutput::fail(int err, MessageId action) { refuse(errnoMessage(err), action); }
 
-void AtomicFileOutput::refuse(const std::string& cause, const char* action)
+void AtomicFileOutput::refuse(const Message& cause, MessageId action)
 {
     discard();
-    throw RunError(std::string("Não foi possível ") + action + " o arquivo \"" + shownPath()
-                   + "\": " + cause + ".");
+    throw RunError(action, {shownPath(), cause});
 }
 
 void AtomicFileOutput::open()
 {
     if (path_.empty())
-        throw RunError("Nenhum arquivo de saída foi indicado.");
+        throw RunError(MessageId::NoOutputFile);
     struct stat st {};
     if (path_.back() == '/') {
         if (::stat(path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            fail(EISDIR, "criar");
-        refuse("o caminho termina em \"/\", mas não é uma pasta", "criar");
+            fail(EISDIR, MessageId::CannotCreateFile);
+        refuse(MessageId::PathEndsInSlash, MessageId::CannotCreateFile);
     }
 
     // Follow links one by one, as the kernel would, so that a dangling one
@@ -154,7 +153,7 @@ void AtomicFileOutput::open()
     for (int hops = 0;; ++hops) {
         if (::lstat(target_.c_str(), &st) != 0) {
             if (errno != ENOENT)
-                fail(errno, "criar");
+                fail(errno, MessageId::CannotCreateFile);
             break; // a new file, or the target of a dangling link
         }
         if (!S_ISLNK(st.st_mode)) {
@@ -162,18 +161,16 @@ void AtomicFileOutput::open()
             break;
         }
         if (hops >= 40)
-            fail(ELOOP, "criar");
+            fail(ELOOP, MessageId::CannotCreateFile);
         struct stat folder {};
         const std::string linkFolder = folderOf(target_);
         if (::stat(linkFolder.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX)
             && (folder.st_mode & S_IWOTH) && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid)
-            refuse(
-                "a ligação simbólica é de outro usuário, numa pasta compartilhada; o sistema não a "
-                "seguiria");
+            refuse(MessageId::ForeignSymlink);
         std::string text(PATH_MAX, '\0');
         ssize_t n = ::readlink(target_.c_str(), text.data(), text.size());
         if (n < 0)
-            fail(errno, "criar");
+            fail(errno, MessageId::CannotCreateFile);
         text.resize(static_cast<std::size_t>(n));
         target_ = text.starts_with('/') ? text : linkFolder + "/" + text;
     }
@@ -184,47 +181,47 @@ void AtomicFileOutput::open()
     if (dirFd_ < 0 && errno == EACCES)
         dirFd_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dirFd_ < 0)
-        fail(errno, "criar");
+        fail(errno, MessageId::CannotCreateFile);
 
     struct statfs fsInfo {};
     if (exists) {
         if (S_ISDIR(st.st_mode))
-            fail(EISDIR, "criar");
+            fail(EISDIR, MessageId::CannotCreateFile);
         if (S_ISBLK(st.st_mode))
-            refuse("não é um arquivo comum, é um dispositivo de blocos");
+            refuse(MessageId::BlockDevice);
         if (S_ISSOCK(st.st_mode))
-            refuse("o caminho é um socket, não um arquivo");
+            refuse(MessageId::Socket);
         if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
             // As a shell redirection would; a FIFO nobody reads fails now
             // instead of waiting for a reader forever.
             method_ = Method::Direct;
             fd_ = ::openat(dirFd_, base.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
             if (fd_ < 0 && errno == ENXIO && S_ISFIFO(st.st_mode))
-                refuse("nenhum programa está lendo o FIFO");
+                refuse(MessageId::FifoWithoutReader);
             if (fd_ < 0)
-                fail(errno, "gravar");
+                fail(errno, MessageId::CannotWriteFile);
             ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
             return;
         }
         if (!S_ISREG(st.st_mode))
-            refuse("não é um arquivo comum");
+            refuse(MessageId::NotRegularFile);
         if (::statfs(target_.c_str(), &fsInfo) == 0 && isPseudoFileSystem(fsInfo.f_type))
-            refuse("não é um arquivo comum, é uma configuração do sistema");
+            refuse(MessageId::SystemSetting);
         // Refused as an in-place write would be: a rename would get round
         // the file's own permissions.
         if (::faccessat(dirFd_, base.c_str(), W_OK, AT_EACCESS) != 0)
-            fail(errno, "gravar");
+            fail(errno, MessageId::CannotWriteFile);
         const bool folderWritable = ::faccessat(dirFd_, ".", W_OK | X_OK, AT_EACCESS) == 0;
         if (st.st_nlink > 1 || !folderWritable) {
             method_ = Method::InPlace;
             compare_ = keepIdentical_;
             fd_ = ::openat(dirFd_, base.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
             if (fd_ < 0)
-                fail(errno, "gravar");
+                fail(errno, MessageId::CannotWriteFile);
             return;
         }
     } else if (::fstatfs(dirFd_, &fsInfo) == 0 && isPseudoFileSystem(fsInfo.f_type)) {
-        refuse("a pasta é do sistema, não de arquivos comuns", "criar");
+        refuse(MessageId::SystemFolder, MessageId::CannotCreateFile);
     }
     method_ = Method::Replace;
     compare_ = keepIdentical_ && exists;
@@ -251,7 +248,7 @@ void AtomicFileOutput::nameTemporary(const std::function<bool(const std::string&
         const int err = errno;
         unregisterTemporary(tempSlot_);
         if (err != EEXIST || attempt > 100)
-            fail(err, "criar");
+            fail(err, MessageId::CannotCreateFile);
     }
 }
 
@@ -296,7 +293,7 @@ void AtomicFileOutput::openTemporary(bool exists, const struct stat& st)
             compare_ = keepIdentical_;
             fd_ = ::openat(dirFd_, baseOf(target_).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
             if (fd_ < 0)
-                fail(errno, "gravar");
+                fail(errno, MessageId::CannotWriteFile);
             return;
         }
     }
@@ -306,10 +303,10 @@ void AtomicFileOutput::openTemporary(bool exists, const struct stat& st)
 void AtomicFileOutput::write(std::string_view bytes)
 {
     if (dirFd_ < 0)
-        throw RunError("O arquivo \"" + shownPath() + "\" não foi aberto para gravação.");
+        throw RunError(MessageId::FileNotOpen, {shownPath()});
     if (method_ == Method::Replace && !compare_) {
         if (int err = writeAll(fd_, bytes))
-            fail(err, "gravar");
+            fail(err, MessageId::CannotWriteFile);
         startWriteback(written_ + bytes.size());
     } else {
         pending_.append(bytes);
@@ -342,7 +339,7 @@ void AtomicFileOutput::startWriteback(unsigned long long upTo)
 void AtomicFileOutput::commit()
 {
     if (dirFd_ < 0)
-        throw RunError("O arquivo \"" + shownPath() + "\" não foi aberto para gravação.");
+        throw RunError(MessageId::FileNotOpen, {shownPath()});
     if (compare_ && holdsPending()) {
         unchanged_ = true;
         discard();
@@ -354,7 +351,7 @@ void AtomicFileOutput::commit()
     case Method::Replace:
         if (compare_)
             if (int err = writeAll(fd_, pending_))
-                fail(err, "gravar");
+                fail(err, MessageId::CannotWriteFile);
         commitReplace();
         break;
     case Method::InPlace:
@@ -403,7 +400,7 @@ void AtomicFileOutput::commitReplace()
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0)
-            fail(errno, "gravar");
+            fail(errno, MessageId::CannotWriteFile);
         deferred_->add(dirFd_, folderOf(target_), tempName_, baseOf(target_), path_);
         tempName_.clear();
         unregisterTemporary(tempSlot_);
@@ -411,7 +408,7 @@ void AtomicFileOutput::commitReplace()
     }
     // On disk before it takes the name, so a crash never leaves an empty file.
     if (::fsync(fd_) != 0)
-        fail(errno, "gravar");
+        fail(errno, MessageId::CannotWriteFile);
     if (nameless_) {
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
         nameTemporary([&](const std::string& name) {
@@ -421,16 +418,15 @@ void AtomicFileOutput::commitReplace()
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
-        fail(errno, "gravar");
+        fail(errno, MessageId::CannotWriteFile);
     if (::renameat(dirFd_, tempName_.c_str(), dirFd_, baseOf(target_).c_str()) != 0)
-        fail(errno, "criar");
+        fail(errno, MessageId::CannotCreateFile);
     tempName_.clear();
     unregisterTemporary(tempSlot_);
     // The rename itself is durable only once the folder is flushed. A folder
     // opened without read permission cannot be flushed; nothing better exists.
     if (::fsync(dirFd_) != 0 && errno == EIO)
-        refuse("o arquivo foi substituído, mas o disco não confirmou a gravação (erro de entrada e "
-               "saída)");
+        refuse(MessageId::RenameNotConfirmed);
 }
 
 namespace {
@@ -450,7 +446,7 @@ void AtomicFileOutput::commitInPlace()
     // Find a full disk before an old byte is touched.
     if (size > 0 && ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP
         && errno != ENOSYS)
-        fail(errno, "gravar");
+        fail(errno, MessageId::CannotWriteFile);
     int err = 0;
     bool stopped = false;
     {
@@ -468,11 +464,11 @@ void AtomicFileOutput::commitInPlace()
     if (stopped)
         awaitStop();
     if (err != 0)
-        refuse(describeErrno(err) + " (o arquivo, gravado no lugar, pode ter ficado incompleto)");
+        refuse(Message(MessageId::InPlaceMaybeIncomplete, {errnoMessage(err)}));
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
-        fail(errno, "gravar");
+        fail(errno, MessageId::CannotWriteFile);
 }
 
 int AtomicFileOutput::writeInPlace()
@@ -491,11 +487,11 @@ int AtomicFileOutput::writeInPlace()
 void AtomicFileOutput::commitDirect()
 {
     if (int err = writeAll(fd_, pending_))
-        fail(err, "gravar");
+        fail(err, MessageId::CannotWriteFile);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
-        fail(errno, "gravar");
+        fail(errno, MessageId::CannotWriteFile);
 }
 
 } // namespace ferrolay
@@ -523,8 +519,7 @@ void DeferredRenames::add(int dirFd, std::string folder, std::string temporary, 
     if (known == folders_.end()) {
         const int fd = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
         if (fd < 0)
-            throw RunError("Não foi possível criar o arquivo \"" + path
-                           + "\": " + describeErrno(errno) + ".");
+            throw RunError(MessageId::CannotCreateFile, {path, errnoMessage(errno)});
         folders_.push_back({std::move(folder), fd});
         known = folders_.end() - 1;
     }
@@ -581,8 +576,8 @@ std::vector<std::string> DeferredRenames::finish()
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         if (errors[i] == 0)
             continue;
-        failures.push_back("Não foi possível criar o arquivo \"" + pending_[i].path
-                           + "\": " + describeErrno(errors[i]) + ".");
+        failures.push_back(messageText(
+            {MessageId::CannotCreateFile, {pending_[i].path, errnoMessage(errors[i])}}));
         kept.push_back(std::move(pending_[i]));
     }
     pending_ = std::move(kept);

@@ -79,8 +79,8 @@ public:
 
 private:
     std::string shownPath() const; // the path as a message may show it
-    [[noreturn]] void fail(int err, const char* action);
-    [[noreturn]] void refuse(const std::string& cause, const char* action = "gravar");
+    [[noreturn]] void fail(int err, MessageId action);
+    [[noreturn]] void refuse(const Message& cause, MessageId action = MessageId::CannotWriteFile);
     void discard();
     void openTemporary(bool exists, const struct stat& st);
     // Gives the temporary a fresh hidden name; `place` creates or links it.

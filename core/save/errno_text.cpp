@@ -1,97 +1,99 @@
 #include "errno_text.h"
 
 #include <cerrno>
+#include <string>
 
 namespace ferrolay {
 
-std::string describeErrno(int err)
+Message errnoMessage(int err)
 {
     switch (err) {
     case ENOENT:
-        return "a pasta não existe";
+        return MessageId::ErrnoNoent;
     case ENOTDIR:
-        return "uma parte do caminho não é uma pasta";
+        return MessageId::ErrnoNotdir;
     case EACCES:
     case EPERM:
-        return "permissão negada";
+        return MessageId::ErrnoAcces;
     case EISDIR:
-        return "o caminho é uma pasta";
+        return MessageId::ErrnoIsdir;
     case ENOSPC:
     case EDQUOT:
-        return "não há espaço livre no disco";
+        return MessageId::ErrnoNospc;
     case EROFS:
-        return "o disco é somente leitura";
+        return MessageId::ErrnoRofs;
     case ENAMETOOLONG:
-        return "o nome é longo demais";
+        return MessageId::ErrnoNametoolong;
     case EIO:
-        return "erro de entrada e saída no disco";
+        return MessageId::ErrnoIo;
     case EPIPE:
-        return "a saída foi fechada";
+        return MessageId::ErrnoPipe;
     case EBADF:
-        return "a saída não está aberta";
+        return MessageId::ErrnoBadf;
     case ELOOP:
-        return "há um laço de ligações simbólicas";
+        return MessageId::ErrnoLoop;
     case ENXIO:
-        return "não há dispositivo ou programa do outro lado";
+        return MessageId::ErrnoNxio;
     case ETXTBSY:
-        return "o arquivo é um programa em execução";
+        return MessageId::ErrnoTxtbsy;
     case EFBIG:
-        return "o arquivo ficaria grande demais";
+        return MessageId::ErrnoFbig;
     case EAGAIN:
-        return "a saída não aceita dados agora";
+        return MessageId::ErrnoAgain;
     case EINVAL:
-        return "a saída não aceita esta gravação";
+        return MessageId::ErrnoInval;
     case EBUSY:
-        return "o arquivo está em uso pelo sistema";
+        return MessageId::ErrnoBusy;
     case EXDEV:
-        return "o arquivo está em outro disco";
+        return MessageId::ErrnoXdev;
     case EMLINK:
-        return "há ligações demais para o arquivo";
+        return MessageId::ErrnoMlink;
     case ENODEV:
-        return "o dispositivo não existe";
+        return MessageId::ErrnoNodev;
     case EOPNOTSUPP:
-        return "o sistema de arquivos não permite esta operação";
+        return MessageId::ErrnoOpnotsupp;
     case EEXIST:
-        return "já existe";
+        return MessageId::ErrnoExist;
     case ENOTEMPTY:
-        return "a pasta não está vazia";
+        return MessageId::ErrnoNotempty;
     case EMFILE:
     case ENFILE:
-        return "há arquivos abertos demais";
+        return MessageId::ErrnoMfile;
     case ENOMEM:
-        return "não há memória suficiente";
+        return MessageId::ErrnoNomem;
     case EINTR:
-        return "a operação foi interrompida";
+        return MessageId::ErrnoIntr;
     case ESTALE:
-        return "o arquivo de rede não vale mais";
+        return MessageId::ErrnoStale;
     case ETIMEDOUT:
-        return "o disco de rede não respondeu a tempo";
+        return MessageId::ErrnoTimedout;
     case EFAULT:
-        return "endereço de memória inválido";
+        return MessageId::ErrnoFault;
     case ESPIPE:
-        return "a saída não permite voltar atrás";
+        return MessageId::ErrnoSpipe;
     case EOVERFLOW:
-        return "o arquivo é grande demais para ser lido";
+        return MessageId::ErrnoOverflow;
     case ENOLCK:
-        return "não há travas de arquivo disponíveis";
+        return MessageId::ErrnoNolck;
     case EDEADLK:
-        return "a trava do arquivo travaria o programa";
+        return MessageId::ErrnoDeadlk;
     case ENOMEDIUM:
-        return "não há mídia no dispositivo";
+        return MessageId::ErrnoNomedium;
     case ENOTCONN:
     case ECONNRESET:
     case ECONNREFUSED:
-        return "a conexão foi recusada ou perdida";
+        return MessageId::ErrnoNotconn;
     case ENOEXEC:
-        return "o arquivo não é um programa";
+        return MessageId::ErrnoNoexec;
     case ENOSYS:
-        return "o sistema não oferece esta operação";
+        return MessageId::ErrnoNosys;
     case ERANGE:
-        return "um valor está fora do alcance do sistema";
+        return MessageId::ErrnoRange;
     case EREMOTEIO:
-        return "erro de entrada e saída no disco remoto";
+        return MessageId::ErrnoRemoteio;
     default:
-        return "erro do sistema número " + std::to_string(err);
+        return {MessageId::ErrnoOther, {std::to_string(err)}};
     }
 }
+std::string describeErrno(int err) { return messageText(errnoMessage(err)); }
 } // namespace ferrolay

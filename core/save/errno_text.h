@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/record/message.h"
+
 #include <string>
 
 namespace ferrolay {
 
-// Portuguese wording of a system error, for messages: every one a file,
-// a folder, a lock or a thread of a run can meet has its own words.
+// The words for a system error, inside messages: every one a file, a
+// folder, a lock or a thread of a run can meet has its own.
+Message errnoMessage(int err);
+// Its text, for the edges that print it.
 std::string describeErrno(int err);
 } // namespace ferrolay

@@ -8,6 +8,6 @@ namespace ferrolay {
 void FdOutput::write(std::string_view bytes)
 {
     if (int err = file_io::writeAll(fd_, bytes))
-        throw RunError("Não foi possível gravar na " + name_ + ": " + describeErrno(err) + ".");
+        throw RunError(MessageId::CannotWriteTo, {name_, errnoMessage(err)});
 }
 } // namespace ferrolay

@@ -66,12 +66,12 @@ private:
 // Streams to an already open descriptor (standard output); nothing to undo.
 class FdOutput : public Output {
 public:
-    FdOutput(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+    FdOutput(int fd, Message name) : fd_(fd), name_(std::move(name)) {}
     void write(std::string_view bytes) override;
 
 private:
     int fd_;
-    std::string name_;
+    Message name_;
 };
 
 } // namespace ferrolay

@@ -170,7 +170,7 @@ std::vector<SavedFile> writeOutputs(const std::vector<PlannedOutput>& outputs,
                 files[i]->commit();
                 saved.push_back({outputs[i].path, saves[i] && saves[i]->unchanged()});
             } else {
-                FdOutput processOutput(STDOUT_FILENO, "saída padrão");
+                FdOutput processOutput(STDOUT_FILENO, MessageId::StandardOutput);
                 DeferredCommit deferred(standardOutput ? *standardOutput : processOutput);
                 outputs[i].write(deferred);
             }
@@ -180,8 +180,8 @@ std::vector<SavedFile> writeOutputs(const std::vector<PlannedOutput>& outputs,
             std::vector<std::string> missing;
             for (std::size_t m = k; m < order.size(); ++m)
                 missing.push_back(named(outputs[order[m]]));
-            throw RunError(std::string(e.what()) + " Já gravado: " + joinedList(written)
-                           + ". Não gravado: " + joinedList(missing) + ".");
+            throw RunError(MessageId::PartlyWritten,
+                           {e.message(), joinedList(written), joinedList(missing)});
         }
         written.push_back(named(outputs[i]));
     }

@@ -22,28 +22,27 @@ class Cursor {
 public:
     Cursor(std::string_view text, long lineNo) : s_(text), lineNo_(lineNo) {}
 
-    [[noreturn]] void fail(std::string_view expected) const
+    [[noreturn]] void fail(const Message& expected) const
     {
-        std::string found;
-        if (p_ >= s_.size()) {
-            found = "o fim da linha";
-        } else {
+        Message found = MessageId::EndOfLine;
+        if (p_ < s_.size()) {
             std::string_view rest = s_.substr(p_, 24);
-            found = "\"" + std::string(rest) + (p_ + rest.size() < s_.size() ? "...\"" : "\"");
+            found = Message(MessageId::Quoted,
+                            {std::string(rest) + (p_ + rest.size() < s_.size() ? "..." : "")});
         }
-        throw RunError("Linha " + std::to_string(lineNo_) + ", coluna " + std::to_string(p_ + 1)
-                       + ": esperado " + std::string(expected) + ", encontrado " + found + ".");
+        throw RunError(MessageId::ReadFault,
+                       {std::to_string(lineNo_), std::to_string(p_ + 1), expected, found});
     }
 
     void lit(std::string_view t)
     {
         if (s_.substr(p_, t.size()) != t)
-            fail("\"" + std::string(t) + "\"");
+            fail(Message(MessageId::Quoted, {std::string(t)}));
         p_ += t.size();
     }
 
     // A real item: sign position, digits with an optional fraction, a space.
-    double real(const char* what)
+    double real(MessageId what)
     {
         const std::size_t start = p_;
         const bool negative = at() == '-';
@@ -77,32 +76,32 @@ public:
     }
 
     // An integer item: the same frame, whole, within 16 bits.
-    int integer(const char* what)
+    int integer(MessageId what)
     {
         const std::size_t start = p_;
         const double v = real(what);
         if (v != std::floor(v) || v < -32768 || v > 32767
             || s_.substr(start, p_ - start).find('.') != std::string_view::npos) {
             p_ = start;
-            fail(std::string(what) + " inteiro de 16 bits");
+            fail(Message(MessageId::Whole16Bits, {what}));
         }
         return static_cast<int>(v);
     }
 
     // Reads up to the closing quote and leaves it for the next item, as the
     // writer puts the name and the quote as two items.
-    std::string_view upToQuote(const char* what)
+    std::string_view upToQuote(MessageId what)
     {
         const std::size_t end = s_.find('"', p_);
         if (end == std::string_view::npos)
-            fail(std::string(what) + " terminado por aspas");
+            fail(Message(MessageId::EndedByQuote, {what}));
         const std::string_view text = s_.substr(p_, end - p_);
         p_ = end;
         return text;
     }
 
     // An integer item that the record form fixes.
-    void fixed(int value, const char* what)
+    void fixed(int value, MessageId what)
     {
         const std::size_t start = p_;
         if (integer(what) != value) {
@@ -114,7 +113,7 @@ public:
     void end()
     {
         if (p_ != s_.size())
-            fail("o fim da linha");
+            fail(MessageId::EndOfLine);
     }
 
     std::size_t pos() const { return p_; }
@@ -151,10 +150,10 @@ bool gridName(std::string_view s)
 std::string_view padName(Cursor& c, Pad& pad)
 {
     const std::size_t at = c.pos();
-    const std::string_view name = c.upToQuote("o nome do pad");
+    const std::string_view name = c.upToQuote(MessageId::ThePadName);
     if (name.size() > Pad::kMaxName) {
         c.seek(at);
-        c.fail("um nome de pad de até " + std::to_string(Pad::kMaxName) + " caracteres");
+        c.fail(Message(MessageId::PadNameUpTo, {std::to_string(Pad::kMaxName)}));
     }
     std::memcpy(pad.nameChars, name.data(), name.size());
     pad.nameLength = static_cast<std::uint8_t>(name.size());
@@ -164,7 +163,7 @@ std::string_view padName(Cursor& c, Pad& pad)
 [[noreturn]] void failPadElName(Cursor& c, std::size_t at)
 {
     c.seek(at);
-    c.fail("um número de pino ou um nome de grade como \"A1\"");
+    c.fail(MessageId::PinOrGridName);
 }
 
 // One reader per record form, each taking the items in the order in which
@@ -175,14 +174,14 @@ void header(Cursor& c, std::string_view text, long lineNo)
 {
     const std::string_view want = kHeaderLines[lineNo - 1];
     if (text != want)
-        c.fail("a linha de cabeçalho \"" + std::string(want) + "\"");
+        c.fail(Message(MessageId::HeaderLine, {std::string(want)}));
 }
 
 void padEnd(Cursor& c, Pad& pad)
 {
     c.lit("\"");
-    pad.x = c.real("a coordenada x do centro");
-    pad.y = c.real("a coordenada y do centro");
+    pad.x = c.real(MessageId::TheCentreX);
+    pad.y = c.real(MessageId::TheCentreY);
     c.lit("0 0 0");
     c.end();
 }
@@ -191,7 +190,7 @@ void equalSizes(Cursor& c, const Pad& pad, std::size_t at)
 {
     if (pad.sx != pad.sy) {
         c.seek(at);
-        c.fail("dois tamanhos iguais num pad redondo");
+        c.fail(MessageId::EqualRoundSizes);
     }
 }
 
@@ -219,8 +218,8 @@ Pad padElRow(Cursor& c)
     return padEl(
         c, PadForm::RoundRow,
         [&](Pad& pad) {
-            pad.sx = c.integer("o tamanho");
-            pad.sy = c.integer("o tamanho");
+            pad.sx = c.integer(MessageId::TheSize);
+            pad.sy = c.integer(MessageId::TheSize);
         },
         [](std::string_view name) { return allDigits(name); });
 }
@@ -230,8 +229,8 @@ Pad padElGrid(Cursor& c)
     return padEl(
         c, PadForm::RoundGrid,
         [&](Pad& pad) {
-            pad.sx = c.real("o tamanho em x");
-            pad.sy = c.real("o tamanho em y");
+            pad.sx = c.real(MessageId::TheSizeX);
+            pad.sy = c.real(MessageId::TheSizeY);
         },
         [](std::string_view name) { return gridName(name); });
 }
@@ -240,13 +239,13 @@ Pad padSq(Cursor& c)
 {
     Pad pad;
     c.lit("PAD SQ");
-    pad.sx = c.real("o tamanho em x");
-    pad.sy = c.real("o tamanho em y");
+    pad.sx = c.real(MessageId::TheSizeX);
+    pad.sy = c.real(MessageId::TheSizeY);
     c.lit("0 TL NP \"");
     const std::size_t at = c.pos();
     if (!allDigits(padName(c, pad))) {
         c.seek(at);
-        c.fail("um número de pino entre aspas");
+        c.fail(MessageId::QuotedPinNumber);
     }
     padEnd(c, pad);
     return pad;
@@ -254,22 +253,22 @@ Pad padSq(Cursor& c)
 
 void ends(Cursor& c, Line& l)
 {
-    l.x1 = c.real("a coordenada x1");
-    l.y1 = c.real("a coordenada y1");
-    l.x2 = c.real("a coordenada x2");
-    l.y2 = c.real("a coordenada y2");
+    l.x1 = c.real(MessageId::TheX1);
+    l.y1 = c.real(MessageId::TheY1);
+    l.x2 = c.real(MessageId::TheX2);
+    l.y2 = c.real(MessageId::TheY2);
 }
 
 Line line(Cursor& c)
 {
     Line l;
     c.lit("LINE");
-    l.width = c.real("a largura");
+    l.width = c.real(MessageId::TheWidth);
     const std::size_t at = c.pos();
-    const int layer = c.integer("a camada");
+    const int layer = c.integer(MessageId::TheLayer);
     if (layer != 0 && layer != 10) {
         c.seek(at);
-        c.fail("a camada 0 (cobre) ou 10 (máscara)");
+        c.fail(MessageId::CopperOrMaskLayer);
     }
     l.kind = layer == 0 ? LineKind::Copper : LineKind::Mask;
     ends(c, l);
@@ -284,7 +283,7 @@ Line line12(Cursor& c)
     l.kind = LineKind::Tick;
     l.width = 12;
     c.lit("LINE 12");
-    c.fixed(8, "a camada 8");
+    c.fixed(8, MessageId::TheLayer8);
     ends(c, l);
     c.lit("0 0 0");
     c.end();
@@ -307,8 +306,8 @@ Marker arc(Cursor& c)
 {
     Marker m;
     c.lit("ARC 10 270 360 20 8");
-    m.x = c.integer("a coordenada x");
-    m.y = c.integer("a coordenada y");
+    m.x = c.integer(MessageId::TheX);
+    m.y = c.integer(MessageId::TheY);
     c.lit("0 0 0");
     c.end();
     return m;
@@ -319,16 +318,16 @@ Label text(Cursor& c)
     Label t;
     c.lit("TEXT \"");
     const std::size_t at = c.pos();
-    t.text = c.upToQuote("o rótulo");
+    t.text = c.upToQuote(MessageId::TheLabel);
     if (t.text != ".REFDES" && t.text != ".TYPE") {
         c.seek(at);
-        c.fail("o rótulo \".REFDES\" ou \".TYPE\"");
+        c.fail(MessageId::RefdesOrType);
     }
     c.lit("\" 40 0 8 8 ");
     for (int& v : t.v)
-        v = c.integer("uma coordenada");
-    c.fixed(0, "o número 0");
-    c.fixed(0, "o número 0");
+        v = c.integer(MessageId::ACoordinate);
+    c.fixed(0, MessageId::TheNumber0);
+    c.fixed(0, MessageId::TheNumber0);
     c.end();
     return t;
 }
@@ -408,7 +407,7 @@ void DrawingReader::line(std::string_view text)
     if (text.empty() || text.back() != '\r') {
         Cursor c(text, lineNo_);
         c.seek(text.size());
-        c.fail("CR LF no fim da linha");
+        c.fail(MessageId::CrLfAtEnd);
     }
     text.remove_suffix(1);
     Cursor c(text, lineNo_);
@@ -435,7 +434,7 @@ void DrawingReader::line(std::string_view text)
     case Form::Unknown:
         break;
     }
-    c.fail("um registro PAD SQ, PAD EL, LINE, LINE 12, LINE 10 8, ARC ou TEXT");
+    c.fail(MessageId::RecordKind);
 }
 
 void DrawingReader::add(const Pad& p)
@@ -470,11 +469,11 @@ Drawing DrawingReader::finish()
     if (!pending_.empty()) {
         Cursor c(pending_, lineNo_ + 1);
         c.seek(pending_.size());
-        c.fail("CR LF no fim da linha");
+        c.fail(MessageId::CrLfAtEnd);
     }
     if (lineNo_ < 3) {
         Cursor c("", lineNo_ + 1);
-        c.fail("a linha de cabeçalho \"" + std::string(kHeaderLines[lineNo_]) + "\"");
+        c.fail(Message(MessageId::HeaderLine, {std::string(kHeaderLines[lineNo_])}));
     }
     Drawing out = std::move(d_);
     d_ = Drawing{};

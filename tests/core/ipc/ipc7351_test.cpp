@@ -251,7 +251,7 @@ TEST(IpcExposedPad, InnerEndsMoveOutOnlyWhenTheGapWouldBeShort)
     EXPECT_EQ(r.G, nm(3.05));
     EXPECT_EQ(r.Z, nm(4.75));
     EXPECT_EQ(entriesLine(entriesFor(r, qfn, true)), "A=3.9 B=0.85 C=0.5 D=0.25");
-    EXPECT_NE(clearanceNote(r, true).find("3.05 mm"), std::string::npos);
+    EXPECT_NE(messageText(clearanceNote(r, true)).find("3.05 mm"), std::string::npos);
 
     qfn.exposedPadAcross = 2.5; // 0.25 mm: enough
     r = calculate(Family::Qfp, qfn, true);

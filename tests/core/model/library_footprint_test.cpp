@@ -1,8 +1,8 @@
 #include "core/model/library_footprint.h"
 
 #include "core/checks/kicad_findings.h"
-#include "core/model/body_size.h"
 #include "core/kicad/footprint_name.h"
+#include "core/model/body_size.h"
 #include "core/record/entry_values.h"
 
 #include "core/test_support.h"
@@ -188,7 +188,8 @@ TEST(FootprintName, RefusesWhatKicadCannotLinkWithASuggestion)
         const auto fault = footprintNameFault(c.typed);
         ASSERT_TRUE(fault) << c.typed;
         if (!c.typed.empty()) {
-            EXPECT_NE(fault->find("\"" + c.suggested + "\""), std::string::npos) << *fault;
+            const std::string text = messageText(*fault);
+            EXPECT_NE(text.find("\"" + c.suggested + "\""), std::string::npos) << text;
         }
         EXPECT_EQ(legalFootprintName(c.typed), c.suggested);
     }
