@@ -151,7 +151,8 @@ std::string entriesLine(const Job& job)
 void warn(std::ostream& err, const std::vector<Finding>& findings, const std::string& file)
 {
     for (const Finding& f : findings)
-        err << kProgram << "aviso: " << (file.empty() ? "" : file + ": ") << f.message << '\n';
+        err << kProgram << "aviso: " << (file.empty() ? "" : file + ": ") << messageText(f.message)
+            << '\n';
 }
 
 // What the part's lead form changes in the Tango file's rows.
@@ -304,9 +305,8 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
             Finding f;
             f.kind = CheckKind::Library;
             f.count = std::size_t(cut);
-            f.message = std::to_string(cut)
-                + " pads dos cantos foram encurtados na ponta interna para manter "
-                + plainReal(library.minGap) + " mm entre as fileiras vizinhas.";
+            f.message = Message(MessageId::CornerPadsShortened,
+                                {std::to_string(cut), plainReal(library.minGap)});
             kicad->findings.push_back(std::move(f));
         }
         if (r.kicadLib)
@@ -406,7 +406,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
         part->findings = messagesOf(drawn->findings);
         if (kicad)
             for (const Finding& f : kicad->findings)
-                part->findings.push_back(f.message);
+                part->findings.push_back(messageText(f.message));
     }
     if (r.quiet)
         return;

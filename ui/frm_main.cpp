@@ -21,8 +21,8 @@
 #include "core/checks/drawn_footprint.h"
 #include "core/checks/kicad_export.h"
 #include "core/ipc/ipc7351.h"
-#include "core/model/body_size.h"
 #include "core/kicad/footprint_name.h"
+#include "core/model/body_size.h"
 #include "core/model/library_footprint.h"
 #include "core/model/package_name.h"
 #include "core/record/board.h"
@@ -128,7 +128,7 @@ QString findingLines(const std::vector<Finding>& findings)
 {
     QStringList lines;
     for (const Finding& f : findings)
-        lines << QStringLiteral("• ") + qs(f.message);
+        lines << QStringLiteral("• ") + qs(messageText(f.message));
     return lines.join(QLatin1Char('\n'));
 }
 

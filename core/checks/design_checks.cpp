@@ -594,24 +594,23 @@ double safeLimit(double mm, LengthUnit unit)
     return std::isfinite(mm) && mm > 0 ? convertLength(mm, LengthUnit::Millimetres, unit) : 0;
 }
 
+// The messages of one kind of pair: for one pair and for many, and how an
+// overlap is told.
 struct PairWords {
     CheckKind joinedKind, closeKind;
-    const char* things;    // "pares de pads"
-    const char* joinedOne; // verb phrase for one pair
-    const char* joinedMany;
-    const char* overlapWord; // "sobrepostos"
-    const char* worstWord;   // "o menor" / "a menor"
-    const char* closeTail;   // after the limit
+    MessageId joinedOne, joinedMany, closeOne, closeMany, overlap;
 };
 
-std::string pairNames(const ShapeSource& g, std::uint32_t a, std::uint32_t b)
+Message pairNames(const ShapeSource& g, std::uint32_t a, std::uint32_t b)
 {
-    return "pads " + std::string(g.name(a)) + " e " + std::string(g.name(b));
+    return {MessageId::PadPair, {std::string(g.name(a)), std::string(g.name(b))}};
 }
 
-std::string howMany(std::size_t n, bool lowerBound)
+Message howMany(std::size_t n, bool lowerBound)
 {
-    return (lowerBound ? "pelo menos " : "") + std::to_string(n);
+    if (lowerBound)
+        return {MessageId::AtLeast, {std::to_string(n)}};
+    return std::to_string(n);
 }
 
 Finding pairFinding(CheckKind kind, const PairTally& t, bool lowerBound)
@@ -631,22 +630,24 @@ void reportPairs(const ShapeSource& g, const PairScan& scan, double limitMm, Len
     if (scan.joined.count > 0) {
         const PairTally& t = scan.joined;
         Finding f = pairFinding(w.joinedKind, t, scan.stoppedEarly);
-        f.message = howMany(t.count, scan.stoppedEarly) + (t.count == 1 ? " par de " : " pares de ")
-            + w.things + " " + (t.count == 1 ? w.joinedOne : w.joinedMany) + "; "
-            + (t.count == 1 ? std::string() : std::string("o pior: ")) + pairNames(g, t.a, t.b)
-            + (t.worst < -kEps ? ", " + std::string(w.overlapWord) + " em "
-                       + shownLength(-t.worst, g.unit(), shownIn)
-                               : std::string(", que se tocam"))
-            + ".";
+        const Message how = t.worst < -kEps
+            ? Message(w.overlap, {shownLength(-t.worst, g.unit(), shownIn)})
+            : Message(MessageId::PairTouches);
+        f.message = Message(
+            MessageId::Sentence,
+            {Message(t.count == 1 ? w.joinedOne : w.joinedMany,
+                     {howMany(t.count, scan.stoppedEarly), pairNames(g, t.a, t.b), how})});
         out.push_back(std::move(f));
     }
     if (scan.close.count > 0) {
         const PairTally& t = scan.close;
         Finding f = pairFinding(w.closeKind, t, scan.stoppedEarly);
-        f.message = howMany(t.count, scan.stoppedEarly) + (t.count == 1 ? " par de " : " pares de ")
-            + w.things + " a menos de " + shownLength(limitMm, LengthUnit::Millimetres, shownIn)
-            + w.closeTail + (t.count == 1 ? ": " : "; " + std::string(w.worstWord) + ": ")
-            + pairNames(g, t.a, t.b) + ", " + shownLength(t.worst, g.unit(), shownIn) + ".";
+        f.message
+            = Message(MessageId::Sentence,
+                      {Message(t.count == 1 ? w.closeOne : w.closeMany,
+                               {howMany(t.count, scan.stoppedEarly),
+                                shownLength(limitMm, LengthUnit::Millimetres, shownIn),
+                                pairNames(g, t.a, t.b), shownLength(t.worst, g.unit(), shownIn)})});
         out.push_back(std::move(f));
     }
 }
@@ -662,9 +663,9 @@ void reportPadSizes(const ShapeSource& g, const PadSizes& sizes, LengthUnit show
     f.count = count;
     f.pads = {static_cast<std::uint32_t>(worst)};
     f.worst = worstSize;
-    f.message = counted(count, "pad", "pads") + " de tamanho zero ou negativo; "
-        + (count == 1 ? std::string() : std::string("o menor: ")) + "pad "
-        + std::string(g.name(worst)) + ", " + shownLength(worstSize, g.unit(), shownIn) + ".";
+    f.message = Message(count == 1 ? MessageId::BadPadSizeOne : MessageId::BadPadSizeMany,
+                        {std::to_string(count), std::string(g.name(worst)),
+                         shownLength(worstSize, g.unit(), shownIn)});
     out.push_back(std::move(f));
 }
 
@@ -768,26 +769,18 @@ std::vector<Finding> checkShapes(const ShapeSource& g, const CheckLimits& limits
     if (g.pads() == 0) {
         Finding f;
         f.kind = CheckKind::NoPads;
-        f.message = "O footprint não tem nenhum pad.";
+        f.message = MessageId::NoPads;
         out.push_back(std::move(f));
         return out;
     }
-    static constexpr PairWords kCopper{CheckKind::Short,
-                                       CheckKind::Clearance,
-                                       "pads",
-                                       "se toca ou se sobrepõe (curto)",
-                                       "se tocam ou se sobrepõem (curto)",
-                                       "sobrepostos",
-                                       "o menor",
-                                       ""};
-    static constexpr PairWords kMask{CheckKind::MaskMerged,
-                                     CheckKind::MaskWeb,
-                                     "aberturas da máscara de solda",
-                                     "se funde (sem ponte de máscara entre elas)",
-                                     "se fundem (sem ponte de máscara entre elas)",
-                                     "sobrepostas",
-                                     "a menor",
-                                     " (ponte de máscara estreita)"};
+    static constexpr PairWords kCopper{CheckKind::Short,        CheckKind::Clearance,
+                                       MessageId::ShortOne,     MessageId::ShortMany,
+                                       MessageId::ClearanceOne, MessageId::ClearanceMany,
+                                       MessageId::PadsOverlapBy};
+    static constexpr PairWords kMask{CheckKind::MaskMerged,       CheckKind::MaskWeb,
+                                     MessageId::MaskMergedOne,    MessageId::MaskMergedMany,
+                                     MessageId::MaskWebOne,       MessageId::MaskWebMany,
+                                     MessageId::OpeningsOverlapBy};
     const double gapMm = std::isfinite(limits.minGapMm) ? std::max(limits.minGapMm, 0.0) : 0;
     const double webMm = std::isfinite(limits.minWebMm) ? std::max(limits.minWebMm, 0.0) : 0;
     PadSizes sizes;
@@ -801,15 +794,15 @@ std::vector<Finding> checkShapes(const ShapeSource& g, const CheckLimits& limits
 
 namespace {
 
-std::string someNumbers(const std::vector<int>& numbers)
+Message someNumbers(const std::vector<int>& numbers)
 {
     constexpr std::size_t kShown = 10;
-    std::vector<std::string> items;
+    std::vector<Message> items;
     for (std::size_t i = 0; i < numbers.size() && i < kShown; ++i)
         items.push_back(std::to_string(numbers[i]));
     if (numbers.size() > kShown)
-        items.push_back("mais " + std::to_string(numbers.size() - kShown));
-    return joinedList(items);
+        items.push_back({MessageId::AndMore, {std::to_string(numbers.size() - kShown)}});
+    return listed(std::move(items));
 }
 
 } // namespace
@@ -838,20 +831,20 @@ std::optional<Finding> gapsInNumbering(std::size_t pads, NameOf nameOf, int pins
     }
     if (missing.empty() && repeated.empty())
         return std::nullopt;
-    std::vector<std::string> parts;
+    std::vector<Message> parts;
     if (missing.size() == 1)
-        parts.push_back("falta o número " + someNumbers(missing));
+        parts.push_back({MessageId::NumberMissing, {someNumbers(missing)}});
     else if (!missing.empty())
-        parts.push_back("faltam os números " + someNumbers(missing));
+        parts.push_back({MessageId::NumbersMissing, {someNumbers(missing)}});
     if (repeated.size() == 1)
-        parts.push_back("o número " + someNumbers(repeated) + " se repete");
+        parts.push_back({MessageId::NumberRepeated, {someNumbers(repeated)}});
     else if (!repeated.empty())
-        parts.push_back("os números " + someNumbers(repeated) + " se repetem");
+        parts.push_back({MessageId::NumbersRepeated, {someNumbers(repeated)}});
     Finding f;
     f.kind = CheckKind::NumberingGaps;
     f.count = missing.size() + repeated.size();
-    f.message = "A numeração dos pads de 1 a " + std::to_string(pins)
-        + " tem falhas: " + joinedList(parts) + ".";
+    f.message
+        = Message(MessageId::NumberingFaults, {std::to_string(pins), listed(std::move(parts))});
     return f;
 }
 
@@ -876,13 +869,13 @@ double convertLength(double value, LengthUnit from, LengthUnit to)
     return from == LengthUnit::Millimetres ? value * kMilsPerMm : value / kMilsPerMm;
 }
 
-std::string shownLength(double value, LengthUnit valueUnit, LengthUnit shownIn)
+Message shownLength(double value, LengthUnit valueUnit, LengthUnit shownIn)
 {
     const double v = convertLength(value, valueUnit, shownIn);
     if (shownIn == LengthUnit::Millimetres)
-        return plainNumber(v) + " mm";
+        return {MessageId::LengthMm, {plainNumber(v)}};
     const std::string n = plainNumber(v);
-    return n + (n == "1" ? " mil" : " mils");
+    return {n == "1" ? MessageId::LengthMil : MessageId::LengthMils, {n}};
 }
 
 std::string counted(std::size_t n, const char* one, const char* many)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ipc/ipc7351.h"
+#include "core/record/message.h"
 #include "core/record/number_text.h"
 #include "core/record/record_meaning.h"
 
@@ -113,7 +114,7 @@ struct Finding {
     std::vector<std::uint32_t> pads; // the worst offender, as indices into padNames
     double worst = 0;                // its gap or size, in the geometry's unit
     std::uint8_t entry = 0;    // the entry box concerned, 2 for Text2 .. 7 for Text7; 0 for none
-    std::string message;       // for the user, in the unit the user works in
+    Message message;           // for the user, in the unit the user works in
     bool roundingOnly = false; // a Tango finding the exact KiCad model does not share
 };
 
@@ -135,7 +136,7 @@ std::optional<Finding> numberingGaps(const ShapeSource& s, int pins);
 
 // A length for a message: at most three decimals, "." as the point, with
 // its unit ("0.178 mm", "7 mils").
-std::string shownLength(double value, LengthUnit valueUnit, LengthUnit shownIn);
+Message shownLength(double value, LengthUnit valueUnit, LengthUnit shownIn);
 
 // Converts between the two units at the program's own rate.
 double convertLength(double value, LengthUnit from, LengthUnit to);

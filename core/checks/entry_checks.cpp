@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,7 @@ struct EntryRule {
     Rounding rounding;
     // What a negative value does to the part, for the entries whose sign
     // mirrors it rather than failing the run.
-    const char* whenNegative = nullptr;
+    std::optional<MessageId> whenNegative = std::nullopt;
 };
 
 class EntryChecker {
@@ -35,23 +36,23 @@ public:
     {
         const std::string caption = e.caption;
         if (e.empty()) {
-            add(rule.box, caption + " está vazio e foi lido como 0.");
+            add(rule.box, {MessageId::EntryEmpty, {caption}});
             return;
         }
         if (e.failure)
             return; // the run fails and says so itself
         const double v = e.number;
-        const std::string quoted = "\"" + messageExcerpt(trimmedText(e.typed)) + "\"";
+        const std::string typed = messageExcerpt(trimmedText(e.typed));
         if (!e.digits) {
-            add(rule.box, caption + ": " + quoted + " não começa com um número e foi lido como 0.");
+            add(rule.box, {MessageId::EntryNotANumber, {caption, typed}});
             return;
         }
         if (!e.ignored.empty())
             add(rule.box,
-                caption + ": " + quoted + " foi lido como " + plainNumber(v, 6) + "; o texto \""
-                    + messageExcerpt(e.ignored) + "\" depois do número foi ignorado.");
+                {MessageId::EntryTextIgnored,
+                 {caption, typed, plainNumber(v, 6), messageExcerpt(e.ignored)}});
         if (rule.whenNegative && v < 0) {
-            add(rule.box, caption + " " + rule.whenNegative);
+            add(rule.box, {*rule.whenNegative, {caption}});
             out_.back().kind = CheckKind::Mirrored;
         }
         if (rule.rounding == Rounding::Count)
@@ -61,7 +62,7 @@ public:
     }
 
 private:
-    void add(std::uint8_t box, std::string message)
+    void add(std::uint8_t box, Message message)
     {
         Finding f;
         f.kind = CheckKind::Entry;
@@ -75,9 +76,7 @@ private:
     {
         const double r = std::nearbyint(v);
         if (r != v && std::fabs(v) <= 32767)
-            add(box,
-                caption + ": " + plainNumber(v, 6) + " foi arredondado para " + plainNumber(r, 0)
-                    + ".");
+            add(box, {MessageId::EntryRounded, {caption, plainNumber(v, 6), plainNumber(r, 0)}});
     }
 
     void wholeMil(double v, double unit, const std::string& caption, std::uint8_t box)
@@ -90,15 +89,16 @@ private:
         if (std::fabs(change) <= 0.01)
             return;
         const LengthUnit shown = mm_ ? LengthUnit::Millimetres : LengthUnit::Mils;
-        std::string text = caption + ": " + plainNumber(v, 6)
-            + (mm_ ? " mm" : (v == 1 ? " mil" : " mils")) + " foi escrito como "
-            + shownLength(written, LengthUnit::Mils, LengthUnit::Mils);
-        if (mm_)
-            text += " (" + shownLength(written, LengthUnit::Mils, shown) + ")";
-        text += ", " + plainNumber(std::fabs(change) * 100, 1) + " % a "
-            + (change > 0 ? "mais" : "menos")
-            + " (arredondamento para milésimos de polegada inteiros).";
-        add(box, std::move(text));
+        const MessageId unitOfTyped
+            = mm_ ? MessageId::LengthMm : (v == 1 ? MessageId::LengthMil : MessageId::LengthMils);
+        const Message inMils = shownLength(written, LengthUnit::Mils, LengthUnit::Mils);
+        add(box,
+            {change > 0 ? MessageId::EntryWrittenMore : MessageId::EntryWrittenLess,
+             {caption, Message(unitOfTyped, {plainNumber(v, 6)}),
+              mm_ ? Message(MessageId::AndInUnit,
+                            {inMils, shownLength(written, LengthUnit::Mils, shown)})
+                  : inMils,
+              plainNumber(std::fabs(change) * 100, 1)}});
     }
 
     bool mm_;
@@ -116,18 +116,14 @@ std::vector<Finding> entryFindings(const FootprintState& s, const EntryValues& e
     if (isGrid(s)) {
         c.check(e.count, {2, Rounding::Count});
         c.check(e.a, {3, Rounding::Count});
-        c.check(e.c,
-                {5, Rounding::None, "negativo: a grade sai espelhada e a bola A1 muda de canto."});
+        c.check(e.c, {5, Rounding::None, MessageId::NegativeGridPitch});
         c.check(e.d, {6, Rounding::None});
         return out;
     }
     c.check(e.count, {2, Rounding::Count});
-    c.check(e.a,
-            {3, Rounding::None, "negativa: as fileiras trocam de lado e a ordem dos pinos muda."});
+    c.check(e.a, {3, Rounding::None, MessageId::NegativeDimensionA});
     c.check(e.b, {4, pads});
-    c.check(e.c,
-            {5, Rounding::None,
-             "negativo: cada fileira é percorrida ao contrário e a ordem dos pinos muda."});
+    c.check(e.c, {5, Rounding::None, MessageId::NegativePitch});
     c.check(e.d, {6, pads});
     if (isTurned(s) && e.swell)
         c.check(*e.swell, {7, Rounding::WholeMils});

@@ -150,9 +150,12 @@ std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintSt
         f.kind = CheckKind::PasteCoverage;
         f.count = p.exposedPad->paste.size();
         f.worst = p.exposedPad->coverage;
-        f.message = "A pasta de solda do pad exposto " + p.exposedPad->name + " cobre "
-            + std::to_string(std::lround(p.exposedPad->coverage * 100)) + " % dele, em "
-            + counted(p.exposedPad->paste.size(), "abertura", "aberturas") + ".";
+        const std::size_t n = p.exposedPad->paste.size();
+        f.message = Message(MessageId::PasteCoverage,
+                            {p.exposedPad->name,
+                             std::to_string(std::lround(p.exposedPad->coverage * 100)),
+                             Message(n == 1 ? MessageId::OneAperture : MessageId::ManyApertures,
+                                     {std::to_string(n)})});
         out.push_back(std::move(f));
     }
     return out;
@@ -162,33 +165,30 @@ std::vector<Finding> landPatternFindings(const LibraryFootprint& f, const Footpr
                                          const EntryValues& read, const CheckLimits& limits)
 {
     std::vector<Finding> out = landPatternFindings(f.pattern, choices, read, limits);
-    auto add = [&](std::string message) {
+    auto add = [&](MessageId id, std::vector<Message> args) {
         Finding x;
         x.kind = CheckKind::Library;
-        x.message = std::move(message);
+        x.message = Message(id, std::move(args));
         out.push_back(std::move(x));
     };
-    auto mm = [](double v) { return plainReal(std::round(v * 1000) / 1000) + " mm"; };
+    auto mm = [](double v) {
+        return Message(MessageId::LengthMm, {plainReal(std::round(v * 1000) / 1000)});
+    };
     if (f.bodyEstimated)
-        add("corpo estimado em " + mm(f.body.width) + " x " + mm(f.body.length)
-            + " a partir dos pads; informe o corpo do datasheet para o desenho e o nome exatos");
+        add(MessageId::BodyEstimated, {mm(f.body.width), mm(f.body.length)});
     // Leads may tuck under the body (J lead, no lead), but a body wider than
     // the lands' outer ends would hang over every pad.
     if (f.rows && !f.pattern.pads.empty() && f.body.width > f.rowSpan)
-        add("o corpo (" + mm(f.body.width)
-            + " de largura) não cabe entre as fileiras, cujos pads vão de uma ponta à outra em "
-            + mm(f.rowSpan));
+        add(MessageId::BodyWiderThanRows, {mm(f.body.width), mm(f.rowSpan)});
     if (f.pattern.exposedPad)
         if (const double over = exposedPadOverhang(f); over > 5e-4) {
             const ExposedPadLand& ep = *f.pattern.exposedPad;
-            add("o pad exposto " + ep.name + " (" + mm(ep.sx) + " x " + mm(ep.sy) + ") passa "
-                + mm(over) + " além do courtyard que os terminais sozinhos teriam");
+            add(MessageId::ExposedPadBeyondCourtyard, {ep.name, mm(ep.sx), mm(ep.sy), mm(over)});
             out.back().pads = {static_cast<std::uint32_t>(f.pattern.pads.size())};
             out.back().worst = over;
         }
     if (f.silkClearance < kSilkToCopper - 1e-6)
-        add("a serigrafia chega a " + mm(std::max(f.silkClearance, 0.0))
-            + " do cobre, menos que os 0.2 mm que a biblioteca do KiCad pede");
+        add(MessageId::SilkNearCopper, {mm(std::max(f.silkClearance, 0.0))});
     return out;
 }
 
@@ -204,9 +204,9 @@ void markRoundingOnly(std::vector<Finding>& tango, const std::vector<Finding>& k
         if (shared)
             continue;
         f.roundingOnly = true;
-        if (!f.message.empty() && f.message.back() == '.')
-            f.message.pop_back();
-        f.message += std::string(kRoundingOnlyNote) + ".";
+        // The note goes inside the sentence, before its full stop.
+        const Message said = f.message.id == MessageId::Sentence ? f.message.args.at(0) : f.message;
+        f.message = Message(MessageId::RoundingOnly, {said});
     }
 }
 

@@ -27,10 +27,6 @@ std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintSt
 std::vector<Finding> landPatternFindings(const LibraryFootprint& f, const FootprintState& choices,
                                          const EntryValues& read, const CheckLimits& limits = {});
 
-// The note a Tango finding carries when the exact model does not share it.
-inline constexpr const char* kRoundingOnlyNote
-    = " (só no arquivo Tango, pelo arredondamento para mils inteiros)";
-
 // Marks each copper or mask finding of the Tango file whose kind the KiCad
 // footprint of the same entries does not have: the whole-mil centres and
 // sizes of the Tango file alone cause it.

@@ -95,16 +95,20 @@ std::optional<Finding> outside(const Drawing& d)
         marks += offBoard(m.extent());
     for (const Label& t : d.labels)
         labels += offBoard(t.frame());
-    std::vector<std::string> parts;
+    auto counted = [](std::size_t n, MessageId one, MessageId many) {
+        return Message(n == 1 ? one : many, {std::to_string(n)});
+    };
+    std::vector<Message> parts;
     if (pads)
-        parts.push_back(counted(pads, "pad", "pads") + " (o primeiro é "
-                        + std::string(d.pads[first].name()) + ")");
+        parts.push_back({MessageId::FirstOffBoard,
+                         {counted(pads, MessageId::OnePad, MessageId::ManyPads),
+                          std::string(d.pads[first].name())}});
     if (lines)
-        parts.push_back(counted(lines, "linha", "linhas"));
+        parts.push_back(counted(lines, MessageId::OneLine, MessageId::ManyLines));
     if (marks)
-        parts.push_back("o marcador do pino 1");
+        parts.push_back(MessageId::ThePinOneMarker);
     if (labels)
-        parts.push_back(counted(labels, "rótulo", "rótulos"));
+        parts.push_back(counted(labels, MessageId::OneLabel, MessageId::ManyLabels));
     if (parts.empty())
         return std::nullopt;
     Finding f;
@@ -113,8 +117,7 @@ std::optional<Finding> outside(const Drawing& d)
     if (pads)
         f.pads = {static_cast<std::uint32_t>(first)};
     const std::string side = plainNumber(kBoardSize, 0);
-    f.message = "Partes do footprint ficam fora da placa de " + side + " × " + side
-        + " mils: " + joinedList(parts) + ".";
+    f.message = Message(MessageId::OffBoard, {side, listed(parts)});
     return f;
 }
 
@@ -126,9 +129,9 @@ std::optional<Finding> uncentred(const std::optional<RowSplit>& split)
     Finding f;
     f.kind = CheckKind::Uncentred;
     f.count = static_cast<std::size_t>(s.rows);
-    f.message = "No. Pinos " + std::to_string(s.pins) + " não é múltiplo de "
-        + std::to_string(s.rows) + " fileiras: cada fileira tem " + std::to_string(s.pinsPerRow)
-        + " pinos (" + std::to_string(s.pinsPerRow * s.rows) + " ao todo) e não fica centrada.";
+    f.message = Message(MessageId::RowsUncentred,
+                        {std::to_string(s.pins), std::to_string(s.rows),
+                         std::to_string(s.pinsPerRow), std::to_string(s.pinsPerRow * s.rows)});
     return f;
 }
 
@@ -155,19 +158,20 @@ std::optional<Finding> pitchSteps(const Drawing& d, const std::optional<RowSplit
     const double typed = (n - 1) * std::fabs(s.st);
     if (longest - shortest < 0.001 && std::fabs(span - typed) < 0.5)
         return std::nullopt;
-    const auto mils = [](double v) { return plainNumber(v, 3) + " mils"; };
-    const bool mm = s.Unit != 1;
+    const auto mils = [](double v) { return Message(MessageId::LengthMils, {plainNumber(v, 3)}); };
+    const std::string pitch = plainNumber(read.c.number, 6);
+    const Message typedPitch = s.Unit != 1
+        ? Message(MessageId::AndInUnit, {Message(MessageId::LengthMm, {pitch}), mils(s.st)})
+        : Message(MessageId::LengthMils, {pitch});
     Finding f;
     f.kind = CheckKind::Entry;
     f.entry = 5;
     f.count = static_cast<std::size_t>(n);
-    f.message = "Passo  C: " + plainNumber(read.c.number, 6)
-        + (mm ? " mm (" + mils(s.st) + ")" : " mils") + " fica em mils inteiros no arquivo Tango: ";
-    if (longest - shortest >= 0.001)
-        f.message += "os centros vizinhos ficam a " + plainNumber(shortest, 3) + " e "
-            + mils(longest) + "; ";
-    f.message += "a fileira vai de " + mils(span) + " do primeiro ao último pad, contra "
-        + mils(typed) + " de (" + std::to_string(n) + " - 1) x C.";
+    const Message steps = longest - shortest >= 0.001
+        ? Message(MessageId::NeighbourSteps, {plainNumber(shortest, 3), mils(longest)})
+        : Message("");
+    f.message = Message(MessageId::PitchOnWholeMils,
+                        {typedPitch, steps, mils(span), mils(typed), std::to_string(n)});
     return f;
 }
 
@@ -201,7 +205,7 @@ std::vector<std::string> messagesOf(const std::vector<Finding>& findings)
     std::vector<std::string> out;
     out.reserve(findings.size());
     for (const Finding& f : findings)
-        out.push_back(f.message);
+        out.push_back(messageText(f.message));
     return out;
 }
 

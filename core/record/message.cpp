@@ -19,6 +19,17 @@ std::string fillPlaceholders(std::string_view pattern, const std::vector<std::st
     return out;
 }
 
+Message listed(std::vector<Message> items)
+{
+    if (items.empty())
+        return std::string();
+    Message list = items.back();
+    for (std::size_t i = items.size() - 1; i-- > 0;)
+        list = Message(i + 2 == items.size() ? MessageId::TwoItems : MessageId::ListItem,
+                       {items[i], list});
+    return list;
+}
+
 std::string messageText(const Message& m)
 {
     if (m.id == MessageId::Verbatim)

@@ -181,6 +181,62 @@ enum class MessageId : std::uint16_t {
     RecordKind,
     NothingToPrint,
     TooLargeForPaper,
+    Sentence,
+    PadPair,
+    AtLeast,
+    PairTouches,
+    PadsOverlapBy,
+    OpeningsOverlapBy,
+    ShortOne,
+    ShortMany,
+    MaskMergedOne,
+    MaskMergedMany,
+    ClearanceOne,
+    ClearanceMany,
+    MaskWebOne,
+    MaskWebMany,
+    BadPadSizeOne,
+    BadPadSizeMany,
+    NoPads,
+    NumberMissing,
+    NumbersMissing,
+    NumberRepeated,
+    NumbersRepeated,
+    NumberingFaults,
+    TwoItems,
+    AndMore,
+    EntryEmpty,
+    EntryNotANumber,
+    EntryTextIgnored,
+    EntryRounded,
+    AndInUnit,
+    EntryWrittenMore,
+    EntryWrittenLess,
+    NegativeGridPitch,
+    NegativeDimensionA,
+    NegativePitch,
+    OnePad,
+    ManyPads,
+    OneLine,
+    ManyLines,
+    OneLabel,
+    ManyLabels,
+    FirstOffBoard,
+    ThePinOneMarker,
+    OffBoard,
+    RowsUncentred,
+    NeighbourSteps,
+    PitchOnWholeMils,
+    ListItem,
+    PasteCoverage,
+    OneAperture,
+    ManyApertures,
+    BodyEstimated,
+    BodyWiderThanRows,
+    ExposedPadBeyondCourtyard,
+    SilkNearCopper,
+    RoundingOnly,
+    CornerPadsShortened,
     Count // not a message: the number of them
 };
 
@@ -191,16 +247,23 @@ struct Message {
     std::string text;          // what a Verbatim message shows
     std::vector<Message> args; // %1, %2, … of the template, in order
 
+    Message() = default;
     Message(std::string verbatim) : text(std::move(verbatim)) {}
     Message(const char* verbatim) : text(verbatim) {}
     Message(MessageId which, std::vector<Message> values = {}) : id(which), args(std::move(values))
     {
     }
     bool operator==(const Message&) const = default;
+    // Only its words compare with a text: messageText(m) == "...".
+    bool operator==(const std::string&) const = delete;
+    bool operator==(const char*) const = delete;
 };
 
 // The Portuguese template of a message, as marked for extraction.
 std::string_view messageTemplate(MessageId id);
+
+// Items as a list reads: "a", "a e b", "a, b e c".
+Message listed(std::vector<Message> items);
 
 // The words of a message: its template filled with the texts of its
 // arguments.

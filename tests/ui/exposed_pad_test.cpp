@@ -92,7 +92,7 @@ TEST(ExposedPadBoxes, ThePreviewDrawsThePadAndNamesItNearTheLeads)
     EXPECT_EQ(d->pads.back().name(), "25");
     bool named = false;
     for (const Finding& f : preview->findings())
-        named = named || QString::fromStdString(f.message).contains(kNearTheLeads);
+        named = named || QString::fromStdString(messageText(f.message)).contains(kNearTheLeads);
     EXPECT_TRUE(named);
 }
 

@@ -197,7 +197,8 @@ TEST(PreviewMenu, TheKicadViewIsTheFootprintTheExportWrites)
     const QString told = w.dialogs.boxes.back().text;
     ASSERT_FALSE(preview->kicadFindings().empty());
     for (const Finding& f : preview->kicadFindings())
-        EXPECT_TRUE(told.contains(QString::fromStdString(f.message))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromStdString(messageText(f.message))))
+            << told.toStdString();
     EXPECT_EQ(told.count(QStringLiteral("• ")), qsizetype(preview->kicadFindings().size()))
         << told.toStdString();
 }

@@ -197,7 +197,7 @@ QString findingsByFile(const LiveResult& r)
         if (!failure.empty())
             out << QStringLiteral("• Não seria gerado: ") + QString::fromStdString(failure);
         for (const Finding& f : findings)
-            out << QStringLiteral("• ") + QString::fromStdString(f.message);
+            out << QStringLiteral("• ") + QString::fromStdString(messageText(f.message));
         if (findings.empty() && failure.empty())
             out << QStringLiteral("• Nenhum aviso.");
         return out.join(QLatin1Char('\n'));

@@ -180,7 +180,7 @@ QString numberText(double mils, LengthUnit unit)
 
 QString lengthText(double mils, LengthUnit unit)
 {
-    return QString::fromStdString(shownLength(mils, LengthUnit::Mils, unit));
+    return QString::fromStdString(messageText(shownLength(mils, LengthUnit::Mils, unit)));
 }
 
 } // namespace ferrolay::ui

@@ -743,7 +743,7 @@ void PreviewWindow::showResult(const LiveResult& r)
     hasDrawing_ = r.drawing != nullptr;
     warnings_.clear();
     for (const Finding& f : findings_)
-        warnings_ << qs(f.message);
+        warnings_ << qs(messageText(f.message));
     view_->setHighlight({});
     view_->setPictures(r.drawing, r.kicad);
     showShown();
@@ -797,7 +797,7 @@ void PreviewWindow::listFindings()
         if (!hasDrawing_)
             none(QStringLiteral("Não seria gerado."));
         for (const Finding& f : findings_) {
-            list_->addItem(qs(f.message));
+            list_->addItem(qs(messageText(f.message)));
             rowPads_.push_back(f.pads);
         }
         if (findings_.empty() && hasDrawing_)
@@ -807,7 +807,7 @@ void PreviewWindow::listFindings()
     if (!kicadFailure_.empty())
         none(QStringLiteral("Não seria gerado: ") + qs(kicadFailure_));
     for (std::size_t i = 0; i < kicadFindings_.size(); ++i) {
-        list_->addItem(qs(kicadFindings_[i].message));
+        list_->addItem(qs(messageText(kicadFindings_[i].message)));
         // The pads as the picture on show numbers them.
         rowPads_.push_back(kicadView                            ? kicadFindings_[i].pads
                                : i < kicadPadsInDrawing_.size() ? kicadPadsInDrawing_[i]
@@ -821,7 +821,7 @@ void PreviewWindow::listFindings()
 int PreviewWindow::rowOf(const Finding& f) const
 {
     for (int i = 0; i < list_->count(); ++i)
-        if (list_->item(i)->text() == qs(f.message))
+        if (list_->item(i)->text() == qs(messageText(f.message)))
             return i;
     return -1;
 }

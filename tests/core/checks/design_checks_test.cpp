@@ -61,12 +61,12 @@ TEST_P(CopperGap, FiresOnlyUnderTheLimit)
     const Finding* close = find(fs, CheckKind::Clearance);
     if (!c.fires) {
         EXPECT_EQ(shortF, nullptr);
-        EXPECT_EQ(close, nullptr) << close->message;
+        EXPECT_EQ(close, nullptr) << messageText(close->message);
         return;
     }
     const Finding* f = *c.fires == CheckKind::Short ? shortF : close;
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(fs.size(), 1u) << fs[0].message;
+    EXPECT_EQ(fs.size(), 1u) << messageText(fs[0].message);
     EXPECT_EQ(f->count, 1u);
     EXPECT_NEAR(f->worst, c.gap, 1e-6);
     EXPECT_EQ(f->pads, (std::vector<std::uint32_t>{0, 1}));
@@ -135,7 +135,7 @@ TEST(CopperGap, CirclesMeasureCentreToCentre)
     EXPECT_TRUE(checkGeometry(g, {0.2, 0.1}, LengthUnit::Millimetres).empty());
     const auto fs = checkGeometry(g, {0.21, 0.1}, LengthUnit::Millimetres);
     ASSERT_EQ(fs.size(), 1u);
-    EXPECT_EQ(fs[0].message, "1 par de pads a menos de 0.21 mm: pads 1 e 2, 0.2 mm.");
+    EXPECT_EQ(messageText(fs[0].message), "1 par de pads a menos de 0.21 mm: pads 1 e 2, 0.2 mm.");
 }
 
 namespace {
@@ -162,11 +162,12 @@ TEST(Counting, EveryPairUnderTheLimitWithTheWorst)
     ASSERT_EQ(fs.size(), 1u);
     EXPECT_EQ(fs[0].kind, CheckKind::Clearance);
     EXPECT_EQ(fs[0].count, 4u);
-    EXPECT_EQ(fs[0].message, "4 pares de pads a menos de 0.2 mm; o menor: pads 2 e 3, 0.178 mm.");
+    EXPECT_EQ(messageText(fs[0].message),
+              "4 pares de pads a menos de 0.2 mm; o menor: pads 2 e 3, 0.178 mm.");
 
     const auto inMils = checkGeometry(flooredRow(9), {}, LengthUnit::Mils);
     ASSERT_EQ(inMils.size(), 1u);
-    EXPECT_EQ(inMils[0].message,
+    EXPECT_EQ(messageText(inMils[0].message),
               "4 pares de pads a menos de 7.874 mils; o menor: pads 2 e 3, 7 mils.");
 }
 
@@ -178,7 +179,7 @@ TEST(Counting, ShortsAreCountedApartFromCloseGaps)
     const Finding* s = find(fs, CheckKind::Short);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->count, 2u);
-    EXPECT_EQ(s->message,
+    EXPECT_EQ(messageText(s->message),
               "2 pares de pads se tocam ou se sobrepõem (curto); o pior: pads 2 e 3, "
               "sobrepostos em 4 mils.");
     EXPECT_EQ(find(fs, CheckKind::Clearance), nullptr);
@@ -208,7 +209,7 @@ TEST(Counting, ACrowdedFootprintStopsWithALowerBound)
     ASSERT_FALSE(fs.empty());
     EXPECT_EQ(fs[0].kind, CheckKind::Short);
     EXPECT_TRUE(fs[0].countIsLowerBound);
-    EXPECT_EQ(fs[0].message.rfind("pelo menos ", 0), 0u) << fs[0].message;
+    EXPECT_EQ(messageText(fs[0].message).rfind("pelo menos ", 0), 0u) << messageText(fs[0].message);
     EXPECT_EQ(firstShort(g)->second, 1u);
 }
 
@@ -237,14 +238,14 @@ TEST(Counting, ALargeFootprintCountsAndNamesAsOneScanInFileOrder)
     auto fs = checkGeometry(g, {}, LengthUnit::Mils);
     ASSERT_EQ(fs.size(), 1u);
     EXPECT_EQ(fs[0].count, 199'999u);
-    EXPECT_EQ(fs[0].message,
+    EXPECT_EQ(messageText(fs[0].message),
               "199999 pares de pads a menos de 7.874 mils; o menor: pads 1 e 2, 0.1 mils.");
 
     // A closer pair late in the file is the one named.
     g.copper[190'000] = CheckShape::circle(190'000, 10.0 * 190'000, 0, 9.95);
     fs = checkGeometry(g, {}, LengthUnit::Mils);
     ASSERT_EQ(fs.size(), 1u);
-    EXPECT_EQ(fs[0].message,
+    EXPECT_EQ(messageText(fs[0].message),
               "199999 pares de pads a menos de 7.874 mils; o menor: pads "
               "190000 e 190001, 0.075 mils.");
 }
@@ -261,11 +262,11 @@ TEST(Counting, TheCapStopsWhereOneScanInFileOrderWould)
     EXPECT_TRUE(fs[0].countIsLowerBound);
     // Two touching pairs and one close pair a pad: 333 334 pads reach it.
     ASSERT_EQ(fs.size(), 2u);
-    EXPECT_EQ(fs[0].message,
+    EXPECT_EQ(messageText(fs[0].message),
               "pelo menos 666668 pares de pads se tocam ou se sobrepõem (curto); o "
               "pior: pads 1 e 2, sobrepostos em 15 mils.");
     EXPECT_EQ(
-        fs[1].message,
+        messageText(fs[1].message),
         "pelo menos 333334 pares de pads a menos de 7.874 mils; o menor: pads 1 e 4, 5 mils.");
 }
 
@@ -294,7 +295,7 @@ TEST_P(MaskWeb, FiresUnderTheMinimumWeb)
               CheckShape::segment(1, c.apart, -1, c.apart, 1, 0.3)};
     const auto fs = checkGeometry(g, {0, 0.1}, LengthUnit::Millimetres);
     if (!c.fires) {
-        EXPECT_TRUE(fs.empty()) << fs[0].message;
+        EXPECT_TRUE(fs.empty()) << messageText(fs[0].message);
         return;
     }
     ASSERT_EQ(fs.size(), 1u);
@@ -320,7 +321,7 @@ TEST(MaskWeb, MessagesNameTheOpenings)
     const Finding* f = find(fs, CheckKind::MaskMerged);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(
-        f->message,
+        messageText(f->message),
         "2 pares de aberturas da máscara de solda se fundem (sem ponte de máscara entre elas); "
         "o pior: pads 1 e 2, sobrepostas em 0.05 mm.");
 }
@@ -335,7 +336,8 @@ TEST(PadSizes, ZeroAndNegativePadsAreCountedWithTheSmallest)
     const Finding* f = find(fs, CheckKind::BadPadSize);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->count, 2u);
-    EXPECT_EQ(f->message, "2 pads de tamanho zero ou negativo; o menor: pad 2, -0.305 mm.");
+    EXPECT_EQ(messageText(f->message),
+              "2 pads de tamanho zero ou negativo; o menor: pad 2, -0.305 mm.");
 }
 
 TEST(PadSizes, NoPadsAtAll)
@@ -343,7 +345,7 @@ TEST(PadSizes, NoPadsAtAll)
     const auto fs = checkGeometry(CheckGeometry{}, {}, LengthUnit::Mils);
     ASSERT_EQ(fs.size(), 1u);
     EXPECT_EQ(fs[0].kind, CheckKind::NoPads);
-    EXPECT_EQ(fs[0].message, "O footprint não tem nenhum pad.");
+    EXPECT_EQ(messageText(fs[0].message), "O footprint não tem nenhum pad.");
 }
 
 namespace {
@@ -374,9 +376,9 @@ TEST_P(Numbering, NamesTheSkippedAndRepeatedNumbers)
 {
     const auto& c = GetParam();
     const auto f = numberingGaps(c.pads, c.pins);
-    ASSERT_EQ(f.has_value(), c.message.has_value()) << (f ? f->message : "");
+    ASSERT_EQ(f.has_value(), c.message.has_value()) << (f ? messageText(f->message) : "");
     if (f) {
-        EXPECT_EQ(f->message, *c.message);
+        EXPECT_EQ(messageText(f->message), *c.message);
     }
 }
 
@@ -401,8 +403,9 @@ TEST(Messages, NumbersUseAPointAndAtMostThreeDecimals)
     EXPECT_EQ(plainNumber(0.17780), "0.178");
     EXPECT_EQ(plainNumber(7.0), "7");
     EXPECT_EQ(plainNumber(-0.0001), "0");
-    EXPECT_EQ(shownLength(7, LengthUnit::Mils, LengthUnit::Millimetres), "0.178 mm");
-    EXPECT_EQ(shownLength(0.2, LengthUnit::Millimetres, LengthUnit::Mils), "7.874 mils");
+    EXPECT_EQ(messageText(shownLength(7, LengthUnit::Mils, LengthUnit::Millimetres)), "0.178 mm");
+    EXPECT_EQ(messageText(shownLength(0.2, LengthUnit::Millimetres, LengthUnit::Mils)),
+              "7.874 mils");
 }
 
 // Equal gaps differ only by rounding: the pair named is the first in the
@@ -421,7 +424,7 @@ TEST(DesignChecks, AmongEqualGapsTheFirstPairIsNamed)
     ASSERT_FALSE(found.empty());
     EXPECT_EQ(found[0].kind, CheckKind::Clearance);
     EXPECT_EQ(found[0].count, 39u);
-    EXPECT_EQ(found[0].pads, (std::vector<std::uint32_t>{0, 1})) << found[0].message;
+    EXPECT_EQ(found[0].pads, (std::vector<std::uint32_t>{0, 1})) << messageText(found[0].message);
 }
 
 namespace {

@@ -115,5 +115,6 @@ TEST(DrawnFootprint, NoLeadCornersCutBackAreNotReportedAsShorts)
     const DrawnFootprint cut = drawn(j, ipc::LeadForm::NoLead);
     EXPECT_FALSE(hasShort(cut.findings));
     for (const Finding& f : cut.findings)
-        EXPECT_EQ(f.message.find("curto"), std::string::npos) << f.message;
+        EXPECT_EQ(messageText(f.message).find("curto"), std::string::npos)
+            << messageText(f.message);
 }

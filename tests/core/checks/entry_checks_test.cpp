@@ -33,10 +33,10 @@ TEST_P(Entries, SayWhatWasRead)
     const auto got = entryFindings(stateFor(c.job), c.job.entries);
     std::vector<std::string> messages;
     for (const Finding& f : got)
-        messages.push_back(f.message);
+        messages.push_back(messageText(f.message));
     EXPECT_EQ(messages, c.expected);
     for (std::size_t i = 0; i < c.boxes.size() && i < got.size(); ++i)
-        EXPECT_EQ(got[i].entry, c.boxes[i]) << got[i].message;
+        EXPECT_EQ(got[i].entry, c.boxes[i]) << messageText(got[i].message);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -74,7 +74,7 @@ inline std::vector<std::string> designWarnings(const Drawing& d, const Footprint
     for (CheckKind kind : {CheckKind::OffBoard, CheckKind::Uncentred})
         for (const Finding& f : all)
             if (f.kind == kind)
-                out.push_back(f.message);
+                out.push_back(messageText(f.message));
     return out;
 }
 

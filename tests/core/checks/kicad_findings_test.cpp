@@ -173,14 +173,14 @@ TEST_P(ExposedPadCourtyard, AnExposedPadBeyondTheLeadsCourtyardIsToldWithItsOver
     const LibraryFootprint f = libraryFootprint(buildLandPattern(s, read), {});
     const auto found = landPatternFindings(f, s, read);
     const auto told = std::find_if(found.begin(), found.end(), [](const Finding& x) {
-        return x.message.find("courtyard") != std::string::npos;
+        return messageText(x.message).find("courtyard") != std::string::npos;
     });
     if (!c.told) {
-        EXPECT_EQ(told, found.end()) << told->message;
+        EXPECT_EQ(told, found.end()) << messageText(told->message);
         return;
     }
     ASSERT_NE(told, found.end());
-    EXPECT_EQ(told->message, c.told);
+    EXPECT_EQ(messageText(told->message), c.told);
     EXPECT_NEAR(told->worst, c.overhang, 1e-9);
     EXPECT_EQ(told->pads, (std::vector<std::uint32_t>{8})); // after the eight leads
 }

@@ -130,7 +130,7 @@ TEST_P(Findings, TellWhatTheFileHolds)
 {
     std::vector<std::string> got;
     for (const Finding& f : findingsOf(GetParam().job))
-        got.push_back(f.message);
+        got.push_back(messageText(f.message));
     const auto& want = GetParam().expected;
     ASSERT_EQ(got.size(), want.size()) << ::testing::PrintToString(got);
     for (std::size_t i = 0; i < want.size(); ++i)

@@ -220,7 +220,7 @@ TEST(LibraryFindings, EstimatedBodyAndABodyWiderThanTheRows)
         std::string all;
         for (const Finding& f : landPatternFindings(dress(soj, c), s, readEntries(s, soj.entries)))
             if (f.kind == CheckKind::Library)
-                all += f.message + "\n";
+                all += messageText(f.message) + "\n";
         return all;
     };
     EXPECT_NE(messages({}).find("corpo estimado"), std::string::npos);

@@ -58,6 +58,22 @@ TEST(MessageText, NestsMessages)
         EXPECT_EQ(messageText(c.message), c.text);
 }
 
+TEST(Listed, ReadsAsAList)
+{
+    const struct {
+        std::vector<Message> items;
+        std::string text;
+    } cases[] = {
+        {{}, ""},
+        {{"1"}, "1"},
+        {{"1", "2"}, "1 e 2"},
+        {{"1", "2", Message(MessageId::AndMore, {"7"})}, "1, 2 e mais 7"},
+        {{"a", "b", "c", "d"}, "a, b, c e d"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(messageText(listed(c.items)), c.text);
+}
+
 TEST(MessageTemplates, EveryIdentifierHasOne)
 {
     for (std::size_t i = 1; i < std::size_t(MessageId::Count); ++i)

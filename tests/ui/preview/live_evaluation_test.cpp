@@ -51,7 +51,7 @@ TEST_F(LiveEvaluationTest, DeliversTheRunAndItsFindings)
     ASSERT_NE(r.drawing, nullptr);
     EXPECT_EQ(r.drawing->pads.size(), 24u);
     ASSERT_GE(r.findings.size(), 2u);
-    EXPECT_EQ(r.findings[0].message,
+    EXPECT_EQ(messageText(r.findings[0].message),
               "Passo  C: \"0,5\" foi lido como 0; o texto \",5\" depois do número foi ignorado.");
     EXPECT_EQ(r.findings[1].kind, CheckKind::Short);
 }

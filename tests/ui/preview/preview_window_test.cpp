@@ -206,8 +206,8 @@ TEST_F(PreviewTest, SelectingAFindingPicksOutItsPadsAndBringsThemIntoView)
     int clearance = -1;
     for (std::size_t i = 0; i < window.findings().size(); ++i) {
         const int row = window.rowOf(window.findings()[i]);
-        ASSERT_GE(row, 0) << window.findings()[i].message;
-        EXPECT_EQ(list->item(row)->text().toStdString(), window.findings()[i].message);
+        ASSERT_GE(row, 0) << messageText(window.findings()[i].message);
+        EXPECT_EQ(list->item(row)->text().toStdString(), messageText(window.findings()[i].message));
         if (window.findings()[i].kind == CheckKind::Clearance)
             clearance = int(i);
     }
@@ -390,7 +390,7 @@ TEST_F(PreviewTest, ListsEachFindingUnderItsFileAndNotesWhatOnlyTheRoundingCause
         << rows[row].toStdString();
     // The exact footprint has no pairs.
     for (const Finding& f : window.kicadFindings())
-        EXPECT_NE(f.kind, CheckKind::Clearance) << f.message;
+        EXPECT_NE(f.kind, CheckKind::Clearance) << messageText(f.message);
     EXPECT_TRUE(rows.mid(kicad + 1).filter(QStringLiteral("pares")).isEmpty())
         << rows.join('\n').toStdString();
     // Headings pick out nothing.
@@ -426,7 +426,8 @@ TEST_F(PreviewTest, TheLimitBoxesShowTheUnitOfTheWindowAndTakeOnlyGoodNumbers)
     EXPECT_DOUBLE_EQ(told.back().minGapMm, 0.15);
     EXPECT_DOUBLE_EQ(window.limits().minGapMm, 0.15);
     for (const Finding& f : window.findings())
-        EXPECT_NE(f.kind, CheckKind::Clearance) << f.message; // 0.178 mm is no longer short of it
+        EXPECT_NE(f.kind, CheckKind::Clearance)
+            << messageText(f.message); // 0.178 mm is no longer short of it
 
     // Bad text: told so, and the last good limit stays in use, even the
     // "0" passed on the way to "0,3" and Enter on the bad text.
@@ -582,7 +583,7 @@ TEST_P(KicadView, DrawsTheExportedFootprintWithItsLayersAndItsOwnFindings)
     // The list is the KiCad file's findings, and nothing else.
     QStringList expected{QStringLiteral("Footprint KiCad")};
     for (const Finding& f : k.findings)
-        expected << QString::fromStdString(f.message);
+        expected << QString::fromStdString(messageText(f.message));
     if (k.findings.empty())
         expected << QStringLiteral("Nenhum aviso.");
     EXPECT_EQ(rows(), expected);
