@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/geometry/point.h"
 #include "core/record/entry_texts.h"
 #include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
@@ -16,10 +17,6 @@ namespace ferrolay {
 // (KiCad) and for the design checks. Millimetres, origin at the part's
 // centre, x to the right and y downward; the same pads, in the same order and
 // with the same names as the Tango file, but without its roundings.
-
-struct Point {
-    double x = 0, y = 0;
-};
 
 enum class PadShape : std::uint8_t {
     Rect,      // 0-degree rows
