@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/geometry/box.h"
 #include "core/geometry/point.h"
 #include "core/record/entry_texts.h"
 #include "core/record/entry_values.h"
@@ -50,10 +51,6 @@ struct SilkCircle {
     double width = 0;
 };
 
-struct Rect {
-    Point min, max;
-};
-
 // The figures a user reads in the footprint's description, in the unit typed.
 struct PatternSummary {
     std::string family; // "SOJ", "QFP", "BGA", "XBGA"
@@ -72,7 +69,7 @@ struct LandPattern {
     SilkCircle pinOneMarker;
     Point referencePlace; // where the Tango file puts ".REFDES"
     Point valuePlace;     // where it puts ".TYPE"
-    Rect courtyard;
+    Box courtyard;
     PatternSummary summary;
 };
 

@@ -748,7 +748,7 @@ void Dresser::drawCourtyard()
         f_.courtyard = {{all.x0, all.y0}, {all.x1, all.y0}, {all.x1, all.y1}, {all.x0, all.y1}};
     if (jedec_ && !f_.pattern.summary.turned)
         bevelCourtyard(m);
-    f_.pattern.courtyard = {{all.x0, all.y0}, {all.x1, all.y1}};
+    f_.pattern.courtyard = {all.x0, all.y0, all.x1, all.y1};
 }
 
 // As KiCad's library sizes `${REFERENCE}`: 1 mm, smaller where the body
