@@ -79,7 +79,4 @@ double courtyardExcess(ipc::DensityLevel level, bool grid);
 // `layout` is buildLandPattern's model of the Tango layout.
 LibraryFootprint libraryFootprint(LandPattern layout, const KicadChoices& choices);
 
-// Nearest distance from a point to a pad's copper (negative inside).
-double distanceToCopper(Point p, const LandPad& pad);
-
 } // namespace ferrolay
