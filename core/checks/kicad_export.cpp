@@ -11,9 +11,7 @@ KicadExport prepareKicadExport(const FootprintState& choices, const EntryValues&
                                const CheckLimits& limits, const KicadChoices& kicad, bool check)
 {
     KicadExport k;
-    k.model = libraryFootprint(buildLandPattern(choices, read), kicad);
-    if (k.model.pattern.exposedPad)
-        planPaste(*k.model.pattern.exposedPad, kicad.paste);
+    k.model = libraryFootprint(buildLandPattern(describePart(choices, read, kicad)), kicad);
     if (check)
         k.findings = landPatternFindings(k.model, choices, read, limits);
     return k;

@@ -75,20 +75,16 @@ void putPasteOnKicadGrid(ExposedPadLand& pad)
         pad.coverage = area / (pad.sx * pad.sy);
 }
 
-std::optional<ExposedPadLand> exposedPadLand(const FootprintState& s, const EntryValues& e,
-                                             int pins)
+std::optional<ExposedPadLand> exposedPadLand(const PartDescription& part)
 {
-    const std::optional<ExposedPadSize> typed = readExposedPad(s, e);
-    if (!typed)
+    if (!part.exposedPad)
         return std::nullopt;
-    if (auto why = vanishingExposedPad(s, e, false, true))
-        throw RunError(*why);
-    // Back to the entry unit, then exactly to millimetres.
     ExposedPadLand pad;
-    pad.sx = exactMillimetres(s, typed->x);
-    pad.sy = exactMillimetres(s, typed->y);
-    pad.name = std::to_string(exposedPadNumber(pins, s.qfp == 1));
-    planPaste(pad, {});
+    // Two rows run along x: W is across them, along y.
+    const bool four = part.fourRows();
+    pad.sx = four ? part.exposedPad->width : part.exposedPad->length;
+    pad.sy = four ? part.exposedPad->length : part.exposedPad->width;
+    pad.name = std::to_string(exposedPadNumber(part.count, four));
     return pad;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
+#include "part_description.h"
 
 #include <optional>
 #include <string>
@@ -10,7 +11,6 @@
 
 namespace ferrolay {
 
-inline constexpr double kDefaultPasteCoverage = 0.65;
 inline constexpr double kPasteRoundness = 0.25;    // corner radius over the shorter side
 inline constexpr double kPasteAperturePitch = 1.5; // mm: one more aperture per this much side
 
@@ -29,17 +29,9 @@ struct ExposedPadLand {
     double coverage = 0; // of the pad, by the apertures' true (rounded) area
 };
 
-// How the paste is split: columns × rows (nothing: one more every 1.5 mm of
-// side), and the share of the pad to cover.
-struct PastePlan {
-    std::optional<std::pair<int, int>> grid;
-    double coverage = kDefaultPasteCoverage;
-};
-
-// The typed "Pad exposto" of a pad-row record at its exact size, with the
-// default paste; nothing without one. Refuses what the Tango run refuses.
-std::optional<ExposedPadLand> exposedPadLand(const FootprintState& s, const EntryValues& e,
-                                             int pins);
+// The part's exposed pad at the part's centre, in the zero orientation and
+// without paste; nothing without one.
+std::optional<ExposedPadLand> exposedPadLand(const PartDescription& part);
 
 // Why the typed exposed pad would have no size in a file the run writes:
 // the Tango file holds whole mils, the KiCad file whole nanometres; nothing
@@ -48,7 +40,7 @@ std::optional<ExposedPadLand> exposedPadLand(const FootprintState& s, const Entr
 std::optional<std::string> vanishingExposedPad(const FootprintState& s, const EntryValues& e,
                                                bool tango, bool kicad);
 
-// Lays the apertures out again by `plan`, on KiCad's grid.
+// Lays the apertures out by `plan`, on KiCad's grid.
 void planPaste(ExposedPadLand& pad, const PastePlan& plan);
 
 // As KiCad's library sizes its apertures: sizes rounded down to 0.01 mm,

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "core/record/entry_texts.h"
-#include "core/record/entry_values.h"
-#include "core/record/footprint_state.h"
 #include "exposed_pad.h"
+#include "part_description.h"
 
 #include <cstdint>
 #include <string>
@@ -77,14 +75,13 @@ struct LandPattern {
     Point valuePlace;     // where it puts ".TYPE"
     Rect courtyard;
     PatternSummary summary;
+    PartDescription part; // what it was built from
 };
 
-// Builds the model from the window's record (family, unit, angle and swell
-// are read from it, nothing is changed) and the entry texts. Refuses, with a
-// RunError naming the entry, what the Tango run refuses and what KiCad cannot
-// hold: pads of zero or negative size, coordinates beyond its range.
-LandPattern buildLandPattern(const FootprintState& s, const EntryValues& e);
-LandPattern buildLandPattern(const FootprintState& s, const EntryTexts& e);
+// Lays the part out as the Tango run does. Refuses, with a RunError, what
+// KiCad cannot hold: coordinates beyond its range. The exposed pad's paste
+// is left to the library footprint, which lays it out once it is turned.
+LandPattern buildLandPattern(const PartDescription& part);
 
 // Silk widths of the Tango records: "LINE 10 8" outlines and the marker arc,
 // and "LINE 12" ticks.

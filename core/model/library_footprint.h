@@ -16,12 +16,9 @@ namespace ferrolay {
 // the pads exactly where the Tango file has them.
 enum class KicadOrientation : std::uint8_t { Ipc, Tango };
 
-struct BodySize {
-    double width = 0;  // across the rows (x in the zero orientation)
-    double length = 0; // along them (y)
-};
-
 // What the KiCad export adds to the part's entries. Lengths in millimetres.
+// The body, the density level, the paste, the lead form and the package
+// belong to the part: describePart takes them into it.
 struct KicadChoices {
     KicadOrientation orientation = KicadOrientation::Ipc;
     std::optional<BodySize> body; // none: estimated from the pads
@@ -76,7 +73,12 @@ inline constexpr double kMaxCornerRadius = 0.25;
 // IPC-7351B's courtyard excess for a density level.
 double courtyardExcess(ipc::DensityLevel level, bool grid);
 
-// `layout` is buildLandPattern's model of the Tango layout.
+// The part as the window's record, its entries and its KiCad export describe it.
+PartDescription describePart(const FootprintState& s, const EntryValues& e,
+                             const KicadChoices& choices);
+
+// `layout` is buildLandPattern's model of the Tango layout; the body, the
+// density level, the paste, the lead form and the package are its part's.
 LibraryFootprint libraryFootprint(LandPattern layout, const KicadChoices& choices);
 
 // Nearest distance from a point to a pad's copper (negative inside).

@@ -1,8 +1,8 @@
 #include "core/model/library_footprint.h"
 
 #include "core/checks/kicad_findings.h"
-#include "core/model/body_size.h"
 #include "core/kicad/footprint_name.h"
+#include "core/model/body_size.h"
 #include "core/record/entry_values.h"
 
 #include "core/test_support.h"
@@ -19,7 +19,8 @@ namespace {
 
 LibraryFootprint dress(const Job& j, KicadChoices c = {})
 {
-    return libraryFootprint(buildLandPattern(stateFor(j), j.entries), c);
+    const FootprintState s = stateFor(j);
+    return libraryFootprint(buildLandPattern(describePart(s, readEntries(s, j.entries), c)), c);
 }
 
 KicadChoices tango()
@@ -45,7 +46,8 @@ class Orientation : public ::testing::TestWithParam<Job> {};
 TEST_P(Orientation, TurnsTheWholeFootprintOnly)
 {
     const Job& j = GetParam();
-    const LandPattern layout = buildLandPattern(stateFor(j), j.entries);
+    const FootprintState s = stateFor(j);
+    const LandPattern layout = buildLandPattern(describePart(s, readEntries(s, j.entries)));
     const LibraryFootprint kept = dress(j, tango());
     const LibraryFootprint turned = dress(j);
     const bool grid = j.family == Family::Bga || j.family == Family::Xbga;
