@@ -10,8 +10,16 @@ namespace ferrolay {
 KicadExport prepareKicadExport(const FootprintState& choices, const EntryValues& read,
                                const CheckLimits& limits, const KicadChoices& kicad, bool check)
 {
+    return prepareKicadExport(describePart(choices, read, kicad), choices, read, limits, kicad,
+                              check);
+}
+
+KicadExport prepareKicadExport(const PartDescription& part, const FootprintState& choices,
+                               const EntryValues& read, const CheckLimits& limits,
+                               const KicadChoices& kicad, bool check)
+{
     KicadExport k;
-    k.model = libraryFootprint(buildLandPattern(describePart(choices, read, kicad)), kicad);
+    k.model = libraryFootprint(buildLandPattern(part), kicad);
     if (check)
         k.findings = landPatternFindings(k.model, choices, read, limits);
     return k;

@@ -23,6 +23,10 @@ struct KicadExport {
 KicadExport prepareKicadExport(const FootprintState& choices, const EntryValues& read,
                                const CheckLimits& limits, const KicadChoices& kicad = {},
                                bool check = true);
+// The same for a part already described from them.
+KicadExport prepareKicadExport(const PartDescription& part, const FootprintState& choices,
+                               const EntryValues& read, const CheckLimits& limits,
+                               const KicadChoices& kicad, bool check);
 
 // Writes it to `out` under the name KiCad requires: the stem of `path`.
 void writeKicadExport(const KicadExport& k, std::string_view path, Output& out);
