@@ -342,7 +342,14 @@ void writeKicadFootprint(const LibraryFootprint& f, std::string_view footprintNa
     if (!f.model.empty()) {
         t += "  (model ";
         appendQuoted(t, f.model);
-        t += "\n    (offset (xyz 0 0 0))\n    (scale (xyz 1 1 1))\n    (rotate (xyz 0 0 0)))\n";
+        // KiCad's 3D frame has y upward.
+        t += "\n    (offset (xyz ";
+        appendNumber(t, f.bodyCentre.x);
+        t += ' ';
+        appendNumber(t, -f.bodyCentre.y);
+        t += " 0))\n    (scale (xyz 1 1 1))\n    (rotate (xyz 0 0 ";
+        appendNumber(t, f.modelRotation);
+        t += ")))\n";
     }
     t += ")\n";
     w.flush();

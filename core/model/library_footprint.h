@@ -52,6 +52,11 @@ struct LibraryFootprint {
     std::vector<Point> courtyard;  // closed, corners on the 0.01 mm grid
     FabText fabReference;
     BodySize body; // in the zero orientation's terms, millimetres
+    // Where the 3D model goes: the body's centre, and its turn about it in
+    // degrees, counter-clockwise as seen. The 3D body is made, and a linked
+    // model is taken to be made, in the footprint's own frame.
+    Point bodyCentre;
+    double modelRotation = 0;
     bool bodyEstimated = false;
     bool rows = false;        // pad rows rather than a grid
     double rowSpan = 0;       // rows: from the outer end of one row's pads to the other's
