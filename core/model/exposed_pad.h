@@ -2,6 +2,7 @@
 
 #include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
+#include "land_pattern.h"
 #include "part_description.h"
 
 #include <optional>
@@ -13,21 +14,6 @@ namespace ferrolay {
 
 inline constexpr double kPasteRoundness = 0.25;    // corner radius over the shorter side
 inline constexpr double kPasteAperturePitch = 1.5; // mm: one more aperture per this much side
-
-// A solder-paste opening of the exposed pad, centred on `x`, `y`.
-struct PasteAperture {
-    double x = 0, y = 0;
-    double sx = 0, sy = 0;
-};
-
-// The exposed pad in the KiCad model: copper and mask at the part's centre,
-// its paste split into apertures. Millimetres, y downward.
-struct ExposedPadLand {
-    double sx = 0, sy = 0;
-    std::string name;
-    std::vector<PasteAperture> paste;
-    double coverage = 0; // of the pad, by the apertures' true (rounded) area
-};
 
 // The part's exposed pad at the part's centre, in the zero orientation and
 // without paste; nothing without one.
@@ -48,10 +34,6 @@ void planPaste(ExposedPadLand& pad, const PastePlan& plan);
 // most 0.25 mm; the coverage becomes the one the apertures reach.
 inline constexpr double kMaxPasteRadius = 0.25;
 void putPasteOnKicadGrid(ExposedPadLand& pad);
-double pasteCornerRatio(const PasteAperture& a);
-
-// The pad and its apertures as KiCad footprint lines.
-void appendExposedPad(std::string& out, const ExposedPadLand& pad,
-                      void (*number)(std::string&, double));
+double pasteCornerRatio(const LandPad& aperture);
 
 } // namespace ferrolay

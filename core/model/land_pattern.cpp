@@ -4,6 +4,7 @@
 #include "core/record/number_text.h"
 #include "core/record/record_meaning.h"
 #include "core/record/run_error.h"
+#include "exposed_pad.h"
 #include "generation_limits.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ipc/ipc7351.h"
+#include "exposed_pad.h"
 #include "land_pattern.h"
 
 #include <array>

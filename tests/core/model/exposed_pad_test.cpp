@@ -39,16 +39,19 @@ TEST_P(PasteLayout, AperturesAndTheCoverageTheyReach)
     planPaste(pad, c.plan);
     ASSERT_EQ(pad.paste.size(), c.apertures.size());
     for (std::size_t i = 0; i < c.apertures.size(); ++i) {
-        const PasteAperture& a = pad.paste[i];
+        const LandPad& a = pad.paste[i];
         const Aperture& e = c.apertures[i];
-        EXPECT_DOUBLE_EQ(a.x, e.x) << i;
-        EXPECT_DOUBLE_EQ(a.y, e.y) << i;
-        EXPECT_DOUBLE_EQ(a.sx, e.sx) << i;
-        EXPECT_DOUBLE_EQ(a.sy, e.sy) << i;
-        // The corner: a quarter of the shorter side, at most 0.25 mm.
-        EXPECT_DOUBLE_EQ(pasteCornerRatio(a) * std::min(a.sx, a.sy),
-                         std::min(0.25 * std::min(a.sx, a.sy), 0.25))
-            << i;
+        EXPECT_DOUBLE_EQ(a.centre.x, e.x) << i;
+        EXPECT_DOUBLE_EQ(a.centre.y, e.y) << i;
+        EXPECT_DOUBLE_EQ(a.size.x, e.sx) << i;
+        EXPECT_DOUBLE_EQ(a.size.y, e.sy) << i;
+        // Paste alone, its corner a quarter of the shorter side, at most
+        // 0.25 mm, as the ratio KiCad holds gives it back.
+        EXPECT_EQ(a.roles, kPasteRole) << i;
+        EXPECT_EQ(a.shape, PadShape::RoundRect) << i;
+        const double shorter = std::min(a.size.x, a.size.y);
+        EXPECT_DOUBLE_EQ(a.cornerRadius, std::min(0.25 * shorter, 0.25)) << i;
+        EXPECT_DOUBLE_EQ(a.cornerRadius / shorter, pasteCornerRatio(a)) << i;
     }
     EXPECT_NEAR(pad.coverage, c.coverage, 5e-7);
 }
@@ -144,19 +147,19 @@ TEST(ExposedPadPaste, LaidOutOnceAfterTheTurn)
     EXPECT_DOUBLE_EQ(turned.pattern.exposedPad->sx, 2);
     for (std::size_t i = 0; i < 6; ++i) {
         // Row by row, so the turned pad's apertures are the kept ones read by columns.
-        const PasteAperture& a = kept.pattern.exposedPad->paste[i];
-        const PasteAperture& b = turned.pattern.exposedPad->paste[(i % 3) * 2 + i / 3];
-        EXPECT_DOUBLE_EQ(a.x, b.y) << i;
-        EXPECT_DOUBLE_EQ(a.y, b.x) << i;
-        EXPECT_DOUBLE_EQ(a.sx, b.sy) << i;
+        const LandPad& a = kept.pattern.exposedPad->paste[i];
+        const LandPad& b = turned.pattern.exposedPad->paste[(i % 3) * 2 + i / 3];
+        EXPECT_DOUBLE_EQ(a.centre.x, b.centre.y) << i;
+        EXPECT_DOUBLE_EQ(a.centre.y, b.centre.x) << i;
+        EXPECT_DOUBLE_EQ(a.size.x, b.size.y) << i;
     }
 
     const LibraryFootprint planned = withPad(KicadOrientation::Ipc, {std::pair{1, 4}, 0.5});
     const auto& paste = planned.pattern.exposedPad->paste;
     ASSERT_EQ(paste.size(), 4u);
     for (std::size_t i = 1; i < paste.size(); ++i) {
-        EXPECT_DOUBLE_EQ(paste[i].x, 0);
-        EXPECT_GT(paste[i].y, paste[i - 1].y);
+        EXPECT_DOUBLE_EQ(paste[i].centre.x, 0);
+        EXPECT_GT(paste[i].centre.y, paste[i - 1].centre.y);
     }
     EXPECT_NEAR(planned.pattern.exposedPad->coverage, 0.5, 0.03);
 }
