@@ -10,7 +10,6 @@
 #include "core/checks/kicad_export.h"
 #include "core/checks/kicad_findings.h"
 #include "core/ipc/ipc7351.h"
-#include "core/model/body_size.h"
 #include "core/kicad/footprint_name.h"
 #include "core/model/package_name.h"
 #include "core/picture/svg_writer.h"
@@ -123,8 +122,7 @@ std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r, std::ostrea
         in.pullback = ipc::readNumber(*c.pullback, ipc::kPullbackField.caption);
     if (r.exposedPad) {
         // The typed land is what the leads keep clear of, at the checks' gap.
-        const double w = ipc::readNumber(r.job.entries.TextEpW, ipc::kExposedPadField.caption);
-        const double l = ipc::readNumber(r.job.entries.TextEpL, ipc::kExposedPadField.caption);
+        const double w = r.exposedPad->width, l = r.exposedPad->length;
         in.exposedPadAcross = r.job.family == Family::Qfp ? std::max(w, l) : w;
         in.exposedPadGap = r.minGap;
     }
@@ -167,19 +165,12 @@ std::string packageWordOf(const GenRequest& r)
 
 KicadChoices kicadChoicesOf(const GenRequest& r)
 {
+    // The body, the density, the paste, the lead form and the package are
+    // the part's: describePart takes them from the request.
     KicadChoices c;
     c.orientation = r.kicadOrientation;
-    c.density = r.calculator.density;
-    if (r.body) {
-        const double unit = r.job.millimetres ? 1.0 : kMmPerMil;
-        const BodySize typed = *readBodySize(*r.body);
-        c.body = BodySize{typed.width * unit, typed.length * unit};
-    }
     c.datasheet = r.datasheet.value_or("");
     c.model = r.model.value_or("");
-    c.paste = {r.pasteGrid, r.pasteCoverage.value_or(kDefaultPasteCoverage)};
-    c.leadForm = r.calculator.leadForm;
-    c.package = packageWordOf(r);
     return c;
 }
 
@@ -299,7 +290,8 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
         KicadChoices library = kicadChoicesOf(r);
         if (std::isfinite(limits.minGapMm) && limits.minGapMm > 0)
             library.minGap = limits.minGapMm;
-        kicad = prepareKicadExport(choices, read, limits, library, !r.quiet || picture);
+        kicad = prepareKicadExport(describePart(r, choices, read), choices, read, limits, library,
+                                   !r.quiet || picture);
         if (const int cut = kicad->model.shortenedPads) {
             Finding f;
             f.kind = CheckKind::Library;
@@ -503,8 +495,8 @@ std::optional<std::string> libraryFileOf(std::span<const std::string> args)
         applyCalculator(r, unheard);
         const FootprintState choices = stateFor(r.job);
         const EntryValues read = readEntries(choices, r.job.entries);
-        const KicadExport k
-            = prepareKicadExport(choices, read, limitsOf(r), kicadChoicesOf(r), false);
+        const KicadExport k = prepareKicadExport(describePart(r, choices, read), choices, read,
+                                                 limitsOf(r), kicadChoicesOf(r), false);
         return libraryFileOf(r, k.model);
     } catch (const UsageError&) {
     } catch (const RunError&) {

@@ -21,8 +21,8 @@
 #include "core/checks/drawn_footprint.h"
 #include "core/checks/kicad_export.h"
 #include "core/ipc/ipc7351.h"
-#include "core/model/body_size.h"
 #include "core/kicad/footprint_name.h"
+#include "core/model/body_size.h"
 #include "core/model/library_footprint.h"
 #include "core/model/package_name.h"
 #include "core/record/board.h"
@@ -788,8 +788,9 @@ void FrmMain::mnuFileKicad_Click()
         try {
             KicadExportChoices c;
             c.body = body;
-            const LibraryFootprint f
-                = libraryFootprint(buildLandPattern(s_, typed), partKicadChoices(c));
+            const KicadChoices k = partKicadChoices(c);
+            const LibraryFootprint f = libraryFootprint(
+                buildLandPattern(describePart(s_, readEntries(s_, typed), k)), k);
             // The package word as the batch tool makes it: the form the
             // calculator last used for this family, or the family's own.
             const std::string package = defaultPackageWord(familyOf(s_), rememberedLeadForm());
