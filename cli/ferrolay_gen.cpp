@@ -267,6 +267,14 @@ private:
     std::string path_;
 };
 
+// The option that names each format's file; the KiCad footprint's are the
+// export's.
+constexpr std::pair<OutputFormatId, std::optional<std::string> GenRequest::*> kPathOptions[] = {
+    {OutputFormatId::Tango, &GenRequest::output},
+    {OutputFormatId::Svg, &GenRequest::svg},
+    {OutputFormatId::Page, &GenRequest::pdf},
+};
+
 // Every output is prepared completely before any is committed, and never
 // two into one file. Each file's design checks are printed under its name
 // when the run writes more than one kind of footprint.
@@ -340,11 +348,9 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
                     std::filesystem::path(r.kicadLib ? libraryFile : *r.kicad).stem().string());
             continue;
         }
-        const std::optional<std::string>& path = format.id == OutputFormatId::Tango ? r.output
-            : format.id == OutputFormatId::Svg                                      ? r.svg
-                                                                                    : r.pdf;
-        if (path)
-            planned.push_back(plannedOutput(format, from, *path));
+        for (const auto& [id, option] : kPathOptions)
+            if (id == format.id && r.*option)
+                planned.push_back(plannedOutput(format, from, *(r.*option)));
     }
     ExportPlan all = plan ? std::move(*plan) : ExportPlan{};
     all.outputs = std::move(planned);
