@@ -715,6 +715,33 @@ TEST(KicadExport, AnIllegalNameOrBodyWritesNothing)
     }
 }
 
+// A library folder the export cannot make is told with its cause, as the
+// batch tool tells it, and what holds its name is left alone.
+TEST(KicadExport, ALibraryFolderThatCannotBeMadeIsToldWithItsCause)
+{
+    QTemporaryDir dir;
+    const QString taken = dir.filePath(QStringLiteral("L.pretty"));
+    {
+        QFile f(taken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("não é pasta");
+    }
+    LoadedWindow w;
+    KicadExportChoices c;
+    c.toLibrary = true;
+    c.path = taken;
+    c.name = QStringLiteral("SOJ");
+    w.dialogs.kicadChoices = c;
+    exportKicad(w);
+    ASSERT_EQ(w.dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(w.dialogs.boxes[0].error);
+    EXPECT_TRUE(w.dialogs.boxes[0].text.endsWith("Não foi possível criar a pasta da biblioteca \""
+                                                 + taken
+                                                 + "\": já existe um arquivo com este nome."))
+        << w.dialogs.boxes[0].text.toStdString();
+    EXPECT_EQ(contents(taken), QByteArray("não é pasta"));
+}
+
 // Alt+A then one letter must reach each entry of "&Arquivo".
 TEST(FileMenu, NoTwoEntriesShareAnAccessKey)
 {
