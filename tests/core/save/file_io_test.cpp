@@ -1,12 +1,13 @@
 #include "core/save/file_io.h"
 
+#include "common/files.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -15,24 +16,6 @@ namespace ferrolay::file_io {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempFolder {
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "ferrolay-file-io-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path); }
-    fs::path path;
-};
-
-std::string contents(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 TEST(PathParts, SplitAtTheLastSlash)
 {
@@ -77,7 +60,7 @@ TEST(WriteAll, WritesEveryByteThroughShortWrites)
 
 TEST(WriteAll, ReturnsTheCauseOfAFailure)
 {
-    TempFolder t;
+    test::TestFolder t("ferrolay-file-io-");
     const fs::path file = t.path / "read-only";
     std::ofstream(file) << "kept";
     const int fd = ::open(file.c_str(), O_RDONLY);
@@ -86,12 +69,12 @@ TEST(WriteAll, ReturnsTheCauseOfAFailure)
     EXPECT_EQ(pwriteAll(fd, "bytes", 2), EBADF);
     EXPECT_EQ(writeAll(fd, ""), 0); // nothing to write is no failure
     ::close(fd);
-    EXPECT_EQ(contents(file), "kept");
+    EXPECT_EQ(test::slurp(file), "kept");
 }
 
 TEST(PwriteAll, WritesAtTheOffsetAndLeavesTheRest)
 {
-    TempFolder t;
+    test::TestFolder t("ferrolay-file-io-");
     const fs::path file = t.path / "f";
     std::ofstream(file) << "0123456789";
     const int fd = ::open(file.c_str(), O_RDWR);
@@ -100,12 +83,12 @@ TEST(PwriteAll, WritesAtTheOffsetAndLeavesTheRest)
     EXPECT_EQ(pwriteAll(fd, "XY"), 0);
     EXPECT_EQ(pwriteAll(fd, "end", 12), 0); // past the end: a hole, then the bytes
     ::close(fd);
-    EXPECT_EQ(contents(file), std::string("XY23abc789\0\0end", 15));
+    EXPECT_EQ(test::slurp(file), std::string("XY23abc789\0\0end", 15));
 }
 
 TEST(SameFile, IsTheSameInodeOnTheSameDevice)
 {
-    TempFolder t;
+    test::TestFolder t("ferrolay-file-io-");
     const fs::path a = t.path / "a", link = t.path / "link", copy = t.path / "copy";
     std::ofstream(a) << "same bytes";
     fs::create_hard_link(a, link);

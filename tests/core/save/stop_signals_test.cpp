@@ -1,5 +1,7 @@
 #include "core/save/stop_signals.h"
 
+#include "common/files.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -53,16 +55,6 @@ Ending inChild(const std::function<void(const std::function<void(const char*)>& 
     ::waitpid(pid, &e.status, 0);
     return e;
 }
-
-struct TempFolder {
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "ferrolay-stop-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path); }
-    fs::path path;
-};
 
 // A registered temporary made in `folder`; its name as the savers make it.
 std::string makeTemporary(const fs::path& folder, int dirFd, const char* letters,
@@ -123,7 +115,7 @@ TEST_P(StopSignal, RemovesTheRegisteredTemporaries)
 {
     const int sig = GetParam();
     for (const bool held : {false, true}) {
-        TempFolder t;
+        test::TestFolder t("ferrolay-stop-");
         const Ending e = inChild([&](const auto& say) {
             if (held)
                 holdStopSignals();
