@@ -237,6 +237,9 @@ enum class MessageId : std::uint16_t {
     SilkNearCopper,
     RoundingOnly,
     CornerPadsShortened,
+    CannotMakeLibraryFolder,
+    LinkToNoFolder,
+    FileOfThatName,
     Count // not a message: the number of them
 };
 

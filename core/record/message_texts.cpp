@@ -241,6 +241,9 @@ constexpr std::array<MessageText, std::size_t(MessageId::Count)> kMessageTexts =
     {MessageId::SilkNearCopper, N_("a serigrafia chega a %1 do cobre, menos que os 0.2 mm que a biblioteca do KiCad pede")},
     {MessageId::RoundingOnly, N_("%1 (só no arquivo Tango, pelo arredondamento para mils inteiros).")},
     {MessageId::CornerPadsShortened, N_("%1 pads dos cantos foram encurtados na ponta interna para manter %2 mm entre as fileiras vizinhas.")},
+    {MessageId::CannotMakeLibraryFolder, N_("Não foi possível criar a pasta da biblioteca \"%1\": %2.")},
+    {MessageId::LinkToNoFolder, N_("é uma ligação simbólica que não leva a uma pasta")},
+    {MessageId::FileOfThatName, N_("já existe um arquivo com este nome")},
 }};
 // clang-format on
 
