@@ -240,6 +240,8 @@ enum class MessageId : std::uint16_t {
     CannotMakeLibraryFolder,
     LinkToNoFolder,
     FileOfThatName,
+    BothToStandardOutput,
+    BothToOneFile,
     Count // not a message: the number of them
 };
 

@@ -244,6 +244,8 @@ constexpr std::array<MessageText, std::size_t(MessageId::Count)> kMessageTexts =
     {MessageId::CannotMakeLibraryFolder, N_("Não foi possível criar a pasta da biblioteca \"%1\": %2.")},
     {MessageId::LinkToNoFolder, N_("é uma ligação simbólica que não leva a uma pasta")},
     {MessageId::FileOfThatName, N_("já existe um arquivo com este nome")},
+    {MessageId::BothToStandardOutput, N_("%1 e %2 iriam ambos para a saída padrão.")},
+    {MessageId::BothToOneFile, N_("%1 e %2 seriam gravados no mesmo arquivo (\"%3\" e \"%4\"); um apagaria o outro.")},
 }};
 // clang-format on
 

@@ -104,17 +104,16 @@ void checkDistinct(const std::vector<PlannedOutput>& outputs)
         for (std::size_t j = 0; j < i; ++j) {
             const TargetIdentity& a = ids[j];
             const TargetIdentity& b = ids[i];
-            const std::string both = sentence(outputs[j].label) + " e " + outputs[i].label;
+            const std::string first = sentence(outputs[j].label), second = outputs[i].label;
             if (a.standardOutput && b.standardOutput)
-                throw OutputConflict(both + " iriam ambos para a saída padrão.");
+                throw OutputConflict(MessageId::BothToStandardOutput, {first, second});
             const bool same = a.exists && b.exists ? sameFile(a.st, b.st) && !a.device
                 : !a.exists && !b.exists && !a.standardOutput && !b.standardOutput
                 ? a.resolved == b.resolved
                 : false;
             if (same)
-                throw OutputConflict(both + " seriam gravados no mesmo arquivo (\""
-                                     + outputs[j].path + "\" e \"" + outputs[i].path
-                                     + "\"); um apagaria o outro.");
+                throw OutputConflict(MessageId::BothToOneFile,
+                                     {first, second, outputs[j].path, outputs[i].path});
         }
     }
 }
