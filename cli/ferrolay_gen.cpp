@@ -127,6 +127,7 @@ std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r, std::ostrea
         in.exposedPadGap = r.minGap;
     }
     const ipc::LandSizes sizes = ipc::calculate(r.job.family, in, mm);
+    r.calculated = sizes;
     if (sizes.clearedForExposedPad && !r.quiet)
         err << kProgram << "aviso: " << ipc::clearanceNote(sizes, mm) << '\n';
     const ipc::CalculatedEntries e = ipc::entriesFor(sizes, in, mm);
@@ -174,25 +175,19 @@ KicadChoices kicadChoicesOf(const GenRequest& r)
     return c;
 }
 
-// A height the options checked, as its nominal in millimetres.
-double nominalMm(const std::string& text, bool millimetres)
-{
-    return body3d::nominalHeight(text, true).value_or(0) * (millimetres ? 1.0 : kMmPerMil);
-}
-
 // The 3D body's inputs: the heights, and the calculator's leads or ball
 // when it was given them.
-body3d::BodyInputs bodyInputsOf(const GenRequest& r)
+body3d::BodyInputs bodyInputsOf(const GenRequest& r, const PartDescription& part)
 {
     const bool mm = r.job.millimetres;
     const double unit = mm ? 1.0 : kMmPerMil;
     const auto& c = r.calculator;
     body3d::BodyInputs in;
-    in.height = nominalMm(*r.body3d.height, mm);
+    in.height = part.height;
     if (r.body3d.standoff)
-        in.standoff = nominalMm(*r.body3d.standoff, mm);
+        in.standoff = part.standoff;
     if (r.body3d.leadThickness)
-        in.leadThickness = nominalMm(*r.body3d.leadThickness, mm);
+        in.leadThickness = *r.body3d.leadThickness * unit;
     in.leadForm = c.leadForm.value_or(ipc::defaultLeadForm(r.job.family));
     in.density = c.density;
     in.orientation = r.kicadOrientation;
@@ -312,7 +307,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
         const std::string& footprint = r.kicadLib ? libraryFile : *r.kicad;
         modelFiles = step::modelFilesFor(footprint, r.kicadLib.has_value(), r.body3d.modelRoot);
         kicad->model.model = modelFiles->link;
-        body = body3d::packageBody(kicad->model, bodyInputsOf(r));
+        body = body3d::packageBody(kicad->model, bodyInputsOf(r, kicad->model.pattern.part));
     }
 
     std::vector<PlannedOutput> planned;
