@@ -1,9 +1,6 @@
 #include "kicad_export.h"
 
-#include "core/kicad/kicad_writer.h"
 #include "kicad_findings.h"
-
-#include <filesystem>
 
 namespace ferrolay {
 
@@ -23,11 +20,6 @@ KicadExport prepareKicadExport(const PartDescription& part, const FootprintState
     if (check)
         k.findings = landPatternFindings(k.model, choices, read, limits);
     return k;
-}
-
-void writeKicadExport(const KicadExport& k, std::string_view path, Output& out)
-{
-    writeKicadFootprint(k.model, std::filesystem::path(path).stem().string(), out);
 }
 
 } // namespace ferrolay

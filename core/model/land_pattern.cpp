@@ -205,18 +205,7 @@ void Builder::grid()
     marker(turn({-(nx + 2) / 2.0 * c, (ny + 2) / 2.0 * c}), {kGridLabelShift, kGridLabelShift});
 }
 
-struct Bounds {
-    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    void add(Point p, double rx, double ry)
-    {
-        x0 = std::min(x0, p.x - rx);
-        x1 = std::max(x1, p.x + rx);
-        y0 = std::min(y0, p.y - ry);
-        y1 = std::max(y1, p.y + ry);
-    }
-};
-
-void addPad(Bounds& b, const LandPad& pad)
+void addPad(Box& b, const LandPad& pad)
 {
     const double grow = pad.ownMaskMargin ? std::max(pad.maskMargin, 0.0) : 0.0;
     if (pad.shape == PadShape::Oval && pad.rotation != 0) {
@@ -253,7 +242,7 @@ void checkRange(double v)
 
 void addCourtyard(LandPattern& p)
 {
-    Bounds b;
+    Box b;
     for (const LandPad& pad : p.pads)
         addPad(b, pad);
     if (p.exposedPad)
@@ -268,8 +257,8 @@ void addCourtyard(LandPattern& p)
                      p.valuePlace.y})
         checkRange(v);
     const double m = kCourtyardClearance;
-    p.courtyard = {{outward(b.x0 - m, false), outward(b.y0 - m, false)},
-                   {outward(b.x1 + m, true), outward(b.y1 + m, true)}};
+    p.courtyard = {outward(b.x0 - m, false), outward(b.y0 - m, false), outward(b.x1 + m, true),
+                   outward(b.y1 + m, true)};
 }
 
 PatternSummary summaryOf(const PartDescription& e, const LandPattern& p)

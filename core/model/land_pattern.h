@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/geometry/box.h"
+#include "core/geometry/point.h"
 #include "part_description.h"
 
 #include <cstdint>
@@ -14,10 +16,6 @@ namespace ferrolay {
 // (KiCad) and for the design checks. Millimetres, origin at the part's
 // centre, x to the right and y downward; the same pads, in the same order and
 // with the same names as the Tango file, but without its roundings.
-
-struct Point {
-    double x = 0, y = 0;
-};
 
 enum class PadShape : std::uint8_t {
     Rect,      // 0-degree rows
@@ -76,10 +74,6 @@ struct SilkCircle {
     double width = 0;
 };
 
-struct Rect {
-    Point min, max;
-};
-
 // The figures a user reads in the footprint's description, in the unit typed.
 struct PatternSummary {
     std::string family; // "SOJ", "QFP", "BGA", "XBGA"
@@ -98,7 +92,7 @@ struct LandPattern {
     SilkCircle pinOneMarker;
     Point referencePlace; // where the Tango file puts ".REFDES"
     Point valuePlace;     // where it puts ".TYPE"
-    Rect courtyard;
+    Box courtyard;
     PatternSummary summary;
     PartDescription part; // what it was built from
 };

@@ -89,7 +89,4 @@ PartDescription describePart(const FootprintState& s, const EntryValues& e,
 // density level, the paste, the lead form and the package are its part's.
 LibraryFootprint libraryFootprint(LandPattern layout, const KicadChoices& choices);
 
-// Nearest distance from a point to a pad's copper (negative inside).
-double distanceToCopper(Point p, const LandPad& pad);
-
 } // namespace ferrolay

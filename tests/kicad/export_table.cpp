@@ -162,8 +162,7 @@ int main(int argc, char** argv)
                 model += line;
             }
             std::snprintf(line, sizeof line, "courtyard\t%.17g\t%.17g\t%.17g\t%.17g\n",
-                          p.courtyard.min.x, p.courtyard.min.y, p.courtyard.max.x,
-                          p.courtyard.max.y);
+                          p.courtyard.x0, p.courtyard.y0, p.courtyard.x1, p.courtyard.y1);
             model += line;
             writeText(dir / (std::string(c.name) + ".model"), model);
 
