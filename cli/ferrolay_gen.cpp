@@ -13,7 +13,6 @@
 #include "core/ipc/ipc7351.h"
 #include "core/kicad/footprint_name.h"
 #include "core/model/body_size.h"
-#include "core/model/package_name.h"
 #include "core/picture/svg_writer.h"
 #include "core/record/entry_values.h"
 #include "core/record/number_text.h"
@@ -144,11 +143,6 @@ void warn(std::ostream& err, const std::vector<Finding>& findings, const std::st
 RowChoices rowChoicesOf(const GenRequest& r, const CheckLimits& limits)
 {
     return rowChoicesFor(r.job.family, limits);
-}
-
-std::string packageWordOf(const GenRequest& r)
-{
-    return r.package ? *r.package : defaultPackageWord(r.job.family, r.calculator.leadForm);
 }
 
 KicadChoices kicadChoicesOf(const GenRequest& r)
