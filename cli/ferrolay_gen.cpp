@@ -472,7 +472,7 @@ std::optional<std::string> libraryFileOf(std::span<const std::string> args)
         if (!r.kicadLib || r.parts)
             return std::nullopt;
         if (r.name)
-            return ferrolay::libraryFileOf(*r.kicadLib, *r.name);
+            return footprintFileIn(*r.kicadLib, *r.name);
         std::ostringstream unheard;
         applyCalculator(r, unheard);
         const FootprintState choices = stateFor(r.job);
