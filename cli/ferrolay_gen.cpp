@@ -11,6 +11,7 @@
 #include "core/export/export_flow.h"
 #include "core/export/output_formats.h"
 #include "core/ipc/ipc7351.h"
+#include "core/kicad/footprint_name.h"
 #include "core/model/body_size.h"
 #include "core/model/package_name.h"
 #include "core/picture/svg_writer.h"
@@ -108,8 +109,7 @@ std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r, std::ostrea
         in.pullback = ipc::readNumber(*c.pullback, ipc::kPullbackField.caption);
     if (r.exposedPad) {
         // The typed land is what the leads keep clear of, at the checks' gap.
-        const double w = ipc::readNumber(r.job.entries.TextEpW, ipc::kExposedPadField.caption);
-        const double l = ipc::readNumber(r.job.entries.TextEpL, ipc::kExposedPadField.caption);
+        const double w = r.exposedPad->width, l = r.exposedPad->length;
         in.exposedPadAcross = r.job.family == Family::Qfp ? std::max(w, l) : w;
         in.exposedPadGap = r.minGap;
     }
@@ -152,19 +152,12 @@ std::string packageWordOf(const GenRequest& r)
 
 KicadChoices kicadChoicesOf(const GenRequest& r)
 {
+    // The body, the density, the paste, the lead form and the package are
+    // the part's: describePart takes them from the request.
     KicadChoices c;
     c.orientation = r.kicadOrientation;
-    c.density = r.calculator.density;
-    if (r.body) {
-        const double unit = r.job.millimetres ? 1.0 : kMmPerMil;
-        const BodySize typed = *readBodySize(*r.body);
-        c.body = BodySize{typed.width * unit, typed.length * unit};
-    }
     c.datasheet = r.datasheet.value_or("");
     c.model = r.model.value_or("");
-    c.paste = {r.pasteGrid, r.pasteCoverage.value_or(kDefaultPasteCoverage)};
-    c.leadForm = r.calculator.leadForm;
-    c.package = packageWordOf(r);
     return c;
 }
 
@@ -215,6 +208,7 @@ ExportRequest exportRequestOf(const GenRequest& r, FootprintState choices, Entry
     e.read = std::move(read);
     e.limits = limits;
     e.kicad = kicadChoicesOf(r);
+    e.part = describePart(r, e.choices, e.read);
     e.check = check;
     if (std::isfinite(limits.minGapMm) && limits.minGapMm > 0)
         e.kicad.minGap = limits.minGapMm;
@@ -476,8 +470,8 @@ std::optional<std::string> libraryFileOf(std::span<const std::string> args)
         std::ostringstream unheard;
         applyCalculator(r, unheard);
         const FootprintState choices = stateFor(r.job);
-        EntryValues read = readEntries(choices, r.job.entries);
-        return planExport(exportRequestOf(r, choices, std::move(read), limitsOf(r), false))
+        const EntryValues read = readEntries(choices, r.job.entries);
+        return planExport(exportRequestOf(r, choices, read, limitsOf(r), false))
             .files.back();
     } catch (const UsageError&) {
     } catch (const RunError&) {

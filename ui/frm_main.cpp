@@ -334,7 +334,7 @@ void FrmMain::tick()
 void FrmMain::load()
 {
     loadWindowPosition(store_, loaded_);
-    move(placedPosition());
+    move(placedPosition(outerFrame().size()));
 
     fillRowLetters(s_);
     loadWorkingRecord(store_, s_);
@@ -433,8 +433,11 @@ QPoint FrmMain::storedPosition() const { return QPoint(px(loaded_.left), px(load
 
 QRect FrmMain::outerFrame() const
 {
-    // The window's own idea of its frame, not the widget's: the widget
-    // learns the frame only with a later move, which may never come.
+    // On X the server's, once framed: Qt learns it late. Else the window's
+    // own idea of its frame, not the widget's: the widget learns the frame
+    // only with a later move, which may never come.
+    if (const auto framed = frameWatch_ ? frameWatch_->frame() : std::nullopt)
+        return *framed;
     if (const QWindow* w = windowHandle(); w && w->handle())
         return w->frameGeometry();
     return frameGeometry();
@@ -445,57 +448,32 @@ FrmMain::~FrmMain() = default;
 void FrmMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // The place is settled by the window manager's answers (framing,
-    // mapping, moving the window), however late they come.
-    if (!placed_ && !frameWatch_)
-        frameWatch_ = std::make_unique<FrameWatch>(this, [this] { placeFrame(); });
+    // Qt can place only the client area until the window manager has
+    // framed the window; the stored edges are the frame's. The place is
+    // settled on the manager's answers (framing, mapping, moving the
+    // window), however late they come. Without a window manager no frame
+    // comes and the place asked for before the show stands.
+    if (!frameWatch_)
+        frameWatch_ = std::make_unique<FrameWatch>(this, [this](const QRect& frame) {
+            return QRect(placedPosition(frame.size()), frame.size());
+        });
 }
 
 bool FrmMain::event(QEvent* event)
 {
     // Qt may give the window a new native window, which the manager frames
     // anew: its place is settled again.
-    if (event->type() == QEvent::WinIdChange && isVisible()) {
-        placed_ = false;
-        placeAsks_ = 0;
-        if (!frameWatch_)
-            frameWatch_ = std::make_unique<FrameWatch>(this, [this] { placeFrame(); });
-    }
+    if (event->type() == QEvent::WinIdChange && frameWatch_)
+        frameWatch_->restart();
     return QMainWindow::event(event);
 }
 
-void FrmMain::placeFrame()
-{
-    // Qt can place only the client area until the window manager has
-    // framed the window; the stored edges are the frame's. Once the frame
-    // is known the client area goes inside it at the stored place (or
-    // nearer the screen's free area, for a frame that would not fit), the
-    // same whether the manager put the frame or the client at the place
-    // asked for before the show. Without a window manager no frame comes
-    // and that place stands.
-    QWindow* w = windowHandle();
-    const QMargins margins = w ? w->frameMargins() : QMargins();
-    if (placed_ || margins.isNull())
-        return;
-    // The manager answers a move with events of its own, which look again,
-    // until the frame is seen where it was asked (a few asks at most, for
-    // a manager that will not have it there).
-    const QPoint wanted = placedPosition();
-    if (outerFrame().topLeft() == wanted || placeAsks_ >= 3) {
-        placed_ = true;
-        frameWatch_.reset();
-        return;
-    }
-    ++placeAsks_;
-    w->setPosition(wanted + QPoint(margins.left(), margins.top()));
-}
-
-QPoint FrmMain::placedPosition() const
+QPoint FrmMain::placedPosition(const QSize& frameSize) const
 {
     // The stored place, unless the window would then lie partly off the
     // screen's free area (a smaller screen, a larger scale factor): then the
     // nearest place fully on it. The store keeps its values until a save.
-    const QRect frame(storedPosition(), outerFrame().size());
+    const QRect frame(storedPosition(), frameSize);
     QScreen* on = QGuiApplication::screenAt(frame.center());
     if (!on)
         on = screen();
@@ -787,8 +765,9 @@ void FrmMain::mnuFileKicad_Click()
         try {
             KicadExportChoices c;
             c.body = body;
+            const KicadChoices k = partKicadChoices(c);
             return qs(proposedFootprintName(
-                libraryFootprint(buildLandPattern(s_, typed), partKicadChoices(c))));
+                libraryFootprint(buildLandPattern(describePart(s_, readEntries(s_, typed), k)), k)));
         } catch (const std::exception&) {
             return QString();
         }

@@ -7,10 +7,16 @@ namespace ferrolay {
 KicadExport prepareKicadExport(const FootprintState& choices, const EntryValues& read,
                                const CheckLimits& limits, const KicadChoices& kicad, bool check)
 {
+    return prepareKicadExport(describePart(choices, read, kicad), choices, read, limits, kicad,
+                              check);
+}
+
+KicadExport prepareKicadExport(const PartDescription& part, const FootprintState& choices,
+                               const EntryValues& read, const CheckLimits& limits,
+                               const KicadChoices& kicad, bool check)
+{
     KicadExport k;
-    k.model = libraryFootprint(buildLandPattern(choices, read), kicad);
-    if (k.model.pattern.exposedPad)
-        planPaste(*k.model.pattern.exposedPad, kicad.paste);
+    k.model = libraryFootprint(buildLandPattern(part), kicad);
     if (check)
         k.findings = landPatternFindings(k.model, choices, read, limits);
     return k;

@@ -16,11 +16,14 @@ struct KicadExport {
     std::vector<Finding> findings;
 };
 
-// Builds the model and checks it (unless the checks are not to be told),
-// the exposed pad's paste split by `paste`; throws RunError, naming the
-// entry, for what KiCad cannot hold.
+// Builds the model and checks it (unless the checks are not to be told);
+// throws RunError, naming the entry, for what KiCad cannot hold.
 KicadExport prepareKicadExport(const FootprintState& choices, const EntryValues& read,
                                const CheckLimits& limits, const KicadChoices& kicad = {},
                                bool check = true);
+// The same for a part already described from them.
+KicadExport prepareKicadExport(const PartDescription& part, const FootprintState& choices,
+                               const EntryValues& read, const CheckLimits& limits,
+                               const KicadChoices& kicad, bool check);
 
 } // namespace ferrolay

@@ -82,7 +82,8 @@ ExportPlan planExport(const ExportRequest& r)
     if (r.library && r.name)
         refuseIllegalName(*r.name);
     plan.footprint = std::make_shared<KicadExport>(
-        prepareKicadExport(r.choices, r.read, r.limits, r.kicad, r.check));
+        r.part ? prepareKicadExport(*r.part, r.choices, r.read, r.limits, r.kicad, r.check)
+               : prepareKicadExport(r.choices, r.read, r.limits, r.kicad, r.check));
     tellShortenedPads(*plan.footprint, r.kicad.minGap);
     if (r.file)
         plan.files.push_back(*r.file);

@@ -22,6 +22,9 @@ struct ExportRequest {
     EntryValues read;
     CheckLimits limits;
     KicadChoices kicad;
+    // The part as its caller already described it (the batch tool reads its
+    // options once); none: described here from the record and the entries.
+    std::optional<PartDescription> part;
     bool check = true; // run the checks: their findings are to be told
     // A lone .kicad_mod, named after its stem; and/or a .pretty folder, the
     // footprint under `name` there or, when none, under the proposed name.
