@@ -11,9 +11,7 @@
 #include "core/export/export_flow.h"
 #include "core/export/output_formats.h"
 #include "core/ipc/ipc7351.h"
-#include "core/kicad/footprint_name.h"
 #include "core/model/body_size.h"
-#include "core/model/package_name.h"
 #include "core/picture/svg_writer.h"
 #include "core/record/entry_values.h"
 #include "core/record/number_text.h"
@@ -143,11 +141,6 @@ void warn(std::ostream& err, const std::vector<Finding>& findings, const std::st
 RowChoices rowChoicesOf(const GenRequest& r, const CheckLimits& limits)
 {
     return rowChoicesFor(r.job.family, limits);
-}
-
-std::string packageWordOf(const GenRequest& r)
-{
-    return r.package ? *r.package : defaultPackageWord(r.job.family, r.calculator.leadForm);
 }
 
 KicadChoices kicadChoicesOf(const GenRequest& r)
