@@ -11,7 +11,6 @@
 #include "core/export/export_flow.h"
 #include "core/export/output_formats.h"
 #include "core/ipc/ipc7351.h"
-#include "core/kicad/footprint_name.h"
 #include "core/model/body_size.h"
 #include "core/picture/svg_writer.h"
 #include "core/record/entry_values.h"
@@ -455,7 +454,7 @@ std::optional<std::string> libraryFileOf(std::span<const std::string> args)
         if (!r.kicadLib || r.parts)
             return std::nullopt;
         if (r.name)
-            return ferrolay::libraryFileOf(*r.kicadLib, *r.name);
+            return footprintFileIn(*r.kicadLib, *r.name);
         std::ostringstream unheard;
         applyCalculator(r, unheard);
         const FootprintState choices = stateFor(r.job);
