@@ -21,11 +21,12 @@
 #include "core/checks/drawn_footprint.h"
 #include "core/checks/kicad_export.h"
 #include "core/ipc/ipc7351.h"
-#include "core/model/body_size.h"
 #include "core/kicad/footprint_name.h"
+#include "core/model/body_size.h"
 #include "core/model/library_footprint.h"
 #include "core/model/package_name.h"
 #include "core/record/board.h"
+#include "core/record/captions.h"
 #include "core/record/entry_values.h"
 #include "core/record/number_text.h"
 #include "core/record/record_meaning.h"
@@ -68,7 +69,7 @@ namespace ferrolay::ui {
 
 namespace {
 
-const QString kSwellCaption = QStringLiteral("Swell Masc. Solda");
+const QString kSwellCaption = QString::fromUtf8(caption(Caption::Swell));
 
 // Option7 lies over the end of Option6; a slightly narrower gap between
 // button and caption keeps "0 graus" clear of it.
@@ -179,17 +180,16 @@ void FrmMain::build()
     Option8 = option(Frame2, "Option8", twipRect(1440, 480, 972, 252), QStringLiteral("XBGA"),
                      QStringLiteral("Ball Grid Array, Pin Grid Array em \"X\""));
 
-    Label5 = label(Frame2, "Label5", twipRect(360, 1200, 1452, 252), QStringLiteral("No. Pinos"));
+    Label5 = label(Frame2, "Label5", twipRect(360, 1200, 1452, 252), qs(caption(Caption::Pins)));
     Text2 = entry(Frame2, "Text2", twipRect(1920, 1200, 972, 288), QStringLiteral("24"));
     Label1
-        = label(Frame2, "Label1", twipRect(360, 1560, 1452, 252), QStringLiteral("Distância  A"));
+        = label(Frame2, "Label1", twipRect(360, 1560, 1452, 252), qs(caption(Caption::DistanceA)));
     Text3 = entry(Frame2, "Text3", twipRect(1920, 1560, 972, 288), QStringLiteral("0"));
-    Label2
-        = label(Frame2, "Label2", twipRect(360, 1920, 1452, 252), QStringLiteral("Comprimento  B"));
+    Label2 = label(Frame2, "Label2", twipRect(360, 1920, 1452, 252), qs(caption(Caption::LengthB)));
     Text4 = entry(Frame2, "Text4", twipRect(1920, 1920, 972, 288), QStringLiteral("0"));
-    Label3 = label(Frame2, "Label3", twipRect(360, 2280, 1452, 252), QStringLiteral("Passo  C"));
+    Label3 = label(Frame2, "Label3", twipRect(360, 2280, 1452, 252), qs(caption(Caption::PitchC)));
     Text5 = entry(Frame2, "Text5", twipRect(1920, 2280, 972, 288), QStringLiteral("0"));
-    Label4 = label(Frame2, "Label4", twipRect(360, 2640, 1332, 252), QStringLiteral("Largura  D"));
+    Label4 = label(Frame2, "Label4", twipRect(360, 2640, 1332, 252), qs(caption(Caption::WidthD)));
     Text6 = entry(Frame2, "Text6", twipRect(1920, 2640, 972, 288), QStringLiteral("0"));
     Label6 = label(Frame2, "Label6", twipRect(240, 3120, 1452, 252), QStringLiteral(" "));
     Text7 = entry(Frame2, "Text7", twipRect(1920, 3120, 972, 288), QStringLiteral("6"));
@@ -559,17 +559,17 @@ void FrmMain::swellRule()
 
 void FrmMain::padRowLabels()
 {
-    Label5->setText(QStringLiteral("No. Pinos"));
-    Label1->setText(QStringLiteral("Dimensão  A"));
-    Label2->setText(QStringLiteral("Comprimento  B"));
+    Label5->setText(qs(caption(Caption::Pins)));
+    Label1->setText(qs(caption(Caption::DimensionA)));
+    Label2->setText(qs(caption(Caption::LengthB)));
     swellRule();
     Text4->show();
 }
 
 void FrmMain::gridLabels()
 {
-    Label5->setText(QStringLiteral("No. Colunas Nx"));
-    Label1->setText(QStringLiteral("No. Linhas  Ny"));
+    Label5->setText(qs(caption(Caption::Columns)));
+    Label1->setText(qs(caption(Caption::Rows)));
     Label2->setText(QString());
     Label6->setText(QString());
     Text4->hide();
