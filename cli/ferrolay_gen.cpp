@@ -10,8 +10,8 @@
 #include "core/checks/kicad_export.h"
 #include "core/checks/kicad_findings.h"
 #include "core/ipc/ipc7351.h"
-#include "core/model/body_size.h"
 #include "core/kicad/footprint_name.h"
+#include "core/model/body_size.h"
 #include "core/model/package_name.h"
 #include "core/picture/svg_writer.h"
 #include "core/record/entry_values.h"
@@ -125,7 +125,7 @@ std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r, std::ostrea
         // The typed land is what the leads keep clear of, at the checks' gap.
         const double w = ipc::readNumber(r.job.entries.TextEpW, ipc::kExposedPadField.caption);
         const double l = ipc::readNumber(r.job.entries.TextEpL, ipc::kExposedPadField.caption);
-        in.exposedPadAcross = r.job.family == Family::Qfp ? std::max(w, l) : w;
+        in.exposedPadAcross = padRowsOf(r.job.family) == 4 ? std::max(w, l) : w;
         in.exposedPadGap = r.minGap;
     }
     const ipc::LandSizes sizes = ipc::calculate(r.job.family, in, mm);

@@ -1,9 +1,9 @@
 #include "gen_options.h"
 
 #include "core/body3d/heights.h"
+#include "core/kicad/footprint_name.h"
 #include "core/model/body_size.h"
 #include "core/model/exposed_pad.h"
-#include "core/kicad/footprint_name.h"
 #include "core/record/entry_texts.h"
 #include "core/record/exposed_pad.h"
 #include "core/record/message_quote.h"
@@ -413,7 +413,7 @@ void checkBodyAgainstSpan(const GenRequest& r)
     if (!lo || !hi)
         return;
     std::vector<std::string> across = {sides->first};
-    if (r.job.family == Family::Qfp)
+    if (padRowsOf(r.job.family) == 4)
         across.push_back(sides->second);
     for (const std::string& side : across) {
         const double v = *positiveNumber(side);

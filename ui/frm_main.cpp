@@ -361,21 +361,22 @@ void FrmMain::load()
     if (s_.bga == 1 && s_.xbga == 0)
         Option5_Click();
 
-    if (s_.Unit == 1)
+    if (lengthUnitOf(s_) == LengthUnit::Mils)
         Option1_Click();
     else
         Option2_Click();
 
-    if (s_.angle == 1)
+    if (isTurned(s_))
         Option7_Click();
     else
         Option6_Click();
 
     Text2->setText(QString::number(s_.N));
-    Text3->setText(qs(displayText(s_.d, s_.Unit)));
-    Text4->setText(qs(displayText(s_.l, s_.Unit)));
-    Text5->setText(qs(displayText(s_.st, s_.Unit)));
-    Text6->setText(qs(displayText(s_.w, s_.Unit)));
+    const double unit = milsPerEntryUnit(s_);
+    Text3->setText(qs(displayText(s_.d, unit)));
+    Text4->setText(qs(displayText(s_.l, unit)));
+    Text5->setText(qs(displayText(s_.st, unit)));
+    Text6->setText(qs(displayText(s_.w, unit)));
     showTypedTexts();
     refreshEvaluation();
 }
@@ -389,7 +390,8 @@ void FrmMain::showTypedTexts()
         if (text)
             box->setText(qs(*text));
     if (shown.swell) {
-        swellShown_ = {readEntry(*shown.swell, "", s_.Unit).mils(), s_.Unit, qs(*shown.swell)};
+        const double unit = milsPerEntryUnit(s_);
+        swellShown_ = {readEntry(*shown.swell, "", unit).mils(), unit, qs(*shown.swell)};
         Text7->setText(*swellShown_.text);
     }
 }
@@ -400,7 +402,7 @@ void FrmMain::keepTypedTexts()
                              {Text3->text().toStdString(), Text4->text().toStdString(),
                               Text5->text().toStdString(), Text6->text().toStdString(),
                               Text7->text().toStdString()},
-                             s_.Unit);
+                             milsPerEntryUnit(s_));
 }
 
 WindowBounds FrmMain::bounds() const
@@ -552,7 +554,7 @@ void FrmMain::entryTips()
 
 void FrmMain::swellRule()
 {
-    const bool shown = s_.angle == 1;
+    const bool shown = isTurned(s_);
     Label6->setText(shown ? kSwellCaption : QString());
     Text7->setVisible(shown);
 }
@@ -737,7 +739,7 @@ std::optional<BodySize> bodyInMm(const QString& typed, const FootprintState& s)
     if (!body)
         throw RunError("O corpo \"" + typed.toStdString()
                        + "\" deve ser LARGURAxCOMPRIMENTO, como 14x14.");
-    const double unit = s.Unit == 1 ? kMmPerMil : 1.0;
+    const double unit = inMillimetres(s) ? 1.0 : kMmPerMil;
     return BodySize{body->width * unit, body->length * unit};
 }
 
@@ -755,7 +757,7 @@ KicadChoices kicadChoicesOf(const KicadExportChoices& c, const FootprintState& s
 body3d::BodyInputs bodyInputsOf(const KicadExportChoices& c, const FootprintState& s,
                                 std::optional<ipc::LeadForm> form)
 {
-    const double unit = s.Unit == 1 ? kMmPerMil : 1.0;
+    const double unit = inMillimetres(s) ? 1.0 : kMmPerMil;
     body3d::BodyInputs in;
     const auto height = body3d::nominalHeight(c.height.toStdString(), false);
     if (!height)

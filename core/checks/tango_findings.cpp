@@ -14,7 +14,7 @@ std::optional<RowSplit> rowSplitOf(const FootprintState& s)
 {
     if (isGrid(s))
         return std::nullopt;
-    return RowSplit{s.N, familyOf(s) == Family::Qfp ? 4 : 2, s.npr};
+    return RowSplit{s.N, padRowsOf(familyOf(s)), s.npr};
 }
 
 namespace {
@@ -139,7 +139,7 @@ std::optional<Finding> pitchSteps(const Drawing& d, const std::optional<RowSplit
 {
     // At 45 degrees both axes are floored: the steps scatter by less than a
     // mil and say nothing about the pitch.
-    if (!split || s.angle == 1 || split->pinsPerRow < 2
+    if (!split || isTurned(s) || split->pinsPerRow < 2
         || d.pads.size() < std::size_t(split->pinsPerRow))
         return std::nullopt;
     const int n = split->pinsPerRow;
@@ -156,7 +156,7 @@ std::optional<Finding> pitchSteps(const Drawing& d, const std::optional<RowSplit
     if (longest - shortest < 0.001 && std::fabs(span - typed) < 0.5)
         return std::nullopt;
     const auto mils = [](double v) { return plainNumber(v, 3) + " mils"; };
-    const bool mm = s.Unit != 1;
+    const bool mm = inMillimetres(s);
     Finding f;
     f.kind = CheckKind::Entry;
     f.entry = 5;

@@ -23,7 +23,7 @@ double roundedArea(double sx, double sy)
 // Millimetres exactly, from mils as the entries read them.
 double exactMillimetres(const FootprintState& s, double mils)
 {
-    return mils / s.Unit * millimetresPerEntryUnit(s);
+    return mils / milsPerEntryUnit(s) * millimetresPerEntryUnit(s);
 }
 
 } // namespace
@@ -87,7 +87,7 @@ std::optional<ExposedPadLand> exposedPadLand(const FootprintState& s, const Entr
     ExposedPadLand pad;
     pad.sx = exactMillimetres(s, typed->x);
     pad.sy = exactMillimetres(s, typed->y);
-    pad.name = std::to_string(exposedPadNumber(pins, s.qfp == 1));
+    pad.name = std::to_string(exposedPadNumber(pins, inFourRows(s)));
     planPaste(pad, {});
     return pad;
 }

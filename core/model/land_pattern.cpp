@@ -4,6 +4,7 @@
 #include "core/record/number_text.h"
 #include "core/record/record_meaning.h"
 #include "core/record/run_error.h"
+#include "families.h"
 #include "generation_limits.h"
 
 #include <algorithm>
@@ -129,8 +130,8 @@ void Builder::marker(Point at, Point labelShift)
 
 void Builder::rows()
 {
-    const bool four = familyOf(s_) == Family::Qfp;
-    const bool turned = s_.angle == 1;
+    const bool four = padRowsOf(familyOf(s_)) == 4;
+    const bool turned = isTurned(s_);
     const i16 n = e_.count;
     const i16 perRow = toInt16(four ? n / 4.0 : n / 2.0, kPinCount);
     checkRowPins(perRow);
@@ -166,7 +167,7 @@ void Builder::rows()
 
 void Builder::row(int pinbase, Point origin, double ux, double uy, double reach, double centring)
 {
-    const bool turned = s_.angle == 1;
+    const bool turned = isTurned(s_);
     const int count = perRow_;
     const double step = turned ? e_.c / kRoot2 : e_.c;
     const double mil = kMmPerMil;
@@ -217,14 +218,14 @@ void Builder::grid()
 {
     const int nx = e_.count, ny = e_.rows;
     checkGridLimits(nx, ny);
-    const bool turned = s_.angle == 1;
+    const bool turned = isTurned(s_);
     const double c = e_.c;
     auto turn = [&](Point p) {
         return turned ? Point{p.x / kRoot2 + p.y / kRoot2, p.y / kRoot2 - p.x / kRoot2} : p;
     };
     if (nx > 0 && ny > 0) {
         const std::size_t all = std::size_t(nx) * std::size_t(ny);
-        p_.pads.reserve(s_.xbga == 0 ? all : (all + 1) / 2);
+        p_.pads.reserve(!inCheckerboard(s_) ? all : (all + 1) / 2);
     }
     for (int r = 0; r < ny; ++r) {
         const std::string_view rowName
@@ -238,7 +239,7 @@ void Builder::grid()
         for (int pin = 1; pin <= nx; ++pin) {
             const double x = (pin - (nx + 1) / 2.0) * c;
             const Point p = turn({x, y});
-            if (s_.xbga == 0 || (r + pin) % 2 != 0) {
+            if (!inCheckerboard(s_) || (r + pin) % 2 != 0) {
                 LandPad pad;
                 pad.centre = down(p);
                 pad.shape = PadShape::Circle;
@@ -327,7 +328,7 @@ void addCourtyard(LandPattern& p)
 PatternSummary summaryOf(const FootprintState& s, const Entries& e, const LandPattern& p)
 {
     PatternSummary r;
-    r.family = familyName(familyOf(s));
+    r.family = familyOf(s);
     r.millimetres = e.millimetres;
     r.turned = isTurned(s);
     r.count = static_cast<int>(p.pads.size());
@@ -354,10 +355,14 @@ LandPattern buildLandPattern(const FootprintState& s, const EntryValues& e)
     const Entries entries = millimetreEntries(s, e);
     LandPattern p;
     Builder builder(s, entries, p);
-    if (entries.grid)
-        builder.grid();
-    else
+    switch (modelFamily(familyOf(s)).builder) {
+    case LandBuilder::PadRows:
         builder.rows();
+        break;
+    case LandBuilder::BallGrid:
+        builder.grid();
+        break;
+    }
     p.exposedPad = exposedPadLand(s, e, entries.count);
     // The rows' inner outlines run across the exposed pad, where KiCad
     // would find silk on copper.

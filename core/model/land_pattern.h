@@ -3,6 +3,7 @@
 #include "core/record/entry_texts.h"
 #include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
+#include "core/record/record_meaning.h"
 #include "exposed_pad.h"
 
 #include <cstdint>
@@ -59,7 +60,7 @@ struct Rect {
 
 // The figures a user reads in the footprint's description, in the unit typed.
 struct PatternSummary {
-    std::string family; // "SOJ", "QFP", "BGA", "XBGA"
+    Family family = Family::Soj;
     bool millimetres = false;
     bool turned = false;
     int count = 0;             // pins, or balls present
