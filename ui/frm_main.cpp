@@ -61,6 +61,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -921,12 +922,13 @@ struct RememberedInputs {
     std::string ToolSettings::*field;
 };
 
-constexpr RememberedInputs kRememberedInputs[] = {
+constexpr std::array<RememberedInputs, kFamilyCount> kRememberedInputs = {{
     {Family::Soj, &ToolSettings::ipcSoj},
     {Family::Qfp, &ToolSettings::ipcQfp},
     {Family::Bga, &ToolSettings::ipcBga},
     {Family::Xbga, &ToolSettings::ipcXbga},
-};
+}};
+static_assert(coversEveryFamily(kRememberedInputs));
 
 } // namespace
 
