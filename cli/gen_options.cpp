@@ -442,7 +442,7 @@ void checkCalculatorUse(const GenRequest& r)
                          "indique umas ou outras"};
     checkBodyAgainstSpan(r);
     if (isGrid(r.job)) {
-        if (c.leadForm)
+        if (c.leadForm && !ipc::takesLeadForm(r.job.family, *c.leadForm))
             throw UsageError{"--lead-form é de fileiras de pinos: uma grade de esferas não tem "
                              "terminais"};
         if (rows)

@@ -148,6 +148,8 @@ IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
         leadForm_->setObjectName(QStringLiteral("leadForm"));
         const ipc::LeadForm chosen = in.leadForm.value_or(ipc::defaultLeadForm(family));
         for (const ipc::LeadFormName& f : ipc::kLeadForms) {
+            if (!ipc::takesLeadForm(family, f.form))
+                continue;
             leadForm_->addItem(qs(f.caption) + QStringLiteral(" (")
                                    + qs(f.covers).section(',', 0, 2) + QStringLiteral(")"),
                                static_cast<int>(f.form));
