@@ -98,7 +98,8 @@ TEST(FamilyTable, TheModelBuildsEachFamilyWithItsOwnBuilder)
     for (const Expected& e : kExpected) {
         SCOPED_TRACE(e.name);
         const Job j = test::job(e.family, false, e.grid ? grid : EntryTexts{});
-        const LandPattern p = buildLandPattern(stateFor(j), j.entries);
+        const FootprintState s = stateFor(j);
+        const LandPattern p = buildLandPattern(describePart(s, readEntries(s, j.entries)));
         EXPECT_EQ(p.summary.family, e.family);
         if (e.grid) {
             // 4 × 3 places; the checkerboard keeps every other one.
