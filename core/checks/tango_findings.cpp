@@ -1,6 +1,7 @@
 #include "tango_findings.h"
 
 #include "core/record/board.h"
+#include "core/record/captions.h"
 #include "core/record/number_text.h"
 #include "core/record/record_meaning.h"
 #include "entry_checks.h"
@@ -126,9 +127,10 @@ std::optional<Finding> uncentred(const std::optional<RowSplit>& split)
     Finding f;
     f.kind = CheckKind::Uncentred;
     f.count = static_cast<std::size_t>(s.rows);
-    f.message = "No. Pinos " + std::to_string(s.pins) + " não é múltiplo de "
-        + std::to_string(s.rows) + " fileiras: cada fileira tem " + std::to_string(s.pinsPerRow)
-        + " pinos (" + std::to_string(s.pinsPerRow * s.rows) + " ao todo) e não fica centrada.";
+    f.message = std::string(caption(Caption::Pins)) + " " + std::to_string(s.pins)
+        + " não é múltiplo de " + std::to_string(s.rows) + " fileiras: cada fileira tem "
+        + std::to_string(s.pinsPerRow) + " pinos (" + std::to_string(s.pinsPerRow * s.rows)
+        + " ao todo) e não fica centrada.";
     return f;
 }
 
@@ -161,7 +163,7 @@ std::optional<Finding> pitchSteps(const Drawing& d, const std::optional<RowSplit
     f.kind = CheckKind::Entry;
     f.entry = 5;
     f.count = static_cast<std::size_t>(n);
-    f.message = "Passo  C: " + plainNumber(read.c.number, 6)
+    f.message = std::string(read.c.caption) + ": " + plainNumber(read.c.number, 6)
         + (mm ? " mm (" + mils(s.st) + ")" : " mils") + " fica em mils inteiros no arquivo Tango: ";
     if (longest - shortest >= 0.001)
         f.message += "os centros vizinhos ficam a " + plainNumber(shortest, 3) + " e "
