@@ -108,7 +108,7 @@ std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r, std::ostrea
     if (r.exposedPad) {
         // The typed land is what the leads keep clear of, at the checks' gap.
         const double w = r.exposedPad->width, l = r.exposedPad->length;
-        in.exposedPadAcross = r.job.family == Family::Qfp ? std::max(w, l) : w;
+        in.exposedPadAcross = padRowsOf(r.job.family) == 4 ? std::max(w, l) : w;
         in.exposedPadGap = r.minGap;
     }
     const ipc::LandSizes sizes = ipc::calculate(r.job.family, in, mm);
@@ -459,8 +459,7 @@ std::optional<std::string> libraryFileOf(std::span<const std::string> args)
         applyCalculator(r, unheard);
         const FootprintState choices = stateFor(r.job);
         const EntryValues read = readEntries(choices, r.job.entries);
-        return planExport(exportRequestOf(r, choices, read, limitsOf(r), false))
-            .files.back();
+        return planExport(exportRequestOf(r, choices, read, limitsOf(r), false)).files.back();
     } catch (const UsageError&) {
     } catch (const RunError&) {
     }

@@ -403,7 +403,7 @@ void checkBodyAgainstSpan(const GenRequest& r)
     if (!lo || !hi)
         return;
     std::vector<double> across = {r.body->width};
-    if (r.job.family == Family::Qfp)
+    if (padRowsOf(r.job.family) == 4)
         across.push_back(r.body->length);
     for (const double v : across) {
         if (v < *lo || v > *hi)
@@ -431,7 +431,7 @@ void checkCalculatorUse(const GenRequest& r)
                          "indique umas ou outras"};
     checkBodyAgainstSpan(r);
     if (isGrid(r.job)) {
-        if (c.leadForm)
+        if (c.leadForm && !ipc::takesLeadForm(r.job.family, *c.leadForm))
             throw UsageError{"--lead-form é de fileiras de pinos: uma grade de esferas não tem "
                              "terminais"};
         if (rows)

@@ -54,7 +54,7 @@ struct PartDescription {
     std::optional<ipc::LandSizes> calculated;
 
     bool grid() const { return isGrid(family); }
-    bool fourRows() const { return family == Family::Qfp; }
+    bool fourRows() const { return padRowsOf(family) == 4; }
 };
 
 // The part the window's record and entry boxes describe (family, unit,
