@@ -231,7 +231,7 @@ public:
         // A PLCC's pin 1 is already at the top of the Tango frame. As the
         // Tango file, only when every row holds a quarter of N.
         jedec_ = four_ && !grid_ && s.pinsRead == int(f_.pattern.pads.size())
-            && pinNumbering(Family::Qfp, choices.leadForm) == PinNumbering::Jedec;
+            && pinNumbering(Family::Qfp, f_.pattern.part.leadForm) == PinNumbering::Jedec;
         if (jedec_)
             numberAsJedec(f_.pattern.pads);
         turnIpc_ = !grid_ && !jedec_ && choices.orientation == KicadOrientation::Ipc;
@@ -296,10 +296,12 @@ void Dresser::turnPads()
             pad.cornerRadius = std::min(kRoundRectRatio * shorter, kMaxCornerRadius);
         }
     }
-    // Centred, so a quarter turn only swaps its sides.
-    if (turnIpc_ && f_.pattern.exposedPad) {
-        std::swap(f_.pattern.exposedPad->sx, f_.pattern.exposedPad->sy);
-        planPaste(*f_.pattern.exposedPad, {});
+    // Centred, so a quarter turn only swaps its sides; its paste is laid
+    // out here, once, in the footprint's own frame.
+    if (ExposedPadLand* ep = f_.pattern.exposedPad ? &*f_.pattern.exposedPad : nullptr) {
+        if (turnIpc_)
+            std::swap(ep->sx, ep->sy);
+        planPaste(*ep, f_.pattern.part.paste);
     }
     for (SilkLine& l : f_.pattern.lines)
         if (turnIpc_) {
@@ -314,10 +316,10 @@ void Dresser::nameThePackage()
     const Family family = !grid_ ? (four_ ? Family::Qfp : Family::Soj)
         : s.family == "XBGA"     ? Family::Xbga
                                  : Family::Bga;
-    f_.package = choices_.package.empty() ? defaultPackageWord(family, choices_.leadForm)
-                                          : choices_.package;
+    const PartDescription& part = f_.pattern.part;
+    f_.package = part.package.empty() ? defaultPackageWord(family, part.leadForm) : part.package;
     const double pitchMm = s.pitch * (s.millimetres ? 1.0 : kMmPerMil);
-    f_.tags = packageTags(family, choices_.leadForm, f_.package, s.count, pitchMm);
+    f_.tags = packageTags(family, part.leadForm, f_.package, s.count, pitchMm);
 }
 
 // The body in its own frame: the rows' frame before any turn, x along the
@@ -348,8 +350,9 @@ void Dresser::findBody()
     const PatternSummary& s = f_.pattern.summary;
     const double tilt = s.turned ? 45.0 : 0.0;
     bodyAngle_ = angle_;
-    if (choices_.body) {
-        const BodySize& b = *choices_.body;
+    const std::optional<BodySize>& typedBody = f_.pattern.part.body;
+    if (typedBody) {
+        const BodySize& b = *typedBody;
         half_ = grid_ ? Point{b.width / 2, b.length / 2} : Point{b.length / 2, b.width / 2};
     } else if (grid_) {
         const double c = s.pitch * (s.millimetres ? 1.0 : kMmPerMil);
@@ -370,7 +373,7 @@ void Dresser::findBody()
         half_ = four_ ? Point{inner, inner} : Point{along, inner};
         f_.bodyEstimated = true;
     }
-    if (grid_ && !choices_.body)
+    if (grid_ && !typedBody)
         f_.bodyEstimated = true;
     half_.x = std::max(half_.x, 0.05);
     half_.y = std::max(half_.y, 0.05);
@@ -566,7 +569,7 @@ void Dresser::placeMark()
 
 void Dresser::drawCourtyard()
 {
-    const double m = courtyardExcess(choices_.density, grid_);
+    const double m = courtyardExcess(f_.pattern.part.density, grid_);
     Box body;
     for (const Point& p : f_.fabOutline)
         body.add(p);
@@ -686,7 +689,7 @@ LibraryFootprint Dresser::build()
     nameThePackage();
     findBody(); // from the pads as the layout has them
     turnPads();
-    const auto form = choices_.leadForm;
+    const auto form = f_.pattern.part.leadForm;
     if (four_ && !grid_ && !f_.pattern.summary.turned
         && (form == ipc::LeadForm::NoLead || form == ipc::LeadForm::PullBack))
         f_.shortenedPads = keepCornersApart(f_.pattern.pads, choices_.minGap);
@@ -749,6 +752,18 @@ double courtyardExcess(ipc::DensityLevel level, bool grid)
         return grid ? 0.5 : 0.1;
     }
     return grid ? 1.0 : 0.25;
+}
+
+PartDescription describePart(const FootprintState& s, const EntryValues& e,
+                             const KicadChoices& choices)
+{
+    PartDescription part = describePart(s, e);
+    part.body = choices.body;
+    part.density = choices.density;
+    part.paste = choices.paste;
+    part.leadForm = choices.leadForm;
+    part.package = choices.package;
+    return part;
 }
 
 LibraryFootprint libraryFootprint(LandPattern layout, const KicadChoices& choices)

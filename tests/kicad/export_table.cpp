@@ -149,8 +149,8 @@ int main(int argc, char** argv)
                 (dir / "Ferrolay.pretty" / (std::string(c.name) + ".kicad_mod")).string());
             writeKicadFile(s, job.entries, c.name, out, choices);
 
-            const LibraryFootprint library
-                = libraryFootprint(buildLandPattern(s, job.entries), choices);
+            const LibraryFootprint library = libraryFootprint(
+                buildLandPattern(describePart(s, readEntries(s, job.entries), choices)), choices);
             const LandPattern& p = library.pattern;
             std::string model;
             char line[256];

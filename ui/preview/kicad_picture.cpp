@@ -137,11 +137,11 @@ struct Painter {
         const auto& pad = k.footprint.pattern.exposedPad;
         if (!pad)
             return;
-        for (const PasteAperture& a : pad->paste) {
-            const QPointF m = boardPoint({a.x, a.y});
-            const double hx = mils(a.sx) / 2, hy = mils(a.sy) / 2;
+        for (const LandPad& a : pad->paste) {
+            const QPointF m = boardPoint(a.centre);
+            const double hx = mils(a.size.x) / 2, hy = mils(a.size.y) / 2;
             c.roundRect({m.x() - hx, m.y() - hy, m.x() + hx, m.y() + hy},
-                        mils(std::min(a.sx, a.sy) * kPasteRoundness));
+                        mils(std::min(a.size.x, a.size.y) * kPasteRoundness));
         }
     }
 

@@ -14,7 +14,12 @@ using namespace ferrolay::test;
 
 namespace {
 
-LandPattern build(const Job& j) { return buildLandPattern(stateFor(j), j.entries); }
+LandPattern build(const FootprintState& s, const EntryTexts& e)
+{
+    return buildLandPattern(describePart(s, readEntries(s, e)));
+}
+
+LandPattern build(const Job& j) { return build(stateFor(j), j.entries); }
 
 void expectPoint(Point p, double x, double y)
 {
@@ -62,7 +67,7 @@ TEST(LandPattern, AnOddStoredUnitMeansWhatTheTangoRunReads)
     const Job j = job(Family::Soj, false, entries("24", "200", "40", "25", "12"));
     FootprintState s = stateFor(j);
     s.Unit = 2;
-    const LandPattern p = buildLandPattern(s, j.entries);
+    const LandPattern p = build(s, j.entries);
     EXPECT_TRUE(p.summary.millimetres);
     // D = 12 units of 2 mils, B = 40 units: the Tango file's 24 and 80 mils.
     expectPoint(p.pads[0].size, 24 * 0.0254, 80 * 0.0254);
