@@ -10,8 +10,8 @@
 #include "core/checks/kicad_export.h"
 #include "core/checks/kicad_findings.h"
 #include "core/ipc/ipc7351.h"
-#include "core/model/body_size.h"
 #include "core/kicad/footprint_name.h"
+#include "core/model/body_size.h"
 #include "core/model/package_name.h"
 #include "core/picture/svg_writer.h"
 #include "core/record/entry_values.h"
@@ -232,26 +232,6 @@ std::string libraryFileOf(const GenRequest& r, const LibraryFootprint& f)
     return (std::filesystem::path(*r.kicadLib) / (name + ".kicad_mod")).string();
 }
 
-// A file's bytes, summed as they are read, so a large one needs no memory.
-std::optional<std::pair<std::uintmax_t, std::uint64_t>> fileDigest(const std::string& path)
-{
-    std::error_code ec;
-    if (path == "-" || !std::filesystem::is_regular_file(path, ec))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::uint64_t h = 14695981039346656037ull;
-    std::uintmax_t n = 0;
-    char buf[1 << 16];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        for (std::streamsize i = 0; i < in.gcount(); ++i)
-            h = (h ^ static_cast<unsigned char>(buf[i])) * 1099511628211ull;
-        n += static_cast<std::uintmax_t>(in.gcount());
-    }
-    if (in.bad())
-        return std::nullopt;
-    return std::pair{n, h};
-}
-
 // A part's save that tells the part when it is committed, so a file
 // replaced before a later one of the same part failed is counted.
 class PartSave : public Output {
@@ -286,12 +266,14 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     const bool named = tango && (r.kicad || r.kicadLib);
 
     // The picture and the page need the drawing; the checks need it unless
-    // they are not to be told. A Tango file alone then streams as it is made.
+    // they are not to be told. It comes from the run that writes the Tango
+    // file, when there is one; a Tango file alone streams as it is made.
     const FootprintState choices = stateFor(r.job);
     const EntryValues read = readEntries(choices, r.job.entries);
     std::optional<DrawnFootprint> drawn;
     const bool picture = part && part->picture;
-    if (r.svg || r.pdf || (tango && !r.quiet) || picture)
+    const bool drawing = r.svg || r.pdf || (tango && !r.quiet) || picture;
+    if (drawing && !r.output)
         drawn = drawFootprint(choices, read, limits);
     std::optional<KicadExport> kicad;
     std::string libraryFile;
@@ -326,6 +308,10 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     std::vector<PlannedOutput> planned;
     if (r.output)
         planned.push_back({*r.output, "o arquivo .PCB", [&](Output& out) {
+                               if (drawing) {
+                                   drawn = drawFootprint(choices, read, limits, &out);
+                                   return;
+                               }
                                FootprintState s = choices;
                                generate(s, read, out, rowChoicesOf(r, limits));
                            }});
@@ -351,18 +337,22 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
         page.date = pageDateText();
         if (r.output && !toStandardOutput(r.output))
             page.tangoFile = *r.output;
-        // Laid out before anything is opened: a footprint too big for the
-        // paper writes nothing at all. The PDF streams from the layout.
-        PageContent content{{}, drawn->afterRun, read, messagesOf(drawn->findings)};
-        if (r.svg)
-            content.drawing = drawn->drawing;
-        else
-            content.drawing = std::move(drawn->drawing); // half a million pads are not copied
-        sheet = layOutCheckPage(std::move(content), page);
-        planned.push_back({*r.pdf, "a folha 1:1 em PDF", [&](Output& out) {
-                               out.open();
-                               writeCheckPagePdf(*sheet, out);
-                           }});
+        // Laid out once, after the drawing and before anything is committed:
+        // a footprint too big for the paper writes nothing at all. The PDF
+        // streams from the layout.
+        planned.push_back(
+            {*r.pdf, "a folha 1:1 em PDF", [&, page](Output& out) {
+                 if (!sheet) {
+                     PageContent content{{}, drawn->afterRun, read, messagesOf(drawn->findings)};
+                     if (r.svg)
+                         content.drawing = drawn->drawing;
+                     else // half a million pads are not copied
+                         content.drawing = std::move(drawn->drawing);
+                     sheet = layOutCheckPage(std::move(content), page);
+                 }
+                 out.open();
+                 writeCheckPagePdf(*sheet, out);
+             }});
     }
     // The library folder is made only once everything is ready to write,
     // and taken away again if the writing fails before filling it.
@@ -375,18 +365,17 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
                            + messageExcerpt(*r.kicadLib, kPathCharacters)
                            + "\": " + folderFault(*r.kicadLib, ec.value()) + ".");
     }
-    // A single call replaces files as command-line tools do, and says so.
-    std::vector<std::optional<std::pair<std::uintmax_t, std::uint64_t>>> before;
-    if (!part && !r.quiet)
-        for (const PlannedOutput& p : planned)
-            before.push_back(fileDigest(p.path));
     FileOutputMaker files = makeFile;
     if (part && !files)
         files = [part](const std::string& path) { return std::make_unique<PartSave>(path, *part); };
     try {
         if (modelFiles)
             madeModels = step::makeModelFolder(*modelFiles);
-        writeOutputs(planned, &standardOutput, {.makeFile = files});
+        // A single call replaces files as command-line tools do, and says so.
+        for (const SavedFile& f : writeOutputs(
+                 planned, &standardOutput, {.tellReplaced = !part && !r.quiet, .makeFile = files}))
+            if (f.replaced)
+                err << kProgram << f.path << ": substituído\n";
     } catch (...) {
         std::error_code ignored;
         if (madeModels)
@@ -396,9 +385,6 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
         throw;
     }
 
-    for (std::size_t i = 0; i < before.size(); ++i)
-        if (before[i] && fileDigest(planned[i].path) != before[i])
-            err << kProgram << planned[i].path << ": substituído\n";
     if (picture && drawn) {
         StringOutput svg;
         writeSvg(drawn->drawing, svg);
