@@ -431,6 +431,9 @@ void AtomicFileOutput::commitReplace()
                     == 0;
             });
         }
+        // On its way to disk now, on this worker: the batch's one flush at
+        // the end then waits only for the last files, not for all of them.
+        (void)::sync_file_range(fd_, static_cast<off_t>(writebackFrom_), 0, SYNC_FILE_RANGE_WRITE);
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0)
