@@ -18,6 +18,9 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev qt6-base-dev fonts-dejavu-core fonts-liberation2)
 # yaml-cpp reads the parts file of a library batch.
 BUILD_PACKAGES+=(libyaml-cpp-dev)
+# libxcb: on X the window asks the server where the window manager put its
+# frame, and asks the manager to move it.
+BUILD_PACKAGES+=(libxcb1-dev)
 # Open CASCADE (the kernel KiCad links) builds the 3D bodies' solids and
 # writes their STEP files.
 BUILD_PACKAGES+=(libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
@@ -29,8 +32,6 @@ TEST_PACKAGES=(locales clang-14 libclang-rt-14-dev)
 TEST_PACKAGES+=(poppler-utils)
 # A private X server and a real window manager for the real-window test.
 TEST_PACKAGES+=(xvfb xauth openbox x11-utils)
-# libxcb's headers: the real-window test waits on the manager over X.
-TEST_PACKAGES+=(libxcb1-dev)
 # Qt's Brazilian Portuguese texts are built into the program; pictures of
 # the installed program are compared with imagemagick.
 BUILD_PACKAGES+=(qt6-translations-l10n)

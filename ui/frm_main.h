@@ -128,9 +128,8 @@ private:
     KicadChoices liveKicadChoices() const;
     void showStatus(const LiveResult& r);
     QPoint storedPosition() const;
-    QPoint placedPosition() const;
+    QPoint placedPosition(const QSize& frameSize) const;
     QRect outerFrame() const;
-    void placeFrame();
 
     SettingsStore& store_;
     Dialogs& dialogs_;
@@ -144,10 +143,7 @@ private:
     // The 3D model's heights the calculator last handed on, for the next
     // KiCad export only; it remembers them under the part's name.
     std::string calculatorHeight_, calculatorStandoff_;
-    // Whether the frame's place has been settled, which can be done only
-    // once the window manager has framed the window.
-    bool placed_ = false;
-    int placeAsks_ = 0;
+    // Settles the frame's place once the window manager has framed it.
     std::unique_ptr<FrameWatch> frameWatch_;
     // What the swell box was last given and in which unit, so a unit change
     // converts what it holds.

@@ -10,7 +10,6 @@
 
 #include "settings/settings_store.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
@@ -18,14 +17,16 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace ferrolay::ui::test {
 namespace {
@@ -52,50 +53,95 @@ public:
     QtPrintDialog print;
 };
 
-// A round trip through the window manager. A configure request that
-// changes nothing is answered with a synthetic ConfigureNotify, and the
-// manager answers requests in turn: once the answer is in, whatever the
-// manager did to the window before it (framing it, moving it where the
-// program asked) has reached Qt. On a loaded machine that takes as long as
-// it takes, where a fixed wait would guess.
-class ManagerRoundTrip : public QAbstractNativeEventFilter {
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <class T> using Reply = std::unique_ptr<T, FreeReply>;
+
+// The X server as a connection of the test's own sees it: where a window
+// and its frame are, whatever the program believes, and round trips
+// through the window manager, whose answers Qt's connection may merge with
+// the window's other events.
+class XServer {
 public:
-    explicit ManagerRoundTrip(QWidget* w) : window_(static_cast<xcb_window_t>(w->winId()))
-    {
-        qApp->installNativeEventFilter(this);
-    }
-    ~ManagerRoundTrip() override { qApp->removeNativeEventFilter(this); }
+    XServer() : c_(xcb_connect(nullptr, nullptr)) {}
+    ~XServer() { xcb_disconnect(c_); }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
 
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    struct Place {
+        QRect frame;   // the outer edges
+        QPoint corner; // of the window inside them
+    };
+
+    // In the window's pixels, once the window is shown and the manager has
+    // published its frame (or for a window the manager does not take).
+    std::optional<Place> place(const QWidget* w)
     {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* e = static_cast<const xcb_generic_event_t*>(message);
-        const bool synthetic = (e->response_type & 0x80) != 0;
-        if (synthetic && (e->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY
-            && reinterpret_cast<const xcb_configure_notify_event_t*>(e)->window == window_)
-            ++answers_;
-        return false;
+        const auto id = static_cast<xcb_window_t>(w->internalWinId());
+        if (!id)
+            return std::nullopt;
+        const Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, id), nullptr));
+        const Reply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(c_, xcb_get_geometry(c_, id), nullptr));
+        const Reply<xcb_get_property_reply_t> extents(xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, id, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4),
+            nullptr));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || !geometry)
+            return std::nullopt;
+        std::uint32_t e[4] = {}; // left, right, top, bottom
+        if (extents && extents->format == 32 && xcb_get_property_value_length(extents.get()) == 16)
+            std::memcpy(e, xcb_get_property_value(extents.get()), sizeof e);
+        else if (!attributes->override_redirect)
+            return std::nullopt;
+        const Reply<xcb_translate_coordinates_reply_t> corner(xcb_translate_coordinates_reply(
+            c_, xcb_translate_coordinates(c_, id, geometry->root, 0, 0), nullptr));
+        if (!corner)
+            return std::nullopt;
+        const QPoint at(corner->dst_x, corner->dst_y);
+        const QRect frame(
+            at - QPoint(int(e[0]), int(e[2])),
+            QSize(geometry->width + int(e[0] + e[1]), geometry->height + int(e[2] + e[3])));
+        const qreal scale = w->devicePixelRatioF(); // one screen, at 0, 0
+        return Place{QRect(frame.topLeft() / scale, frame.size() / scale), at / scale};
     }
 
-    // False when the manager gave no answer within `ms`.
-    bool run(int ms = 30000)
+    // A configure request that changes nothing is answered with a
+    // synthetic ConfigureNotify, and the manager answers requests in turn:
+    // once the answer is in, whatever the manager was doing to the window
+    // before it is done. False when no answer came within `ms`.
+    bool roundTrip(const QWidget* w, int ms = 30000)
     {
-        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (!x11)
-            return false;
-        const int before = answers_;
+        const auto id = static_cast<xcb_window_t>(w->internalWinId());
+        const std::uint32_t structure[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+        xcb_change_window_attributes(c_, id, XCB_CW_EVENT_MASK, structure);
         const std::uint32_t unchanged[] = {0};
-        xcb_configure_window(x11->connection(), window_, XCB_CONFIG_WINDOW_BORDER_WIDTH, unchanged);
-        xcb_flush(x11->connection());
-        const bool answered = QTest::qWaitFor([&] { return answers_ > before; }, ms);
-        QCoreApplication::processEvents();
-        return answered;
+        xcb_configure_window(c_, id, XCB_CONFIG_WINDOW_BORDER_WIDTH, unchanged);
+        xcb_flush(c_);
+        bool answered = false;
+        return QTest::qWaitFor(
+            [&] {
+                while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+                    answered |= e->response_type == (XCB_CONFIGURE_NOTIFY | 0x80)
+                        && reinterpret_cast<xcb_configure_notify_event_t*>(e)->window == id;
+                    std::free(e);
+                }
+                return answered;
+            },
+            ms);
     }
 
 private:
-    xcb_window_t window_;
-    int answers_ = 0;
+    xcb_atom_t atom(const char* name)
+    {
+        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+            c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr));
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+
+    xcb_connection_t* c_;
 };
 
 struct Position {
@@ -106,10 +152,6 @@ struct Position {
 void PrintTo(const Position& p, std::ostream* os) { *os << '(' << p.left << ", " << p.top << ')'; }
 
 std::string at(QPoint p) { return std::to_string(p.x()) + ", " + std::to_string(p.y()); }
-
-// The frame as the window system knows it. A widget's own frame geometry
-// learns the manager's frame only with a later move of the window.
-QRect outerFrame(const QWidget* w) { return w->windowHandle()->frameGeometry(); }
 
 class RealWindow : public ::testing::Test {
 protected:
@@ -129,9 +171,10 @@ protected:
         s.setValue("Settings/MainTop", QString::fromStdString(p.top));
     }
 
-    // One start as the program makes it, up to the window shown and framed
-    // by the window manager; `leave` then takes one of the two exits.
-    template <class Leave> QRect startAndLeave(Leave leave)
+    // One start as the program makes it, up to the window shown, framed by
+    // the window manager and put where `placed` says; `leave` then takes one
+    // of the two exits. Returns the frame as the X server had it.
+    template <class Placed, class Leave> QRect startAndLeave(Placed placed, Leave leave)
     {
         const auto settings = makeQSettingsStore(ini().toStdString());
         NoDialogs dialogs;
@@ -139,41 +182,30 @@ protected:
         module.Main();
         FrmMain* w = module.frmMain();
         // The splash's tick shows the window; under a manager it is mapped,
-        // and so exposed, only once the manager has taken it.
+        // and so exposed, only once the manager has taken it. Each wait is
+        // for an event against a deadline that a loaded machine does not reach.
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return w->isVisible() && QTest::qWaitForWindowExposed(w, 100); }, 60000));
-        // Each step waits for a round trip through the manager, against a
-        // deadline that a loaded machine does not reach.
-        ManagerRoundTrip manager(w);
-        const bool framed = QTest::qWaitFor(
-            [&] {
-                manager.run(1000);
-                return !w->windowHandle()->frameMargins().isNull();
-            },
-            60000);
-        EXPECT_TRUE(framed)
+        std::optional<XServer::Place> now;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (now = x.place(w)).has_value(); }, 60000))
             << "no window manager framed the window: the test proves nothing without one";
-        // The program settles its place on the manager's events; the place is
-        // final when a round trip through the manager leaves the frame as it was.
-        QRect frame;
-        const bool settled = QTest::qWaitFor(
-            [&] {
-                const QRect before = outerFrame(w);
-                manager.run();
-                frame = outerFrame(w);
-                return frame == before;
-            },
-            60000);
-        EXPECT_TRUE(settled);
+        // The program settles its place on the manager's events; the caller
+        // judges where it ended.
+        static_cast<void>(
+            QTest::qWaitFor([&] { return (now = x.place(w)) && placed(now->frame); }, 60000));
+        // And it stays there: nothing the manager had still to do moves it.
+        EXPECT_TRUE(x.roundTrip(w)) << "the window manager does not answer";
+        now = x.place(w);
         leave(*w);
         QCoreApplication::processEvents();
-        return frame;
+        return now ? now->frame : QRect();
     }
 
     // Every window the user can open, fully on the screen's free area.
     void checkEveryWindow(FrmMain* w);
 
     QTemporaryDir dir;
+    XServer x;
 };
 
 void sair(FrmMain& w) { w.findChild<QPushButton*>(QStringLiteral("Command2"))->click(); }
@@ -187,17 +219,21 @@ class Restarts : public RealWindow,
 TEST_P(Restarts, ThePositionSavedIsThePositionTheNextStartPutsBack)
 {
     const Exit leave = GetParam().second;
-    const QRect first = startAndLeave(leave);
+    // An empty store puts the window's outer edges at 1000 twips.
+    const QPoint corner(px(1000), px(1000));
+    const auto atCorner = [&](const QRect& frame) { return frame.topLeft() == corner; };
+    const QRect first = startAndLeave(atCorner, leave);
     if (HasFatalFailure() || HasNonfatalFailure())
         return;
-    // An empty store puts the window's outer edges at 1000 twips.
-    EXPECT_EQ(at(first.topLeft()), at(QPoint(px(1000), px(1000))));
+    EXPECT_EQ(at(first.topLeft()), at(corner));
     const Position saved = stored();
     EXPECT_EQ(saved, (Position{"1000", "1000"}));
     for (int start = 2; start <= 4; ++start) {
-        const QRect frame = startAndLeave(leave);
-        EXPECT_EQ(at(frame.topLeft()), at(first.topLeft())) << "start " << start;
+        const QRect frame = startAndLeave(atCorner, leave);
+        EXPECT_EQ(at(frame.topLeft()), at(corner)) << "start " << start;
         EXPECT_EQ(stored(), saved) << "start " << start;
+        if (HasFailure())
+            return;
     }
 }
 
@@ -209,8 +245,9 @@ INSTANTIATE_TEST_SUITE_P(BothExits, Restarts,
 TEST_F(RealWindow, AStoredPositionIsAppliedToTheOuterEdgesAndKept)
 {
     store({"4500", "3000"});
-    const QRect frame = startAndLeave(sair);
-    EXPECT_EQ(at(frame.topLeft()), at(QPoint(px(4500), px(3000))));
+    const QPoint corner(px(4500), px(3000));
+    const QRect frame = startAndLeave([&](const QRect& f) { return f.topLeft() == corner; }, sair);
+    EXPECT_EQ(at(frame.topLeft()), at(corner));
     EXPECT_EQ(stored(), (Position{"4500", "3000"}));
 }
 
@@ -219,18 +256,26 @@ TEST_F(RealWindow, AStoredPositionIsAppliedToTheOuterEdgesAndKept)
 TEST_F(RealWindow, EveryWindowOpensFullyOnScreen)
 {
     store({"3000", "4500"}); // 200, 300 pixels
-    startAndLeave([&](FrmMain& main) { checkEveryWindow(&main); });
+    startAndLeave([](const QRect&) { return true; },
+                  [&](FrmMain& main) { checkEveryWindow(&main); });
 }
 
 void RealWindow::checkEveryWindow(FrmMain* w)
 {
     const QRect free = w->screen()->availableGeometry();
+    const auto size = [](const QRect& r) { return at(QPoint(r.width(), r.height())); };
+    // Wholly on the free area once the program has settled its place.
     const auto onScreen = [&](QWidget* win) {
-        return QTest::qWaitFor([&] { return free.contains(outerFrame(win)); }, 30000);
+        std::optional<XServer::Place> now;
+        const bool on = QTest::qWaitFor(
+            [&] { return (now = x.place(win)) && free.contains(now->frame); }, 60000);
+        EXPECT_TRUE(on) << win->objectName().toStdString() << " at "
+                        << (now ? at(now->frame.topLeft()) + " size " + size(now->frame)
+                                : std::string("nowhere: not framed"))
+                        << " in " << size(free);
+        return now;
     };
-    EXPECT_TRUE(onScreen(w)) << at(outerFrame(w).topLeft()) << " size "
-                             << at(QPoint(outerFrame(w).width(), outerFrame(w).height())) << " in "
-                             << at(QPoint(free.width(), free.height()));
+    onScreen(w);
     // Nothing is written before a save.
     EXPECT_EQ(stored(), (Position{"3000", "4500"}));
 
@@ -244,24 +289,22 @@ void RealWindow::checkEveryWindow(FrmMain* w)
     preset.path = dir.filePath(QStringLiteral("QFP-44.kicad_mod"));
     KicadExportDialog kicad(w, preset, [](const QString&) { return QStringLiteral("QFP-44"); });
     kicad.show();
-    for (QWidget* dialog : {static_cast<QWidget*>(&calculator), static_cast<QWidget*>(&kicad)}) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, 5000));
-        for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
-            if (!b->isVisible())
-                continue;
-            EXPECT_TRUE(free.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
-                << dialog->objectName().toStdString() << " " << b->text().toStdString() << " at "
-                << at(b->mapToGlobal(QPoint(0, 0)));
-        }
-    }
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top == w || !top->isVisible())
             continue;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(top, 60000)) << top->objectName().toStdString();
-        ManagerRoundTrip(top).run(5000); // a window the manager does not take gives no answer
-        EXPECT_TRUE(onScreen(top))
-            << top->objectName().toStdString() << " at " << at(outerFrame(top).topLeft())
-            << " size " << at(QPoint(outerFrame(top).width(), outerFrame(top).height()));
+        const auto now = onScreen(top);
+        if (!now)
+            continue;
+        // Every button a dialog shows, where the X server has the dialog.
+        for (QPushButton* b : top->findChildren<QPushButton*>()) {
+            if (!b->isVisible())
+                continue;
+            const QPoint corner = now->corner + b->mapTo(top, QPoint(0, 0));
+            EXPECT_TRUE(free.contains(QRect(corner, b->size())))
+                << top->objectName().toStdString() << " " << b->text().toStdString() << " at "
+                << at(corner);
+        }
     }
     sairMenu(*w);
 }

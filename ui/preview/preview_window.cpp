@@ -6,6 +6,8 @@
 #include "painter_canvas.h"
 #include "preview_measure.h"
 
+#include "ui/frame_watch.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCursor>
@@ -662,23 +664,16 @@ QRect keptOnScreen(const QRect& frame, const QRect& available)
 
 void keepOnScreenOnceFramed(QWidget* window)
 {
-    auto* poll = new QTimer(window);
-    poll->setInterval(25);
-    QObject::connect(poll, &QTimer::timeout, window, [window, poll, tries = 0]() mutable {
-        const QRect frame = window->frameGeometry();
-        const bool framed = frame != window->geometry();
-        if (framed && window->screen()) {
-            const QRect fitted = keptOnScreen(frame, window->screen()->availableGeometry());
-            if (fitted != frame) {
-                window->resize(window->size() - (frame.size() - fitted.size()));
-                window->move(fitted.topLeft());
-            }
-        }
-        // Without a window manager no frame comes; stop looking after a while.
-        if (framed || ++tries >= 80)
-            poll->deleteLater();
+    // One watch a window, asked again at each show: the manager frames
+    // the window anew each time.
+    if (auto* watch = window->findChild<FrameWatch*>(QString(), Qt::FindDirectChildrenOnly)) {
+        watch->restart();
+        return;
+    }
+    new FrameWatch(window, [window](const QRect& frame) {
+        const QScreen* on = window->screen();
+        return on ? keptOnScreen(frame, on->availableGeometry()) : frame;
     });
-    poll->start();
 }
 
 void PreviewWindow::showFor(const FootprintState& state, const EntryTexts& entries)
