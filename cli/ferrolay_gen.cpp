@@ -206,26 +206,6 @@ ExportRequest exportRequestOf(const GenRequest& r, FootprintState choices, Entry
     return e;
 }
 
-// A file's bytes, summed as they are read, so a large one needs no memory.
-std::optional<std::pair<std::uintmax_t, std::uint64_t>> fileDigest(const std::string& path)
-{
-    std::error_code ec;
-    if (path == "-" || !std::filesystem::is_regular_file(path, ec))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::uint64_t h = 14695981039346656037ull;
-    std::uintmax_t n = 0;
-    char buf[1 << 16];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        for (std::streamsize i = 0; i < in.gcount(); ++i)
-            h = (h ^ static_cast<unsigned char>(buf[i])) * 1099511628211ull;
-        n += static_cast<std::uintmax_t>(in.gcount());
-    }
-    if (in.bad())
-        return std::nullopt;
-    return std::pair{n, h};
-}
-
 // A part's save that tells the part when it is committed, so a file
 // replaced before a later one of the same part failed is counted.
 class PartSave : public Output {
@@ -268,12 +248,18 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     const bool named = tango && (r.kicad || r.kicadLib);
 
     // The picture and the page need the drawing; the checks need it unless
-    // they are not to be told. A Tango file alone then streams as it is made.
+    // they are not to be told. A Tango file alone then streams as it is made;
+    // with the drawing, its run is read back into it, unless the page must
+    // be laid out from the drawing before anything is written.
     const FootprintState choices = stateFor(r.job);
     const EntryValues read = readEntries(choices, r.job.entries);
     std::optional<DrawnFootprint> drawn;
     const bool picture = part && part->picture;
-    if (r.svg || r.pdf || (tango && !r.quiet) || picture)
+    const bool drawing = r.svg || r.pdf || (tango && !r.quiet) || picture;
+    const bool drawnWithFile = drawing && r.output && !r.pdf;
+    if (drawnWithFile)
+        drawn.emplace(); // filled by the Tango file's run, before the SVG is written
+    else if (drawing)
         drawn = drawFootprint(choices, read, limits);
     std::optional<ExportPlan> plan;
     KicadExport* kicad = nullptr;
@@ -331,8 +317,12 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
             continue;
         }
         for (const auto& [id, option] : kPathOptions)
-            if (id == format.id && r.*option)
+            if (id == format.id && r.*option) {
                 planned.push_back(plannedOutput(format, from, *(r.*option)));
+                if (id == OutputFormatId::Tango && drawnWithFile)
+                    planned.back().write
+                        = [&](Output& out) { *drawn = drawFootprint(choices, read, limits, &out); };
+            }
     }
     ExportPlan all = plan ? std::move(*plan) : ExportPlan{};
     all.outputs = std::move(planned);
@@ -342,19 +332,14 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     if (modelFiles)
         all.folders.push_back(
             {modelFiles->folder, [&] { return step::makeModelFolder(*modelFiles); }});
-    // A single call replaces files as command-line tools do, and says so.
-    std::vector<std::optional<std::pair<std::uintmax_t, std::uint64_t>>> before;
-    if (!part && !r.quiet)
-        for (const PlannedOutput& p : all.outputs)
-            before.push_back(fileDigest(p.path));
     FileOutputMaker files = makeFile;
     if (part && !files)
         files = [part](const std::string& path) { return std::make_unique<PartSave>(path, *part); };
-    writeExport(all, &standardOutput, {.makeFile = files});
-
-    for (std::size_t i = 0; i < before.size(); ++i)
-        if (before[i] && fileDigest(all.outputs[i].path) != before[i])
-            err << kProgram << all.outputs[i].path << ": substituído\n";
+    // A single call replaces files as command-line tools do, and says so.
+    for (const SavedFile& f :
+         writeExport(all, &standardOutput, {.tellReplaced = !part && !r.quiet, .makeFile = files}))
+        if (f.replaced)
+            err << kProgram << f.path << ": substituído\n";
     if (picture && drawn) {
         StringOutput svg;
         writeSvg(drawn->drawing, svg);
