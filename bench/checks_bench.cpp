@@ -80,7 +80,7 @@ void KicadFindings(benchmark::State& st)
     const Job job = bench::largestGrid("50", "24");
     const FootprintState s = stateFor(job);
     const EntryValues read = readEntries(s, job.entries);
-    const LibraryFootprint f = libraryFootprint(buildLandPattern(s, read), {});
+    const LibraryFootprint f = libraryFootprint(buildLandPattern(describePart(s, read)), {});
     for (auto _ : st)
         benchmark::DoNotOptimize(landPatternFindings(f, s, read));
 }

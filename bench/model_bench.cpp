@@ -7,6 +7,7 @@
 #include "core/body3d/package_body.h"
 #include "core/body3d/vrml_writer.h"
 #include "core/checks/kicad_export.h"
+#include "core/kicad/kicad_writer.h"
 #include "core/record/job.h"
 #include "core/record/run_error.h"
 #include "core/save/output.h"
@@ -59,7 +60,7 @@ double measure(const Grid& g)
     auto t0 = clock::now();
     const KicadExport k = prepareKicadExport(s, read, {}, choices, false);
     DiscardOutput footprint;
-    writeKicadExport(k, "GRID.kicad_mod", footprint);
+    writeKicadFootprint(k.model, "GRID", footprint);
     const double kicadS = since(t0);
 
     body3d::BodyInputs in;

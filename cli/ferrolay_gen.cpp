@@ -7,15 +7,15 @@
 #include "core/body3d/package_body.h"
 #include "core/checks/design_checks.h"
 #include "core/checks/drawn_footprint.h"
-#include "core/checks/kicad_export.h"
 #include "core/checks/kicad_findings.h"
+#include "core/export/export_flow.h"
+#include "core/export/output_formats.h"
 #include "core/ipc/ipc7351.h"
-#include "core/model/body_size.h"
 #include "core/kicad/footprint_name.h"
+#include "core/model/body_size.h"
 #include "core/model/package_name.h"
 #include "core/picture/svg_writer.h"
 #include "core/record/entry_values.h"
-#include "core/record/message_quote.h"
 #include "core/record/number_text.h"
 #include "core/record/run_error.h"
 #include "core/record/version.h"
@@ -37,7 +37,6 @@
 #include <memory>
 #include <optional>
 #include <sstream>
-#include <sys/stat.h>
 #include <system_error>
 #include <vector>
 
@@ -63,19 +62,6 @@ std::string nameOf(const std::string& path)
 {
     return path == "-" ? std::string("saída padrão")
                        : std::filesystem::path(path).filename().string();
-}
-
-// Why a folder could not be made; a name already taken by a link that
-// leads nowhere, or by a file, is told as such.
-std::string folderFault(const std::string& folder, int err)
-{
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)
-        && ::stat(folder.c_str(), &st) != 0)
-        return "é uma ligação simbólica que não leva a uma pasta";
-    if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
-        return "já existe um arquivo com este nome";
-    return describeErrno(err);
 }
 
 // The limits are typed in the run's unit and kept in millimetres.
@@ -123,8 +109,7 @@ std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r, std::ostrea
         in.pullback = ipc::readNumber(*c.pullback, ipc::kPullbackField.caption);
     if (r.exposedPad) {
         // The typed land is what the leads keep clear of, at the checks' gap.
-        const double w = ipc::readNumber(r.job.entries.TextEpW, ipc::kExposedPadField.caption);
-        const double l = ipc::readNumber(r.job.entries.TextEpL, ipc::kExposedPadField.caption);
+        const double w = r.exposedPad->width, l = r.exposedPad->length;
         in.exposedPadAcross = r.job.family == Family::Qfp ? std::max(w, l) : w;
         in.exposedPadGap = r.minGap;
     }
@@ -167,19 +152,12 @@ std::string packageWordOf(const GenRequest& r)
 
 KicadChoices kicadChoicesOf(const GenRequest& r)
 {
+    // The body, the density, the paste, the lead form and the package are
+    // the part's: describePart takes them from the request.
     KicadChoices c;
     c.orientation = r.kicadOrientation;
-    c.density = r.calculator.density;
-    if (r.body) {
-        const double unit = r.job.millimetres ? 1.0 : kMmPerMil;
-        const BodySize typed = *readBodySize(*r.body);
-        c.body = BodySize{typed.width * unit, typed.length * unit};
-    }
     c.datasheet = r.datasheet.value_or("");
     c.model = r.model.value_or("");
-    c.paste = {r.pasteGrid, r.pasteCoverage.value_or(kDefaultPasteCoverage)};
-    c.leadForm = r.calculator.leadForm;
-    c.package = packageWordOf(r);
     return c;
 }
 
@@ -221,15 +199,23 @@ body3d::BodyInputs bodyInputsOf(const GenRequest& r)
     return in;
 }
 
-// Where --kicad-lib puts the footprint: the folder, and the user's name or
-// the library's pattern made from the part.
-std::string libraryFileOf(const GenRequest& r, const LibraryFootprint& f)
+// The export as the options state it: the window fills the same request.
+ExportRequest exportRequestOf(const GenRequest& r, FootprintState choices, EntryValues read,
+                              const CheckLimits& limits, bool check)
 {
-    const std::string name = r.name
-        ? *r.name
-        : libraryFootprintName(f.pattern.summary, f.body, packageWordOf(r),
-                               f.pattern.exposedPad ? &*f.pattern.exposedPad : nullptr);
-    return (std::filesystem::path(*r.kicadLib) / (name + ".kicad_mod")).string();
+    ExportRequest e;
+    e.choices = std::move(choices);
+    e.read = std::move(read);
+    e.limits = limits;
+    e.kicad = kicadChoicesOf(r);
+    e.part = describePart(r, e.choices, e.read);
+    e.check = check;
+    if (std::isfinite(limits.minGapMm) && limits.minGapMm > 0)
+        e.kicad.minGap = limits.minGapMm;
+    e.file = r.kicad;
+    e.library = r.kicadLib;
+    e.name = r.name;
+    return e;
 }
 
 // A file's bytes, summed as they are read, so a large one needs no memory.
@@ -275,6 +261,14 @@ private:
     std::string path_;
 };
 
+// The option that names each format's file; the KiCad footprint's are the
+// export's.
+constexpr std::pair<OutputFormatId, std::optional<std::string> GenRequest::*> kPathOptions[] = {
+    {OutputFormatId::Tango, &GenRequest::output},
+    {OutputFormatId::Svg, &GenRequest::svg},
+    {OutputFormatId::Page, &GenRequest::pdf},
+};
+
 // Every output is prepared completely before any is committed, and never
 // two into one file. Each file's design checks are printed under its name
 // when the run writes more than one kind of footprint.
@@ -293,24 +287,14 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     const bool picture = part && part->picture;
     if (r.svg || r.pdf || (tango && !r.quiet) || picture)
         drawn = drawFootprint(choices, read, limits);
-    std::optional<KicadExport> kicad;
+    std::optional<ExportPlan> plan;
+    KicadExport* kicad = nullptr;
     std::string libraryFile;
     if (r.kicad || r.kicadLib) {
-        KicadChoices library = kicadChoicesOf(r);
-        if (std::isfinite(limits.minGapMm) && limits.minGapMm > 0)
-            library.minGap = limits.minGapMm;
-        kicad = prepareKicadExport(choices, read, limits, library, !r.quiet || picture);
-        if (const int cut = kicad->model.shortenedPads) {
-            Finding f;
-            f.kind = CheckKind::Library;
-            f.count = std::size_t(cut);
-            f.message = std::to_string(cut)
-                + " pads dos cantos foram encurtados na ponta interna para manter "
-                + plainReal(library.minGap) + " mm entre as fileiras vizinhas.";
-            kicad->findings.push_back(std::move(f));
-        }
+        plan = planExport(exportRequestOf(r, choices, read, limits, !r.quiet || picture));
+        kicad = plan->footprint.get();
         if (r.kicadLib)
-            libraryFile = libraryFileOf(r, kicad->model);
+            libraryFile = plan->files.back();
     }
     // The 3D body beside the footprint, made in the footprint's frame and
     // linked from it.
@@ -323,27 +307,6 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
         body = body3d::packageBody(kicad->model, bodyInputsOf(r));
     }
 
-    std::vector<PlannedOutput> planned;
-    if (r.output)
-        planned.push_back({*r.output, "o arquivo .PCB", [&](Output& out) {
-                               FootprintState s = choices;
-                               generate(s, read, out, rowChoicesOf(r, limits));
-                           }});
-    if (r.svg)
-        planned.push_back({*r.svg, "a figura SVG", [&](Output& out) {
-                               out.open();
-                               writeSvg(drawn->drawing, out);
-                           }});
-    if (r.kicad)
-        planned.push_back({*r.kicad, "o footprint KiCad",
-                           [&](Output& out) { writeKicadExport(*kicad, *r.kicad, out); }});
-    if (r.kicadLib)
-        planned.push_back({libraryFile, "o footprint KiCad",
-                           [&](Output& out) { writeKicadExport(*kicad, libraryFile, out); }});
-    if (body)
-        step::planModelFiles(
-            planned, *modelFiles, *body,
-            std::filesystem::path(r.kicadLib ? libraryFile : *r.kicad).stem().string());
     std::optional<CheckPage> sheet;
     if (r.pdf) {
         PageOptions page;
@@ -359,46 +322,51 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
         else
             content.drawing = std::move(drawn->drawing); // half a million pads are not copied
         sheet = layOutCheckPage(std::move(content), page);
-        planned.push_back({*r.pdf, "a folha 1:1 em PDF", [&](Output& out) {
-                               out.open();
-                               writeCheckPagePdf(*sheet, out);
-                           }});
     }
+    FootprintSources from;
+    from.choices = &choices;
+    from.read = &read;
+    from.rows = rowChoicesOf(r, limits);
+    from.drawing = drawn ? &drawn->drawing : nullptr;
+    from.page = sheet ? &*sheet : nullptr;
+    // Each format's files in the table's order; the KiCad footprint's come
+    // from the export, its 3D model right after them.
+    std::vector<PlannedOutput> planned;
+    for (const OutputFormat& format : outputFormats()) {
+        if (format.id == OutputFormatId::Kicad) {
+            if (plan)
+                planned.insert(planned.end(), plan->outputs.begin(), plan->outputs.end());
+            if (body)
+                step::planModelFiles(
+                    planned, *modelFiles, *body,
+                    std::filesystem::path(r.kicadLib ? libraryFile : *r.kicad).stem().string());
+            continue;
+        }
+        for (const auto& [id, option] : kPathOptions)
+            if (id == format.id && r.*option)
+                planned.push_back(plannedOutput(format, from, *(r.*option)));
+    }
+    ExportPlan all = plan ? std::move(*plan) : ExportPlan{};
+    all.outputs = std::move(planned);
     // The library folder is made only once everything is ready to write,
-    // and taken away again if the writing fails before filling it.
-    bool madeLibrary = false, madeModels = false;
-    if (r.kicadLib) {
-        std::error_code ec;
-        madeLibrary = std::filesystem::create_directories(*r.kicadLib, ec);
-        if (ec)
-            throw RunError("Não foi possível criar a pasta da biblioteca \""
-                           + messageExcerpt(*r.kicadLib, kPathCharacters)
-                           + "\": " + folderFault(*r.kicadLib, ec.value()) + ".");
-    }
+    // and taken away again, as the model folder is, if the writing fails
+    // before filling it.
+    if (modelFiles)
+        all.folders.push_back(
+            {modelFiles->folder, [&] { return step::makeModelFolder(*modelFiles); }});
     // A single call replaces files as command-line tools do, and says so.
     std::vector<std::optional<std::pair<std::uintmax_t, std::uint64_t>>> before;
     if (!part && !r.quiet)
-        for (const PlannedOutput& p : planned)
+        for (const PlannedOutput& p : all.outputs)
             before.push_back(fileDigest(p.path));
     FileOutputMaker files = makeFile;
     if (part && !files)
         files = [part](const std::string& path) { return std::make_unique<PartSave>(path, *part); };
-    try {
-        if (modelFiles)
-            madeModels = step::makeModelFolder(*modelFiles);
-        writeOutputs(planned, &standardOutput, {.makeFile = files});
-    } catch (...) {
-        std::error_code ignored;
-        if (madeModels)
-            std::filesystem::remove(modelFiles->folder, ignored);
-        if (madeLibrary)
-            std::filesystem::remove(*r.kicadLib, ignored);
-        throw;
-    }
+    writeExport(all, &standardOutput, {.makeFile = files});
 
     for (std::size_t i = 0; i < before.size(); ++i)
-        if (before[i] && fileDigest(planned[i].path) != before[i])
-            err << kProgram << planned[i].path << ": substituído\n";
+        if (before[i] && fileDigest(all.outputs[i].path) != before[i])
+            err << kProgram << all.outputs[i].path << ": substituído\n";
     if (picture && drawn) {
         StringOutput svg;
         writeSvg(drawn->drawing, svg);
@@ -498,14 +466,13 @@ std::optional<std::string> libraryFileOf(std::span<const std::string> args)
         if (!r.kicadLib || r.parts)
             return std::nullopt;
         if (r.name)
-            return (std::filesystem::path(*r.kicadLib) / (*r.name + ".kicad_mod")).string();
+            return ferrolay::libraryFileOf(*r.kicadLib, *r.name);
         std::ostringstream unheard;
         applyCalculator(r, unheard);
         const FootprintState choices = stateFor(r.job);
         const EntryValues read = readEntries(choices, r.job.entries);
-        const KicadExport k
-            = prepareKicadExport(choices, read, limitsOf(r), kicadChoicesOf(r), false);
-        return libraryFileOf(r, k.model);
+        return planExport(exportRequestOf(r, choices, read, limitsOf(r), false))
+            .files.back();
     } catch (const UsageError&) {
     } catch (const RunError&) {
     }

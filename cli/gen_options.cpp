@@ -1,9 +1,9 @@
 #include "gen_options.h"
 
 #include "core/body3d/heights.h"
+#include "core/kicad/footprint_name.h"
 #include "core/model/body_size.h"
 #include "core/model/exposed_pad.h"
-#include "core/kicad/footprint_name.h"
 #include "core/record/entry_texts.h"
 #include "core/record/exposed_pad.h"
 #include "core/record/message_quote.h"
@@ -129,11 +129,12 @@ void setKicadLib(GenRequest& r, std::string_view v)
 
 void setBody(GenRequest& r, std::string_view v)
 {
-    if (!readBodySize(v))
+    const auto size = readBodySize(v);
+    if (!size)
         throw UsageError{"--body deve ser LARGURAxCOMPRIMENTO, dois comprimentos maiores que zero "
                          "(como 14x14), não "
                          + quoted(v)};
-    r.body = v;
+    r.body = TypedSize{std::string(v), size->width, size->length};
 }
 
 void setOrientation(GenRequest& r, std::string_view v)
@@ -180,28 +181,17 @@ std::optional<double> positiveNumber(std::string_view v)
     return d;
 }
 
-// "WxL": two lengths above zero.
-std::optional<std::pair<std::string, std::string>> sizePair(std::string_view v)
-{
-    auto x = v.find_first_of("xX");
-    if (x == std::string_view::npos)
-        return std::nullopt;
-    std::string_view w = v.substr(0, x), l = v.substr(x + 1);
-    if (!positiveNumber(w) || !positiveNumber(l))
-        return std::nullopt;
-    return std::pair{std::string(w), std::string(l)};
-}
-
 void setExposedPad(GenRequest& r, std::string_view v)
 {
-    auto sides = sizePair(v);
-    if (!sides)
+    const auto size = readBodySize(v);
+    if (!size)
         throw UsageError{"--ep deve ser LARGURAxCOMPRIMENTO, dois comprimentos maiores que zero "
                          "(por exemplo 2.65x2.65), não "
                          + quoted(v)};
-    r.exposedPad = v;
-    r.job.entries.TextEpW = sides->first;
-    r.job.entries.TextEpL = sides->second;
+    r.exposedPad = TypedSize{std::string(v), size->width, size->length};
+    const std::size_t x = v.find_first_of("xX");
+    r.job.entries.TextEpW = v.substr(0, x);
+    r.job.entries.TextEpL = v.substr(x + 1);
 }
 
 void setPasteGrid(GenRequest& r, std::string_view v)
@@ -404,21 +394,19 @@ void checkBodyAgainstSpan(const GenRequest& r)
     const auto& c = r.calculator;
     if (!r.body || !c.leadSpan || !c.leadForm || !ipc::leadFormName(*c.leadForm).noLead)
         return;
-    auto sides = sizePair(*r.body);
     auto colon = c.leadSpan->find(':');
-    if (!sides || colon == std::string::npos)
-        return; // each is refused on its own
+    if (colon == std::string::npos)
+        return; // refused on its own
     auto lo = positiveNumber(std::string_view(*c.leadSpan).substr(0, colon));
     auto hi = positiveNumber(std::string_view(*c.leadSpan).substr(colon + 1));
     if (!lo || !hi)
         return;
-    std::vector<std::string> across = {sides->first};
+    std::vector<double> across = {r.body->width};
     if (r.job.family == Family::Qfp)
-        across.push_back(sides->second);
-    for (const std::string& side : across) {
-        const double v = *positiveNumber(side);
+        across.push_back(r.body->length);
+    for (const double v : across) {
         if (v < *lo || v > *hi)
-            throw UsageError{"--body " + quoted(std::string_view(*r.body))
+            throw UsageError{"--body " + quoted(std::string_view(r.body->text))
                              + " não concorda com --lead-span "
                              + quoted(std::string_view(*c.leadSpan))
                              + ": sem terminais, --lead-span é o corpo (mín:máx)"};
@@ -500,6 +488,20 @@ void checkBody3dUse(const GenRequest& r)
 }
 
 } // namespace
+
+PartDescription describePart(const GenRequest& r, const FootprintState& s, const EntryValues& e)
+{
+    PartDescription part = describePart(s, e);
+    if (r.body) {
+        const double unit = r.job.millimetres ? 1.0 : kMmPerMil;
+        part.body = BodySize{r.body->width * unit, r.body->length * unit};
+    }
+    part.density = r.calculator.density;
+    part.paste = {r.pasteGrid, r.pasteCoverage.value_or(kDefaultPasteCoverage)};
+    part.leadForm = r.calculator.leadForm;
+    part.package = r.package.value_or("");
+    return part;
+}
 
 // A calculator input that was never given reads as none.
 bool GenRequest::usesCalculator() const

@@ -11,6 +11,12 @@
 
 namespace ferrolay::cli {
 
+// A size typed as "WxL": the text, for messages, and its lengths, read once.
+struct TypedSize {
+    std::string text;
+    double width = 0, length = 0;
+};
+
 // What one call of ferrolay-gen asks for, as the option table fills it.
 struct GenRequest {
     Job job;
@@ -19,7 +25,7 @@ struct GenRequest {
     std::optional<std::string> pdf;   // the 1:1 check page
     std::optional<std::string> kicad; // a .kicad_mod, named after its stem
     // The KiCad footprint's library side.
-    std::optional<std::string> body;     // "WxL" as typed, in the run's unit
+    std::optional<TypedSize> body;       // in the run's unit
     std::optional<std::string> name;     // the footprint's name in --kicad-lib
     std::optional<std::string> kicadLib; // a .pretty folder
     std::optional<std::string> datasheet;
@@ -43,9 +49,10 @@ struct GenRequest {
         bool kindGiven = false;
         bool densityGiven = false;
     } calculator;
-    // The exposed pad: --ep as typed ("WxL", its sides also in
-    // job.entries), the paste grid "CxR" and the share of it pasted.
-    std::optional<std::string> exposedPad;
+    // The exposed pad: --ep in the run's unit (its sides' texts also in
+    // job.entries, which the Tango run reads), the paste grid "CxR" and the
+    // share of it pasted.
+    std::optional<TypedSize> exposedPad;
     std::optional<std::pair<int, int>> pasteGrid;
     std::optional<double> pasteCoverage;
     std::optional<std::string> package; // the library-style name's package word
@@ -66,6 +73,10 @@ struct GenRequest {
     std::optional<unsigned> jobs; // none: the machine's cores
     bool noWait = false;          // another batch into the same folders: give up
 };
+
+// The part the request describes: the record and entries read from its job,
+// with the library side its options give.
+PartDescription describePart(const GenRequest& r, const FootprintState& s, const EntryValues& e);
 
 // A call that cannot be carried out as written: exit status 2.
 struct UsageError {

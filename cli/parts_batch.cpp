@@ -5,6 +5,7 @@
 #include "gen_options.h"
 #include "parts_file.h"
 #include "parts_report.h"
+#include "side_by_side.h"
 
 #include "core/record/entry_texts.h"
 #include "core/record/message_quote.h"
@@ -24,7 +25,6 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <system_error>
-#include <thread>
 
 namespace ferrolay::cli {
 
@@ -255,6 +255,12 @@ std::vector<PartCall> partCalls(const PartsFile& file, const GenRequest& batch)
     if (batch.kicadLib)
         claim(*batch.kicadLib, {kBatch, "a biblioteca --kicad-lib", *batch.kicadLib}, "");
 
+    // What each part writes, claimed once every part's footprint is named.
+    struct Plan {
+        std::vector<std::pair<const PartKey*, std::string>> writes;
+        bool intoLibrary = false;
+    };
+    std::vector<Plan> plans(file.parts.size());
     for (std::size_t i = 0; i < file.parts.size(); ++i) {
         const PartEntry& part = file.parts[i];
         PartCall call;
@@ -299,18 +305,32 @@ std::vector<PartCall> partCalls(const PartsFile& file, const GenRequest& batch)
             call.batchArgs.push_back("--name=" + part.name);
         if (batch.quiet && !part.find("quiet"))
             call.batchArgs.push_back("--quiet");
-        // The footprint's file too, so two parts never land on one name.
-        if (intoLibrary)
-            if (const auto footprint = libraryFileOf(partArguments(call)))
-                writes.emplace_back(part.find("name"), *footprint);
+        calls.push_back(std::move(call));
+        plans[i] = {std::move(writes), intoLibrary};
+    }
 
+    // The footprint's file too, so two parts never land on one name. Its
+    // name comes from the part's land pattern: the slow step of the plan,
+    // worked out side by side.
+    std::vector<std::optional<std::string>> footprints(calls.size());
+    std::atomic<std::size_t> next{0};
+    onThreads(std::min<std::size_t>(jobsOf(batch.jobs), std::max<std::size_t>(calls.size(), 1)),
+              [&](std::size_t) {
+                  for (std::size_t i; (i = next++) < calls.size();)
+                      if (plans[i].intoLibrary)
+                          footprints[i] = libraryFileOf(partArguments(calls[i]));
+              });
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const PartEntry& part = file.parts[i];
+        auto& writes = plans[i].writes;
+        if (footprints[i])
+            writes.emplace_back(part.find("name"), std::move(*footprints[i]));
         for (const auto& [key, path] : writes) {
             const int line = key ? key->line : part.line;
             const int column = key ? key->column : 1;
             claim(path, {i, "", path}, placeOf(file.path, line, column));
-            call.files.push_back(path);
+            calls[i].files.push_back(path);
         }
-        calls.push_back(std::move(call));
     }
     return calls;
 }
@@ -403,6 +423,17 @@ std::string causeOf(const PartCall& c, std::string err)
     return err;
 }
 
+// A run on fewer threads than it was given would not be the run asked
+// for: it ends before any part is written.
+// (Threads fail to start for want of memory or under the user's limit of
+// processes, which errno does not tell apart.)
+std::string threadsRefused()
+{
+    return kProgram
+        + std::string("o sistema não deixou começar as tarefas da execução (limite de processos "
+                      "ou de memória); nada foi gravado\n");
+}
+
 // A report is written last: a mistake in its path is found before the
 // first footprint.
 std::string reportFault(const std::string& report)
@@ -424,7 +455,7 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
     PartsFile file;
     std::vector<PartCall> calls;
     try {
-        file = readPartsFile(*batch.parts);
+        file = readPartsFile(*batch.parts, jobsOf(batch.jobs));
         if (batch.report)
             if (const std::string fault = reportFault(*batch.report); !fault.empty())
                 throw UsageError{fault};
@@ -432,6 +463,9 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
     } catch (const UsageError& e) {
         err << kProgram << e.message << '\n';
         return 2;
+    } catch (const std::system_error&) {
+        err << threadsRefused();
+        return 1;
     }
 
     // The library's folder is made for it; a part's own folders are not.
@@ -475,26 +509,19 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
     };
 
     // The page renderer belongs to this thread: parts with a PDF run here,
-    // in their turn; the others on the workers. A worker the system will
-    // not start leaves its parts to the others and to this thread.
-    const unsigned jobs
-        = batch.jobs ? *batch.jobs : std::max(1u, std::thread::hardware_concurrency());
+    // in their turn; the others on the workers.
+    const unsigned jobs = jobsOf(batch.jobs);
     std::atomic<std::size_t> next{0};
-    std::vector<std::jthread> workers;
-    const std::size_t wanted = jobs > 1 ? std::min<std::size_t>(jobs, calls.size()) : 0;
-    for (std::size_t w = 0; w < wanted; ++w) {
-        try {
-            workers.emplace_back([&] {
-                for (std::size_t i; (i = next++) < calls.size();)
-                    if (!calls[i].pdf && !claimed[i].exchange(true))
-                        runOne(i);
-            });
-        } catch (const std::system_error& e) {
-            err << kProgram << "aviso: só " << workers.size() << " de " << wanted
-                << " tarefas puderam começar (" << describeErrno(e.code().value())
-                << "); as peças seguem nelas\n";
-            break;
-        }
+    std::optional<SideBySide> workers;
+    try {
+        workers.emplace(jobs > 1 ? std::min<std::size_t>(jobs, calls.size()) : 0, [&](std::size_t) {
+            for (std::size_t i; (i = next++) < calls.size();)
+                if (!calls[i].pdf && !claimed[i].exchange(true))
+                    runOne(i);
+        });
+    } catch (const std::system_error&) {
+        err << threadsRefused();
+        return 1;
     }
 
     Progress progress(err, errIsTerminal && !batch.quiet, calls.size());
@@ -548,7 +575,7 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
                               std::move(f.run)});
     }
     progress.clear();
-    workers.clear();
+    workers.reset();
     for (const std::string* cause : causeOrder)
         if (const Repeated& r = causes[*cause]; r.parts > 1)
             err << kProgram << "o erro da peça " << r.first << " parou " << r.parts

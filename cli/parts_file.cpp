@@ -1,5 +1,7 @@
 #include "parts_file.h"
 
+#include "side_by_side.h"
+
 #include "gen_options.h"
 
 #include "core/record/message_quote.h"
@@ -15,7 +17,6 @@
 #include <filesystem>
 #include <optional>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace ferrolay::cli {
@@ -195,7 +196,8 @@ int secondDocumentLine(std::string_view text)
 // earlier anchor, a quote or a bracket open across items) fails to read,
 // and then the whole file is read at once, as are short files: returns
 // nothing for that.
-std::optional<YAML::Node> splitLoad(const std::string& text, std::vector<YAML::Node>& more)
+std::optional<YAML::Node> splitLoad(const std::string& text, unsigned threads,
+                                    std::vector<YAML::Node>& more)
 {
     constexpr std::size_t kPieceLines = 4096;
     std::vector<std::size_t> starts; // offsets of the item lines
@@ -227,8 +229,7 @@ std::optional<YAML::Node> splitLoad(const std::string& text, std::vector<YAML::N
         }
         at = nl + 1;
     }
-    const std::size_t pieces = std::min<std::size_t>(
-        std::max(1u, std::thread::hardware_concurrency()), lines / kPieceLines);
+    const std::size_t pieces = std::min<std::size_t>(threads, lines / kPieceLines);
     if (pieces < 2 || starts.size() < pieces * 2)
         return std::nullopt;
     std::vector<std::size_t> cut; // item index where each piece starts
@@ -237,28 +238,17 @@ std::optional<YAML::Node> splitLoad(const std::string& text, std::vector<YAML::N
     cut.push_back(starts.size());
     std::vector<YAML::Node> read(pieces);
     std::vector<std::exception_ptr> failed(pieces);
-    {
-        std::vector<std::jthread> readers;
-        const auto readPiece = [&](std::size_t p) {
-            try {
-                const std::size_t from = p == 0 ? 0 : starts[cut[p]];
-                const std::size_t to
-                    = cut[p + 1] < starts.size() ? starts[cut[p + 1]] : text.size();
-                std::string piece(p == 0 ? 0 : lineOf[cut[p]], '\n');
-                piece.append(text, from, to - from);
-                read[p] = YAML::Load(piece);
-            } catch (...) {
-                failed[p] = std::current_exception();
-            }
-        };
+    onThreads(pieces, [&](std::size_t p) {
         try {
-            for (std::size_t p = 1; p < pieces; ++p)
-                readers.emplace_back(readPiece, p);
-        } catch (const std::system_error&) {
-            return std::nullopt; // no thread to spare: read as one
+            const std::size_t from = p == 0 ? 0 : starts[cut[p]];
+            const std::size_t to = cut[p + 1] < starts.size() ? starts[cut[p + 1]] : text.size();
+            std::string piece(p == 0 ? 0 : lineOf[cut[p]], '\n');
+            piece.append(text, from, to - from);
+            read[p] = YAML::Load(piece);
+        } catch (...) {
+            failed[p] = std::current_exception();
         }
-        readPiece(0);
-    }
+    });
     for (std::size_t p = 0; p < pieces; ++p)
         if (failed[p] || (p > 0 && !read[p].IsSequence()))
             return std::nullopt;
@@ -399,9 +389,12 @@ std::string placeOf(const std::string& path, int line, int column)
         + std::to_string(column) + ": ";
 }
 
-PartsFile readPartsFile(const std::string& path) { return parsePartsFile(path, readBounded(path)); }
+PartsFile readPartsFile(const std::string& path, unsigned threads)
+{
+    return parsePartsFile(path, readBounded(path), threads);
+}
 
-PartsFile parsePartsFile(const std::string& path, const std::string& text)
+PartsFile parsePartsFile(const std::string& path, const std::string& text, unsigned threads)
 {
     checkBytes(path, text);
     PartsFile file;
@@ -417,7 +410,7 @@ PartsFile parsePartsFile(const std::string& path, const std::string& text)
                          + "um segundo documento YAML; o arquivo de peças é um só"};
     std::vector<YAML::Node> more; // the list's later items, when read apart
     YAML::Node root;
-    if (std::optional<YAML::Node> read = splitLoad(text, more))
+    if (std::optional<YAML::Node> read = splitLoad(text, std::max(1u, threads), more))
         root = *read;
     else {
         more.clear();
@@ -457,13 +450,8 @@ PartsFile parsePartsFile(const std::string& path, const std::string& text)
     lists.insert(lists.end(), more.begin(), more.end());
     more.clear();
     std::vector<Walked> walked(lists.size());
-    {
-        // Each piece is walked, and its tree let go, on a thread of its own.
-        std::vector<std::jthread> walkers;
-        for (std::size_t p = 1; p < lists.size(); ++p)
-            walkers.emplace_back([&, p] { walked[p] = walk(path, std::move(lists[p])); });
-        walked[0] = walk(path, std::move(lists[0]));
-    }
+    // Each piece is walked, and its tree let go, on a thread of its own.
+    onThreads(lists.size(), [&](std::size_t p) { walked[p] = walk(path, std::move(lists[p])); });
     std::size_t held = 0;
     for (Walked& w : walked) {
         for (Walked::Item& item : w.items) {

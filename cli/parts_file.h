@@ -45,11 +45,12 @@ inline constexpr std::size_t kPartsFileLimit = 16u << 20;
 // above) that makes sense for one part, every value a text (true or false
 // for an option without a value) of UTF-8 without NUL bytes. Throws
 // UsageError naming the file, line and column, or why the file cannot be
-// read at all.
-PartsFile readPartsFile(const std::string& path);
+// read at all. A long list is read on up to `threads` threads; one that
+// the system will not start throws std::system_error.
+PartsFile readPartsFile(const std::string& path, unsigned threads = 1);
 
 // Checks `text` as the contents of the parts file at `path`, as above.
-PartsFile parsePartsFile(const std::string& path, const std::string& text);
+PartsFile parsePartsFile(const std::string& path, const std::string& text, unsigned threads = 1);
 
 // "FILE:LINE:COLUMN: " for messages.
 std::string placeOf(const std::string& path, int line, int column);

@@ -19,9 +19,8 @@
 #include "core/body3d/package_body.h"
 
 #include "core/checks/drawn_footprint.h"
-#include "core/checks/kicad_export.h"
+#include "core/export/export_flow.h"
 #include "core/ipc/ipc7351.h"
-#include "core/kicad/footprint_name.h"
 #include "core/model/body_size.h"
 #include "core/model/library_footprint.h"
 #include "core/model/package_name.h"
@@ -766,14 +765,9 @@ void FrmMain::mnuFileKicad_Click()
         try {
             KicadExportChoices c;
             c.body = body;
-            const LibraryFootprint f
-                = libraryFootprint(buildLandPattern(s_, typed), partKicadChoices(c));
-            // The package word as the batch tool makes it: the form the
-            // calculator last used for this family, or the family's own.
-            const std::string package = defaultPackageWord(familyOf(s_), rememberedLeadForm());
-            return qs(
-                libraryFootprintName(f.pattern.summary, f.body, package,
-                                     f.pattern.exposedPad ? &*f.pattern.exposedPad : nullptr));
+            const KicadChoices k = partKicadChoices(c);
+            return qs(proposedFootprintName(
+                libraryFootprint(buildLandPattern(describePart(s_, readEntries(s_, typed), k)), k)));
         } catch (const std::exception&) {
             return QString();
         }
@@ -824,45 +818,40 @@ void FrmMain::mnuFileKicad_Click()
     refreshEvaluation();
 
     const QString file = chosen->toLibrary
-        ? QDir(chosen->path).filePath(chosen->name + QStringLiteral(".kicad_mod"))
+        ? qs(libraryFileOf(chosen->path.toStdString(), chosen->name.toStdString()))
         : chosen->path;
     if (QFileInfo::exists(file) && !dialogs_.replaceFile(this, file))
         return;
     std::vector<Finding> findings;
-    // A library folder made for this export goes again if the export fails.
-    const bool madeLibrary = chosen->toLibrary && !QDir(chosen->path).exists();
     std::optional<step::ModelFiles> models;
-    bool madeModels = false;
     try {
-        const std::string name = std::filesystem::path(file.toStdString()).stem().string();
-        if (auto fault = footprintNameFault(name))
-            throw RunError(*fault);
-        KicadExport k = prepareKicadExport(s_, readEntries(s_, typed), checkLimits(),
-                                           partKicadChoices(*chosen));
+        // As ferrolay-gen states the same export.
+        ExportRequest request;
+        request.choices = s_;
+        request.read = readEntries(s_, typed);
+        request.limits = checkLimits();
+        request.kicad = partKicadChoices(*chosen);
+        if (chosen->toLibrary) {
+            request.library = chosen->path.toStdString();
+            request.name = chosen->name.toStdString();
+        } else
+            request.file = chosen->path.toStdString();
+        ExportPlan plan = planExport(request);
         // The body beside the footprint, saved with it or not at all.
         std::optional<body3d::BodyModel> body;
         if (chosen->model3d) {
+            KicadExport& k = *plan.footprint;
             models = step::modelFilesFor(file.toStdString(), chosen->toLibrary, std::nullopt);
             k.model.model = models->link;
             body = body3d::packageBody(k.model, bodyInputsOf(*chosen, s_, rememberedLeadForm()));
+            step::planModelFiles(plan.outputs, *models, *body,
+                                 std::filesystem::path(file.toStdString()).stem().string());
+            plan.folders.push_back(
+                {models->folder, [&] { return step::makeModelFolder(*models); }});
         }
-        if (chosen->toLibrary && !QDir().mkpath(chosen->path))
-            throw RunError("Não foi possível criar a pasta da biblioteca \""
-                           + chosen->path.toStdString() + "\".");
-        std::vector<PlannedOutput> planned{
-            {file.toStdString(), "o footprint KiCad",
-             [&](Output& out) { writeKicadExport(k, file.toStdString(), out); }}};
-        if (body) {
-            step::planModelFiles(planned, *models, *body, name);
-            madeModels = step::makeModelFolder(*models);
-        }
-        writeOutputs(planned);
-        findings = std::move(k.findings);
+        writeExport(plan);
+        findings = std::move(plan.footprint->findings);
     } catch (const std::exception& err) {
-        if (madeModels)
-            QDir().rmdir(QString::fromStdString(models->folder));
-        if (madeLibrary)
-            QDir().rmdir(chosen->path);
         dialogs_.error(this, QString::fromLatin1(kAppTitle),
                        QStringLiteral("O arquivo %1 não foi gerado.\n\n%2")
                            .arg(file, QString::fromStdString(err.what())));
@@ -923,6 +912,8 @@ KicadChoices FrmMain::partKicadChoices(const KicadExportChoices& c) const
     k.density = part.level;
     k.leadForm = part.leadForm;
     k.package = defaultPackageWord(familyOf(s_), part.leadForm);
+    // The paste stays the default plan: neither the part nor the
+    // calculator has one, as ferrolay-gen without --ep-paste-grid.
     if (std::isfinite(tools_.minGapMm) && tools_.minGapMm > 0)
         k.minGap = tools_.minGapMm;
     return k;

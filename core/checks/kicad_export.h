@@ -3,29 +3,27 @@
 #include "core/model/library_footprint.h"
 #include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
-#include "core/save/output.h"
 #include "design_checks.h"
 
-#include <string_view>
 #include <vector>
 
 namespace ferrolay {
 
-// A KiCad footprint ready to be written, with what its checks found. The
-// window and the batch tool export through these two steps alike.
+// A KiCad footprint ready to be written, with what its checks found: what
+// the export flow writes and the live checks look at.
 struct KicadExport {
     LibraryFootprint model;
     std::vector<Finding> findings;
 };
 
-// Builds the model and checks it (unless the checks are not to be told),
-// the exposed pad's paste split by `paste`; throws RunError, naming the
-// entry, for what KiCad cannot hold.
+// Builds the model and checks it (unless the checks are not to be told);
+// throws RunError, naming the entry, for what KiCad cannot hold.
 KicadExport prepareKicadExport(const FootprintState& choices, const EntryValues& read,
                                const CheckLimits& limits, const KicadChoices& kicad = {},
                                bool check = true);
-
-// Writes it to `out` under the name KiCad requires: the stem of `path`.
-void writeKicadExport(const KicadExport& k, std::string_view path, Output& out);
+// The same for a part already described from them.
+KicadExport prepareKicadExport(const PartDescription& part, const FootprintState& choices,
+                               const EntryValues& read, const CheckLimits& limits,
+                               const KicadChoices& kicad, bool check);
 
 } // namespace ferrolay

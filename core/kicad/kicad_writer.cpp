@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace ferrolay {
@@ -218,6 +219,9 @@ private:
     char* at_ = line_;
 };
 
+constexpr std::pair<PadRole, std::string_view> kLayerOfRole[]
+    = {{kCopperRole, " \"F.Cu\""}, {kMaskRole, " \"F.Mask\""}, {kPasteRole, " \"F.Paste\""}};
+
 void appendPad(std::string& out, const LandPad& pad)
 {
     PadLine l;
@@ -229,13 +233,25 @@ void appendPad(std::string& out, const LandPad& pad)
     l << ") (size " << pad.size.x << " " << pad.size.y << ")";
     if (pad.shape == PadShape::Circle)
         l << " (property pad_prop_bga)";
-    l << " (layers \"F.Cu\" \"F.Mask\" \"F.Paste\")";
+    const bool heatSink = pad.roles & kHeatSinkRole;
+    if (heatSink)
+        l << " (property pad_prop_heatsink)";
+    l << " (layers";
+    for (const auto& [role, layer] : kLayerOfRole)
+        if (pad.roles & role)
+            l << layer;
+    l << ")";
     if (pad.shape == PadShape::RoundRect) {
+        // An aperture too small for KiCad's grid has no side to measure by:
+        // it keeps the quarter.
         const double shorter = std::min(pad.size.x, pad.size.y);
-        l << " (roundrect_rratio " << std::round(pad.cornerRadius / shorter * 1e6) / 1e6 << ")";
+        const double ratio = shorter > 0 ? pad.cornerRadius / shorter : kRoundRectRatio;
+        l << " (roundrect_rratio " << std::round(ratio * 1e6) / 1e6 << ")";
     }
     if (pad.ownMaskMargin)
         l << " (solder_mask_margin " << pad.maskMargin << ")";
+    if (heatSink)
+        l << " (zone_connect 2)"; // solid to the zone, for the heat
     l << ")\n";
     out += l.text();
 }
@@ -337,12 +353,23 @@ void writeKicadFootprint(const LibraryFootprint& f, std::string_view footprintNa
         appendPad(t, pad);
         w.lineDone();
     }
-    if (p.exposedPad)
-        appendExposedPad(t, *p.exposedPad, appendNumber);
+    // Paste only where the apertures are: the exposed pad itself takes none.
+    if (p.exposedPad) {
+        appendPad(t, p.exposedPad->land());
+        for (const LandPad& aperture : p.exposedPad->paste)
+            appendPad(t, aperture);
+    }
     if (!f.model.empty()) {
         t += "  (model ";
         appendQuoted(t, f.model);
-        t += "\n    (offset (xyz 0 0 0))\n    (scale (xyz 1 1 1))\n    (rotate (xyz 0 0 0)))\n";
+        // KiCad's 3D frame has y upward.
+        t += "\n    (offset (xyz ";
+        appendNumber(t, f.bodyCentre.x);
+        t += ' ';
+        appendNumber(t, -f.bodyCentre.y);
+        t += " 0))\n    (scale (xyz 1 1 1))\n    (rotate (xyz 0 0 ";
+        appendNumber(t, f.modelRotation);
+        t += ")))\n";
     }
     t += ")\n";
     w.flush();

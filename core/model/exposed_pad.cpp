@@ -54,41 +54,51 @@ std::optional<std::string> vanishingExposedPad(const FootprintState& s, const En
     return std::nullopt;
 }
 
-double pasteCornerRatio(const PasteAperture& a)
+double pasteCornerRatio(const LandPad& aperture)
 {
-    return std::min(kPasteRoundness, kMaxPasteRadius / std::min(a.sx, a.sy));
+    return std::min(kPasteRoundness, kMaxPasteRadius / std::min(aperture.size.x, aperture.size.y));
+}
+
+LandPad ExposedPadLand::land() const
+{
+    LandPad pad;
+    pad.size = {sx, sy};
+    pad.roles = kCopperRole | kMaskRole | kHeatSinkRole;
+    pad.nameLength = static_cast<std::uint8_t>(std::min(name.size(), sizeof pad.nameChars));
+    std::copy_n(name.begin(), pad.nameLength, pad.nameChars);
+    return pad;
 }
 
 void putPasteOnKicadGrid(ExposedPadLand& pad)
 {
     double area = 0;
-    for (PasteAperture& a : pad.paste) {
+    for (LandPad& a : pad.paste) {
         // Whole nanometres first, so that 1.07 stays 1.07.
-        a.sx = std::floor(std::round(a.sx * 1e6) / 1e4) / 100;
-        a.sy = std::floor(std::round(a.sy * 1e6) / 1e4) / 100;
-        a.x = std::round(std::round(a.x * 1e6) / 1e3) / 1e3;
-        a.y = std::round(std::round(a.y * 1e6) / 1e3) / 1e3;
-        const double r = pasteCornerRatio(a) * std::min(a.sx, a.sy);
-        area += a.sx * a.sy - (4 - std::numbers::pi) * r * r;
+        Point& size = a.size;
+        size.x = std::floor(std::round(size.x * 1e6) / 1e4) / 100;
+        size.y = std::floor(std::round(size.y * 1e6) / 1e4) / 100;
+        a.centre.x = std::round(std::round(a.centre.x * 1e6) / 1e3) / 1e3;
+        a.centre.y = std::round(std::round(a.centre.y * 1e6) / 1e3) / 1e3;
+        const double r = pasteCornerRatio(a) * std::min(size.x, size.y);
+        area += size.x * size.y - (4 - std::numbers::pi) * r * r;
+        // As the ratio KiCad holds gives it back: a quarter of the shorter
+        // side, at most the largest radius.
+        a.cornerRadius = std::min(kPasteRoundness * std::min(size.x, size.y), kMaxPasteRadius);
     }
     if (pad.sx > 0 && pad.sy > 0)
         pad.coverage = area / (pad.sx * pad.sy);
 }
 
-std::optional<ExposedPadLand> exposedPadLand(const FootprintState& s, const EntryValues& e,
-                                             int pins)
+std::optional<ExposedPadLand> exposedPadLand(const PartDescription& part)
 {
-    const std::optional<ExposedPadSize> typed = readExposedPad(s, e);
-    if (!typed)
+    if (!part.exposedPad)
         return std::nullopt;
-    if (auto why = vanishingExposedPad(s, e, false, true))
-        throw RunError(*why);
-    // Back to the entry unit, then exactly to millimetres.
     ExposedPadLand pad;
-    pad.sx = exactMillimetres(s, typed->x);
-    pad.sy = exactMillimetres(s, typed->y);
-    pad.name = std::to_string(exposedPadNumber(pins, s.qfp == 1));
-    planPaste(pad, {});
+    // Two rows run along x: W is across them, along y.
+    const bool four = part.fourRows();
+    pad.sx = four ? part.exposedPad->width : part.exposedPad->length;
+    pad.sy = four ? part.exposedPad->length : part.exposedPad->width;
+    pad.name = std::to_string(exposedPadNumber(part.count, four));
     return pad;
 }
 
@@ -104,34 +114,16 @@ void planPaste(ExposedPadLand& pad, const PastePlan& plan)
     const double ax = cellX * k, ay = cellY * k;
     pad.paste.clear();
     for (int j = 0; j < ny; ++j)
-        for (int i = 0; i < nx; ++i)
-            pad.paste.push_back(
-                {-pad.sx / 2 + (i + 0.5) * cellX, -pad.sy / 2 + (j + 0.5) * cellY, ax, ay});
+        for (int i = 0; i < nx; ++i) {
+            LandPad a;
+            a.centre = {-pad.sx / 2 + (i + 0.5) * cellX, -pad.sy / 2 + (j + 0.5) * cellY};
+            a.size = {ax, ay};
+            a.shape = PadShape::RoundRect;
+            a.roles = kPasteRole;
+            pad.paste.push_back(a);
+        }
     pad.coverage = nx * ny * roundedArea(ax, ay) / (pad.sx * pad.sy);
     putPasteOnKicadGrid(pad);
-}
-
-void appendExposedPad(std::string& out, const ExposedPadLand& pad,
-                      void (*number)(std::string&, double))
-{
-    auto pair = [&](double a, double b) {
-        number(out, a);
-        out += ' ';
-        number(out, b);
-    };
-    // Paste only where the apertures are: the pad itself takes none.
-    out += "  (pad \"" + pad.name + "\" smd rect (at 0 0) (size ";
-    pair(pad.sx, pad.sy);
-    out += ") (property pad_prop_heatsink) (layers \"F.Cu\" \"F.Mask\") (zone_connect 2))\n";
-    for (const PasteAperture& a : pad.paste) {
-        out += "  (pad \"\" smd roundrect (at ";
-        pair(a.x, a.y);
-        out += ") (size ";
-        pair(a.sx, a.sy);
-        out += ") (layers \"F.Paste\") (roundrect_rratio ";
-        number(out, std::round(pasteCornerRatio(a) * 1e6) / 1e6);
-        out += "))\n";
-    }
 }
 
 } // namespace ferrolay

@@ -2,6 +2,8 @@
 
 #include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
+#include "land_pattern.h"
+#include "part_description.h"
 
 #include <optional>
 #include <string>
@@ -10,36 +12,12 @@
 
 namespace ferrolay {
 
-inline constexpr double kDefaultPasteCoverage = 0.65;
 inline constexpr double kPasteRoundness = 0.25;    // corner radius over the shorter side
 inline constexpr double kPasteAperturePitch = 1.5; // mm: one more aperture per this much side
 
-// A solder-paste opening of the exposed pad, centred on `x`, `y`.
-struct PasteAperture {
-    double x = 0, y = 0;
-    double sx = 0, sy = 0;
-};
-
-// The exposed pad in the KiCad model: copper and mask at the part's centre,
-// its paste split into apertures. Millimetres, y downward.
-struct ExposedPadLand {
-    double sx = 0, sy = 0;
-    std::string name;
-    std::vector<PasteAperture> paste;
-    double coverage = 0; // of the pad, by the apertures' true (rounded) area
-};
-
-// How the paste is split: columns × rows (nothing: one more every 1.5 mm of
-// side), and the share of the pad to cover.
-struct PastePlan {
-    std::optional<std::pair<int, int>> grid;
-    double coverage = kDefaultPasteCoverage;
-};
-
-// The typed "Pad exposto" of a pad-row record at its exact size, with the
-// default paste; nothing without one. Refuses what the Tango run refuses.
-std::optional<ExposedPadLand> exposedPadLand(const FootprintState& s, const EntryValues& e,
-                                             int pins);
+// The part's exposed pad at the part's centre, in the zero orientation and
+// without paste; nothing without one.
+std::optional<ExposedPadLand> exposedPadLand(const PartDescription& part);
 
 // Why the typed exposed pad would have no size in a file the run writes:
 // the Tango file holds whole mils, the KiCad file whole nanometres; nothing
@@ -48,7 +26,7 @@ std::optional<ExposedPadLand> exposedPadLand(const FootprintState& s, const Entr
 std::optional<std::string> vanishingExposedPad(const FootprintState& s, const EntryValues& e,
                                                bool tango, bool kicad);
 
-// Lays the apertures out again by `plan`, on KiCad's grid.
+// Lays the apertures out by `plan`, on KiCad's grid.
 void planPaste(ExposedPadLand& pad, const PastePlan& plan);
 
 // As KiCad's library sizes its apertures: sizes rounded down to 0.01 mm,
@@ -56,10 +34,6 @@ void planPaste(ExposedPadLand& pad, const PastePlan& plan);
 // most 0.25 mm; the coverage becomes the one the apertures reach.
 inline constexpr double kMaxPasteRadius = 0.25;
 void putPasteOnKicadGrid(ExposedPadLand& pad);
-double pasteCornerRatio(const PasteAperture& a);
-
-// The pad and its apertures as KiCad footprint lines.
-void appendExposedPad(std::string& out, const ExposedPadLand& pad,
-                      void (*number)(std::string&, double));
+double pasteCornerRatio(const LandPad& aperture);
 
 } // namespace ferrolay

@@ -4,6 +4,7 @@
 #include "core/record/number_text.h"
 #include "core/record/record_meaning.h"
 #include "core/record/run_error.h"
+#include "exposed_pad.h"
 #include "generation_limits.h"
 
 #include <algorithm>
@@ -33,57 +34,6 @@ constexpr Point kValueOffset = {-169, -79};
 // to KiCad's y downward only when stored.
 Point down(Point p) { return {p.x, -p.y}; }
 
-struct Entries {
-    bool grid = false;
-    bool millimetres = false;
-    double unitMm = kMmPerMil; // millimetres per entry unit
-    i16 count = 0;             // N, or columns
-    i16 rows = 0;              // grids
-    double a = 0, b = 0, c = 0, d = 0;
-    double swellMm = 0;
-    double typedB = 0, typedC = 0, typedD = 0; // as typed, in the entry unit
-};
-
-double inMm(const EntryValue& v, double unitMm, double& typed)
-{
-    typed = v.value();
-    return finite(typed * unitMm, v.caption);
-}
-
-void requirePositive(double typed, const char* label, bool millimetres)
-{
-    if (!(typed > 0))
-        throw RunError("O KiCad não aceita pads de tamanho zero ou negativo: \""
-                       + std::string(label) + "\" vale " + plainReal(typed)
-                       + (millimetres ? " mm" : " mils") + ". Corrija a entrada para exportar.");
-}
-
-Entries millimetreEntries(const FootprintState& s, const EntryValues& e)
-{
-    Entries r;
-    r.grid = isGrid(s);
-    r.millimetres = inMillimetres(s);
-    r.unitMm = millimetresPerEntryUnit(s);
-    r.count = e.count.count();
-    double ignored = 0;
-    if (r.grid)
-        r.rows = e.a.count();
-    else
-        r.a = inMm(e.a, r.unitMm, ignored);
-    r.b = inMm(e.b, r.unitMm, r.typedB);
-    r.c = inMm(e.c, r.unitMm, r.typedC);
-    r.d = inMm(e.d, r.unitMm, r.typedD);
-    if (!r.grid)
-        requirePositive(r.typedB, e.b.caption, r.millimetres);
-    requirePositive(r.typedD, e.d.caption, r.millimetres);
-    // The mask margin is the swell as the Tango run holds it: whole mils.
-    i16 swell = s.swell;
-    if (!r.grid && isTurned(s) && e.swell)
-        swell = readSwell(*e.swell);
-    r.swellMm = swell * kMmPerMil;
-    return r;
-}
-
 // The prefix and the number as "%s%d" writes them, cut to the name's room.
 void nameFrom(LandPad& pad, std::string_view prefix, int number)
 {
@@ -98,7 +48,7 @@ void nameFrom(LandPad& pad, std::string_view prefix, int number)
 
 class Builder {
 public:
-    Builder(const FootprintState& s, const Entries& e, LandPattern& p) : s_(s), e_(e), p_(p) {}
+    Builder(const PartDescription& e, LandPattern& p) : e_(e), p_(p) {}
 
     void rows();
     void grid();
@@ -111,8 +61,7 @@ private:
     }
     void marker(Point at, Point labelShift);
 
-    const FootprintState& s_;
-    const Entries& e_;
+    const PartDescription& e_;
     LandPattern& p_;
     int perRow_ = 0;
 };
@@ -129,11 +78,10 @@ void Builder::marker(Point at, Point labelShift)
 
 void Builder::rows()
 {
-    const bool four = familyOf(s_) == Family::Qfp;
-    const bool turned = s_.angle == 1;
-    const i16 n = e_.count;
-    const i16 perRow = toInt16(four ? n / 4.0 : n / 2.0, kPinCount);
-    checkRowPins(perRow);
+    const bool four = e_.fourRows();
+    const bool turned = e_.turned;
+    const i16 n = i16(e_.count);
+    const i16 perRow = i16(e_.pinsPerRow);
     // The Tango run centres rows on N, not on the pins of a row, so that a
     // count that is not a multiple of the rows lays out the same here.
     perRow_ = perRow;
@@ -166,7 +114,7 @@ void Builder::rows()
 
 void Builder::row(int pinbase, Point origin, double ux, double uy, double reach, double centring)
 {
-    const bool turned = s_.angle == 1;
+    const bool turned = e_.turned;
     const int count = perRow_;
     const double step = turned ? e_.c / kRoot2 : e_.c;
     const double mil = kMmPerMil;
@@ -216,15 +164,15 @@ void Builder::row(int pinbase, Point origin, double ux, double uy, double reach,
 void Builder::grid()
 {
     const int nx = e_.count, ny = e_.rows;
-    checkGridLimits(nx, ny);
-    const bool turned = s_.angle == 1;
+    const bool turned = e_.turned;
+    const bool staggered = e_.family == Family::Xbga;
     const double c = e_.c;
     auto turn = [&](Point p) {
         return turned ? Point{p.x / kRoot2 + p.y / kRoot2, p.y / kRoot2 - p.x / kRoot2} : p;
     };
     if (nx > 0 && ny > 0) {
         const std::size_t all = std::size_t(nx) * std::size_t(ny);
-        p_.pads.reserve(s_.xbga == 0 ? all : (all + 1) / 2);
+        p_.pads.reserve(staggered ? (all + 1) / 2 : all);
     }
     for (int r = 0; r < ny; ++r) {
         const std::string_view rowName
@@ -238,7 +186,7 @@ void Builder::grid()
         for (int pin = 1; pin <= nx; ++pin) {
             const double x = (pin - (nx + 1) / 2.0) * c;
             const Point p = turn({x, y});
-            if (s_.xbga == 0 || (r + pin) % 2 != 0) {
+            if (!staggered || (r + pin) % 2 != 0) {
                 LandPad pad;
                 pad.centre = down(p);
                 pad.shape = PadShape::Circle;
@@ -257,18 +205,7 @@ void Builder::grid()
     marker(turn({-(nx + 2) / 2.0 * c, (ny + 2) / 2.0 * c}), {kGridLabelShift, kGridLabelShift});
 }
 
-struct Bounds {
-    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    void add(Point p, double rx, double ry)
-    {
-        x0 = std::min(x0, p.x - rx);
-        x1 = std::max(x1, p.x + rx);
-        y0 = std::min(y0, p.y - ry);
-        y1 = std::max(y1, p.y + ry);
-    }
-};
-
-void addPad(Bounds& b, const LandPad& pad)
+void addPad(Box& b, const LandPad& pad)
 {
     const double grow = pad.ownMaskMargin ? std::max(pad.maskMargin, 0.0) : 0.0;
     if (pad.shape == PadShape::Oval && pad.rotation != 0) {
@@ -305,7 +242,7 @@ void checkRange(double v)
 
 void addCourtyard(LandPattern& p)
 {
-    Bounds b;
+    Box b;
     for (const LandPad& pad : p.pads)
         addPad(b, pad);
     if (p.exposedPad)
@@ -320,45 +257,39 @@ void addCourtyard(LandPattern& p)
                      p.valuePlace.y})
         checkRange(v);
     const double m = kCourtyardClearance;
-    p.courtyard = {{outward(b.x0 - m, false), outward(b.y0 - m, false)},
-                   {outward(b.x1 + m, true), outward(b.y1 + m, true)}};
+    p.courtyard = {outward(b.x0 - m, false), outward(b.y0 - m, false), outward(b.x1 + m, true),
+                   outward(b.y1 + m, true)};
 }
 
-PatternSummary summaryOf(const FootprintState& s, const Entries& e, const LandPattern& p)
+PatternSummary summaryOf(const PartDescription& e, const LandPattern& p)
 {
     PatternSummary r;
-    r.family = familyName(familyOf(s));
+    r.family = familyName(e.family);
     r.millimetres = e.millimetres;
-    r.turned = isTurned(s);
+    r.turned = e.turned;
     r.count = static_cast<int>(p.pads.size());
     r.pinsRead = e.count;
-    if (e.grid) {
+    if (e.grid()) {
         r.columns = e.count;
         r.rows = e.rows;
     }
     r.pitch = e.typedC;
-    r.length = e.grid ? e.typedD : e.typedB;
+    r.length = e.grid() ? e.typedD : e.typedB;
     r.width = e.typedD;
     return r;
 }
 
 } // namespace
 
-LandPattern buildLandPattern(const FootprintState& s, const EntryTexts& e)
+LandPattern buildLandPattern(const PartDescription& part)
 {
-    return buildLandPattern(s, readEntries(s, e));
-}
-
-LandPattern buildLandPattern(const FootprintState& s, const EntryValues& e)
-{
-    const Entries entries = millimetreEntries(s, e);
     LandPattern p;
-    Builder builder(s, entries, p);
-    if (entries.grid)
+    Builder builder(part, p);
+    if (part.grid())
         builder.grid();
     else
         builder.rows();
-    p.exposedPad = exposedPadLand(s, e, entries.count);
+    p.exposedPad = exposedPadLand(part);
     // The rows' inner outlines run across the exposed pad, where KiCad
     // would find silk on copper.
     if (p.exposedPad) {
@@ -370,7 +301,8 @@ LandPattern buildLandPattern(const FootprintState& s, const EntryValues& e)
         });
     }
     addCourtyard(p);
-    p.summary = summaryOf(s, entries, p);
+    p.summary = summaryOf(part, p);
+    p.part = part;
     return p;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/record/entry_texts.h"
-#include "core/record/entry_values.h"
-#include "core/record/footprint_state.h"
-#include "exposed_pad.h"
+#include "core/geometry/box.h"
+#include "core/geometry/point.h"
+#include "part_description.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,15 +17,22 @@ namespace ferrolay {
 // centre, x to the right and y downward; the same pads, in the same order and
 // with the same names as the Tango file, but without its roundings.
 
-struct Point {
-    double x = 0, y = 0;
-};
-
 enum class PadShape : std::uint8_t {
     Rect,      // 0-degree rows
     Oval,      // 45-degree rows: a slot with round ends, `size.x` along its long axis
     Circle,    // grids; size.x == size.y
     RoundRect, // 0-degree rows of a library footprint, corners of `cornerRadius`
+};
+
+// What a pad does, and so the layers it is on: a land of a lead or ball is
+// copper, mask opening and paste; the exposed pad is copper and mask that
+// sinks heat, its paste in apertures of their own.
+enum PadRole : std::uint8_t {
+    kCopperRole = 1,
+    kMaskRole = 2,
+    kPasteRole = 4,
+    kHeatSinkRole = 8,
+    kLandRoles = kCopperRole | kMaskRole | kPasteRole,
 };
 
 struct LandPad {
@@ -35,11 +42,25 @@ struct LandPad {
     double maskMargin = 0;      // added to the pad on every side, when ownMaskMargin
     bool ownMaskMargin = false; // else the board's own mask expansion applies
     PadShape shape = PadShape::Rect;
-    double cornerRadius = 0; // RoundRect
+    std::uint8_t roles = kLandRoles; // PadRole bits
+    double cornerRadius = 0;         // RoundRect
     std::uint8_t nameLength = 0;
     char nameChars[7] = {}; // "32767", "YY1000"
 
     std::string_view name() const { return {nameChars, nameLength}; }
+};
+
+// The exposed pad in the KiCad model: copper and mask at the part's centre,
+// its paste split into apertures, pads of the paste role alone. Millimetres,
+// y downward.
+struct ExposedPadLand {
+    double sx = 0, sy = 0;
+    std::string name;
+    std::vector<LandPad> paste;
+    double coverage = 0; // of the pad, by the apertures' true (rounded) area
+
+    // The pad itself: copper and mask, no paste.
+    LandPad land() const;
 };
 
 struct SilkLine {
@@ -51,10 +72,6 @@ struct SilkCircle {
     Point centre;
     double radius = 0;
     double width = 0;
-};
-
-struct Rect {
-    Point min, max;
 };
 
 // The figures a user reads in the footprint's description, in the unit typed.
@@ -75,16 +92,15 @@ struct LandPattern {
     SilkCircle pinOneMarker;
     Point referencePlace; // where the Tango file puts ".REFDES"
     Point valuePlace;     // where it puts ".TYPE"
-    Rect courtyard;
+    Box courtyard;
     PatternSummary summary;
+    PartDescription part; // what it was built from
 };
 
-// Builds the model from the window's record (family, unit, angle and swell
-// are read from it, nothing is changed) and the entry texts. Refuses, with a
-// RunError naming the entry, what the Tango run refuses and what KiCad cannot
-// hold: pads of zero or negative size, coordinates beyond its range.
-LandPattern buildLandPattern(const FootprintState& s, const EntryValues& e);
-LandPattern buildLandPattern(const FootprintState& s, const EntryTexts& e);
+// Lays the part out as the Tango run does. Refuses, with a RunError, what
+// KiCad cannot hold: coordinates beyond its range. The exposed pad's paste
+// is left to the library footprint, which lays it out once it is turned.
+LandPattern buildLandPattern(const PartDescription& part);
 
 // Silk widths of the Tango records: "LINE 10 8" outlines and the marker arc,
 // and "LINE 12" ticks.

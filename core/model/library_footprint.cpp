@@ -1,5 +1,7 @@
 #include "library_footprint.h"
 
+#include "core/geometry/distance.h"
+#include "core/geometry/nearby_index.h"
 #include "package_name.h"
 
 #include <algorithm>
@@ -53,21 +55,10 @@ Point ovalAxis(const LandPad& pad, double& half, double& radius)
     return {std::cos(t), -std::sin(t)};
 }
 
-struct Box {
-    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    void add(Point p, double rx = 0, double ry = 0)
-    {
-        x0 = std::min(x0, p.x - rx);
-        x1 = std::max(x1, p.x + rx);
-        y0 = std::min(y0, p.y - ry);
-        y1 = std::max(y1, p.y + ry);
-    }
-    Box grown(double m) const { return {x0 - m, y0 - m, x1 + m, y1 + m}; }
-    Box gridded() const
-    {
-        return {onGrid(x0, false), onGrid(y0, false), onGrid(x1, true), onGrid(y1, true)};
-    }
-};
+Box gridded(const Box& b)
+{
+    return {onGrid(b.x0, false), onGrid(b.y0, false), onGrid(b.x1, true), onGrid(b.y1, true)};
+}
 
 Box boxOf(const LandPad& pad)
 {
@@ -82,154 +73,23 @@ Box boxOf(const LandPad& pad)
     return b;
 }
 
-// A pad's copper is a core (a point, a segment, a rectangle) swollen by a
-// radius. `key` orders distances to it without a square root: the signed
-// distance to the core times its size, so it is negative inside the core.
-struct CoreDistance {
-    double key = 0, radius = 0;
-    double distance() const { return (key < 0 ? -std::sqrt(-key) : std::sqrt(key)) - radius; }
-    // The key of a point `d` away from the copper.
-    double keyAt(double d) const { return (d + radius) * std::abs(d + radius); }
-};
-
 CoreDistance coreDistance(Point p, const LandPad& pad)
 {
-    const double dx = p.x - pad.centre.x, dy = p.y - pad.centre.y;
     switch (pad.shape) {
     case PadShape::Circle:
-        return {dx * dx + dy * dy, pad.size.x / 2};
+        return circleCoreDistance(p, pad.centre, pad.size.x / 2);
     case PadShape::Oval: {
         double half = 0, radius = 0;
         const Point axis = ovalAxis(pad, half, radius);
-        const double t = std::clamp(dx * axis.x + dy * axis.y, -half, half);
-        const double ex = dx - t * axis.x, ey = dy - t * axis.y;
-        return {ex * ex + ey * ey, radius};
+        return slotCoreDistance(p, pad.centre, axis, half, radius);
     }
     case PadShape::Rect:
     case PadShape::RoundRect:
         break;
     }
     const double r = pad.shape == PadShape::RoundRect ? pad.cornerRadius : 0;
-    const double ox = std::abs(dx) - (pad.size.x / 2 - r), oy = std::abs(dy) - (pad.size.y / 2 - r);
-    if (ox <= 0 && oy <= 0) {
-        const double depth = std::max(ox, oy);
-        return {-depth * depth, r};
-    }
-    const double qx = std::max(ox, 0.0), qy = std::max(oy, 0.0);
-    return {qx * qx + qy * qy, r};
+    return roundedRectCoreDistance(p, pad.centre, {pad.size.x / 2, pad.size.y / 2}, r);
 }
-
-// Pads bucketed by centre on a uniform grid, so a silk item asks only the
-// pads near it; the largest grids hold some 400 000.
-class PadIndex {
-public:
-    void build(const std::vector<LandPad>& pads)
-    {
-        ids_.clear();
-        start_.clear();
-        reach_ = 0;
-        if (pads.empty())
-            return;
-        Box span;
-        for (const LandPad& pad : pads) {
-            span.add(pad.centre);
-            const Box b = boxOf(pad);
-            const double w = b.x1 - b.x0, h = b.y1 - b.y0;
-            reach_ = std::max(reach_, w * w + h * h);
-        }
-        reach_ = std::sqrt(reach_) / 2;
-        x0_ = span.x0;
-        y0_ = span.y0;
-        const double w = span.x1 - span.x0, h = span.y1 - span.y0;
-        const double n = double(pads.size());
-        cell_ = std::max({std::sqrt(w * h / n), (w + h) / n, 1e-3});
-        auto count = [&](double side) { return std::size_t(side / cell_) + 1; };
-        while (double(count(w)) * double(count(h)) > 4 * n + 64)
-            cell_ *= 2;
-        nx_ = count(w);
-        ny_ = count(h);
-        start_.assign(nx_ * ny_ + 1, 0);
-        for (const LandPad& pad : pads)
-            ++start_[cellOf(pad.centre) + 1];
-        for (std::size_t k = 1; k < start_.size(); ++k)
-            start_[k] += start_[k - 1];
-        ids_.resize(pads.size());
-        std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
-        for (std::size_t i = 0; i < pads.size(); ++i)
-            ids_[fill[cellOf(pads[i].centre)]++] = std::uint32_t(i);
-    }
-
-    void clear()
-    {
-        ids_ = {};
-        start_ = {};
-    }
-
-    // Calls `visit(i)` for every pad whose copper may come within `near` of
-    // the segment a–b (a point when a == b), and for some beyond it.
-    template <class Visit> void near(Point a, Point b, double near, Visit visit) const
-    {
-        if (ids_.empty())
-            return;
-        // A pad's copper lies within reach_ of its centre; a centre within
-        // half a cell's diagonal of its cell's centre.
-        const double slack = near + reach_ + cell_ * 0.7072 + 1e-6;
-        const double dx = b.x - a.x, dy = b.y - a.y, n2 = dx * dx + dy * dy;
-        const auto [j0, j1]
-            = range(std::min(a.y, b.y) - slack, std::max(a.y, b.y) + slack, y0_, ny_);
-        // Per row of cells, only those across from the part of the segment
-        // within reach of the row: a turned line's box holds the whole part.
-        const double band = slack * (1 + 1e-9) + 1e-9;
-        for (std::size_t j = j0; j < j1; ++j) {
-            const double cy = y0_ + (double(j) + 0.5) * cell_;
-            double t0 = 0, t1 = 1;
-            if (dy != 0) {
-                t0 = (cy - band - a.y) / dy;
-                t1 = (cy + band - a.y) / dy;
-                if (t0 > t1)
-                    std::swap(t0, t1);
-                t0 = std::max(t0, 0.0);
-                t1 = std::min(t1, 1.0);
-                if (t0 > t1)
-                    continue;
-            }
-            const double xa = a.x + dx * t0, xb = a.x + dx * t1;
-            const auto [i0, i1] = range(std::min(xa, xb) - band, std::max(xa, xb) + band, x0_, nx_);
-            for (std::size_t i = i0; i < i1; ++i) {
-                const Point c{x0_ + (double(i) + 0.5) * cell_, cy};
-                const double t = n2 > 0
-                    ? std::clamp(((c.x - a.x) * dx + (c.y - a.y) * dy) / n2, 0.0, 1.0)
-                    : 0.0;
-                const double ex = a.x + dx * t - c.x, ey = a.y + dy * t - c.y;
-                if (ex * ex + ey * ey > slack * slack)
-                    continue;
-                const std::size_t k = j * nx_ + i;
-                for (std::uint32_t p = start_[k]; p < start_[k + 1]; ++p)
-                    visit(ids_[p]);
-            }
-        }
-    }
-
-private:
-    std::size_t cellOf(Point p) const
-    {
-        const auto i = std::min(std::size_t((p.x - x0_) / cell_), nx_ - 1);
-        const auto j = std::min(std::size_t((p.y - y0_) / cell_), ny_ - 1);
-        return j * nx_ + i;
-    }
-    std::pair<std::size_t, std::size_t> range(double lo, double hi, double origin,
-                                              std::size_t cells) const
-    {
-        const double a = std::floor((lo - origin) / cell_), b = std::floor((hi - origin) / cell_);
-        if (!(b >= 0) || !(a < double(cells)))
-            return {0, 0};
-        return {std::size_t(std::max(a, 0.0)), std::size_t(std::min(b + 1, double(cells)))};
-    }
-
-    std::vector<std::uint32_t> ids_, start_;
-    double x0_ = 0, y0_ = 0, cell_ = 1, reach_ = 0;
-    std::size_t nx_ = 1, ny_ = 1;
-};
 
 // The outline of a union of boxes, walked round once; empty if the union
 // is not one piece without holes.
@@ -371,7 +231,7 @@ public:
         // A PLCC's pin 1 is already at the top of the Tango frame. As the
         // Tango file, only when every row holds a quarter of N.
         jedec_ = four_ && !grid_ && s.pinsRead == int(f_.pattern.pads.size())
-            && pinNumbering(Family::Qfp, choices.leadForm) == PinNumbering::Jedec;
+            && pinNumbering(Family::Qfp, f_.pattern.part.leadForm) == PinNumbering::Jedec;
         if (jedec_)
             numberAsJedec(f_.pattern.pads);
         turnIpc_ = !grid_ && !jedec_ && choices.orientation == KicadOrientation::Ipc;
@@ -417,7 +277,7 @@ private:
     double bodyAngle_ = 0; // the body's own frame to the footprint's
     Point half_;           // the body's half sides in its own frame
     int pinCorner_[2] = {-1, -1};
-    PadIndex index_;
+    NearbyIndex index_; // the pads, by their boxes
 };
 
 void Dresser::turnPads()
@@ -436,10 +296,12 @@ void Dresser::turnPads()
             pad.cornerRadius = std::min(kRoundRectRatio * shorter, kMaxCornerRadius);
         }
     }
-    // Centred, so a quarter turn only swaps its sides.
-    if (turnIpc_ && f_.pattern.exposedPad) {
-        std::swap(f_.pattern.exposedPad->sx, f_.pattern.exposedPad->sy);
-        planPaste(*f_.pattern.exposedPad, {});
+    // Centred, so a quarter turn only swaps its sides; its paste is laid
+    // out here, once, in the footprint's own frame.
+    if (ExposedPadLand* ep = f_.pattern.exposedPad ? &*f_.pattern.exposedPad : nullptr) {
+        if (turnIpc_)
+            std::swap(ep->sx, ep->sy);
+        planPaste(*ep, f_.pattern.part.paste);
     }
     for (SilkLine& l : f_.pattern.lines)
         if (turnIpc_) {
@@ -454,10 +316,10 @@ void Dresser::nameThePackage()
     const Family family = !grid_ ? (four_ ? Family::Qfp : Family::Soj)
         : s.family == "XBGA"     ? Family::Xbga
                                  : Family::Bga;
-    f_.package = choices_.package.empty() ? defaultPackageWord(family, choices_.leadForm)
-                                          : choices_.package;
+    const PartDescription& part = f_.pattern.part;
+    f_.package = part.package.empty() ? defaultPackageWord(family, part.leadForm) : part.package;
     const double pitchMm = s.pitch * (s.millimetres ? 1.0 : kMmPerMil);
-    f_.tags = packageTags(family, choices_.leadForm, f_.package, s.count, pitchMm);
+    f_.tags = packageTags(family, part.leadForm, f_.package, s.count, pitchMm);
 }
 
 // The body in its own frame: the rows' frame before any turn, x along the
@@ -488,8 +350,9 @@ void Dresser::findBody()
     const PatternSummary& s = f_.pattern.summary;
     const double tilt = s.turned ? 45.0 : 0.0;
     bodyAngle_ = angle_;
-    if (choices_.body) {
-        const BodySize& b = *choices_.body;
+    const std::optional<BodySize>& typedBody = f_.pattern.part.body;
+    if (typedBody) {
+        const BodySize& b = *typedBody;
         half_ = grid_ ? Point{b.width / 2, b.length / 2} : Point{b.length / 2, b.width / 2};
     } else if (grid_) {
         const double c = s.pitch * (s.millimetres ? 1.0 : kMmPerMil);
@@ -510,7 +373,7 @@ void Dresser::findBody()
         half_ = four_ ? Point{inner, inner} : Point{along, inner};
         f_.bodyEstimated = true;
     }
-    if (grid_ && !choices_.body)
+    if (grid_ && !typedBody)
         f_.bodyEstimated = true;
     half_.x = std::max(half_.x, 0.05);
     half_.y = std::max(half_.y, 0.05);
@@ -562,7 +425,7 @@ bool Dresser::clearOfCopper(Point c, double reach) const
     const auto& pads = f_.pattern.pads;
     bool clear = true;
     const double need = kSilkToCopper + reach + 0.001;
-    index_.near(c, c, need, [&](std::size_t i) {
+    index_.nearSegment(c, c, need, [&](std::size_t i) {
         if (!clear)
             return;
         const CoreDistance d = coreDistance(c, pads[i]);
@@ -583,7 +446,7 @@ void Dresser::addSilk(Point a, Point b)
     line = line.grown(need);
     std::vector<std::pair<double, double>> blocked;
     auto at = [&](double t) { return Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
-    index_.near(a, b, need, [&](std::size_t i) {
+    index_.nearSegment(a, b, need, [&](std::size_t i) {
         const LandPad& pad = f_.pattern.pads[i];
         const Box pb = boxOf(pad);
         if (pb.x1 < line.x0 || pb.x0 > line.x1 || pb.y1 < line.y0 || pb.y0 > line.y1)
@@ -706,14 +569,14 @@ void Dresser::placeMark()
 
 void Dresser::drawCourtyard()
 {
-    const double m = courtyardExcess(choices_.density, grid_);
+    const double m = courtyardExcess(f_.pattern.part.density, grid_);
     Box body;
     for (const Point& p : f_.fabOutline)
         body.add(p);
     for (int sx : {-1, 1})
         for (int sy : {-1, 1})
             body.add(corner(sx, sy, 0));
-    std::vector<Box> boxes{body.grown(m).gridded()};
+    std::vector<Box> boxes{gridded(body.grown(m))};
     Box all = boxes.front();
     const auto& pads = f_.pattern.pads;
     const std::size_t rowCount = four_ ? 4 : 2;
@@ -725,10 +588,10 @@ void Dresser::drawCourtyard()
             Box row;
             for (std::size_t i = r * perRow; i < (r + 1) * perRow; ++i) {
                 const Box b = boxOf(pads[i]);
-                row.add({b.x0, b.y0});
-                row.add({b.x1, b.y1});
+                row.add(Point{b.x0, b.y0});
+                row.add(Point{b.x1, b.y1});
             }
-            boxes.push_back(row.grown(m).gridded());
+            boxes.push_back(gridded(row.grown(m)));
         }
         f_.courtyard = unionOutline(boxes);
     }
@@ -736,19 +599,19 @@ void Dresser::drawCourtyard()
     Box copper;
     for (const LandPad& pad : pads) {
         const Box b = boxOf(pad);
-        copper.add({b.x0, b.y0});
-        copper.add({b.x1, b.y1});
+        copper.add(Point{b.x0, b.y0});
+        copper.add(Point{b.x1, b.y1});
     }
     if (!pads.empty()) {
-        const Box b = copper.grown(m).gridded();
-        all.add({b.x0, b.y0});
-        all.add({b.x1, b.y1});
+        const Box b = gridded(copper.grown(m));
+        all.add(Point{b.x0, b.y0});
+        all.add(Point{b.x1, b.y1});
     }
     if (f_.courtyard.empty())
         f_.courtyard = {{all.x0, all.y0}, {all.x1, all.y0}, {all.x1, all.y1}, {all.x0, all.y1}};
     if (jedec_ && !f_.pattern.summary.turned)
         bevelCourtyard(m);
-    f_.pattern.courtyard = {{all.x0, all.y0}, {all.x1, all.y1}};
+    f_.pattern.courtyard = all;
 }
 
 // As KiCad's library sizes `${REFERENCE}`: 1 mm, smaller where the body
@@ -826,11 +689,11 @@ LibraryFootprint Dresser::build()
     nameThePackage();
     findBody(); // from the pads as the layout has them
     turnPads();
-    const auto form = choices_.leadForm;
+    const auto form = f_.pattern.part.leadForm;
     if (four_ && !grid_ && !f_.pattern.summary.turned
         && (form == ipc::LeadForm::NoLead || form == ipc::LeadForm::PullBack))
         f_.shortenedPads = keepCornersApart(f_.pattern.pads, choices_.minGap);
-    index_.build(f_.pattern.pads);
+    index_.build(f_.pattern.pads.size(), [&](std::size_t i) { return boxOf(f_.pattern.pads[i]); });
     drawFab();
     drawSilk();
     for (SilkLine& l : f_.pattern.lines) {
@@ -852,7 +715,7 @@ LibraryFootprint Dresser::build()
         near = near.grown(reach + 2 * kSilkToCopper);
         // Pads farther than this cannot come under the rule: leaving them out
         // changes only a nearest distance well above it.
-        index_.near(a, b, reach + 2 * kSilkToCopper, [&](std::size_t i) {
+        index_.nearSegment(a, b, reach + 2 * kSilkToCopper, [&](std::size_t i) {
             const LandPad& pad = f_.pattern.pads[i];
             const Box pb = boxOf(pad);
             if (pb.x1 < near.x0 || pb.x0 > near.x1 || pb.y1 < near.y0 || pb.y0 > near.y1)
@@ -891,7 +754,17 @@ double courtyardExcess(ipc::DensityLevel level, bool grid)
     return grid ? 1.0 : 0.25;
 }
 
-double distanceToCopper(Point p, const LandPad& pad) { return coreDistance(p, pad).distance(); }
+PartDescription describePart(const FootprintState& s, const EntryValues& e,
+                             const KicadChoices& choices)
+{
+    PartDescription part = describePart(s, e);
+    part.body = choices.body;
+    part.density = choices.density;
+    part.paste = choices.paste;
+    part.leadForm = choices.leadForm;
+    part.package = choices.package;
+    return part;
+}
 
 LibraryFootprint libraryFootprint(LandPattern layout, const KicadChoices& choices)
 {

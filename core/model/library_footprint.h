@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ipc/ipc7351.h"
+#include "exposed_pad.h"
 #include "land_pattern.h"
 
 #include <array>
@@ -16,12 +17,9 @@ namespace ferrolay {
 // the pads exactly where the Tango file has them.
 enum class KicadOrientation : std::uint8_t { Ipc, Tango };
 
-struct BodySize {
-    double width = 0;  // across the rows (x in the zero orientation)
-    double length = 0; // along them (y)
-};
-
 // What the KiCad export adds to the part's entries. Lengths in millimetres.
+// The body, the density level, the paste, the lead form and the package
+// belong to the part: describePart takes them into it.
 struct KicadChoices {
     KicadOrientation orientation = KicadOrientation::Ipc;
     std::optional<BodySize> body; // none: estimated from the pads
@@ -55,6 +53,11 @@ struct LibraryFootprint {
     std::vector<Point> courtyard;  // closed, corners on the 0.01 mm grid
     FabText fabReference;
     BodySize body; // in the zero orientation's terms, millimetres
+    // Where the 3D model goes: the body's centre, and its turn about it in
+    // degrees, counter-clockwise as seen. The 3D body is made, and a linked
+    // model is taken to be made, in the footprint's own frame.
+    Point bodyCentre;
+    double modelRotation = 0;
     bool bodyEstimated = false;
     bool rows = false;        // pad rows rather than a grid
     double rowSpan = 0;       // rows: from the outer end of one row's pads to the other's
@@ -76,10 +79,12 @@ inline constexpr double kMaxCornerRadius = 0.25;
 // IPC-7351B's courtyard excess for a density level.
 double courtyardExcess(ipc::DensityLevel level, bool grid);
 
-// `layout` is buildLandPattern's model of the Tango layout.
-LibraryFootprint libraryFootprint(LandPattern layout, const KicadChoices& choices);
+// The part as the window's record, its entries and its KiCad export describe it.
+PartDescription describePart(const FootprintState& s, const EntryValues& e,
+                             const KicadChoices& choices);
 
-// Nearest distance from a point to a pad's copper (negative inside).
-double distanceToCopper(Point p, const LandPad& pad);
+// `layout` is buildLandPattern's model of the Tango layout; the body, the
+// density level, the paste, the lead form and the package are its part's.
+LibraryFootprint libraryFootprint(LandPattern layout, const KicadChoices& choices);
 
 } // namespace ferrolay

@@ -5,22 +5,6 @@
 
 namespace ferrolay {
 
-void Box::add(double x, double y)
-{
-    x0 = std::min(x0, x);
-    y0 = std::min(y0, y);
-    x1 = std::max(x1, x);
-    y1 = std::max(y1, y);
-}
-
-void Box::add(const Box& b)
-{
-    if (b.empty())
-        return;
-    add(b.x0, b.y0);
-    add(b.x1, b.y1);
-}
-
 Box Pad::extent() const
 {
     const double hx = std::fabs(sx) / 2, hy = std::fabs(sy) / 2;

@@ -1,31 +1,15 @@
 #pragma once
 
+#include "core/geometry/box.h"
 #include "core/save/output.h"
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ferrolay {
-
-// An axis-aligned box in board mils, y upward.
-struct Box {
-    double x0 = std::numeric_limits<double>::infinity();
-    double y0 = std::numeric_limits<double>::infinity();
-    double x1 = -std::numeric_limits<double>::infinity();
-    double y1 = -std::numeric_limits<double>::infinity();
-
-    bool empty() const { return !(x0 <= x1 && y0 <= y1); }
-    void add(double x, double y);
-    void add(const Box& b);
-    bool intersects(const Box& b) const
-    {
-        return x0 <= b.x1 && b.x0 <= x1 && y0 <= b.y1 && b.y0 <= y1;
-    }
-};
 
 // Which record form a pad came from; the round forms differ only in how
 // their sizes and names are written.

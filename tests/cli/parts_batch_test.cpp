@@ -517,6 +517,37 @@ TEST_F(Parts, AnInterruptedBatchLeavesTheOldFilesAndNoTemporary)
         }
 }
 
+// A run on fewer threads than it was given is not the run asked for: a
+// thread the system refuses, whether it would read the list, name the
+// footprints or run parts, ends the batch before anything is written.
+TEST_F(Parts, AThreadThatCannotStartEndsTheRunWithNothingWritten)
+{
+#ifndef FERROLAY_TEST_HOOKS
+    GTEST_SKIP() << "built without FERROLAY_TEST_HOOKS";
+#endif
+    std::string yaml = "defaults: {unit: mm, quiet: true}\nparts:\n";
+    for (int i = 0; i < 5000; ++i) // long enough to be read in pieces
+        yaml += "  - name: P" + std::to_string(i) + "\n    family: soj\n    n: 8\n";
+    const std::string parts = write("parts.yaml", yaml);
+    struct Case {
+        const char* allowed; // threads the system starts
+        const char* jobs;
+    };
+    for (const Case c : {Case{"0", "2"}, Case{"1", "4"}, Case{"3", "4"}}) {
+        SCOPED_TRACE(std::string(c.allowed) + " threads of " + c.jobs + " jobs");
+        ::setenv("FERROLAY_TEST_HOOK_THREADS", c.allowed, 1);
+        const Result r = gen({"--parts", parts, "--tango-dir", (dir / "tango").string(),
+                              "--kicad-lib", (dir / "lib.pretty").string(), "--jobs", c.jobs});
+        ::unsetenv("FERROLAY_TEST_HOOK_THREADS");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err,
+                  "ferrolay-gen: o sistema não deixou começar as tarefas da execução "
+                  "(limite de processos ou de memória); nada foi gravado\n");
+        EXPECT_FALSE(fs::exists(dir / "lib.pretty"));
+        EXPECT_TRUE(!fs::exists(dir / "tango") || fs::is_empty(dir / "tango"));
+    }
+}
+
 // A long list is read in pieces side by side: what it reads, and the place
 // of its first mistake, are those of the whole file read at once.
 TEST(PartsFileReading, ALongListReadsAsOneWhateverItHolds)
@@ -545,26 +576,28 @@ TEST(PartsFileReading, ALongListReadsAsOneWhateverItHolds)
         {"an unknown key late", list("", 2900, "  - name: late\n    pitch: 1\n"),
          "f.yaml:8700:5: chave desconhecida 'pitch'"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string std_err;
-        try {
-            const cli::PartsFile file = cli::parsePartsFile("f.yaml", c.text);
-            ASSERT_EQ(c.error, nullptr);
-            ASSERT_EQ(file.parts.size(), static_cast<std::size_t>(count));
-            const std::size_t first = c.text.starts_with("defaults") ? 4 : 2;
-            for (std::size_t i = 0; i < 2900; ++i) // up to the late part
-                ASSERT_EQ(file.parts[i].line, static_cast<int>(first + 3 * i)) << i;
-            EXPECT_EQ(file.parts[0].name, "P1");
-            const cli::PartKey* unit = file.parts[2899].find("unit");
-            if (c.text.find("unit:") != std::string::npos) {
-                ASSERT_NE(unit, nullptr);
-                EXPECT_EQ(unit->value, "mil");
+    // On one thread the list is read at once; on two, in pieces.
+    for (const unsigned threads : {1u, 2u, 4u})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(threads) + " threads");
+            std::string std_err;
+            try {
+                const cli::PartsFile file = cli::parsePartsFile("f.yaml", c.text, threads);
+                ASSERT_EQ(c.error, nullptr);
+                ASSERT_EQ(file.parts.size(), static_cast<std::size_t>(count));
+                const std::size_t first = c.text.starts_with("defaults") ? 4 : 2;
+                for (std::size_t i = 0; i < 2900; ++i) // up to the late part
+                    ASSERT_EQ(file.parts[i].line, static_cast<int>(first + 3 * i)) << i;
+                EXPECT_EQ(file.parts[0].name, "P1");
+                const cli::PartKey* unit = file.parts[2899].find("unit");
+                if (c.text.find("unit:") != std::string::npos) {
+                    ASSERT_NE(unit, nullptr);
+                    EXPECT_EQ(unit->value, "mil");
+                }
+                EXPECT_EQ(file.parts[count - 1].name, "P" + std::to_string(count));
+            } catch (const cli::UsageError& e) {
+                ASSERT_NE(c.error, nullptr) << e.message;
+                EXPECT_NE(e.message.find(c.error), std::string::npos) << e.message;
             }
-            EXPECT_EQ(file.parts[count - 1].name, "P" + std::to_string(count));
-        } catch (const cli::UsageError& e) {
-            ASSERT_NE(c.error, nullptr) << e.message;
-            EXPECT_NE(e.message.find(c.error), std::string::npos) << e.message;
         }
-    }
 }

@@ -40,4 +40,17 @@ inline std::filesystem::path freshTestFolder(const std::string& prefix)
     return dir;
 }
 
+// A fresh folder of the running test's own, removed with it.
+struct TestFolder {
+    explicit TestFolder(const std::string& prefix) : path(freshTestFolder(prefix)) {}
+    ~TestFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+    std::filesystem::path path;
+};
+
 } // namespace ferrolay::test

@@ -13,7 +13,9 @@ inline void writeKicadFile(const FootprintState& s, const EntryTexts& e,
                            std::string_view footprintName, Output& out,
                            const KicadChoices& choices = {})
 {
-    writeKicadFootprint(libraryFootprint(buildLandPattern(s, e), choices), footprintName, out);
+    writeKicadFootprint(
+        libraryFootprint(buildLandPattern(describePart(s, readEntries(s, e), choices)), choices),
+        footprintName, out);
 }
 
 } // namespace ferrolay

@@ -420,7 +420,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (drawn.drawing.pads.size() != tangoPads)
             fault("the checks' drawing and the Tango file differ in pads");
         if (haveKicad) {
-            const LandPattern model = buildLandPattern(stateFor(request.job), request.job.entries);
+            const LandPattern model = buildLandPattern(describePart(
+                stateFor(request.job), readEntries(stateFor(request.job), request.job.entries)));
             if (model.pads.size() != kicadPads)
                 fault("the KiCad model and its footprint differ in pads");
         }

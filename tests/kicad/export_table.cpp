@@ -5,8 +5,8 @@
 // entries so that the checks can work from them independently.
 #include "common/kicad_file.h"
 #include "core/checks/kicad_findings.h"
-#include "core/model/body_size.h"
 #include "core/kicad/kicad_writer.h"
+#include "core/model/body_size.h"
 #include "core/model/land_pattern.h"
 #include "core/model/library_footprint.h"
 #include "core/record/entry_values.h"
@@ -149,8 +149,8 @@ int main(int argc, char** argv)
                 (dir / "Ferrolay.pretty" / (std::string(c.name) + ".kicad_mod")).string());
             writeKicadFile(s, job.entries, c.name, out, choices);
 
-            const LibraryFootprint library
-                = libraryFootprint(buildLandPattern(s, job.entries), choices);
+            const LibraryFootprint library = libraryFootprint(
+                buildLandPattern(describePart(s, readEntries(s, job.entries), choices)), choices);
             const LandPattern& p = library.pattern;
             std::string model;
             char line[256];
@@ -162,8 +162,7 @@ int main(int argc, char** argv)
                 model += line;
             }
             std::snprintf(line, sizeof line, "courtyard\t%.17g\t%.17g\t%.17g\t%.17g\n",
-                          p.courtyard.min.x, p.courtyard.min.y, p.courtyard.max.x,
-                          p.courtyard.max.y);
+                          p.courtyard.x0, p.courtyard.y0, p.courtyard.x1, p.courtyard.y1);
             model += line;
             writeText(dir / (std::string(c.name) + ".model"), model);
 

@@ -15,39 +15,35 @@ struct ReadCase {
 
 std::ostream& operator<<(std::ostream& os, const ReadCase& c) { return os << '"' << c.text << '"'; }
 
+// Each form's reading, widened to double: every expected value below is
+// exact in the form's own type.
+std::optional<double> readAs(TextForm form, const char* text)
+{
+    auto widened = [](const auto& v) -> std::optional<double> {
+        if (!v)
+            return std::nullopt;
+        return static_cast<double>(*v);
+    };
+    switch (form) {
+    case TextForm::Whole:
+        return widened(readWhole(text));
+    case TextForm::Real:
+        return widened(readReal(text));
+    case TextForm::WindowMeasure:
+        return widened(readMeasure(text));
+    case TextForm::Text:
+        break;
+    }
+    ADD_FAILURE() << "no reading for plain text";
+    return std::nullopt;
+}
+
 class ReadTextForm : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadTextForm, TakesTheWholeTextOrNothing)
 {
     const ReadCase& c = GetParam();
-    switch (c.form) {
-    case TextForm::Whole: {
-        auto v = readWhole(c.text);
-        ASSERT_EQ(v.has_value(), c.expected.has_value());
-        if (v) {
-            EXPECT_EQ(*v, static_cast<i16>(*c.expected));
-        }
-        break;
-    }
-    case TextForm::Real: {
-        auto v = readReal(c.text);
-        ASSERT_EQ(v.has_value(), c.expected.has_value());
-        if (v) {
-            EXPECT_EQ(*v, *c.expected);
-        }
-        break;
-    }
-    case TextForm::WindowMeasure: {
-        auto v = readMeasure(c.text);
-        ASSERT_EQ(v.has_value(), c.expected.has_value());
-        if (v) {
-            EXPECT_EQ(*v, static_cast<float>(*c.expected));
-        }
-        break;
-    }
-    case TextForm::Text:
-        FAIL();
-    }
+    EXPECT_EQ(readAs(c.form, c.text), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,10 +74,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(JoinedList, PutsBackTheCommasAndSpacesTheFileSyntaxTookOut)
 {
-    EXPECT_EQ(joinedCommaParts({"a", "b.PCB"}), "a, b.PCB");
-    EXPECT_EQ(joinedCommaParts({"/home/u/x", "y", "z.PCB"}), "/home/u/x, y, z.PCB");
-    EXPECT_EQ(joinedCommaParts({"one.PCB"}), "one.PCB");
-    EXPECT_EQ(joinedCommaParts({}), "");
+    const struct {
+        std::vector<std::string> parts;
+        const char* joined;
+    } cases[] = {
+        {{"a", "b.PCB"}, "a, b.PCB"},
+        {{"/home/u/x", "y", "z.PCB"}, "/home/u/x, y, z.PCB"},
+        {{"one.PCB"}, "one.PCB"},
+        {{}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(joinedCommaParts(c.parts), c.joined);
 }
 
 INSTANTIATE_TEST_SUITE_P(Real, ReadTextForm,

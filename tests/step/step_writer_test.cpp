@@ -56,7 +56,9 @@ BodyModel modelOf(const Part& p)
     KicadChoices k;
     k.body = p.body;
     const LibraryFootprint f
-        = libraryFootprint(buildLandPattern(stateFor(p.job), p.job.entries), k);
+        = libraryFootprint(buildLandPattern(describePart(
+                               stateFor(p.job), readEntries(stateFor(p.job), p.job.entries), k)),
+                           k);
     BodyInputs in;
     in.height = p.height;
     in.leadForm = p.form;

@@ -535,11 +535,13 @@ TEST(KicadExport, AThreeDModelBesideTheFootprintAsTheBatchTool)
 }
 
 // The QFN-24 of the README's calculator example, with its heights typed
-// into the calculator as a user does.
-IpcCalculation qfnFromTheCalculator(const char* height, const char* standoff)
+// into the calculator and its density level chosen as a user does.
+IpcCalculation qfnFromTheCalculator(const char* height, const char* standoff,
+                                    const char* level = "levelB")
 {
     const ipc::CalculatorInputs in = readmeQfn24(ipc::defaultInputs(Family::Qfp));
     IpcCalculatorDialog d(Family::Qfp, true, in, nullptr, {"24", ""});
+    d.findChild<QRadioButton*>(QString::fromLatin1(level))->click();
     d.findChild<QLineEdit*>(QStringLiteral("height"))->setText(QString::fromLatin1(height));
     d.findChild<QLineEdit*>(QStringLiteral("standoff"))->setText(QString::fromLatin1(standoff));
     EXPECT_TRUE(d.calculation()) << d.problem().toStdString();
@@ -611,6 +613,66 @@ TEST(KicadExport, TheCalculatorsHeightsMakeTheModelAndStayWithTheName)
     EXPECT_EQ(p.standoff, "0:0.05");
 }
 
+// The README's QFN-24 through the calculator at each density level, its
+// exposed pad included: the window's footprint is ferrolay-gen's with the
+// same inputs and that --density, courtyard and paste apertures alike.
+TEST(KicadExport, ACalculatorPartCarriesItsDensityLevelAsTheBatchTool)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("gen")));
+    std::map<QString, QByteArray> written;
+    for (const char* level : {"A", "B"}) {
+        LoadedWindow w(Settings{{"qfp", "1"}, {"Unit", "39.37"}});
+        w.dialogs.calculatorAnswer
+            = qfnFromTheCalculator("", "", (std::string("level") + level).c_str());
+        w.window->mnuFileIpc_Click();
+        const QString name = QStringLiteral("QFN-24_%1").arg(level);
+        const QString path = dir.filePath(name + ".kicad_mod");
+        w.dialogs.kicadAnswer = path;
+        exportKicad(w);
+        ASSERT_EQ(w.dialogs.boxes.size(), 1u);
+        ASSERT_FALSE(w.dialogs.boxes[0].error) << w.dialogs.boxes[0].text.toStdString();
+
+        const QString genPath = dir.filePath("gen/" + name + ".kicad_mod");
+        QProcess gen;
+        gen.start(QStringLiteral(FERROLAY_GEN), {"--family",
+                                                 "qfp",
+                                                 "--unit",
+                                                 "mm",
+                                                 "--n",
+                                                 "24",
+                                                 "--c",
+                                                 "0.5",
+                                                 "--swell",
+                                                 "6",
+                                                 "--lead-form",
+                                                 "no-lead",
+                                                 "--lead-span",
+                                                 "3.9:4.1",
+                                                 "--lead-length",
+                                                 "0.3:0.5",
+                                                 "--lead-width",
+                                                 "0.18:0.3",
+                                                 "--ep",
+                                                 w.text("TextEpW") + "x" + w.text("TextEpL"),
+                                                 "--body",
+                                                 "4x4",
+                                                 "--density",
+                                                 QString::fromLatin1(level),
+                                                 "-q",
+                                                 "--kicad",
+                                                 genPath});
+        ASSERT_TRUE(gen.waitForFinished(60000));
+        ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
+        written[level] = contents(path);
+        EXPECT_EQ(written[level], contents(genPath)) << level;
+        // The pad's paste is split into apertures, not one opening.
+        EXPECT_GT(written[level].count("(layers \"F.Paste\")"), 1) << level;
+    }
+    // The level reaches the file: A's courtyard is not B's.
+    EXPECT_NE(written["A"], written["B"]);
+}
+
 // The window proposes the name the batch tool gives the same part: with an
 // exposed pad, the library's "-1EP" and "_EP" parts.
 TEST(KicadExport, TheProposedNameCarriesTheExposedPad)
@@ -651,6 +713,33 @@ TEST(KicadExport, AnIllegalNameOrBodyWritesNothing)
             << w.dialogs.boxes[0].text.toStdString();
         EXPECT_TRUE(QDir(dir.path()).isEmpty());
     }
+}
+
+// A library folder the export cannot make is told with its cause, as the
+// batch tool tells it, and what holds its name is left alone.
+TEST(KicadExport, ALibraryFolderThatCannotBeMadeIsToldWithItsCause)
+{
+    QTemporaryDir dir;
+    const QString taken = dir.filePath(QStringLiteral("L.pretty"));
+    {
+        QFile f(taken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("não é pasta");
+    }
+    LoadedWindow w;
+    KicadExportChoices c;
+    c.toLibrary = true;
+    c.path = taken;
+    c.name = QStringLiteral("SOJ");
+    w.dialogs.kicadChoices = c;
+    exportKicad(w);
+    ASSERT_EQ(w.dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(w.dialogs.boxes[0].error);
+    EXPECT_TRUE(w.dialogs.boxes[0].text.endsWith("Não foi possível criar a pasta da biblioteca \""
+                                                 + taken
+                                                 + "\": já existe um arquivo com este nome."))
+        << w.dialogs.boxes[0].text.toStdString();
+    EXPECT_EQ(contents(taken), QByteArray("não é pasta"));
 }
 
 // Alt+A then one letter must reach each entry of "&Arquivo".

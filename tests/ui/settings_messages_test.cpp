@@ -4,6 +4,7 @@
 #include "ui_test_support.h"
 
 #include "common/files.h"
+#include "common/watchdog.h"
 
 #include "ui/module1.h"
 
@@ -17,6 +18,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/mount.h>
@@ -124,13 +126,19 @@ TEST(SettingsStoreFile, AFifoDoesNotBlockStartUpAndIsNeverReplaced)
     QTemporaryDir dir;
     const std::string file = dir.filePath(QStringLiteral("store.ini")).toStdString();
     ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
-    // Were the start to wait for a writer, the alarm would end the test run.
-    ::alarm(20);
+    // Were the start to wait for a writer, the watchdog would be that
+    // writer, releasing the start so that the test fails naming the wait.
+    ferrolay::test::Watchdog watchdog(std::chrono::seconds(30), [&] {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0)
+            ferrolay::test::failTheRun("the start with a FIFO as its store")();
+        ::close(fd);
+    });
     auto store = makeQSettingsStore(file);
     ScriptedDialogs dialogs;
     Module1 module(*store, dialogs);
     module.Main();
-    ::alarm(0);
+    ASSERT_TRUE(watchdog.disarm()) << "the start waited for a writer of the FIFO";
 
     ASSERT_NE(module.frmMain(), nullptr);
     EXPECT_EQ(module.frmMain()->state().N, 24); // the defaults

@@ -105,8 +105,20 @@ int runUntilExit(Module1& module, const std::function<void(FrmMain&)>& leave)
     return QApplication::exec();
 }
 
-TEST(StartUp, SairEndsTheProgramAtOnceWithTheSavedPath)
+// The two exits end the program alike and keep different things: the
+// button saves the path just chosen, the menu keeps the stored one and
+// stores the window's width as it hides the window.
+struct ExitCase {
+    const char* name;
+    const char* control;
+    bool menu;
+};
+
+class StartUpExit : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(StartUpExit, EndsTheProgramAtOnce)
 {
+    const ExitCase& c = GetParam();
     MemoryStore store;
     store.values = {{"MainWidth", "1234"}, {"filename", "old.PCB"}};
     ScriptedDialogs dialogs;
@@ -116,36 +128,30 @@ TEST(StartUp, SairEndsTheProgramAtOnceWithTheSavedPath)
     const int rc = runUntilExit(module, [&](FrmMain& main) {
         dialogs.answer = QDir::temp().filePath(QStringLiteral("ferrolay-startup-test.PCB"));
         main.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-        main.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+        if (c.menu)
+            main.findChild<QAction*>(QString::fromLatin1(c.control))->trigger();
+        else
+            main.findChild<QPushButton*>(QString::fromLatin1(c.control))->click();
     });
     QFile::remove(*dialogs.answer);
 
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(store.values["filename"], dialogs.answer->toStdString());
-    EXPECT_EQ(store.values["MainWidth"], "1234");
+    if (c.menu) {
+        EXPECT_FALSE(module.frmMain()->isVisible());
+        EXPECT_EQ(store.values["filename"], "old.PCB");
+        const int width = module.frmMain()->frameGeometry().width();
+        EXPECT_EQ(store.values["MainWidth"], std::to_string(width * 15));
+    } else {
+        EXPECT_EQ(store.values["filename"], dialogs.answer->toStdString());
+        EXPECT_EQ(store.values["MainWidth"], "1234");
+    }
 }
 
-TEST(StartUp, SairFromTheMenuEndsTheProgramAndKeepsTheStoredPath)
-{
-    MemoryStore store;
-    store.values = {{"MainWidth", "1234"}, {"filename", "old.PCB"}};
-    ScriptedDialogs dialogs;
-    Module1 module(store, dialogs);
-    module.Main();
-
-    const int rc = runUntilExit(module, [&](FrmMain& main) {
-        dialogs.answer = QDir::temp().filePath(QStringLiteral("ferrolay-startup-test.PCB"));
-        main.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-        main.findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger();
-    });
-    QFile::remove(*dialogs.answer);
-
-    EXPECT_EQ(rc, 0);
-    EXPECT_FALSE(module.frmMain()->isVisible());
-    EXPECT_EQ(store.values["filename"], "old.PCB");
-    const int width = module.frmMain()->frameGeometry().width();
-    EXPECT_EQ(store.values["MainWidth"], std::to_string(width * 15));
-}
+INSTANTIATE_TEST_SUITE_P(Exits, StartUpExit,
+                         ::testing::Values(ExitCase{"SairSavesTheChosenPath", "Command2", false},
+                                           ExitCase{"SairFromTheMenuKeepsTheStoredPath",
+                                                    "mnuFileExit", true}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace ferrolay::ui::test

@@ -137,11 +137,11 @@ struct Painter {
         const auto& pad = k.footprint.pattern.exposedPad;
         if (!pad)
             return;
-        for (const PasteAperture& a : pad->paste) {
-            const QPointF m = boardPoint({a.x, a.y});
-            const double hx = mils(a.sx) / 2, hy = mils(a.sy) / 2;
+        for (const LandPad& a : pad->paste) {
+            const QPointF m = boardPoint(a.centre);
+            const double hx = mils(a.size.x) / 2, hy = mils(a.size.y) / 2;
             c.roundRect({m.x() - hx, m.y() - hy, m.x() + hx, m.y() + hy},
-                        mils(std::min(a.sx, a.sy) * kPasteRoundness));
+                        mils(std::min(a.size.x, a.size.y) * kPasteRoundness));
         }
     }
 
@@ -203,14 +203,14 @@ Box kicadFitBox(const KicadPicture& k)
     const LibraryFootprint& f = k.footprint;
     for (const std::vector<Point>* outline : {&f.courtyard, &f.fabOutline})
         for (const Point& p : *outline)
-            b.add(boardPoint(p).x(), boardPoint(p).y());
+            b.add(Point{boardPoint(p).x(), boardPoint(p).y()});
     for (const SilkLine& l : f.pattern.lines)
         for (const Point& p : {l.start, l.end})
-            b.add(boardPoint(p).x(), boardPoint(p).y());
+            b.add(Point{boardPoint(p).x(), boardPoint(p).y()});
     // The reference above the part, a text 1 mm high.
     const QPointF ref = boardPoint(f.pattern.referencePlace);
-    b.add(ref.x() - mils(1.6), ref.y() - mils(0.6));
-    b.add(ref.x() + mils(1.6), ref.y() + mils(0.8));
+    b.add(Point{ref.x() - mils(1.6), ref.y() - mils(0.6)});
+    b.add(Point{ref.x() + mils(1.6), ref.y() + mils(0.8)});
     if (b.empty())
         return {0, 0, kBoardSize, kBoardSize};
     const double margin = std::max({b.x1 - b.x0, b.y1 - b.y0, 100.0}) * 0.08;

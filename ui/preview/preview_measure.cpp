@@ -117,7 +117,7 @@ std::vector<Dimension> dimensionsOf(const Drawing& d, bool grid)
     // Away from the footprint's middle: where a dimension does not cross it.
     Box all;
     for (const Pad& p : d.pads)
-        all.add(p.x, p.y);
+        all.add(Point{p.x, p.y});
     const QPointF middle((all.x0 + all.x1) / 2, (all.y0 + all.y1) / 2);
     if (dot(p1 - middle, n) < 0)
         n = -n;

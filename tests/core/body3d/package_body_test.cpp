@@ -119,7 +119,8 @@ Built build(const Case& c, KicadOrientation o, double pullback = 0.1)
     k.orientation = o;
     k.body = c.body;
     k.leadForm = c.form;
-    LandPattern layout = buildLandPattern(stateFor(c.job), c.job.entries);
+    const FootprintState s = stateFor(c.job);
+    LandPattern layout = buildLandPattern(describePart(s, readEntries(s, c.job.entries), k));
     Built b{libraryFootprint(std::move(layout), k), {}};
     BodyInputs in;
     in.height = c.height;
@@ -235,7 +236,9 @@ TEST(PackageBodyHeights, RefusesAStandoffAtTheTopAndLeadsThickerThanThePart)
     KicadChoices k;
     k.body = c.body;
     const LibraryFootprint f
-        = libraryFootprint(buildLandPattern(stateFor(c.job), c.job.entries), k);
+        = libraryFootprint(buildLandPattern(describePart(
+                               stateFor(c.job), readEntries(stateFor(c.job), c.job.entries), k)),
+                           k);
     BodyInputs in;
     in.height = 1.0;
     in.standoff = 1.0;
@@ -260,8 +263,10 @@ TEST(PackageBodyHeights, RefusesAStandoffAtTheTopAndLeadsThickerThanThePart)
     const Case& bga = kCases[7];
     KicadChoices g;
     g.body = bga.body;
-    const LibraryFootprint grid
-        = libraryFootprint(buildLandPattern(stateFor(bga.job), bga.job.entries), g);
+    const LibraryFootprint grid = libraryFootprint(
+        buildLandPattern(
+            describePart(stateFor(bga.job), readEntries(stateFor(bga.job), bga.job.entries), g)),
+        g);
     BodyInputs balls;
     balls.height = 1.2;
     balls.ball = 0.45;

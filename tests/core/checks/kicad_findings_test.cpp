@@ -124,7 +124,8 @@ TEST_P(ExactModelCopper, CountsEveryPairUnderTheGap)
     const CopperCase& c = GetParam();
     const FootprintState s = stateFor(c.job);
     const auto found
-        = landPatternFindings(buildLandPattern(s, c.job.entries), s, readEntries(s, c.job.entries));
+        = landPatternFindings(buildLandPattern(describePart(s, readEntries(s, c.job.entries))), s,
+                              readEntries(s, c.job.entries));
     EXPECT_EQ(countOf(found, CheckKind::Short), c.shorts);
     EXPECT_EQ(countOf(found, CheckKind::Clearance), c.close);
 }
@@ -170,7 +171,7 @@ TEST_P(ExposedPadCourtyard, AnExposedPadBeyondTheLeadsCourtyardIsToldWithItsOver
     j.entries.TextEpL = c.l;
     const FootprintState s = stateFor(j);
     const EntryValues read = readEntries(s, j.entries);
-    const LibraryFootprint f = libraryFootprint(buildLandPattern(s, read), {});
+    const LibraryFootprint f = libraryFootprint(buildLandPattern(describePart(s, read)), {});
     const auto found = landPatternFindings(f, s, read);
     const auto told = std::find_if(found.begin(), found.end(), [](const Finding& x) {
         return x.message.find("courtyard") != std::string::npos;

@@ -175,4 +175,29 @@ TEST(KicadWriter, DescriptionAndTagsAreAsKicadsLibraryWritesThem)
     EXPECT_NE(qfn.text.find("(tags \"VQFN NoLead\")"), std::string::npos);
 }
 
+// The model block puts the 3D model on the body: at its centre (y upward in
+// KiCad's 3D frame) and turned with it; a centred, unturned body keeps zeros.
+TEST(KicadWriter, ModelBlockFollowsTheBody)
+{
+    const Job j = smallSoj();
+    const FootprintState s = stateFor(j);
+    KicadChoices choices;
+    choices.model = "${KICAD9_3DMODEL_DIR}/m.step";
+    LibraryFootprint f
+        = libraryFootprint(buildLandPattern(describePart(s, readEntries(s, j.entries))), choices);
+    auto block = [&] {
+        StringOutput out;
+        writeKicadFootprint(f, "S", out);
+        return out.text.substr(out.text.find("  (model "));
+    };
+    EXPECT_EQ(block(),
+              "  (model \"${KICAD9_3DMODEL_DIR}/m.step\"\n    (offset (xyz 0 0 0))\n"
+              "    (scale (xyz 1 1 1))\n    (rotate (xyz 0 0 0)))\n)\n");
+    f.bodyCentre = {1.25, -0.5};
+    f.modelRotation = 90;
+    EXPECT_EQ(block(),
+              "  (model \"${KICAD9_3DMODEL_DIR}/m.step\"\n    (offset (xyz 1.25 0.5 0))\n"
+              "    (scale (xyz 1 1 1))\n    (rotate (xyz 0 0 90)))\n)\n");
+}
+
 } // namespace

@@ -34,7 +34,7 @@ std::string failure(const Job& j, bool kicad)
     FootprintState s = stateFor(j);
     try {
         if (kicad) {
-            buildLandPattern(s, j.entries);
+            buildLandPattern(describePart(s, readEntries(s, j.entries)));
         } else {
             StringOutput out;
             generate(s, j.entries, out);

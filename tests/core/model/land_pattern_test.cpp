@@ -14,7 +14,12 @@ using namespace ferrolay::test;
 
 namespace {
 
-LandPattern build(const Job& j) { return buildLandPattern(stateFor(j), j.entries); }
+LandPattern build(const FootprintState& s, const EntryTexts& e)
+{
+    return buildLandPattern(describePart(s, readEntries(s, e)));
+}
+
+LandPattern build(const Job& j) { return build(stateFor(j), j.entries); }
 
 void expectPoint(Point p, double x, double y)
 {
@@ -51,8 +56,8 @@ TEST(LandPattern, QfpOfEightPinsFollowsTheTangoLayoutExactly)
     expectPoint(p.valuePlace, -194 * 0.0254, 319 * 0.0254);
 
     // Pads reach 4.826 mm, the marker 6.731 mm; plus 0.25 mm, out to 0.01 mm.
-    expectPoint(p.courtyard.min, -5.08, -5.08);
-    expectPoint(p.courtyard.max, 5.08, 6.99);
+    expectPoint({p.courtyard.x0, p.courtyard.y0}, -5.08, -5.08);
+    expectPoint({p.courtyard.x1, p.courtyard.y1}, 5.08, 6.99);
 }
 
 // A hand-edited store may hold any unit; the model reads it as the Tango
@@ -62,7 +67,7 @@ TEST(LandPattern, AnOddStoredUnitMeansWhatTheTangoRunReads)
     const Job j = job(Family::Soj, false, entries("24", "200", "40", "25", "12"));
     FootprintState s = stateFor(j);
     s.Unit = 2;
-    const LandPattern p = buildLandPattern(s, j.entries);
+    const LandPattern p = build(s, j.entries);
     EXPECT_TRUE(p.summary.millimetres);
     // D = 12 units of 2 mils, B = 40 units: the Tango file's 24 and 80 mils.
     expectPoint(p.pads[0].size, 24 * 0.0254, 80 * 0.0254);
@@ -223,12 +228,12 @@ TEST(LandPattern, CourtyardEnclosesTurnedPadsOnTheGrid)
     for (const LandPad& pad : p.pads) {
         // The far ends of the slot, mask margin included.
         const double reach = (pad.size.x / 2) / std::sqrt(2.0) + pad.maskMargin;
-        EXPECT_LE(p.courtyard.min.x + 0.25, pad.centre.x - reach + 1e-9);
-        EXPECT_GE(p.courtyard.max.x - 0.25, pad.centre.x + reach - 1e-9);
-        EXPECT_LE(p.courtyard.min.y + 0.25, pad.centre.y - reach + 1e-9);
-        EXPECT_GE(p.courtyard.max.y - 0.25, pad.centre.y + reach - 1e-9);
+        EXPECT_LE(p.courtyard.x0 + 0.25, pad.centre.x - reach + 1e-9);
+        EXPECT_GE(p.courtyard.x1 - 0.25, pad.centre.x + reach - 1e-9);
+        EXPECT_LE(p.courtyard.y0 + 0.25, pad.centre.y - reach + 1e-9);
+        EXPECT_GE(p.courtyard.y1 - 0.25, pad.centre.y + reach - 1e-9);
     }
-    for (double v : {p.courtyard.min.x, p.courtyard.min.y, p.courtyard.max.x, p.courtyard.max.y})
+    for (double v : {p.courtyard.x0, p.courtyard.y0, p.courtyard.x1, p.courtyard.y1})
         EXPECT_NEAR(std::round(v * 100), v * 100, 1e-6) << v;
 }
 

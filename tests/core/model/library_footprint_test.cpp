@@ -1,8 +1,8 @@
 #include "core/model/library_footprint.h"
 
 #include "core/checks/kicad_findings.h"
-#include "core/model/body_size.h"
 #include "core/kicad/footprint_name.h"
+#include "core/model/body_size.h"
 #include "core/record/entry_values.h"
 
 #include "core/test_support.h"
@@ -19,7 +19,8 @@ namespace {
 
 LibraryFootprint dress(const Job& j, KicadChoices c = {})
 {
-    return libraryFootprint(buildLandPattern(stateFor(j), j.entries), c);
+    const FootprintState s = stateFor(j);
+    return libraryFootprint(buildLandPattern(describePart(s, readEntries(s, j.entries), c)), c);
 }
 
 KicadChoices tango()
@@ -45,7 +46,8 @@ class Orientation : public ::testing::TestWithParam<Job> {};
 TEST_P(Orientation, TurnsTheWholeFootprintOnly)
 {
     const Job& j = GetParam();
-    const LandPattern layout = buildLandPattern(stateFor(j), j.entries);
+    const FootprintState s = stateFor(j);
+    const LandPattern layout = buildLandPattern(describePart(s, readEntries(s, j.entries)));
     const LibraryFootprint kept = dress(j, tango());
     const LibraryFootprint turned = dress(j);
     const bool grid = j.family == Family::Bga || j.family == Family::Xbga;
@@ -282,11 +284,11 @@ TEST(LibraryFootprint, PasteAperturesOnKicadsGrid)
     const ExposedPadLand& ep = *f.pattern.exposedPad;
     ASSERT_EQ(ep.paste.size(), 4u);
     double area = 0;
-    for (const PasteAperture& a : ep.paste) {
-        EXPECT_DOUBLE_EQ(a.sx, 1.09); // 65 % would be 1.098112
-        EXPECT_DOUBLE_EQ(std::abs(a.x), 0.663);
-        const double r = pasteCornerRatio(a) * std::min(a.sx, a.sy);
-        area += a.sx * a.sy - (4 - std::numbers::pi) * r * r;
+    for (const LandPad& a : ep.paste) {
+        EXPECT_DOUBLE_EQ(a.size.x, 1.09); // 65 % would be 1.098112
+        EXPECT_DOUBLE_EQ(std::abs(a.centre.x), 0.663);
+        const double r = pasteCornerRatio(a) * std::min(a.size.x, a.size.y);
+        area += a.size.x * a.size.y - (4 - std::numbers::pi) * r * r;
     }
     EXPECT_NEAR(ep.coverage, area / (2.65 * 2.65), 1e-12);
     EXPECT_LT(ep.coverage, 0.65);
@@ -295,6 +297,6 @@ TEST(LibraryFootprint, PasteAperturesOnKicadsGrid)
     ExposedPadLand big{6, 6, "33", {}, 0};
     planPaste(big, {std::pair{1, 1}, 0.65});
     ASSERT_EQ(big.paste.size(), 1u);
-    EXPECT_NEAR(pasteCornerRatio(big.paste[0]) * big.paste[0].sx, 0.25, 1e-12);
-    EXPECT_EQ(std::round(big.paste[0].sx * 100), big.paste[0].sx * 100);
+    EXPECT_NEAR(pasteCornerRatio(big.paste[0]) * big.paste[0].size.x, 0.25, 1e-12);
+    EXPECT_EQ(std::round(big.paste[0].size.x * 100), big.paste[0].size.x * 100);
 }

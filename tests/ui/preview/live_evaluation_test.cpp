@@ -1,3 +1,4 @@
+#include "common/watchdog.h"
 #include "core/record/job.h"
 #include "ui/preview/live_evaluation.h"
 
@@ -111,11 +112,34 @@ TEST_F(LiveEvaluationTest, OnlyTheLastOfManyQuickChangesIsAnswered)
         EXPECT_EQ(r.serial, last) << "an older request was answered after the last was made";
 }
 
-TEST(LiveEvaluation, GoesAwayWhileTheLargestGridIsUnderWay)
+// Going away while the largest grid is evaluated, or while its result
+// waits to be delivered: the destruction ends the worker and comes back,
+// and nothing arrives afterwards.
+class LiveEvaluationGoesAway : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LiveEvaluationGoesAway, WhileTheLargestGridIsUnderWay)
 {
+    const bool held = GetParam();
     auto live = std::make_unique<LiveEvaluation>();
+    int delivered = 0;
+    QObject context;
+    QObject::connect(live.get(), &LiveEvaluation::evaluated, &context,
+                     [&](const LiveResult&) { ++delivered; });
+    if (held)
+        live->hold();
     const Job big = largestGrid();
-    live->request(stateFor(big), big.entries);
-    live.reset(); // must neither hang nor crash
-    SUCCEED();
+    const auto serial = live->request(stateFor(big), big.entries);
+    if (held) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return live->heldSerial() == serial; }, 60000));
+    }
+
+    test::Watchdog watchdog(std::chrono::seconds(30),
+                            test::failTheRun("the live evaluation's destruction"));
+    live.reset();
+    EXPECT_TRUE(watchdog.disarm());
+    QTest::qWait(50); // a result queued before the end would arrive here
+    EXPECT_EQ(delivered, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(States, LiveEvaluationGoesAway, ::testing::Bool(),
+                         [](const auto& test) { return test.param ? "Held" : "Running"; });
