@@ -8,7 +8,7 @@
 namespace ferrolay {
 namespace {
 
-PatternSummary part(const char* family, int count, double pitch, bool mm)
+PatternSummary part(Family family, int count, double pitch, bool mm)
 {
     PatternSummary p;
     p.family = family;
@@ -18,7 +18,7 @@ PatternSummary part(const char* family, int count, double pitch, bool mm)
     return p;
 }
 
-PatternSummary grid(const char* family, int columns, int rows, int count, double pitchMm)
+PatternSummary grid(Family family, int columns, int rows, int count, double pitchMm)
 {
     PatternSummary p = part(family, count, pitchMm, true);
     p.columns = columns;
@@ -51,34 +51,42 @@ TEST(LibraryFootprintName, FollowsTheLibrarysPattern)
         const char* name;
     } cases[] = {
         // The pitch in mils becomes millimetres to 0.001, trailing zeros dropped.
-        {part("SOJ", 24, 50, false), {7.62, 15.875}, "", nullptr, "SOJ-24_7.62x15.875mm_P1.27mm"},
-        {part("QFP", 44, 32, false), {10, 10}, "", nullptr, "QFP-44_10x10mm_P0.813mm"},
-        {part("QFP", 100, 0.5, true), {14.0004, 13.9996}, "", nullptr, "QFP-100_14x14mm_P0.5mm"},
+        {part(Family::Soj, 24, 50, false),
+         {7.62, 15.875},
+         "",
+         nullptr,
+         "SOJ-24_7.62x15.875mm_P1.27mm"},
+        {part(Family::Qfp, 44, 32, false), {10, 10}, "", nullptr, "QFP-44_10x10mm_P0.813mm"},
+        {part(Family::Qfp, 100, 0.5, true),
+         {14.0004, 13.9996},
+         "",
+         nullptr,
+         "QFP-100_14x14mm_P0.5mm"},
         // The package word replaces the family's.
-        {part("SOJ", 8, 1.27, true), {3.9, 4.9}, "SOIC", nullptr, "SOIC-8_3.9x4.9mm_P1.27mm"},
-        {part("QFP", 24, 0.5, true),
+        {part(Family::Soj, 8, 1.27, true), {3.9, 4.9}, "SOIC", nullptr, "SOIC-8_3.9x4.9mm_P1.27mm"},
+        {part(Family::Qfp, 24, 0.5, true),
          {4, 4},
          "QFN",
          &qfnPad,
          "QFN-24-1EP_4x4mm_P0.5mm_EP2.65x2.65mm"},
-        {part("SOJ", 8, 1.27, true),
+        {part(Family::Soj, 8, 1.27, true),
          {3, 3},
          "DFN",
          &roundedPad,
          "DFN-8-1EP_3x3mm_P1.27mm_EP3.1x2mm"},
         // A grid's layout, columns by rows, and its count of balls present.
-        {grid("BGA", 18, 18, 324, 0.8),
+        {grid(Family::Bga, 18, 18, 324, 0.8),
          {15, 15},
          "",
          nullptr,
          "BGA-324_15x15mm_Layout18x18_P0.8mm"},
-        {grid("XBGA", 9, 9, 41, 1.0), {9, 9}, "", nullptr, "XBGA-41_9x9mm_Layout9x9_P1mm"},
-        {turned(grid("BGA", 4, 6, 24, 1.27)),
+        {grid(Family::Xbga, 9, 9, 41, 1.0), {9, 9}, "", nullptr, "XBGA-41_9x9mm_Layout9x9_P1mm"},
+        {turned(grid(Family::Bga, 4, 6, 24, 1.27)),
          {6, 8},
          "",
          nullptr,
          "BGA-24_6x8mm_Layout4x6_P1.27mm_Rot45"},
-        {turned(part("QFP", 44, 32, false)),
+        {turned(part(Family::Qfp, 44, 32, false)),
          {10, 10},
          "",
          nullptr,
