@@ -1,6 +1,7 @@
 #include "tango_findings.h"
 
 #include "core/record/board.h"
+#include "core/record/captions.h"
 #include "core/record/number_text.h"
 #include "core/record/record_meaning.h"
 #include "entry_checks.h"
@@ -14,7 +15,7 @@ std::optional<RowSplit> rowSplitOf(const FootprintState& s)
 {
     if (isGrid(s))
         return std::nullopt;
-    return RowSplit{s.N, familyOf(s) == Family::Qfp ? 4 : 2, s.npr};
+    return RowSplit{s.N, padRowsOf(familyOf(s)), s.npr};
 }
 
 namespace {
@@ -66,6 +67,22 @@ public:
             const Line& l = d_.lines[x.order[n]];
             out.push_back(CheckShape::segment(k, l.x1, l.y1, l.x2, l.y2, l.width));
         }
+    }
+
+    Box box(std::size_t pad, bool mask) const override
+    {
+        Box b;
+        if (!mask) {
+            // The copper as shapesOf gives it: a round pad is a circle of sx.
+            const Pad& p = d_.pads[pad];
+            const double r = std::fabs(p.sx) / 2;
+            b = p.round() ? Box{p.x - r, p.y - r, p.x + r, p.y + r} : p.extent();
+        }
+        const Index& x = index_[mask ? 1 : 0];
+        if (!x.first.empty())
+            for (auto n = x.first[pad]; n < x.first[pad + 1]; ++n)
+                b.add(d_.lines[x.order[n]].extent());
+        return b;
     }
 
 private:
@@ -130,7 +147,7 @@ std::optional<Finding> uncentred(const std::optional<RowSplit>& split)
     f.kind = CheckKind::Uncentred;
     f.count = static_cast<std::size_t>(s.rows);
     f.message = Message(MessageId::RowsUncentred,
-                        {std::to_string(s.pins), std::to_string(s.rows),
+                        {caption(Caption::Pins), std::to_string(s.pins), std::to_string(s.rows),
                          std::to_string(s.pinsPerRow), std::to_string(s.pinsPerRow * s.rows)});
     return f;
 }
@@ -142,7 +159,7 @@ std::optional<Finding> pitchSteps(const Drawing& d, const std::optional<RowSplit
 {
     // At 45 degrees both axes are floored: the steps scatter by less than a
     // mil and say nothing about the pitch.
-    if (!split || s.angle == 1 || split->pinsPerRow < 2
+    if (!split || isTurned(s) || split->pinsPerRow < 2
         || d.pads.size() < std::size_t(split->pinsPerRow))
         return std::nullopt;
     const int n = split->pinsPerRow;
@@ -160,7 +177,7 @@ std::optional<Finding> pitchSteps(const Drawing& d, const std::optional<RowSplit
         return std::nullopt;
     const auto mils = [](double v) { return Message(MessageId::LengthMils, {plainNumber(v, 3)}); };
     const std::string pitch = plainNumber(read.c.number, 6);
-    const Message typedPitch = s.Unit != 1
+    const Message typedPitch = inMillimetres(s)
         ? Message(MessageId::AndInUnit, {Message(MessageId::LengthMm, {pitch}), mils(s.st)})
         : Message(MessageId::LengthMils, {pitch});
     Finding f;
@@ -170,8 +187,9 @@ std::optional<Finding> pitchSteps(const Drawing& d, const std::optional<RowSplit
     const Message steps = longest - shortest >= 0.001
         ? Message(MessageId::NeighbourSteps, {plainNumber(shortest, 3), mils(longest)})
         : Message("");
-    f.message = Message(MessageId::PitchOnWholeMils,
-                        {typedPitch, steps, mils(span), mils(typed), std::to_string(n)});
+    f.message
+        = Message(MessageId::PitchOnWholeMils,
+                  {read.c.caption, typedPitch, steps, mils(span), mils(typed), std::to_string(n)});
     return f;
 }
 

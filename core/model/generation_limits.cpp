@@ -25,7 +25,7 @@ void checkRowPins(int npr)
 
 namespace {
 
-constexpr const char* kSwell = "Swell Masc. Solda";
+constexpr const char* kSwell = caption(Caption::Swell);
 // The outline around a turned pad is its width plus twice the swell.
 constexpr int kMaxSwell = 16383, kMinSwell = -16384;
 
@@ -72,9 +72,10 @@ Message typedCount(const char* label, int n) { return {MessageId::TypedValue, {l
 
 Message gridEntries(const FootprintState& s)
 {
-    return {MessageId::GridEntries,
-            {typedLength("Passo  C", s.st, s.Unit), typedCount("No. Colunas Nx", s.nx),
-             typedCount("No. Linhas  Ny", s.ny)}};
+    return {MessageId::EntriesWith,
+            {typedLength(caption(Caption::PitchC), s.st, s.Unit),
+             listed({typedCount(caption(Caption::Columns), s.nx),
+                     typedCount(caption(Caption::Rows), s.ny)})}};
 }
 
 double markerSpill(double v, int move, bool xAxis)
@@ -108,9 +109,9 @@ void failTooLargeToCompute(const Message& entries)
 void failPadWidth(double mils, double unit)
 {
     // The turned pads are written two mils narrower, in 16 bits.
-    throw RunError(
-        MessageId::PadWidthBeyondFile,
-        {typedLength("Largura  D", mils, unit), inUnit(-32766, unit), inUnit(32769, unit)});
+    throw RunError(MessageId::PadWidthBeyondFile,
+                   {typedLength(caption(Caption::WidthD), mils, unit), inUnit(-32766, unit),
+                    inUnit(32769, unit)});
 }
 
 void failStoredFamily(int qfp) { throw RunError(MessageId::StoredFamilyUnknown, {num(qfp)}); }

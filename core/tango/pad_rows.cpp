@@ -1,6 +1,7 @@
 #include "generator.h"
 
 #include "core/model/generation_limits.h"
+#include "core/record/captions.h"
 #include "core/record/conversions.h"
 #include "core/record/run_error.h"
 
@@ -24,9 +25,13 @@ Message placingEntries(const FootprintState& s)
 {
     if (s.bga == 1)
         return gridEntries(s);
-    return {s.angle == 1 ? MessageId::TurnedRowEntries : MessageId::RowEntries,
-            {typedLength("Dimensão  A", s.d, s.Unit), typedLength("Passo  C", s.st, s.Unit),
-             typedCount(kPinCount, s.N)}};
+    std::vector<Message> others = {quotedCaption(Caption::LengthB)};
+    if (s.angle == 1)
+        others.push_back(quotedCaption(Caption::WidthD));
+    others.push_back(typedLength(caption(Caption::PitchC), s.st, s.Unit));
+    others.push_back(typedCount(kPinCount, s.N));
+    return {MessageId::EntriesWith,
+            {typedLength(caption(Caption::DimensionA), s.d, s.Unit), listed(std::move(others))}};
 }
 
 // The first row's marker lies outward of pin 1, which moves with A by half
@@ -43,7 +48,8 @@ void checkRowMarker(const FootprintState& s, double mx, double my)
         const double over = turned ? std::max(-sx, -sy) * kRoot8 : -sy * 2;
         const double fits = std::floor(s.d - over - 1);
         if (fits > 0)
-            largest = Message(MessageId::DimensionAWouldFit, {inUnit(fits, s.Unit)});
+            largest = Message(MessageId::WouldFitUpTo,
+                              {quotedCaption(Caption::DimensionA), inUnit(fits, s.Unit)});
     }
     failBeyondFile(placingEntries(s), largest, s.yc, s.Unit);
 }
@@ -92,11 +98,12 @@ void Generator::padRows()
             rows[count++] = {toInt16(n / 2 + n / 4, kPinCount), xc - d / 2, yc, 0, -1};
     }
     if (!std::isfinite(s.ext))
-        failTooLargeToCompute(MessageId::LengthAndWidthEntries);
+        failTooLargeToCompute(
+            listed({quotedCaption(Caption::LengthB), quotedCaption(Caption::WidthD)}));
     for (int i = 0; i < count; ++i) {
         s.pinbase = static_cast<i16>(rows[i].pinbase);
-        s.xo = finite(rows[i].xo, "Dimensão  A");
-        s.yo = finite(rows[i].yo, "Dimensão  A");
+        s.xo = finite(rows[i].xo, caption(Caption::DimensionA));
+        s.yo = finite(rows[i].yo, caption(Caption::DimensionA));
         s.ux = rows[i].ux;
         s.uy = rows[i].uy;
         Padplot();
