@@ -244,14 +244,15 @@ void setPackage(GenRequest& r, std::string_view v)
 
 // A part's height as a datasheet gives it: "MIN:MAX" or one value, zero
 // allowed only where `zeroAllowed` (a standoff).
-void setHeight(std::optional<std::string>& into, std::string_view option, std::string_view v,
+void setHeight(std::optional<double>& into, std::string_view option, std::string_view v,
                bool zeroAllowed)
 {
-    if (!body3d::nominalHeight(v, zeroAllowed))
+    const auto nominal = body3d::nominalHeight(v, zeroAllowed);
+    if (!nominal)
         throw UsageError{std::string(option) + " deve ser MIN:MAX ou um só valor, comprimentos "
                          + (zeroAllowed ? "de 0 para cima" : "maiores que zero") + ", não "
                          + quoted(v)};
-    into = v;
+    into = *nominal;
 }
 
 void setModelRoot(GenRequest& r, std::string_view v)
@@ -504,10 +505,12 @@ void checkBody3dUse(const GenRequest& r)
 PartDescription describePart(const GenRequest& r, const FootprintState& s, const EntryValues& e)
 {
     PartDescription part = describePart(s, e);
-    if (r.body) {
-        const double unit = r.job.millimetres ? 1.0 : kMmPerMil;
+    const double unit = r.job.millimetres ? 1.0 : kMmPerMil;
+    if (r.body)
         part.body = BodySize{r.body->width * unit, r.body->length * unit};
-    }
+    part.height = r.body3d.height.value_or(0) * unit;
+    part.standoff = r.body3d.standoff.value_or(0) * unit;
+    part.calculated = r.calculated;
     part.density = r.calculator.density;
     part.paste = {r.pasteGrid, r.pasteCoverage.value_or(kDefaultPasteCoverage)};
     part.leadForm = r.calculator.leadForm;

@@ -821,7 +821,7 @@ void FrmMain::mnuFileKicad_Click()
     refreshEvaluation();
 
     const QString file = chosen->toLibrary
-        ? qs(libraryFileOf(chosen->path.toStdString(), chosen->name.toStdString()))
+        ? qs(footprintFileIn(chosen->path.toStdString(), chosen->name.toStdString()))
         : chosen->path;
     if (QFileInfo::exists(file) && !dialogs_.replaceFile(this, file))
         return;

@@ -69,6 +69,22 @@ public:
         }
     }
 
+    Box box(std::size_t pad, bool mask) const override
+    {
+        Box b;
+        if (!mask) {
+            // The copper as shapesOf gives it: a round pad is a circle of sx.
+            const Pad& p = d_.pads[pad];
+            const double r = std::fabs(p.sx) / 2;
+            b = p.round() ? Box{p.x - r, p.y - r, p.x + r, p.y + r} : p.extent();
+        }
+        const Index& x = index_[mask ? 1 : 0];
+        if (!x.first.empty())
+            for (auto n = x.first[pad]; n < x.first[pad + 1]; ++n)
+                b.add(d_.lines[x.order[n]].extent());
+        return b;
+    }
+
 private:
     struct Index {
         std::vector<std::uint32_t> order; // lines of the kind, by pad then file order

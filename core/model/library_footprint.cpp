@@ -401,6 +401,8 @@ void Dresser::drawFab()
                 pinCorner_[1] = sy;
             }
         }
+    f_.pinOneCorner = corner(pinCorner_[0], pinCorner_[1], 0);
+    f_.pinOnePad = first ? int(first - f_.pattern.pads.data()) : -1;
     const double chamfer = chamferSize();
     const int order[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     auto own = [&](int k) { return Point{order[k % 4][0] * half_.x, order[k % 4][1] * half_.y}; };
