@@ -33,11 +33,23 @@ std::optional<i16> wholeNumber(std::string_view text)
     return v;
 }
 
+// "soj, qfp, bga ou xbga"
+std::string familyChoices()
+{
+    std::string text;
+    for (std::size_t i = 0; i < kFamilies.size(); ++i)
+        text += std::string(i == 0                         ? ""
+                                : i + 1 < kFamilies.size() ? ", "
+                                                           : " ou ")
+            + kFamilies[i].option;
+    return text;
+}
+
 void setFamily(GenRequest& r, std::string_view v)
 {
     auto f = familyNamed(v);
     if (!f)
-        throw UsageError{"família desconhecida " + quoted(v) + " (soj, qfp, bga ou xbga)"};
+        throw UsageError{"família desconhecida " + quoted(v) + " (" + familyChoices() + ")"};
     r.job.family = *f;
 }
 
@@ -270,7 +282,7 @@ void setJobs(GenRequest& r, std::string_view v)
 
 // clang-format off
 constexpr GenOption kOptions[] = {
-    {"--family", nullptr, "soj|qfp|bga|xbga", "família do encapsulamento", "soj", setFamily},
+    {"--family", nullptr, kFamilyOptions.data(), "família do encapsulamento", "soj", setFamily},
     {"--unit", nullptr, "mils|mm", "unidade das dimensões A a D", "mils", setUnit},
     {"--angle", nullptr, "0|45", "orientação em graus", "0", setAngle},
     {"--n", "--nx", "TEXTO", "número de pinos; colunas em bga e xbga", kDefaultPins,

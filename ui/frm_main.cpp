@@ -171,13 +171,13 @@ void FrmMain::build()
 
     Frame2 = place<QGroupBox>(client, "Frame2", twipRect(0, 600, 5652, 3732));
     Frame2->setTitle(QStringLiteral("Formato:"));
-    Option4 = option(Frame2, "Option4", twipRect(240, 240, 852, 252), QStringLiteral("QFP"),
+    Option4 = option(Frame2, "Option4", twipRect(240, 240, 852, 252), qs(familyName(Family::Qfp)),
                      QStringLiteral("Quad Flat Package"));
-    Option3 = option(Frame2, "Option3", twipRect(240, 480, 852, 252), QStringLiteral("SOJ"),
+    Option3 = option(Frame2, "Option3", twipRect(240, 480, 852, 252), qs(familyName(Family::Soj)),
                      QStringLiteral("Small Outline"));
-    Option5 = option(Frame2, "Option5", twipRect(1440, 240, 852, 252), QStringLiteral("BGA"),
+    Option5 = option(Frame2, "Option5", twipRect(1440, 240, 852, 252), qs(familyName(Family::Bga)),
                      QStringLiteral("Ball Grid Array, Pin Grid Array"));
-    Option8 = option(Frame2, "Option8", twipRect(1440, 480, 972, 252), QStringLiteral("XBGA"),
+    Option8 = option(Frame2, "Option8", twipRect(1440, 480, 972, 252), qs(familyName(Family::Xbga)),
                      QStringLiteral("Ball Grid Array, Pin Grid Array em \"X\""));
 
     Label5 = label(Frame2, "Label5", twipRect(360, 1200, 1452, 252), qs(caption(Caption::Pins)));

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace ferrolay {
 
@@ -53,5 +54,24 @@ template <typename Table> constexpr bool coversEveryFamily(const Table& table)
 static_assert(coversEveryFamily(kFamilies));
 
 constexpr const FamilyRow& familyRow(Family f) { return kFamilies[static_cast<std::size_t>(f)]; }
+
+// "soj|qfp|bga|xbga", as ferrolay-gen's help shows the choices.
+inline constexpr auto kFamilyOptions = [] {
+    constexpr std::size_t size = [] {
+        std::size_t n = 0;
+        for (const FamilyRow& f : kFamilies)
+            n += std::char_traits<char>::length(f.option) + 1;
+        return n;
+    }();
+    std::array<char, size> text{};
+    std::size_t at = 0;
+    for (const FamilyRow& f : kFamilies) {
+        if (at != 0)
+            text[at++] = '|';
+        for (const char* c = f.option; *c; ++c)
+            text[at++] = *c;
+    }
+    return text;
+}();
 
 } // namespace ferrolay

@@ -86,6 +86,7 @@ TEST(FamilyTable, OptionFlagsAndCaptionsLeadBackToTheSameFamily)
         EXPECT_STREQ(read.count.caption, caption(row.count));
         EXPECT_STREQ(read.a.caption, caption(row.a));
     }
+    EXPECT_STREQ(kFamilyOptions.data(), "soj|qfp|bga|xbga");
     EXPECT_EQ(familyNamed("QFP"), std::nullopt);
     EXPECT_EQ(familyNamed(""), std::nullopt);
 }
