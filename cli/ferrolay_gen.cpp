@@ -11,9 +11,7 @@
 #include "core/export/export_flow.h"
 #include "core/export/output_formats.h"
 #include "core/ipc/ipc7351.h"
-#include "core/kicad/footprint_name.h"
 #include "core/model/body_size.h"
-#include "core/model/package_name.h"
 #include "core/picture/svg_writer.h"
 #include "core/record/entry_values.h"
 #include "core/record/number_text.h"
@@ -110,10 +108,11 @@ std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r, std::ostrea
     if (r.exposedPad) {
         // The typed land is what the leads keep clear of, at the checks' gap.
         const double w = r.exposedPad->width, l = r.exposedPad->length;
-        in.exposedPadAcross = r.job.family == Family::Qfp ? std::max(w, l) : w;
+        in.exposedPadAcross = padRowsOf(r.job.family) == 4 ? std::max(w, l) : w;
         in.exposedPadGap = r.minGap;
     }
     const ipc::LandSizes sizes = ipc::calculate(r.job.family, in, mm);
+    r.calculated = sizes;
     if (sizes.clearedForExposedPad && !r.quiet)
         err << kProgram << "aviso: " << ipc::clearanceNote(sizes, mm) << '\n';
     const ipc::CalculatedEntries e = ipc::entriesFor(sizes, in, mm);
@@ -145,11 +144,6 @@ RowChoices rowChoicesOf(const GenRequest& r, const CheckLimits& limits)
     return rowChoicesFor(r.job.family, limits);
 }
 
-std::string packageWordOf(const GenRequest& r)
-{
-    return r.package ? *r.package : defaultPackageWord(r.job.family, r.calculator.leadForm);
-}
-
 KicadChoices kicadChoicesOf(const GenRequest& r)
 {
     // The body, the density, the paste, the lead form and the package are
@@ -161,25 +155,19 @@ KicadChoices kicadChoicesOf(const GenRequest& r)
     return c;
 }
 
-// A height the options checked, as its nominal in millimetres.
-double nominalMm(const std::string& text, bool millimetres)
-{
-    return body3d::nominalHeight(text, true).value_or(0) * (millimetres ? 1.0 : kMmPerMil);
-}
-
 // The 3D body's inputs: the heights, and the calculator's leads or ball
 // when it was given them.
-body3d::BodyInputs bodyInputsOf(const GenRequest& r)
+body3d::BodyInputs bodyInputsOf(const GenRequest& r, const PartDescription& part)
 {
     const bool mm = r.job.millimetres;
     const double unit = mm ? 1.0 : kMmPerMil;
     const auto& c = r.calculator;
     body3d::BodyInputs in;
-    in.height = nominalMm(*r.body3d.height, mm);
+    in.height = part.height;
     if (r.body3d.standoff)
-        in.standoff = nominalMm(*r.body3d.standoff, mm);
+        in.standoff = part.standoff;
     if (r.body3d.leadThickness)
-        in.leadThickness = nominalMm(*r.body3d.leadThickness, mm);
+        in.leadThickness = *r.body3d.leadThickness * unit;
     in.leadForm = c.leadForm.value_or(ipc::defaultLeadForm(r.job.family));
     in.density = c.density;
     in.orientation = r.kicadOrientation;
@@ -290,7 +278,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
         const std::string& footprint = r.kicadLib ? libraryFile : *r.kicad;
         modelFiles = step::modelFilesFor(footprint, r.kicadLib.has_value(), r.body3d.modelRoot);
         kicad->model.model = modelFiles->link;
-        body = body3d::packageBody(kicad->model, bodyInputsOf(r));
+        body = body3d::packageBody(kicad->model, bodyInputsOf(r, kicad->model.pattern.part));
     }
 
     std::optional<CheckPage> sheet;
@@ -451,7 +439,7 @@ std::optional<std::string> libraryFileOf(std::span<const std::string> args)
         if (!r.kicadLib || r.parts)
             return std::nullopt;
         if (r.name)
-            return ferrolay::libraryFileOf(*r.kicadLib, *r.name);
+            return footprintFileIn(*r.kicadLib, *r.name);
         std::ostringstream unheard;
         applyCalculator(r, unheard);
         const FootprintState choices = stateFor(r.job);
