@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <system_error>
 
 namespace ferrolay::cli {
@@ -61,8 +62,24 @@ void onThreads(std::size_t count, const std::function<void(std::size_t)>& work)
 {
     if (count == 0)
         return;
-    const SideBySide others(count - 1, [&](std::size_t k) { work(k); });
-    work(0);
+    // What one thread throws (no memory, say) is thrown here, once all end.
+    std::mutex mutex;
+    std::exception_ptr first;
+    const auto guarded = [&](std::size_t k) {
+        try {
+            work(k);
+        } catch (...) {
+            const std::lock_guard lock(mutex);
+            if (!first)
+                first = std::current_exception();
+        }
+    };
+    {
+        const SideBySide others(count - 1, guarded);
+        guarded(0);
+    }
+    if (first)
+        std::rethrow_exception(first);
 }
 
 unsigned jobsOf(const std::optional<unsigned>& jobs)

@@ -30,7 +30,8 @@ private:
 };
 
 // Runs work(0) … work(count - 1), work(0) on this thread and the others
-// side by side; throws std::system_error as above.
+// side by side; throws std::system_error as above, and once all are done
+// the first exception any of them threw.
 void onThreads(std::size_t count, const std::function<void(std::size_t)>& work);
 
 // The number of threads a batch may use: --jobs, else the machine's cores.
