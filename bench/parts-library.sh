@@ -48,23 +48,37 @@ run() { # parts-file library jobs
 }
 
 # Best of $rounds, in milliseconds, of the command given; `fresh` first
-# empties the output folder, `keep` leaves it.
+# empties the output folder, `keep` leaves it. The processor time (user +
+# system, all threads) of that round goes to $work/cpu: on a shared machine
+# the wall time tells the load as much as the program.
 best() {
-    local mode=$1 best=0 t0 t1 d i
+    local mode=$1 best=0 t0 t1 d i c
     shift
     for ((i = 0; i < rounds; i++)); do
         [ "$mode" = fresh ] && rm -rf "$work/out" "$work/copy"
+        times >"$work/times-before"
         t0=$(now)
         "$@" >/dev/null
         t1=$(now)
+        times >"$work/times-after"
         d=$(((t1 - t0) / 1000000))
-        if [ "$best" -eq 0 ] || [ "$d" -lt "$best" ]; then best=$d; fi
+        c=$(($(children "$work/times-after") - $(children "$work/times-before")))
+        if [ "$best" -eq 0 ] || [ "$d" -lt "$best" ]; then best=$d; echo "$c" >"$work/cpu"; fi
     done
     echo "$best"
+}
+cpu() { cat "$work/cpu"; }
+# The processor time of the shell's finished children, in ms, from the
+# output of `times` (run in the shell itself, not in a subshell).
+children() {
+    tail -1 "$1" | awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] }
+                             printf "%d", t * 1000 }'
 }
 
 copy() { cp -r "$work/lib" "$work/copy" && sync; }
 read_all() { find "$work/out" -type f -exec cat {} + >/dev/null; }
+
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
 
 declare -A one eight
 for n in "${sizes[@]}"; do
@@ -74,10 +88,13 @@ for n in "${sizes[@]}"; do
     files=$(find "$work/lib" -type f | wc -l)
     bytes=$(du -sb "$work/lib" | cut -f1)
     one[$n]=$(best fresh run "$work/parts-$n.yaml" "$work/out" 1)
+    cpu1=$(cpu)
     eight[$n]=$(best fresh run "$work/parts-$n.yaml" "$work/out" 8)
+    cpu8=$(cpu)
     printf "%6d parts, %6d files, %6.1f MB: --jobs 1 %6d ms, --jobs 8 %6d ms, 8 jobs %.2f times faster\n" \
         "$n" "$files" "$(ratio "$bytes" 1000000)" "${one[$n]}" "${eight[$n]}" \
         "$(ratio "${one[$n]}" "${eight[$n]}")"
+    printf "%6d parts: user + system %d ms on 1 job, %d ms on 8\n" "$n" "$cpu1" "$cpu8"
     if [ "$n" = "${sizes[0]}" ]; then
         c=$(best fresh copy)
         printf "%6d parts: cp -r + sync %d ms; --jobs 8 takes %.2f times the copy\n" "$n" "$c" \
@@ -103,6 +120,7 @@ if command -v strace >/dev/null; then
     strace -f -qq -o "$work/trace" -e trace=openat,open,creat,rename,renameat,renameat2,unlink,unlinkat,rmdir,mkdir,mkdirat,link,linkat,truncate,ftruncate \
         "$gen" --parts "$work/parts-$n.yaml" --tango-dir "$work/out/tango" \
         --kicad-lib "$work/out/Ferrolay.pretty" --jobs 8 2>/dev/null
+    echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
     # Each line is "PID name(arguments) = result"; an openat counts only
     # when it may create.
     # A call another thread interrupted ends on a "<... resumed>" line of

@@ -11,9 +11,7 @@
 #include "core/export/export_flow.h"
 #include "core/export/output_formats.h"
 #include "core/ipc/ipc7351.h"
-#include "core/kicad/footprint_name.h"
 #include "core/model/body_size.h"
-#include "core/model/package_name.h"
 #include "core/picture/svg_writer.h"
 #include "core/record/entry_values.h"
 #include "core/record/number_text.h"
@@ -110,10 +108,11 @@ std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r, std::ostrea
     if (r.exposedPad) {
         // The typed land is what the leads keep clear of, at the checks' gap.
         const double w = r.exposedPad->width, l = r.exposedPad->length;
-        in.exposedPadAcross = r.job.family == Family::Qfp ? std::max(w, l) : w;
+        in.exposedPadAcross = padRowsOf(r.job.family) == 4 ? std::max(w, l) : w;
         in.exposedPadGap = r.minGap;
     }
     const ipc::LandSizes sizes = ipc::calculate(r.job.family, in, mm);
+    r.calculated = sizes;
     if (sizes.clearedForExposedPad && !r.quiet)
         err << kProgram << "aviso: " << ipc::clearanceNote(sizes, mm) << '\n';
     const ipc::CalculatedEntries e = ipc::entriesFor(sizes, in, mm);
@@ -145,11 +144,6 @@ RowChoices rowChoicesOf(const GenRequest& r, const CheckLimits& limits)
     return rowChoicesFor(r.job.family, limits);
 }
 
-std::string packageWordOf(const GenRequest& r)
-{
-    return r.package ? *r.package : defaultPackageWord(r.job.family, r.calculator.leadForm);
-}
-
 KicadChoices kicadChoicesOf(const GenRequest& r)
 {
     // The body, the density, the paste, the lead form and the package are
@@ -161,25 +155,19 @@ KicadChoices kicadChoicesOf(const GenRequest& r)
     return c;
 }
 
-// A height the options checked, as its nominal in millimetres.
-double nominalMm(const std::string& text, bool millimetres)
-{
-    return body3d::nominalHeight(text, true).value_or(0) * (millimetres ? 1.0 : kMmPerMil);
-}
-
 // The 3D body's inputs: the heights, and the calculator's leads or ball
 // when it was given them.
-body3d::BodyInputs bodyInputsOf(const GenRequest& r)
+body3d::BodyInputs bodyInputsOf(const GenRequest& r, const PartDescription& part)
 {
     const bool mm = r.job.millimetres;
     const double unit = mm ? 1.0 : kMmPerMil;
     const auto& c = r.calculator;
     body3d::BodyInputs in;
-    in.height = nominalMm(*r.body3d.height, mm);
+    in.height = part.height;
     if (r.body3d.standoff)
-        in.standoff = nominalMm(*r.body3d.standoff, mm);
+        in.standoff = part.standoff;
     if (r.body3d.leadThickness)
-        in.leadThickness = nominalMm(*r.body3d.leadThickness, mm);
+        in.leadThickness = *r.body3d.leadThickness * unit;
     in.leadForm = c.leadForm.value_or(ipc::defaultLeadForm(r.job.family));
     in.density = c.density;
     in.orientation = r.kicadOrientation;
@@ -216,26 +204,6 @@ ExportRequest exportRequestOf(const GenRequest& r, FootprintState choices, Entry
     e.library = r.kicadLib;
     e.name = r.name;
     return e;
-}
-
-// A file's bytes, summed as they are read, so a large one needs no memory.
-std::optional<std::pair<std::uintmax_t, std::uint64_t>> fileDigest(const std::string& path)
-{
-    std::error_code ec;
-    if (path == "-" || !std::filesystem::is_regular_file(path, ec))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::uint64_t h = 14695981039346656037ull;
-    std::uintmax_t n = 0;
-    char buf[1 << 16];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        for (std::streamsize i = 0; i < in.gcount(); ++i)
-            h = (h ^ static_cast<unsigned char>(buf[i])) * 1099511628211ull;
-        n += static_cast<std::uintmax_t>(in.gcount());
-    }
-    if (in.bad())
-        return std::nullopt;
-    return std::pair{n, h};
 }
 
 // A part's save that tells the part when it is committed, so a file
@@ -280,12 +248,18 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     const bool named = tango && (r.kicad || r.kicadLib);
 
     // The picture and the page need the drawing; the checks need it unless
-    // they are not to be told. A Tango file alone then streams as it is made.
+    // they are not to be told. A Tango file alone then streams as it is made;
+    // with the drawing, its run is read back into it, unless the page must
+    // be laid out from the drawing before anything is written.
     const FootprintState choices = stateFor(r.job);
     const EntryValues read = readEntries(choices, r.job.entries);
     std::optional<DrawnFootprint> drawn;
     const bool picture = part && part->picture;
-    if (r.svg || r.pdf || (tango && !r.quiet) || picture)
+    const bool drawing = r.svg || r.pdf || (tango && !r.quiet) || picture;
+    const bool drawnWithFile = drawing && r.output && !r.pdf;
+    if (drawnWithFile)
+        drawn.emplace(); // filled by the Tango file's run, before the SVG is written
+    else if (drawing)
         drawn = drawFootprint(choices, read, limits);
     std::optional<ExportPlan> plan;
     KicadExport* kicad = nullptr;
@@ -304,7 +278,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
         const std::string& footprint = r.kicadLib ? libraryFile : *r.kicad;
         modelFiles = step::modelFilesFor(footprint, r.kicadLib.has_value(), r.body3d.modelRoot);
         kicad->model.model = modelFiles->link;
-        body = body3d::packageBody(kicad->model, bodyInputsOf(r));
+        body = body3d::packageBody(kicad->model, bodyInputsOf(r, kicad->model.pattern.part));
     }
 
     std::optional<CheckPage> sheet;
@@ -343,8 +317,12 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
             continue;
         }
         for (const auto& [id, option] : kPathOptions)
-            if (id == format.id && r.*option)
+            if (id == format.id && r.*option) {
                 planned.push_back(plannedOutput(format, from, *(r.*option)));
+                if (id == OutputFormatId::Tango && drawnWithFile)
+                    planned.back().write
+                        = [&](Output& out) { *drawn = drawFootprint(choices, read, limits, &out); };
+            }
     }
     ExportPlan all = plan ? std::move(*plan) : ExportPlan{};
     all.outputs = std::move(planned);
@@ -354,19 +332,14 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     if (modelFiles)
         all.folders.push_back(
             {modelFiles->folder, [&] { return step::makeModelFolder(*modelFiles); }});
-    // A single call replaces files as command-line tools do, and says so.
-    std::vector<std::optional<std::pair<std::uintmax_t, std::uint64_t>>> before;
-    if (!part && !r.quiet)
-        for (const PlannedOutput& p : all.outputs)
-            before.push_back(fileDigest(p.path));
     FileOutputMaker files = makeFile;
     if (part && !files)
         files = [part](const std::string& path) { return std::make_unique<PartSave>(path, *part); };
-    writeExport(all, &standardOutput, {.makeFile = files});
-
-    for (std::size_t i = 0; i < before.size(); ++i)
-        if (before[i] && fileDigest(all.outputs[i].path) != before[i])
-            err << kProgram << all.outputs[i].path << ": substituído\n";
+    // A single call replaces files as command-line tools do, and says so.
+    for (const SavedFile& f :
+         writeExport(all, &standardOutput, {.tellReplaced = !part && !r.quiet, .makeFile = files}))
+        if (f.replaced)
+            err << kProgram << f.path << ": substituído\n";
     if (picture && drawn) {
         StringOutput svg;
         writeSvg(drawn->drawing, svg);
@@ -466,13 +439,12 @@ std::optional<std::string> libraryFileOf(std::span<const std::string> args)
         if (!r.kicadLib || r.parts)
             return std::nullopt;
         if (r.name)
-            return ferrolay::libraryFileOf(*r.kicadLib, *r.name);
+            return footprintFileIn(*r.kicadLib, *r.name);
         std::ostringstream unheard;
         applyCalculator(r, unheard);
         const FootprintState choices = stateFor(r.job);
         const EntryValues read = readEntries(choices, r.job.entries);
-        return planExport(exportRequestOf(r, choices, read, limitsOf(r), false))
-            .files.back();
+        return planExport(exportRequestOf(r, choices, read, limitsOf(r), false)).files.back();
     } catch (const UsageError&) {
     } catch (const RunError&) {
     }

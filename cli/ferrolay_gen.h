@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace ferrolay {
+class DeferredRenames;
+}
+
 namespace ferrolay::cli {
 
 // The whole of ferrolay-gen: reads `args` (without the program's name),

@@ -232,14 +232,15 @@ void setPackage(GenRequest& r, std::string_view v)
 
 // A part's height as a datasheet gives it: "MIN:MAX" or one value, zero
 // allowed only where `zeroAllowed` (a standoff).
-void setHeight(std::optional<std::string>& into, std::string_view option, std::string_view v,
+void setHeight(std::optional<double>& into, std::string_view option, std::string_view v,
                bool zeroAllowed)
 {
-    if (!body3d::nominalHeight(v, zeroAllowed))
+    const auto nominal = body3d::nominalHeight(v, zeroAllowed);
+    if (!nominal)
         throw UsageError{std::string(option) + " deve ser MIN:MAX ou um só valor, comprimentos "
                          + (zeroAllowed ? "de 0 para cima" : "maiores que zero") + ", não "
                          + quoted(v)};
-    into = v;
+    into = *nominal;
 }
 
 void setModelRoot(GenRequest& r, std::string_view v)
@@ -402,7 +403,7 @@ void checkBodyAgainstSpan(const GenRequest& r)
     if (!lo || !hi)
         return;
     std::vector<double> across = {r.body->width};
-    if (r.job.family == Family::Qfp)
+    if (padRowsOf(r.job.family) == 4)
         across.push_back(r.body->length);
     for (const double v : across) {
         if (v < *lo || v > *hi)
@@ -430,7 +431,7 @@ void checkCalculatorUse(const GenRequest& r)
                          "indique umas ou outras"};
     checkBodyAgainstSpan(r);
     if (isGrid(r.job)) {
-        if (c.leadForm)
+        if (c.leadForm && !ipc::takesLeadForm(r.job.family, *c.leadForm))
             throw UsageError{"--lead-form é de fileiras de pinos: uma grade de esferas não tem "
                              "terminais"};
         if (rows)
@@ -492,10 +493,12 @@ void checkBody3dUse(const GenRequest& r)
 PartDescription describePart(const GenRequest& r, const FootprintState& s, const EntryValues& e)
 {
     PartDescription part = describePart(s, e);
-    if (r.body) {
-        const double unit = r.job.millimetres ? 1.0 : kMmPerMil;
+    const double unit = r.job.millimetres ? 1.0 : kMmPerMil;
+    if (r.body)
         part.body = BodySize{r.body->width * unit, r.body->length * unit};
-    }
+    part.height = r.body3d.height.value_or(0) * unit;
+    part.standoff = r.body3d.standoff.value_or(0) * unit;
+    part.calculated = r.calculated;
     part.density = r.calculator.density;
     part.paste = {r.pasteGrid, r.pasteCoverage.value_or(kDefaultPasteCoverage)};
     part.leadForm = r.calculator.leadForm;

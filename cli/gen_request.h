@@ -56,12 +56,15 @@ struct GenRequest {
     std::optional<std::pair<int, int>> pasteGrid;
     std::optional<double> pasteCoverage;
     std::optional<std::string> package; // the library-style name's package word
-    // The 3D body made beside the KiCad footprint: heights as typed
-    // ("MIN:MAX" or one value, in the run's unit) and the link's root.
+    // The 3D body made beside the KiCad footprint: the nominal heights
+    // (typed "MIN:MAX" or one value, in the run's unit) and the link's root.
     struct Body3d {
         bool make = false;
-        std::optional<std::string> height, standoff, leadThickness, modelRoot;
+        std::optional<double> height, standoff, leadThickness;
+        std::optional<std::string> modelRoot;
     } body3d;
+    // The lands the calculator made, once it has run.
+    std::optional<ipc::LandSizes> calculated;
     bool showEntries = false;
     bool dimensionsGiven = false; // any of --a, --b, --d
 

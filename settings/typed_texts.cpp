@@ -1,6 +1,7 @@
 #include "settings/typed_texts.h"
 
 #include "core/record/entry_values.h"
+#include "core/record/record_meaning.h"
 
 #include <exception>
 
@@ -43,7 +44,7 @@ ShownTexts typedTextsToShow(const ToolSettings& tools, const FootprintState& rec
 {
     ShownTexts shown;
     const std::optional<double> unit = readReal(tools.typedUnit);
-    if (!unit || *unit != record.Unit)
+    if (!unit || *unit != milsPerEntryUnit(record))
         return shown;
     struct Check {
         const std::string& text;

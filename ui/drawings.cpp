@@ -183,6 +183,19 @@ void grid(Sketch& k, bool checkerboard)
     k.text(bx + r + 18, y0 - 16, QStringLiteral("D"));
 }
 
+// One drawing per family picture; a new family adds its row and its sketch.
+struct FamilyDrawing {
+    FamilyPicture which;
+    void (*paint)(Sketch&);
+};
+
+constexpr FamilyDrawing kFamilyDrawings[] = {
+    {FamilyPicture::Qfp, [](Sketch& k) { padRows(k, true); }},
+    {FamilyPicture::Soj, [](Sketch& k) { padRows(k, false); }},
+    {FamilyPicture::Bga, [](Sketch& k) { grid(k, false); }},
+    {FamilyPicture::Xbga, [](Sketch& k) { grid(k, true); }},
+};
+
 } // namespace
 
 void paintFamilyPicture(QPainter& p, FamilyPicture which, const QSizeF& size)
@@ -192,20 +205,9 @@ void paintFamilyPicture(QPainter& p, FamilyPicture which, const QSizeF& size)
     p.scale(size.width() / kFamilyPictureDesign.width(),
             size.height() / kFamilyPictureDesign.height());
     Sketch k(p);
-    switch (which) {
-    case FamilyPicture::Qfp:
-        padRows(k, true);
-        break;
-    case FamilyPicture::Soj:
-        padRows(k, false);
-        break;
-    case FamilyPicture::Bga:
-        grid(k, false);
-        break;
-    case FamilyPicture::Xbga:
-        grid(k, true);
-        break;
-    }
+    for (const FamilyDrawing& d : kFamilyDrawings)
+        if (d.which == which)
+            d.paint(k);
     p.restore();
 }
 

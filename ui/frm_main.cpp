@@ -25,6 +25,7 @@
 #include "core/model/library_footprint.h"
 #include "core/model/package_name.h"
 #include "core/record/board.h"
+#include "core/record/captions.h"
 #include "core/record/entry_values.h"
 #include "core/record/number_text.h"
 #include "core/record/record_meaning.h"
@@ -59,6 +60,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -67,7 +69,7 @@ namespace ferrolay::ui {
 
 namespace {
 
-const QString kSwellCaption = QStringLiteral("Swell Masc. Solda");
+const QString kSwellCaption = QString::fromUtf8(caption(Caption::Swell));
 
 // Option7 lies over the end of Option6; a slightly narrower gap between
 // button and caption keeps "0 graus" clear of it.
@@ -178,17 +180,16 @@ void FrmMain::build()
     Option8 = option(Frame2, "Option8", twipRect(1440, 480, 972, 252), QStringLiteral("XBGA"),
                      QStringLiteral("Ball Grid Array, Pin Grid Array em \"X\""));
 
-    Label5 = label(Frame2, "Label5", twipRect(360, 1200, 1452, 252), QStringLiteral("No. Pinos"));
+    Label5 = label(Frame2, "Label5", twipRect(360, 1200, 1452, 252), qs(caption(Caption::Pins)));
     Text2 = entry(Frame2, "Text2", twipRect(1920, 1200, 972, 288), QStringLiteral("24"));
     Label1
-        = label(Frame2, "Label1", twipRect(360, 1560, 1452, 252), QStringLiteral("Distância  A"));
+        = label(Frame2, "Label1", twipRect(360, 1560, 1452, 252), qs(caption(Caption::DistanceA)));
     Text3 = entry(Frame2, "Text3", twipRect(1920, 1560, 972, 288), QStringLiteral("0"));
-    Label2
-        = label(Frame2, "Label2", twipRect(360, 1920, 1452, 252), QStringLiteral("Comprimento  B"));
+    Label2 = label(Frame2, "Label2", twipRect(360, 1920, 1452, 252), qs(caption(Caption::LengthB)));
     Text4 = entry(Frame2, "Text4", twipRect(1920, 1920, 972, 288), QStringLiteral("0"));
-    Label3 = label(Frame2, "Label3", twipRect(360, 2280, 1452, 252), QStringLiteral("Passo  C"));
+    Label3 = label(Frame2, "Label3", twipRect(360, 2280, 1452, 252), qs(caption(Caption::PitchC)));
     Text5 = entry(Frame2, "Text5", twipRect(1920, 2280, 972, 288), QStringLiteral("0"));
-    Label4 = label(Frame2, "Label4", twipRect(360, 2640, 1332, 252), QStringLiteral("Largura  D"));
+    Label4 = label(Frame2, "Label4", twipRect(360, 2640, 1332, 252), qs(caption(Caption::WidthD)));
     Text6 = entry(Frame2, "Text6", twipRect(1920, 2640, 972, 288), QStringLiteral("0"));
     Label6 = label(Frame2, "Label6", twipRect(240, 3120, 1452, 252), QStringLiteral(" "));
     Text7 = entry(Frame2, "Text7", twipRect(1920, 3120, 972, 288), QStringLiteral("6"));
@@ -360,21 +361,22 @@ void FrmMain::load()
     if (s_.bga == 1 && s_.xbga == 0)
         Option5_Click();
 
-    if (s_.Unit == 1)
+    if (lengthUnitOf(s_) == LengthUnit::Mils)
         Option1_Click();
     else
         Option2_Click();
 
-    if (s_.angle == 1)
+    if (isTurned(s_))
         Option7_Click();
     else
         Option6_Click();
 
     Text2->setText(QString::number(s_.N));
-    Text3->setText(qs(displayText(s_.d, s_.Unit)));
-    Text4->setText(qs(displayText(s_.l, s_.Unit)));
-    Text5->setText(qs(displayText(s_.st, s_.Unit)));
-    Text6->setText(qs(displayText(s_.w, s_.Unit)));
+    const double unit = milsPerEntryUnit(s_);
+    Text3->setText(qs(displayText(s_.d, unit)));
+    Text4->setText(qs(displayText(s_.l, unit)));
+    Text5->setText(qs(displayText(s_.st, unit)));
+    Text6->setText(qs(displayText(s_.w, unit)));
     showTypedTexts();
     refreshEvaluation();
 }
@@ -388,7 +390,8 @@ void FrmMain::showTypedTexts()
         if (text)
             box->setText(qs(*text));
     if (shown.swell) {
-        swellShown_ = {readEntry(*shown.swell, "", s_.Unit).mils(), s_.Unit, qs(*shown.swell)};
+        const double unit = milsPerEntryUnit(s_);
+        swellShown_ = {readEntry(*shown.swell, "", unit).mils(), unit, qs(*shown.swell)};
         Text7->setText(*swellShown_.text);
     }
 }
@@ -399,7 +402,7 @@ void FrmMain::keepTypedTexts()
                              {Text3->text().toStdString(), Text4->text().toStdString(),
                               Text5->text().toStdString(), Text6->text().toStdString(),
                               Text7->text().toStdString()},
-                             s_.Unit);
+                             milsPerEntryUnit(s_));
 }
 
 WindowBounds FrmMain::bounds() const
@@ -529,24 +532,24 @@ void FrmMain::entryTips()
 
 void FrmMain::swellRule()
 {
-    const bool shown = s_.angle == 1;
+    const bool shown = isTurned(s_);
     Label6->setText(shown ? kSwellCaption : QString());
     Text7->setVisible(shown);
 }
 
 void FrmMain::padRowLabels()
 {
-    Label5->setText(QStringLiteral("No. Pinos"));
-    Label1->setText(QStringLiteral("Dimensão  A"));
-    Label2->setText(QStringLiteral("Comprimento  B"));
+    Label5->setText(qs(caption(Caption::Pins)));
+    Label1->setText(qs(caption(Caption::DimensionA)));
+    Label2->setText(qs(caption(Caption::LengthB)));
     swellRule();
     Text4->show();
 }
 
 void FrmMain::gridLabels()
 {
-    Label5->setText(QStringLiteral("No. Colunas Nx"));
-    Label1->setText(QStringLiteral("No. Linhas  Ny"));
+    Label5->setText(qs(caption(Caption::Columns)));
+    Label1->setText(qs(caption(Caption::Rows)));
     Label2->setText(QString());
     Label6->setText(QString());
     Text4->hide();
@@ -714,7 +717,7 @@ std::optional<BodySize> bodyInMm(const QString& typed, const FootprintState& s)
     if (!body)
         throw RunError("O corpo \"" + typed.toStdString()
                        + "\" deve ser LARGURAxCOMPRIMENTO, como 14x14.");
-    const double unit = s.Unit == 1 ? kMmPerMil : 1.0;
+    const double unit = inMillimetres(s) ? 1.0 : kMmPerMil;
     return BodySize{body->width * unit, body->length * unit};
 }
 
@@ -732,7 +735,7 @@ KicadChoices kicadChoicesOf(const KicadExportChoices& c, const FootprintState& s
 body3d::BodyInputs bodyInputsOf(const KicadExportChoices& c, const FootprintState& s,
                                 std::optional<ipc::LeadForm> form)
 {
-    const double unit = s.Unit == 1 ? kMmPerMil : 1.0;
+    const double unit = inMillimetres(s) ? 1.0 : kMmPerMil;
     body3d::BodyInputs in;
     const auto height = body3d::nominalHeight(c.height.toStdString(), false);
     if (!height)
@@ -766,8 +769,8 @@ void FrmMain::mnuFileKicad_Click()
             KicadExportChoices c;
             c.body = body;
             const KicadChoices k = partKicadChoices(c);
-            return qs(proposedFootprintName(
-                libraryFootprint(buildLandPattern(describePart(s_, readEntries(s_, typed), k)), k)));
+            return qs(proposedFootprintName(libraryFootprint(
+                buildLandPattern(describePart(s_, readEntries(s_, typed), k)), k)));
         } catch (const std::exception&) {
             return QString();
         }
@@ -818,7 +821,7 @@ void FrmMain::mnuFileKicad_Click()
     refreshEvaluation();
 
     const QString file = chosen->toLibrary
-        ? qs(libraryFileOf(chosen->path.toStdString(), chosen->name.toStdString()))
+        ? qs(footprintFileIn(chosen->path.toStdString(), chosen->name.toStdString()))
         : chosen->path;
     if (QFileInfo::exists(file) && !dialogs_.replaceFile(this, file))
         return;
@@ -886,12 +889,13 @@ struct RememberedInputs {
     std::string ToolSettings::*field;
 };
 
-constexpr RememberedInputs kRememberedInputs[] = {
+constexpr std::array<RememberedInputs, kFamilyCount> kRememberedInputs = {{
     {Family::Soj, &ToolSettings::ipcSoj},
     {Family::Qfp, &ToolSettings::ipcQfp},
     {Family::Bga, &ToolSettings::ipcBga},
     {Family::Xbga, &ToolSettings::ipcXbga},
-};
+}};
+static_assert(coversEveryFamily(kRememberedInputs));
 
 } // namespace
 

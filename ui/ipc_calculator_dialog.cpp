@@ -1,5 +1,6 @@
 #include "ipc_calculator_dialog.h"
 
+#include "core/record/captions.h"
 #include "core/record/run_error.h"
 
 #include <QCheckBox>
@@ -78,8 +79,9 @@ constexpr const char* kResultNames[7]
     = {"resultZ", "resultG", "resultX", "resultA", "resultB", "resultC", "resultD"};
 
 constexpr const char* kResultCaptions[7]
-    = {"Z (vão externo)", "G (vão interno)", "X (largura da ilha)", "Distância  A",
-       "Comprimento  B",  "Passo  C",        "Largura  D"};
+    = {"Z (vão externo)",           "G (vão interno)",         "X (largura da ilha)",
+       caption(Caption::DistanceA), caption(Caption::LengthB), caption(Caption::PitchC),
+       caption(Caption::WidthD)};
 
 QLabel* captionLabel(const char* caption, const char* toolTip, QWidget* parent)
 {
@@ -146,6 +148,8 @@ IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
         leadForm_->setObjectName(QStringLiteral("leadForm"));
         const ipc::LeadForm chosen = in.leadForm.value_or(ipc::defaultLeadForm(family));
         for (const ipc::LeadFormName& f : ipc::kLeadForms) {
+            if (!ipc::takesLeadForm(family, f.form))
+                continue;
             leadForm_->addItem(qs(f.caption) + QStringLiteral(" (")
                                    + qs(f.covers).section(',', 0, 2) + QStringLiteral(")"),
                                static_cast<int>(f.form));
@@ -282,10 +286,12 @@ IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
               return edit;
           };
     if (grid_) {
-        pins_ = countBox("columns", "No. Colunas Nx", counts.pins, "Número de colunas da grade.");
-        rows_ = countBox("rows", "No. Linhas  Ny", counts.rows, "Número de linhas da grade.");
+        pins_ = countBox("columns", caption(Caption::Columns), counts.pins,
+                         "Número de colunas da grade.");
+        rows_ = countBox("rows", caption(Caption::Rows), counts.rows, "Número de linhas da grade.");
     } else {
-        pins_ = countBox("pins", "No. Pinos", counts.pins, "Número de terminais do componente.");
+        pins_ = countBox("pins", caption(Caption::Pins), counts.pins,
+                         "Número de terminais do componente.");
     }
     cl->addStretch(1);
     side->addWidget(countGroup);
@@ -609,9 +615,9 @@ std::optional<PartCounts> IpcCalculatorDialog::typedCounts() const
     if (pins_->text().trimmed().isEmpty() && (!rows_ || rows_->text().trimmed().isEmpty()))
         return std::nullopt;
     PartCounts c;
-    c.pins = count(pins_, grid_ ? "No. Colunas Nx" : "No. Pinos");
+    c.pins = count(pins_, caption(familyRow(family_).count));
     if (grid_)
-        c.rows = count(rows_, "No. Linhas  Ny");
+        c.rows = count(rows_, caption(familyRow(family_).a));
     return c;
 }
 

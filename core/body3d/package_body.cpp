@@ -1,5 +1,6 @@
 #include "package_body.h"
 
+#include "core/model/package_name.h"
 #include "core/record/number_text.h"
 #include "core/record/run_error.h"
 
@@ -258,8 +259,8 @@ private:
             const Point one = own(pin->centre);
             const double sx = one.x > 0 ? 1 : -1, sy = one.y > 0 ? 1 : -1;
             Point at{sx * (half_.x - inset), sy * (half_.y - inset)};
-            if (f_.rows && f_.pattern.summary.family == "QFP"
-                && in_.leadForm == ipc::LeadForm::JLead) {
+            if (f_.rows
+                && pinNumbering(f_.pattern.summary.family, in_.leadForm) == PinNumbering::Jedec) {
                 if (std::abs(one.y) >= std::abs(one.x))
                     at.x = std::clamp(one.x, -(half_.x - inset), half_.x - inset);
                 else
@@ -274,7 +275,7 @@ private:
     void addLeads()
     {
         const LeadBuilder& lb = builderFor(in_.leadForm);
-        const bool four = f_.pattern.summary.family == "QFP";
+        const bool four = padRowsOf(f_.pattern.summary.family) == 4;
         const double pitch
             = f_.pattern.summary.pitch * (f_.pattern.summary.millimetres ? 1.0 : kMmPerMil);
         const ipc::FilletGoals& goals = goalsFor(in_.leadForm, pitch, in_.density);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/geometry/distance.h"
 #include "core/ipc/ipc7351.h"
 #include "core/record/number_text.h"
 #include "core/record/record_meaning.h"
@@ -13,15 +14,10 @@
 
 namespace ferrolay {
 
-// One piece of copper or one mask opening, in the unit of its geometry.
-// Every shape is a convex core (a point, a segment or a rectangle) swollen
-// by a radius, so one distance rule serves circles, round-ended lines and
-// rotated rectangles alike.
-struct CheckShape {
+// One piece of copper or one mask opening, in the unit of its geometry:
+// a rounded shape (geometry's gapBetween measures two of them) of a pad.
+struct CheckShape : RoundedShape {
     std::uint32_t pad = 0; // index into CheckGeometry::padNames
-    std::uint8_t corners = 1;
-    double x[4] = {}, y[4] = {};
-    double radius = 0;
     // The size as written, smallest side first; zero or negative is a fault
     // of the pad, not a shape to measure.
     double smallest = 0;
@@ -57,6 +53,9 @@ public:
     virtual bool hasMask() const = 0;
     // Appends the copper (or the mask) shapes of one pad to `out`, in file order.
     virtual void shapesOf(std::size_t pad, bool mask, std::vector<CheckShape>& out) const = 0;
+    // The box of those shapes, empty if there are none. The scan asks for
+    // it of every pad near another, so a source that knows it cheaply says so.
+    virtual Box box(std::size_t pad, bool mask) const;
 };
 
 // A CheckGeometry as a source; it must outlive the source.
@@ -123,9 +122,6 @@ std::vector<Finding> checkGeometry(const CheckGeometry& g, const CheckLimits& li
                                    LengthUnit shownIn);
 std::vector<Finding> checkShapes(const ShapeSource& s, const CheckLimits& limits,
                                  LengthUnit shownIn);
-
-// Edge to edge: negative when the shapes overlap, zero when they touch.
-double gapBetween(const CheckShape& p, const CheckShape& q);
 
 // Pads named 1 to `pins` as a pad-row footprint should have them: the
 // numbers missing and those repeated. Names that are not numbers are left

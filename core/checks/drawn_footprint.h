@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/model/pin_numbering.h"
 #include "core/record/entry_texts.h"
 #include "core/record/footprint_state.h"
 #include "core/tango/drawing.h"
-#include "core/model/pin_numbering.h"
 #include "tango_findings.h"
 
 #include <optional>

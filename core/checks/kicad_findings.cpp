@@ -74,18 +74,11 @@ public:
     {
         out.push_back(padShape(p_, pad, mask));
     }
+    Box box(std::size_t pad, bool mask) const override { return boxOf(padShape(p_, pad, mask)); }
 
 private:
     const LandPattern& p_;
 };
-
-double distanceToSegment(Point p, Point a, Point b)
-{
-    const double dx = b.x - a.x, dy = b.y - a.y, n2 = dx * dx + dy * dy;
-    const double t = n2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / n2, 0.0, 1.0) : 0;
-    const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
-    return std::sqrt(ex * ex + ey * ey);
-}
 
 // How far a point lies outside a closed outline; zero inside or on it.
 double outsideBy(Point p, const std::vector<Point>& outline)

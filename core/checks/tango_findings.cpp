@@ -1,6 +1,7 @@
 #include "tango_findings.h"
 
 #include "core/record/board.h"
+#include "core/record/captions.h"
 #include "core/record/number_text.h"
 #include "core/record/record_meaning.h"
 #include "entry_checks.h"
@@ -14,7 +15,7 @@ std::optional<RowSplit> rowSplitOf(const FootprintState& s)
 {
     if (isGrid(s))
         return std::nullopt;
-    return RowSplit{s.N, familyOf(s) == Family::Qfp ? 4 : 2, s.npr};
+    return RowSplit{s.N, padRowsOf(familyOf(s)), s.npr};
 }
 
 namespace {
@@ -66,6 +67,22 @@ public:
             const Line& l = d_.lines[x.order[n]];
             out.push_back(CheckShape::segment(k, l.x1, l.y1, l.x2, l.y2, l.width));
         }
+    }
+
+    Box box(std::size_t pad, bool mask) const override
+    {
+        Box b;
+        if (!mask) {
+            // The copper as shapesOf gives it: a round pad is a circle of sx.
+            const Pad& p = d_.pads[pad];
+            const double r = std::fabs(p.sx) / 2;
+            b = p.round() ? Box{p.x - r, p.y - r, p.x + r, p.y + r} : p.extent();
+        }
+        const Index& x = index_[mask ? 1 : 0];
+        if (!x.first.empty())
+            for (auto n = x.first[pad]; n < x.first[pad + 1]; ++n)
+                b.add(d_.lines[x.order[n]].extent());
+        return b;
     }
 
 private:
@@ -126,9 +143,10 @@ std::optional<Finding> uncentred(const std::optional<RowSplit>& split)
     Finding f;
     f.kind = CheckKind::Uncentred;
     f.count = static_cast<std::size_t>(s.rows);
-    f.message = "No. Pinos " + std::to_string(s.pins) + " não é múltiplo de "
-        + std::to_string(s.rows) + " fileiras: cada fileira tem " + std::to_string(s.pinsPerRow)
-        + " pinos (" + std::to_string(s.pinsPerRow * s.rows) + " ao todo) e não fica centrada.";
+    f.message = std::string(caption(Caption::Pins)) + " " + std::to_string(s.pins)
+        + " não é múltiplo de " + std::to_string(s.rows) + " fileiras: cada fileira tem "
+        + std::to_string(s.pinsPerRow) + " pinos (" + std::to_string(s.pinsPerRow * s.rows)
+        + " ao todo) e não fica centrada.";
     return f;
 }
 
@@ -139,7 +157,7 @@ std::optional<Finding> pitchSteps(const Drawing& d, const std::optional<RowSplit
 {
     // At 45 degrees both axes are floored: the steps scatter by less than a
     // mil and say nothing about the pitch.
-    if (!split || s.angle == 1 || split->pinsPerRow < 2
+    if (!split || isTurned(s) || split->pinsPerRow < 2
         || d.pads.size() < std::size_t(split->pinsPerRow))
         return std::nullopt;
     const int n = split->pinsPerRow;
@@ -156,12 +174,12 @@ std::optional<Finding> pitchSteps(const Drawing& d, const std::optional<RowSplit
     if (longest - shortest < 0.001 && std::fabs(span - typed) < 0.5)
         return std::nullopt;
     const auto mils = [](double v) { return plainNumber(v, 3) + " mils"; };
-    const bool mm = s.Unit != 1;
+    const bool mm = inMillimetres(s);
     Finding f;
     f.kind = CheckKind::Entry;
     f.entry = 5;
     f.count = static_cast<std::size_t>(n);
-    f.message = "Passo  C: " + plainNumber(read.c.number, 6)
+    f.message = std::string(read.c.caption) + ": " + plainNumber(read.c.number, 6)
         + (mm ? " mm (" + mils(s.st) + ")" : " mils") + " fica em mils inteiros no arquivo Tango: ";
     if (longest - shortest >= 0.001)
         f.message += "os centros vizinhos ficam a " + plainNumber(shortest, 3) + " e "

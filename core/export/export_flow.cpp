@@ -69,7 +69,7 @@ std::string proposedFootprintName(const LibraryFootprint& f)
                                 f.pattern.exposedPad ? &*f.pattern.exposedPad : nullptr);
 }
 
-std::string libraryFileOf(const std::string& folder, const std::string& name)
+std::string footprintFileIn(const std::string& folder, const std::string& name)
 {
     return (std::filesystem::path(folder) / (name + ".kicad_mod")).string();
 }
@@ -88,7 +88,7 @@ ExportPlan planExport(const ExportRequest& r)
     if (r.file)
         plan.files.push_back(*r.file);
     if (r.library) {
-        plan.files.push_back(libraryFileOf(
+        plan.files.push_back(footprintFileIn(
             *r.library, r.name ? *r.name : proposedFootprintName(plan.footprint->model)));
         const std::string folder = *r.library;
         plan.folders.push_back({folder, [folder] { return makeLibraryFolder(folder); }});

@@ -53,7 +53,7 @@ struct ExportPlan {
 std::string proposedFootprintName(const LibraryFootprint& f);
 
 // The footprint's file in a library folder.
-std::string libraryFileOf(const std::string& folder, const std::string& name);
+std::string footprintFileIn(const std::string& folder, const std::string& name);
 
 // Builds and checks the footprint and plans its files; throws RunError
 // (an illegal name, an entry KiCad cannot hold) before anything is written.

@@ -40,21 +40,25 @@ void NearbyIndex::build(std::size_t count, const std::function<Box(std::size_t)>
         nx_ = cells(w);
         ny_ = cells(h);
     }
+    // Each box is asked for twice, the second time for its cell, which is
+    // kept until the ids are sorted into the cells.
+    constexpr std::uint32_t kLeftOut = 0xffffffffu;
+    std::vector<std::uint32_t> cellOfItem(count, kLeftOut);
     start_.assign(nx_ * ny_ + 1, 0);
     for (std::size_t i = 0; i < count; ++i) {
         const Box b = boxOf(i);
-        if (!b.empty())
-            ++start_[cellOf(b.centre()) + 1];
+        if (b.empty())
+            continue;
+        cellOfItem[i] = std::uint32_t(cellOf(b.centre()));
+        ++start_[cellOfItem[i] + 1];
     }
     for (std::size_t k = 1; k < start_.size(); ++k)
         start_[k] += start_[k - 1];
     ids_.resize(kept);
     std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Box b = boxOf(i);
-        if (!b.empty())
-            ids_[fill[cellOf(b.centre())]++] = std::uint32_t(i);
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (cellOfItem[i] != kLeftOut)
+            ids_[fill[cellOfItem[i]]++] = std::uint32_t(i);
 }
 
 void NearbyIndex::clear()

@@ -151,7 +151,7 @@ std::optional<Nanometres> exposedAcross(Family family, const CalculatorInputs& i
         return dimension(*in.exposedPadAcross, kExposedPadField.caption, "valor", mm);
     if (r.exposedW == 0)
         return std::nullopt;
-    return family == Family::Soj ? r.exposedW : std::max(r.exposedW, r.exposedL);
+    return padRowsOf(family) == 4 ? std::max(r.exposedW, r.exposedL) : r.exposedW;
 }
 
 // G from a datasheet's S, used with its own tolerance and no pull-in.
@@ -436,10 +436,7 @@ const LeadFormName& leadFormName(LeadForm form)
     return kLeadForms[0];
 }
 
-LeadForm defaultLeadForm(Family family)
-{
-    return family == Family::Soj ? LeadForm::JLead : LeadForm::GullWing;
-}
+LeadForm defaultLeadForm(Family family) { return calculatorFamily(family).defaultForm; }
 
 std::optional<BallKind> ballKindNamed(std::string_view name)
 {
@@ -451,26 +448,13 @@ std::optional<BallKind> ballKindNamed(std::string_view name)
 
 CalculatorInputs defaultInputs(Family family)
 {
+    const CalculatorFamily& start = calculatorFamily(family);
     CalculatorInputs in;
-    switch (family) {
-    case Family::Qfp:
-        in.leadSpan = {15.80, 16.20};
-        in.terminalLength = {0.45, 0.75};
-        in.leadWidth = {0.17, 0.27};
-        in.pitch = 0.5;
-        break;
-    case Family::Soj:
-        in.leadSpan = {8.26, 8.76};
-        in.terminalLength = {0.60, 1.00};
-        in.leadWidth = {0.38, 0.51};
-        in.pitch = 1.27;
-        break;
-    case Family::Bga:
-    case Family::Xbga:
-        in.ballDiameter = 0.5;
-        in.pitch = 0.8;
-        break;
-    }
+    in.leadSpan = start.leadSpan;
+    in.terminalLength = start.terminalLength;
+    in.leadWidth = start.leadWidth;
+    in.ballDiameter = start.ballDiameter;
+    in.pitch = start.pitch;
     in.fabricationTolerance = static_cast<double>(kDefaultFabricationTolerance) / 1e6;
     in.placementTolerance = static_cast<double>(kDefaultPlacementTolerance) / 1e6;
     return in;
@@ -494,8 +478,12 @@ LandSizes calculate(Family family, const CalculatorInputs& in, bool millimetres)
         dimension(*in.bodyW, kBodyWField.caption, "valor", millimetres);
     if (in.bodyL)
         dimension(*in.bodyL, kBodyLField.caption, "valor", millimetres);
-    if (isGrid(family))
+    switch (calculatorFamily(family).lands) {
+    case LandTables::Balls:
         return grid(in, pitch, millimetres);
+    case LandTables::Fillets:
+        break;
+    }
     return padRows(family, in, pitch, millimetres);
 }
 

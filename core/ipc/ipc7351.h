@@ -86,8 +86,6 @@ inline constexpr std::array<LeadFormName, 5> kLeadForms = {{
 std::optional<LeadForm> leadFormNamed(std::string_view name);
 const LeadFormName& leadFormName(LeadForm form);
 
-// Two-row parts have been J-lead parts and four-row parts gull-wing parts
-// since before the choice existed.
 LeadForm defaultLeadForm(Family family);
 
 // One fillet table: a lead form, the pitches it holds for, and the goals
@@ -244,8 +242,54 @@ struct CalculatorInputs {
     std::optional<Span> standoff;
 };
 
-// A starting point for each family, in millimetres: the 100-pin QFP of the
-// worked case, a 300-mil SOJ and a 0.5 mm ball at 0.8 mm pitch.
+// Where a family's lands come from: the fillet tables of its lead forms
+// (kFilletTables), or the ball tables (kCollapsibleBallLands, ...).
+enum class LandTables : std::uint8_t { Fillets, Balls };
+
+constexpr unsigned leadFormBit(LeadForm f) { return 1u << static_cast<unsigned>(f); }
+inline constexpr unsigned kEveryLeadForm = (1u << kLeadForms.size()) - 1;
+
+// The calculator's side of each family, one row per family in the order of
+// kFamilies (core/record/families.h).
+struct CalculatorFamily {
+    Family family;
+    LandTables lands;
+    unsigned leadForms;   // the forms it takes, as leadFormBit; none for grids
+    LeadForm defaultForm; // when none is chosen; grids' 3D bodies take it too
+    // The starting point of the dialog, in millimetres.
+    Span leadSpan, terminalLength, leadWidth;
+    double ballDiameter;
+    double pitch;
+};
+
+// Two-row parts have been J-lead parts and four-row parts gull-wing parts
+// since before the choice existed. The starting points: a 300-mil SOJ, the
+// 100-pin QFP of the worked case and a 0.5 mm ball at 0.8 mm pitch.
+// clang-format off
+inline constexpr std::array<CalculatorFamily, kFamilyCount> kCalculatorFamilies = {{
+    {Family::Soj,  LandTables::Fillets, kEveryLeadForm, LeadForm::JLead,
+     {8.26, 8.76},   {0.60, 1.00}, {0.38, 0.51}, 0,   1.27},
+    {Family::Qfp,  LandTables::Fillets, kEveryLeadForm, LeadForm::GullWing,
+     {15.80, 16.20}, {0.45, 0.75}, {0.17, 0.27}, 0,   0.5},
+    {Family::Bga,  LandTables::Balls,   0,              LeadForm::GullWing,
+     {},             {},           {},           0.5, 0.8},
+    {Family::Xbga, LandTables::Balls,   0,              LeadForm::GullWing,
+     {},             {},           {},           0.5, 0.8},
+}};
+// clang-format on
+static_assert(coversEveryFamily(kCalculatorFamilies));
+
+constexpr const CalculatorFamily& calculatorFamily(Family f)
+{
+    return kCalculatorFamilies[static_cast<std::size_t>(f)];
+}
+
+constexpr bool takesLeadForm(Family family, LeadForm form)
+{
+    return (calculatorFamily(family).leadForms & leadFormBit(form)) != 0;
+}
+
+// The family's starting point, with the default tolerances.
 CalculatorInputs defaultInputs(Family family);
 
 // The same inputs in another unit. Values are taken to whole nanometres,

@@ -53,7 +53,8 @@ std::string libraryFootprintName(const PatternSummary& part, const BodySize& bod
                                  std::string_view package, const ExposedPadLand* exposedPad)
 {
     const double pitch = part.pitch * (part.millimetres ? 1.0 : kMmPerMil);
-    std::string name = (package.empty() ? part.family : std::string(package)) + "-"
+    std::string name
+        = (package.empty() ? std::string(familyName(part.family)) : std::string(package)) + "-"
         + std::to_string(part.count) + (exposedPad ? "-1EP" : "") + "_" + size(body.width) + "x"
         + size(body.length) + "mm";
     if (part.columns || part.rows)

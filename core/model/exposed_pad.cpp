@@ -23,7 +23,7 @@ double roundedArea(double sx, double sy)
 // Millimetres exactly, from mils as the entries read them.
 double exactMillimetres(const FootprintState& s, double mils)
 {
-    return mils / s.Unit * millimetresPerEntryUnit(s);
+    return mils / milsPerEntryUnit(s) * millimetresPerEntryUnit(s);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ void checkRowPins(int npr)
 
 namespace {
 
-constexpr const char* kSwell = "Swell Masc. Solda";
+constexpr const char* kSwell = caption(Caption::Swell);
 // The outline around a turned pad is its width plus twice the swell.
 constexpr int kMaxSwell = 16383, kMinSwell = -16384;
 
@@ -109,7 +109,7 @@ void failTooLargeToCompute(const std::string& entries)
 void failPadWidth(double mils, double unit)
 {
     // The turned pads are written two mils narrower, in 16 bits.
-    throw RunError(typedLength("Largura  D", mils, unit)
+    throw RunError(typedLength(caption(Caption::WidthD), mils, unit)
                    + " está além do que o arquivo Tango comporta: a largura vai de "
                    + inUnit(-32766, unit) + " a " + inUnit(32769, unit) + ".");
 }

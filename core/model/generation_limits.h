@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/record/captions.h"
 #include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
 
@@ -10,7 +11,7 @@ namespace ferrolay {
 // Checks and readings that the run, the pad rows and the grids share.
 
 inline constexpr const char* kMarker = "coordenada do marcador do pino 1";
-inline constexpr const char* kPinCount = "No. Pinos";
+inline constexpr const char* kPinCount = caption(Caption::Pins);
 
 inline std::string num(int v) { return std::to_string(v); }
 

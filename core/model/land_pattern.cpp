@@ -5,6 +5,7 @@
 #include "core/record/record_meaning.h"
 #include "core/record/run_error.h"
 #include "exposed_pad.h"
+#include "families.h"
 #include "generation_limits.h"
 
 #include <algorithm>
@@ -165,7 +166,7 @@ void Builder::grid()
 {
     const int nx = e_.count, ny = e_.rows;
     const bool turned = e_.turned;
-    const bool staggered = e_.family == Family::Xbga;
+    const bool staggered = familyRow(e_.family).checkerboard;
     const double c = e_.c;
     auto turn = [&](Point p) {
         return turned ? Point{p.x / kRoot2 + p.y / kRoot2, p.y / kRoot2 - p.x / kRoot2} : p;
@@ -264,7 +265,7 @@ void addCourtyard(LandPattern& p)
 PatternSummary summaryOf(const PartDescription& e, const LandPattern& p)
 {
     PatternSummary r;
-    r.family = familyName(e.family);
+    r.family = e.family;
     r.millimetres = e.millimetres;
     r.turned = e.turned;
     r.count = static_cast<int>(p.pads.size());
@@ -285,10 +286,14 @@ LandPattern buildLandPattern(const PartDescription& part)
 {
     LandPattern p;
     Builder builder(part, p);
-    if (part.grid())
-        builder.grid();
-    else
+    switch (modelFamily(part.family).builder) {
+    case LandBuilder::PadRows:
         builder.rows();
+        break;
+    case LandBuilder::BallGrid:
+        builder.grid();
+        break;
+    }
     p.exposedPad = exposedPadLand(part);
     // The rows' inner outlines run across the exposed pad, where KiCad
     // would find silk on copper.

@@ -76,7 +76,7 @@ struct SilkCircle {
 
 // The figures a user reads in the footprint's description, in the unit typed.
 struct PatternSummary {
-    std::string family; // "SOJ", "QFP", "BGA", "XBGA"
+    Family family = Family::Soj;
     bool millimetres = false;
     bool turned = false;
     int count = 0;             // pins, or balls present

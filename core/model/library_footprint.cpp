@@ -226,12 +226,12 @@ public:
     {
         f_.pattern = std::move(layout);
         const PatternSummary& s = f_.pattern.summary;
-        grid_ = s.columns || s.rows || s.family == "BGA" || s.family == "XBGA";
-        four_ = s.family == "QFP";
+        grid_ = s.columns || s.rows || isGrid(s.family);
+        four_ = padRowsOf(s.family) == 4;
         // A PLCC's pin 1 is already at the top of the Tango frame. As the
         // Tango file, only when every row holds a quarter of N.
         jedec_ = four_ && !grid_ && s.pinsRead == int(f_.pattern.pads.size())
-            && pinNumbering(Family::Qfp, f_.pattern.part.leadForm) == PinNumbering::Jedec;
+            && pinNumbering(s.family, f_.pattern.part.leadForm) == PinNumbering::Jedec;
         if (jedec_)
             numberAsJedec(f_.pattern.pads);
         turnIpc_ = !grid_ && !jedec_ && choices.orientation == KicadOrientation::Ipc;
@@ -313,9 +313,7 @@ void Dresser::turnPads()
 void Dresser::nameThePackage()
 {
     const PatternSummary& s = f_.pattern.summary;
-    const Family family = !grid_ ? (four_ ? Family::Qfp : Family::Soj)
-        : s.family == "XBGA"     ? Family::Xbga
-                                 : Family::Bga;
+    const Family family = s.family;
     const PartDescription& part = f_.pattern.part;
     f_.package = part.package.empty() ? defaultPackageWord(family, part.leadForm) : part.package;
     const double pitchMm = s.pitch * (s.millimetres ? 1.0 : kMmPerMil);
@@ -403,6 +401,8 @@ void Dresser::drawFab()
                 pinCorner_[1] = sy;
             }
         }
+    f_.pinOneCorner = corner(pinCorner_[0], pinCorner_[1], 0);
+    f_.pinOnePad = first ? int(first - f_.pattern.pads.data()) : -1;
     const double chamfer = chamferSize();
     const int order[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     auto own = [&](int k) { return Point{order[k % 4][0] * half_.x, order[k % 4][1] * half_.y}; };

@@ -58,6 +58,8 @@ struct LibraryFootprint {
     // model is taken to be made, in the footprint's own frame.
     Point bodyCentre;
     double modelRotation = 0;
+    Point pinOneCorner; // the body's corner nearest pin 1, in the footprint's frame
+    int pinOnePad = -1; // pin 1's land in pattern.pads, -1 without pads
     bool bodyEstimated = false;
     bool rows = false;        // pad rows rather than a grid
     double rowSpan = 0;       // rows: from the outer end of one row's pads to the other's

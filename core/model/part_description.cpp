@@ -34,9 +34,10 @@ std::optional<BodySize> exposedPadOf(const FootprintState& s, const EntryValues&
         return std::nullopt;
     if (auto why = vanishingExposedPad(s, e, false, true))
         throw RunError(*why);
-    auto exact = [&](double mils) { return mils / s.Unit * millimetresPerEntryUnit(s); };
+    auto exact
+        = [&](double mils) { return mils / milsPerEntryUnit(s) * millimetresPerEntryUnit(s); };
     // The record's x and y are on the board: two rows run along x.
-    const bool four = familyOf(s) == Family::Qfp;
+    const bool four = padRowsOf(familyOf(s)) == 4;
     return BodySize{exact(four ? typed->x : typed->y), exact(four ? typed->y : typed->x)};
 }
 

@@ -50,9 +50,11 @@ struct PartDescription {
     ipc::DensityLevel density = ipc::DensityLevel::B;
     PastePlan paste;
     std::string package; // empty: the family's word
+    // The lands' IPC-7351B figures, when the calculator made A, B and D.
+    std::optional<ipc::LandSizes> calculated;
 
     bool grid() const { return isGrid(family); }
-    bool fourRows() const { return family == Family::Qfp; }
+    bool fourRows() const { return padRowsOf(family) == 4; }
 };
 
 // The part the window's record and entry boxes describe (family, unit,

@@ -1,5 +1,6 @@
 #include "check_page.h"
 
+#include "core/record/captions.h"
 #include "core/record/conversions.h"
 #include "core/record/exposed_pad.h"
 
@@ -349,12 +350,12 @@ std::vector<EntryRow> entryRows(const FootprintState& s, const EntryValues& e)
     rows.push_back({e.c.caption, typed(e.c.typed) + unit, held(s.st, inMm)});
     rows.push_back({e.d.caption, typed(e.d.typed) + unit, held(s.w, inMm)});
     if (!isGrid(s) && isTurned(s))
-        rows.push_back({"Swell Masc. Solda",
+        rows.push_back({caption(Caption::Swell),
                         e.swell ? typed(e.swell->typed) + unit : std::string("(do registro)"),
                         held(s.swell, inMm)});
     // Two rows run along x: W is across them.
     if (auto ep = readExposedPad(s, e)) {
-        const bool four = s.qfp == 1;
+        const bool four = inFourRows(s);
         rows.push_back({kExposedPadW, typed(e.exposedW->typed) + unit,
                         held(wholeMils(four ? ep->x : ep->y), inMm)});
         rows.push_back({kExposedPadL, typed(e.exposedL->typed) + unit,
@@ -394,7 +395,7 @@ void writeTitle(TitleWriter& t, CheckPage& page, const PageContent& c, const Pag
            kBody);
     t.space(1);
 
-    const double typedAt = t.left() + textWidth("Swell Masc. Solda  ", kBody);
+    const double typedAt = t.left() + textWidth(std::string(caption(Caption::Swell)) + "  ", kBody);
     const double fileAt = typedAt + textWidth("\"12345678901234567890\" mils  ", kBody);
     auto row = [&](const std::string& a, const std::string& b, const std::string& f, bool bold) {
         const double base = t.nextLine(kBody);

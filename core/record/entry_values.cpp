@@ -88,15 +88,15 @@ i16 EntryValue::count() const { return toInt16(value(), caption); }
 
 EntryValues readEntries(const FootprintState& s, const EntryTexts& e)
 {
-    const bool grid = isGrid(s);
+    const FamilyRow& family = familyRow(familyOf(s));
     EntryValues r;
-    r.count = readEntry(e.Text2, grid ? "No. Colunas Nx" : "No. Pinos", s.Unit);
-    r.a = readEntry(e.Text3, grid ? "No. Linhas  Ny" : "Dimensão  A", s.Unit);
-    r.b = readEntry(e.Text4, "Comprimento  B", s.Unit);
-    r.c = readEntry(e.Text5, "Passo  C", s.Unit);
-    r.d = readEntry(e.Text6, "Largura  D", s.Unit);
+    r.count = readEntry(e.Text2, caption(family.count), s.Unit);
+    r.a = readEntry(e.Text3, caption(family.a), s.Unit);
+    r.b = readEntry(e.Text4, caption(Caption::LengthB), s.Unit);
+    r.c = readEntry(e.Text5, caption(Caption::PitchC), s.Unit);
+    r.d = readEntry(e.Text6, caption(Caption::WidthD), s.Unit);
     if (e.Text7)
-        r.swell = readEntry(*e.Text7, "Swell Masc. Solda", s.Unit);
+        r.swell = readEntry(*e.Text7, caption(Caption::Swell), s.Unit);
     auto blank = [](const std::string& t) { return t.find_first_not_of(" \t") == t.npos; };
     if (!blank(e.TextEpW) || !blank(e.TextEpL)) {
         r.exposedW = readEntry(e.TextEpW, kExposedPadW, s.Unit);

@@ -46,7 +46,7 @@ std::optional<ExposedPadSize> readExposedPad(const FootprintState& s, const Entr
     const double w = side(*e.exposedW);
     const double l = side(*e.exposedL);
     // Two rows run along x: W is across them, along y.
-    if (s.qfp == 1)
+    if (inFourRows(s))
         return ExposedPadSize{w, l};
     return ExposedPadSize{l, w};
 }
@@ -54,9 +54,10 @@ std::optional<ExposedPadSize> readExposedPad(const FootprintState& s, const Entr
 int exposedPadNumber(int pins, bool fourRows)
 {
     const double n = pins;
+    const char* label = caption(Caption::Pins);
     if (fourRows)
-        return toInt16(n / 2 + n / 4, "No. Pinos") + toInt16(n / 4, "No. Pinos") + 1;
-    return toInt16(n / 2, "No. Pinos") * 2 + 1;
+        return toInt16(n / 2 + n / 4, label) + toInt16(n / 4, label) + 1;
+    return toInt16(n / 2, label) * 2 + 1;
 }
 
 } // namespace ferrolay

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "captions.h"
 #include "entry_values.h"
 #include "footprint_state.h"
 
@@ -7,8 +8,8 @@
 
 namespace ferrolay {
 
-inline constexpr const char* kExposedPadW = "Pad exposto W";
-inline constexpr const char* kExposedPadL = "Pad exposto L";
+inline constexpr const char* kExposedPadW = caption(Caption::ExposedPadW);
+inline constexpr const char* kExposedPadL = caption(Caption::ExposedPadL);
 
 // The exposed pad as typed, in mils: x and y extents on the board.
 struct ExposedPadSize {

@@ -8,9 +8,10 @@ FootprintState stateFor(const Job& job)
 {
     FootprintState s;
     fillRowLetters(s);
-    s.qfp = job.family == Family::Qfp;
-    s.bga = job.family == Family::Bga || job.family == Family::Xbga;
-    s.xbga = job.family == Family::Xbga;
+    const FamilyRow& family = familyRow(job.family);
+    s.qfp = family.qfp;
+    s.bga = family.bga;
+    s.xbga = family.xbga;
     s.Unit = job.millimetres ? kMilsPerMm : 1;
     s.angle = job.turned;
     s.swell = job.swell;
@@ -21,14 +22,9 @@ FootprintState stateFor(const Job& job)
 
 std::optional<Family> familyNamed(std::string_view name)
 {
-    if (name == "soj")
-        return Family::Soj;
-    if (name == "qfp")
-        return Family::Qfp;
-    if (name == "bga")
-        return Family::Bga;
-    if (name == "xbga")
-        return Family::Xbga;
+    for (const FamilyRow& f : kFamilies)
+        if (name == f.option)
+            return f.family;
     return std::nullopt;
 }
 

@@ -112,6 +112,10 @@ void AtomicFileOutput::discard()
         ::close(fd_);
         fd_ = -1;
     }
+    if (oldFd_ >= 0) {
+        ::close(oldFd_);
+        oldFd_ = -1;
+    }
     if (!tempName_.empty()) {
         ::unlinkat(dirFd_, tempName_.c_str(), 0);
         tempName_.clear();
@@ -208,6 +212,7 @@ void AtomicFileOutput::open()
         }
         if (!S_ISREG(st.st_mode))
             refuse("não é um arquivo comum");
+        existed_ = true;
         if (::statfs(target_.c_str(), &fsInfo) == 0 && isPseudoFileSystem(fsInfo.f_type))
             refuse("não é um arquivo comum, é uma configuração do sistema");
         // Refused as an in-place write would be: a rename would get round
@@ -228,6 +233,10 @@ void AtomicFileOutput::open()
     }
     method_ = Method::Replace;
     compare_ = keepIdentical_ && exists;
+    if (tellReplaced_ && exists && !compare_) {
+        oldFd_ = ::openat(dirFd_, base.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        differs_ = oldFd_ < 0; // unread, it counts as replaced
+    }
     // A file that may not change gets its temporary only once it does: a
     // run that changes nothing writes nothing.
     if (compare_)
@@ -310,6 +319,7 @@ void AtomicFileOutput::write(std::string_view bytes)
     if (method_ == Method::Replace && !compare_) {
         if (int err = writeAll(fd_, bytes))
             fail(err, "gravar");
+        compareWithOld(bytes);
         startWriteback(written_ + bytes.size());
     } else {
         pending_.append(bytes);
@@ -323,6 +333,19 @@ void AtomicFileOutput::write(std::string_view bytes)
         // the thread that takes it ends the program.
         for (int i = 0; i < 100; ++i)
             ::usleep(100000);
+    }
+}
+
+void AtomicFileOutput::compareWithOld(std::string_view bytes)
+{
+    char buffer[16 * 1024];
+    for (std::size_t at = 0; oldFd_ >= 0 && !differs_ && at < bytes.size();) {
+        const std::size_t want = std::min(sizeof buffer, bytes.size() - at);
+        const ssize_t n = ::pread(oldFd_, buffer, want, static_cast<off_t>(written_ + at));
+        differs_ = n <= 0
+            || bytes.compare(at, static_cast<std::size_t>(n), buffer, static_cast<std::size_t>(n))
+                != 0;
+        at += n > 0 ? static_cast<std::size_t>(n) : 0;
     }
 }
 
@@ -347,6 +370,14 @@ void AtomicFileOutput::commit()
         unchanged_ = true;
         discard();
         return;
+    }
+    if (existed_ && tellReplaced_) {
+        // Compared here it differed, or it is compared now, or it was as it went.
+        struct stat old {};
+        replaced_ = compare_
+            || (method_ == Method::InPlace ? !holdsPending()
+                                           : differs_ || ::fstat(oldFd_, &old) != 0
+                        || static_cast<unsigned long long>(old.st_size) != written_);
     }
     if (compare_ && method_ == Method::Replace)
         openTemporary(true, existing_); // may choose an in-place write after all
@@ -400,6 +431,9 @@ void AtomicFileOutput::commitReplace()
                     == 0;
             });
         }
+        // On its way to disk now, on this worker: the batch's one flush at
+        // the end then waits only for the last files, not for all of them.
+        (void)::sync_file_range(fd_, static_cast<off_t>(writebackFrom_), 0, SYNC_FILE_RANGE_WRITE);
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0)

@@ -72,6 +72,11 @@ public:
     void deferTo(DeferredRenames* renames) { deferred_ = renames; }
     // After commit(): the file already held these bytes and was not touched.
     bool unchanged() const { return unchanged_; }
+    // Compares what is written with the file it replaces, as it goes, so
+    // that replaced() can tell; set before open().
+    void tellReplaced() { tellReplaced_ = true; }
+    // After commit(): an existing file now holds other bytes.
+    bool replaced() const { return replaced_; }
 
     enum class Method { Replace, InPlace, Direct };
     // How open() chose to save; meaningful after open().
@@ -91,6 +96,7 @@ private:
     int writeInPlace();
     void commitDirect();
     bool holdsPending() const;
+    void compareWithOld(std::string_view bytes);
 
     std::string path_;
     std::string target_; // the file that is written, links followed
@@ -107,6 +113,11 @@ private:
     bool compare_ = false;    // an existing regular file to compare with
     struct stat existing_ {}; // its owner and mode, for the temporary made at commit
     bool unchanged_ = false;
+    bool tellReplaced_ = false;
+    bool existed_ = false; // a regular file was at the path
+    int oldFd_ = -1;       // it, read beside a streamed replacement
+    bool differs_ = false; // what was streamed so far is not its start
+    bool replaced_ = false;
     DeferredRenames* deferred_ = nullptr;
     // Test hooks, read from the environment; see output.cpp.
     int hookSignal_ = 0;

@@ -139,11 +139,13 @@ std::vector<SavedFile> writeOutputs(const std::vector<PlannedOutput>& outputs,
         }
         if (options.makeFile) {
             files[i] = options.makeFile(outputs[i].path);
+            saves[i] = dynamic_cast<AtomicFileOutput*>(files[i].get());
         } else {
             auto save = std::make_unique<AtomicFileOutput>(outputs[i].path);
             if (options.keepIdentical)
                 save->keepIdentical();
-            save->deferTo(options.deferredRenames);
+            if (options.tellReplaced)
+                save->tellReplaced();
             saves[i] = save.get();
             files[i] = std::move(save);
         }
@@ -168,7 +170,8 @@ std::vector<SavedFile> writeOutputs(const std::vector<PlannedOutput>& outputs,
         try {
             if (files[i]) {
                 files[i]->commit();
-                saved.push_back({outputs[i].path, saves[i] && saves[i]->unchanged()});
+                saved.push_back({outputs[i].path, saves[i] && saves[i]->unchanged(),
+                                 saves[i] && saves[i]->replaced()});
             } else {
                 FdOutput processOutput(STDOUT_FILENO, "saída padrão");
                 DeferredCommit deferred(standardOutput ? *standardOutput : processOutput);

@@ -36,19 +36,19 @@ using FileOutputMaker = std::function<std::unique_ptr<Output>(const std::string&
 struct SavedFile {
     std::string path;
     bool unchanged = false;
+    bool replaced = false; // an existing file now holds other bytes (with tellReplaced)
 };
 
 // Checks that no two outputs are the same file (OutputConflict), prepares
 // every one completely, then commits them all. Throws RunError when any
 // fails; a failure after some commits names what was written and what not.
 // Outputs to "-" go to `standardOutput`, or to the process's own when null.
-class DeferredRenames;
 
 struct SaveOptions {
     // A regular file whose bytes would not change keeps its time stamp.
     bool keepIdentical = false;
-    // Replacements wait for one flush at the end of a batch.
-    DeferredRenames* deferredRenames = nullptr;
+    // Each file compared with the one it replaces, as it is written.
+    bool tellReplaced = false;
     // Files made by this instead, with the two above left to it.
     FileOutputMaker makeFile = {};
 };

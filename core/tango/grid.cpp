@@ -1,7 +1,8 @@
 #include "generator.h"
 
-#include "core/record/conversions.h"
 #include "core/model/generation_limits.h"
+#include "core/record/captions.h"
+#include "core/record/conversions.h"
 
 #include <cmath>
 
@@ -43,11 +44,12 @@ void checkGridMarker(const FootprintState& s, double mx, double my, int move)
             over = std::max(over, std::abs(sy) / slopeY);
         const double fits = std::floor(s.st - over - 1);
         if (std::isfinite(fits) && fits > 0)
-            largest = "\"Passo  C\" caberia até cerca de " + inUnit(fits, s.Unit) + ".";
+            largest = quotedCaption(Caption::PitchC) + " caberia até cerca de "
+                + inUnit(fits, s.Unit) + ".";
     }
-    failBeyondFile(typedLength("Passo  C", s.st, s.Unit) + ", com "
-                       + typedCount("No. Colunas Nx", s.nx) + " e "
-                       + typedCount("No. Linhas  Ny", s.ny),
+    failBeyondFile(typedLength(caption(Caption::PitchC), s.st, s.Unit) + ", com "
+                       + typedCount(caption(Caption::Columns), s.nx) + " e "
+                       + typedCount(caption(Caption::Rows), s.ny),
                    largest, s.yc, s.Unit);
 }
 
@@ -76,12 +78,12 @@ void Generator::bgaplot(const EntryValues& e)
     ColumnCountGuard restoreN(s);
     s.npr = s.nx;
     if (s.nx < -16384)
-        failCountOutside("No. Colunas Nx", s.nx, -16384, kMaxGridColumns);
+        failCountOutside(caption(Caption::Columns), s.nx, -16384, kMaxGridColumns);
     s.N = static_cast<i16>(2 * s.nx);
     s.qfp = 0;
 
     if (s.ny < -32767)
-        failCountOutside("No. Linhas  Ny", s.ny, -32767, kMaxGridRows);
+        failCountOutside(caption(Caption::Rows), s.ny, -32767, kMaxGridRows);
     const i16 lastRow = static_cast<i16>(s.ny - 1);
     for (s.pinbase = 0; s.pinbase <= lastRow; ++s.pinbase) {
         if (s.pinbase < 20)
@@ -104,8 +106,8 @@ void Generator::bgaplot(const EntryValues& e)
         bgarow();
     }
 
-    const double hx = add16(s.nx, 1, "No. Colunas Nx") / 2.0 * s.st;
-    const double hy = add16(s.ny, 1, "No. Linhas  Ny") / 2.0 * s.st;
+    const double hx = add16(s.nx, 1, caption(Caption::Columns)) / 2.0 * s.st;
+    const double hy = add16(s.ny, 1, caption(Caption::Rows)) / 2.0 * s.st;
     const double xl = s.xc - hx, xr = s.xc + hx, yb = s.yc - hy, yt = s.yc + hy;
     const double edges[4][4]
         = {{xl, yb, xl, yt}, {xl, yt, xr, yt}, {xr, yt, xr, yb}, {xr, yb, xl, yb}};
@@ -116,8 +118,8 @@ void Generator::bgaplot(const EntryValues& e)
         w_.line10(std::floor(x1), std::floor(y1), std::floor(x2), std::floor(y2));
     }
 
-    double mx = s.xc - add16(s.nx, 2, "No. Colunas Nx") / 2.0 * s.st;
-    double my = s.yc + add16(s.ny, 2, "No. Linhas  Ny") / 2.0 * s.st;
+    double mx = s.xc - add16(s.nx, 2, caption(Caption::Columns)) / 2.0 * s.st;
+    double my = s.yc + add16(s.ny, 2, caption(Caption::Rows)) / 2.0 * s.st;
     rotang(mx, my);
     checkGridMarker(s, mx, my, kGridLabelShift);
     i16 x = toInt16(std::floor(mx), kMarker);
@@ -137,7 +139,7 @@ void Generator::bgarow()
         xypcalc();
         const double px = s.X[s.pin];
         const double py = s.Y[s.pin];
-        if (s.xbga == 0 || add16(s.pinbase, s.pin, "No. Colunas Nx") % 2 != 0)
+        if (s.xbga == 0 || add16(s.pinbase, s.pin, caption(Caption::Columns)) % 2 != 0)
             w_.padElGrid(s.w, s.rowname, s.pin, std::floor(px), std::floor(py));
         if (firstRow && std::floor(s.pin / 10.0) * 10 == s.pin)
             w_.line12(std::floor(px + s.uy * s.ext), std::floor(py - s.ux * s.ext),

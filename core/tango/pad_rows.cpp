@@ -1,8 +1,9 @@
 #include "generator.h"
 
+#include "core/model/generation_limits.h"
+#include "core/record/captions.h"
 #include "core/record/conversions.h"
 #include "core/record/run_error.h"
-#include "core/model/generation_limits.h"
 
 #include <cmath>
 #include <string>
@@ -23,11 +24,13 @@ struct Row {
 std::string placingEntries(const FootprintState& s)
 {
     if (s.bga == 1)
-        return typedLength("Passo  C", s.st, s.Unit) + ", com " + typedCount("No. Colunas Nx", s.nx)
-            + " e " + typedCount("No. Linhas  Ny", s.ny);
-    return typedLength("Dimensão  A", s.d, s.Unit) + ", com \"Comprimento  B\", "
-        + (s.angle == 1 ? std::string("\"Largura  D\", ") : std::string())
-        + typedLength("Passo  C", s.st, s.Unit) + " e " + typedCount(kPinCount, s.N);
+        return typedLength(caption(Caption::PitchC), s.st, s.Unit) + ", com "
+            + typedCount(caption(Caption::Columns), s.nx) + " e "
+            + typedCount(caption(Caption::Rows), s.ny);
+    return typedLength(caption(Caption::DimensionA), s.d, s.Unit) + ", com "
+        + quotedCaption(Caption::LengthB) + ", "
+        + (s.angle == 1 ? quotedCaption(Caption::WidthD) + ", " : std::string())
+        + typedLength(caption(Caption::PitchC), s.st, s.Unit) + " e " + typedCount(kPinCount, s.N);
 }
 
 // The first row's marker lies outward of pin 1, which moves with A by half
@@ -44,7 +47,8 @@ void checkRowMarker(const FootprintState& s, double mx, double my)
         const double over = turned ? std::max(-sx, -sy) * kRoot8 : -sy * 2;
         const double fits = std::floor(s.d - over - 1);
         if (fits > 0)
-            largest = "\"Dimensão  A\" caberia até cerca de " + inUnit(fits, s.Unit) + ".";
+            largest = quotedCaption(Caption::DimensionA) + " caberia até cerca de "
+                + inUnit(fits, s.Unit) + ".";
     }
     failBeyondFile(placingEntries(s), largest, s.yc, s.Unit);
 }
@@ -93,11 +97,12 @@ void Generator::padRows()
             rows[count++] = {toInt16(n / 2 + n / 4, kPinCount), xc - d / 2, yc, 0, -1};
     }
     if (!std::isfinite(s.ext))
-        failTooLargeToCompute("\"Comprimento  B\" e \"Largura  D\"");
+        failTooLargeToCompute(quotedCaption(Caption::LengthB) + " e "
+                              + quotedCaption(Caption::WidthD));
     for (int i = 0; i < count; ++i) {
         s.pinbase = static_cast<i16>(rows[i].pinbase);
-        s.xo = finite(rows[i].xo, "Dimensão  A");
-        s.yo = finite(rows[i].yo, "Dimensão  A");
+        s.xo = finite(rows[i].xo, caption(Caption::DimensionA));
+        s.yo = finite(rows[i].yo, caption(Caption::DimensionA));
         s.ux = rows[i].ux;
         s.uy = rows[i].uy;
         Padplot();

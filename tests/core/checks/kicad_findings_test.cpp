@@ -31,9 +31,9 @@ LandPad ovalPad(double x, double y, double sx, double sy, double degrees)
 std::array<double, 4> endsOf(const CheckShape& s)
 {
     EXPECT_EQ(s.corners, 2);
-    if (s.x[0] <= s.x[1])
-        return {s.x[0], s.y[0], s.x[1], s.y[1]};
-    return {s.x[1], s.y[1], s.x[0], s.y[0]};
+    if (s.corner[0].x <= s.corner[1].x)
+        return {s.corner[0].x, s.corner[0].y, s.corner[1].x, s.corner[1].y};
+    return {s.corner[1].x, s.corner[1].y, s.corner[0].x, s.corner[0].y};
 }
 
 struct OvalCase {

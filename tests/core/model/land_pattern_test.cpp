@@ -92,7 +92,7 @@ TEST(LandPattern, MillimetreEntriesStayExactMillimetres)
     expectPoint(p.lines[0].start, p.pads[9].centre.x, 7.7 + 0.75 + 30 * 0.0254);
     expectPoint(p.lines[0].end, p.pads[9].centre.x, 7.7 + 0.75 + 50 * 0.0254);
     EXPECT_DOUBLE_EQ(p.lines[0].width, 0.3048);
-    EXPECT_EQ(p.summary.family, "QFP");
+    EXPECT_EQ(p.summary.family, Family::Qfp);
     EXPECT_DOUBLE_EQ(p.summary.pitch, 0.5);
 }
 

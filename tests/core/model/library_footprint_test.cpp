@@ -269,6 +269,12 @@ TEST_P(Orientation, SilkIsTheOutlineAndAnArrowNearTheCourtyard)
         const Point one = f.pattern.pads.front().centre;
         auto to = [&](Point p) { return std::hypot(p.x - one.x, p.y - one.y); };
         EXPECT_LT(to(f.pinOneArrow[0]), std::min(to(f.pinOneArrow[1]), to(f.pinOneArrow[2])));
+        // Pin 1's land, and the body's corner nearest it, which the fab
+        // outline's chamfer cuts: none of its points stands there.
+        ASSERT_EQ(f.pinOnePad, 0);
+        for (const Point& p : f.fabOutline)
+            EXPECT_GT(std::hypot(p.x - f.pinOneCorner.x, p.y - f.pinOneCorner.y), 0.01);
+        EXPECT_LT(to(f.pinOneCorner), to({-f.pinOneCorner.x, -f.pinOneCorner.y}));
     }
 }
 

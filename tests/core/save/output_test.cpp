@@ -173,6 +173,23 @@ TEST_F(FileOutput, KeepIdenticalLeavesAnUnchangedFileAlone)
     EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"l.pcb", "other-name", "p.pcb"}));
 }
 
+namespace {
+
+// A batch's saves, as its parts make them: replacements deferred to
+// `renames`.
+FileOutputMaker deferredTo(DeferredRenames& renames, bool keepIdentical = false)
+{
+    return [&renames, keepIdentical](const std::string& path) {
+        auto save = std::make_unique<AtomicFileOutput>(path);
+        if (keepIdentical)
+            save->keepIdentical();
+        save->deferTo(&renames);
+        return save;
+    };
+}
+
+} // namespace
+
 // Deferred replacements leave every target old until finish() names them
 // all; dropped without finish(), they leave no temporary behind.
 TEST_F(FileOutput, DeferredRenamesKeepTheOldFilesUntilTheEnd)
@@ -187,7 +204,7 @@ TEST_F(FileOutput, DeferredRenamesKeepTheOldFilesUntilTheEnd)
     {
         DeferredRenames renames;
         writeOutputs({plan(dir / "a.pcb", "new a"), plan(dir / "b.pcb", "new b")}, nullptr,
-                     {.deferredRenames = &renames});
+                     {.makeFile = deferredTo(renames)});
         EXPECT_EQ(slurp(dir / "a.pcb"), "old a");
         EXPECT_FALSE(fs::exists(dir / "b.pcb"));
         EXPECT_EQ(renames.finish(), std::vector<std::string>{});
@@ -196,10 +213,53 @@ TEST_F(FileOutput, DeferredRenamesKeepTheOldFilesUntilTheEnd)
     }
     {
         DeferredRenames renames;
-        writeOutputs({plan(dir / "a.pcb", "newer a")}, nullptr, {.deferredRenames = &renames});
+        writeOutputs({plan(dir / "a.pcb", "newer a")}, nullptr, {.makeFile = deferredTo(renames)});
     }
     EXPECT_EQ(slurp(dir / "a.pcb"), "new a");
     EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"a.pcb", "b.pcb"}));
+}
+
+// A single call says which files it replaced: the saver compares what it
+// streams with the file it replaces, whether it renames over it or, for a
+// file with a second name, writes it in place.
+TEST_F(FileOutput, TellsWhetherAnExistingFileGotOtherBytes)
+{
+    struct Case {
+        const char* what;
+        const char* old; // none: a new file
+        std::string bytes;
+        bool replaced;
+    };
+    const std::string big(100000, 'x'); // more than one block compared
+    const Case cases[] = {
+        {"new", nullptr, "a\n", false},
+        {"the same bytes", "a\nb\n", "a\nb\n", false},
+        {"other bytes of the same length", "a\nb\n", "a\nc\n", true},
+        {"longer", "a\n", "a\nb\n", true},
+        {"shorter", "a\nb\n", "a\n", true},
+        {"a large file the same", big.c_str(), big, false},
+        {"a large file changed at its end", big.c_str(), big.substr(1) + "y", true},
+    };
+    for (const bool linked : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (linked ? ", hard-linked" : ""));
+            const fs::path p = dir / "f.pcb";
+            fs::remove(p);
+            fs::remove(dir / "second");
+            if (c.old) {
+                std::ofstream(p, std::ios::binary) << c.old;
+                if (linked)
+                    fs::create_hard_link(p, dir / "second");
+            }
+            const auto saved = writeOutputs({{p.string(), "o arquivo",
+                                              [&](Output& out) {
+                                                  out.open();
+                                                  out.write(c.bytes);
+                                              }}},
+                                            nullptr, {.tellReplaced = true});
+            EXPECT_EQ(saved.at(0).replaced, c.replaced);
+            EXPECT_EQ(slurp(p), c.bytes);
+        }
 }
 
 // Any name made or removed in a folder moves its time: an unchanged file,
@@ -214,13 +274,15 @@ TEST_F(FileOutput, AnUnchangedFileMakesNoTemporary)
         SCOPED_TRACE(deferred ? "deferred" : "at once");
         ASSERT_EQ(::utimensat(AT_FDCWD, dir.c_str(), times, 0), 0);
         DeferredRenames renames;
-        const auto saved = writeOutputs(
-            {{p.string(), "o arquivo",
-              [](Output& out) {
-                  out.open();
-                  out.write("same\n");
-              }}},
-            nullptr, {.keepIdentical = true, .deferredRenames = deferred ? &renames : nullptr});
+        const auto saved
+            = writeOutputs({{p.string(), "o arquivo",
+                             [](Output& out) {
+                                 out.open();
+                                 out.write("same\n");
+                             }}},
+                           nullptr,
+                           {.keepIdentical = true,
+                            .makeFile = deferred ? deferredTo(renames, true) : FileOutputMaker{}});
         EXPECT_TRUE(saved.at(0).unchanged);
         EXPECT_EQ(renames.finish(), std::vector<std::string>{});
         struct stat st {};
