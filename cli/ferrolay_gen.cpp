@@ -176,10 +176,16 @@ body3d::BodyInputs bodyInputsOf(const GenRequest& r, const PartDescription& part
         const ipc::Span s = ipc::readSpan(text, field.caption);
         return (s.min + s.max) / 2 * unit;
     };
-    if (c.leadSpan)
-        in.leads = body3d::BodyInputs::Leads{mean(*c.leadSpan, ipc::kLeadSpanField),
-                                             mean(*c.leadLength, ipc::kTerminalLengthField),
-                                             mean(*c.leadWidth, ipc::kLeadWidthField)};
+    if (c.leadSpan) {
+        const double span = mean(*c.leadSpan, ipc::kLeadSpanField);
+        // Given the gap between the rows instead, the terminal is what the
+        // span leaves of it on each side.
+        const double terminal = c.leadLength
+            ? mean(*c.leadLength, ipc::kTerminalLengthField)
+            : (span - mean(*c.innerSpan, ipc::kInnerSpanField)) / 2;
+        in.leads
+            = body3d::BodyInputs::Leads{span, terminal, mean(*c.leadWidth, ipc::kLeadWidthField)};
+    }
     if (c.pullback)
         in.pullback = ipc::readNumber(*c.pullback, ipc::kPullbackField.caption) * unit;
     if (c.ball)

@@ -329,3 +329,17 @@ TEST_F(GenExposedPad, NoLeadCornerPadsAreShortenedInTheTangoFile)
     EXPECT_NE(ferrolay::test::slurp(tango).find("PAD SQ 10  34 0 TL NP \"1\" 1940  1923 "),
               std::string::npos);
 }
+
+// The 3D leads of a part given by its inner span: the terminal is what the
+// span leaves, as the lands take it.
+TEST_F(GenExposedPad, ABodyFromTheInnerSpanHasItsLeads)
+{
+    const std::string footprint = at("P.kicad_mod");
+    std::vector<std::string> call = plccCall("44");
+    call.insert(call.end(),
+                {"--kicad", footprint, "--3d", "--height", "165:180", "--standoff", "20:30"});
+    const GenResult r = gen(call);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(at("P.step")));
+    EXPECT_TRUE(fs::exists(at("P.wrl")));
+}
