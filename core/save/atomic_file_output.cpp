@@ -515,6 +515,7 @@ int AtomicFileOutput::writeInPlace()
         return err;
     // The whole process, as kill(1) would: raise() reaches only this thread.
     ::kill(::getpid(), hookSignal_);
+    awaitSignalTaken();
     return pwriteAll(fd_, all.substr(hookAfterBytes_), static_cast<off_t>(hookAfterBytes_));
 }
 

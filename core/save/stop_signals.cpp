@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -125,6 +126,7 @@ void takeStopSignals(sigset_t taken)
             continue;
         std::unique_lock lock(gStopMutex);
         gStopSignal = sig;
+        gStopChanged.notify_all();
         gStopChanged.wait(lock, [] { return gInPlace == 0; });
         // Still holding the lock: no rewrite starts now.
         stopNow(sig);
@@ -212,6 +214,15 @@ void awaitStop()
         return;
     std::unique_lock lock(gStopMutex);
     waitForTheEnd(lock);
+}
+
+void awaitSignalTaken()
+{
+    if (!gProcessWide.load())
+        return; // this thread's own mask holds it: it is pending at once
+    std::unique_lock lock(gStopMutex);
+    // Bounded, so a signal the program never takes cannot hang a test.
+    gStopChanged.wait_for(lock, std::chrono::seconds(30), [] { return gStopSignal != 0; });
 }
 
 bool StopSignalHold::signalCame() const

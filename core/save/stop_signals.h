@@ -43,6 +43,10 @@ inline constexpr char kTemporaryPrefix[] = ".ferrolay-";
 // it to end the program; otherwise the signal did so as the hold ended.
 void awaitStop();
 
+// Test builds: the test hook's signal has reached the thread that takes
+// it, so the rest of the hooked write happens after the stop is known.
+void awaitSignalTaken();
+
 // A hidden temporary that a stop signal must remove, however many a batch
 // keeps at once. Registered before it is created, so a signal in between
 // still finds it.
