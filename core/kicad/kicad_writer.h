@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/model/library_footprint.h"
 #include "core/record/entry_texts.h"
 #include "core/record/footprint_state.h"
 #include "core/save/output.h"
-#include "core/model/library_footprint.h"
 
 #include <string>
 #include <string_view>

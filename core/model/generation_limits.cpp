@@ -1,6 +1,7 @@
 #include "generation_limits.h"
 
 #include "core/record/number_text.h"
+#include "core/record/record_meaning.h"
 #include "core/record/run_error.h"
 
 #include <algorithm>
@@ -73,7 +74,7 @@ Message typedCount(const char* label, int n) { return {MessageId::TypedValue, {l
 Message gridEntries(const FootprintState& s)
 {
     return {MessageId::EntriesWith,
-            {typedLength(caption(Caption::PitchC), s.st, s.Unit),
+            {typedLength(caption(Caption::PitchC), s.st, milsPerEntryUnit(s)),
              listed({typedCount(caption(Caption::Columns), s.nx),
                      typedCount(caption(Caption::Rows), s.ny)})}};
 }

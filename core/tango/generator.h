@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/model/pin_numbering.h"
 #include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
 #include "exposed_land.h"
-#include "core/model/pin_numbering.h"
 #include "record_writer.h"
 
 namespace ferrolay {

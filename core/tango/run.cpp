@@ -1,5 +1,6 @@
 #include "run.h"
 
+#include "core/model/generation_limits.h"
 #include "core/record/conversions.h"
 #include "core/record/exposed_pad.h"
 #include "core/record/number_text.h"
@@ -7,7 +8,6 @@
 #include "core/record/run_error.h"
 #include "core/save/atomic_file_output.h"
 #include "exposed_land.h"
-#include "core/model/generation_limits.h"
 #include "generator.h"
 #include "record_writer.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/model/pin_numbering.h"
 #include "core/record/entry_texts.h"
 #include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
 #include "core/save/output.h"
-#include "core/model/pin_numbering.h"
 
 namespace ferrolay {
 
