@@ -166,7 +166,7 @@ void Builder::grid()
 {
     const int nx = e_.count, ny = e_.rows;
     const bool turned = e_.turned;
-    const bool staggered = familyRow(e_.family).checkerboard;
+    const bool staggered = e_.checkerboard;
     const double c = e_.c;
     auto turn = [&](Point p) {
         return turned ? Point{p.x / kRoot2 + p.y / kRoot2, p.y / kRoot2 - p.x / kRoot2} : p;

@@ -48,6 +48,7 @@ PartDescription describePart(const FootprintState& s, const EntryValues& e)
 {
     PartDescription p;
     p.family = familyOf(s);
+    p.checkerboard = isGrid(s) && inCheckerboard(s);
     p.millimetres = inMillimetres(s);
     p.unitMm = millimetresPerEntryUnit(s);
     p.turned = isTurned(s);

@@ -37,6 +37,9 @@ struct PartDescription {
     int count = 0;             // N as the run reads it, or a grid's columns
     int rows = 0;              // a grid's rows
     int pinsPerRow = 0;        // rows: N over the rows, as the run rounds it
+    // A grid with every other position empty. The family's own choice, save
+    // for a hand-edited record, whose grid is laid out as the Tango run reads it.
+    bool checkerboard = false;
     double a = 0, b = 0, c = 0, d = 0;
     double typedB = 0, typedC = 0, typedD = 0; // in the entry unit
     double swellMm = 0;                        // the turned pads' mask margin: whole mils

@@ -77,6 +77,22 @@ TEST(LandPattern, AnOddStoredUnitMeansWhatTheTangoRunReads)
     EXPECT_EQ(out.drawing.pads[0].sy, 80);
 }
 
+// A hand-edited grid flag other than 0 or 1: the Tango run leaves every
+// other position empty, and the model lays out the same pads.
+TEST(LandPattern, AHandEditedCheckerboardFlagGivesTheTangoFilesPads)
+{
+    const Job j = job(Family::Xbga, false, entries("6", "5", "0", "50", "25"));
+    FootprintState s = stateFor(j);
+    s.xbga = 2;
+    const LandPattern p = build(s, j.entries);
+    DrawingOutput out;
+    generate(s, j.entries, out);
+    ASSERT_EQ(p.pads.size(), out.drawing.pads.size());
+    EXPECT_EQ(p.pads.size(), 15u);
+    for (std::size_t i = 0; i < p.pads.size(); ++i)
+        EXPECT_EQ(p.pads[i].name(), out.drawing.pads[i].name()) << i;
+}
+
 TEST(LandPattern, MillimetreEntriesStayExactMillimetres)
 {
     const LandPattern p
