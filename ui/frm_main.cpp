@@ -894,6 +894,10 @@ constexpr std::array<RememberedInputs, kFamilyCount> kRememberedInputs = {{
     {Family::Qfp, &ToolSettings::ipcQfp},
     {Family::Bga, &ToolSettings::ipcBga},
     {Family::Xbga, &ToolSettings::ipcXbga},
+    {Family::Chip, nullptr},
+    {Family::Molded, nullptr},
+    {Family::Sot, nullptr},
+    {Family::Tab, nullptr},
 }};
 static_assert(coversEveryFamily(kRememberedInputs));
 
@@ -903,7 +907,7 @@ ipc::CalculatorInputs FrmMain::rememberedInputs() const
 {
     const Family family = familyOf(s_);
     for (const RememberedInputs& r : kRememberedInputs)
-        if (r.family == family)
+        if (r.family == family && r.field)
             return ipc::readRemembered(tools_.*r.field, family);
     return {};
 }

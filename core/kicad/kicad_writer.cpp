@@ -315,7 +315,7 @@ void writeKicadFootprint(const LibraryFootprint& f, std::string_view footprintNa
     t += ")\n  (generator \"ferrolay\")\n  (generator_version \"";
     t += kGeneratorVersion;
     t += "\")\n  (layer \"F.Cu\")\n  (descr ";
-    appendQuoted(t, description(f));
+    appendQuoted(t, f.description.empty() ? description(f) : f.description);
     t += ")\n  (tags ";
     appendQuoted(t, f.tags);
     t += ")\n";

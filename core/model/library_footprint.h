@@ -68,6 +68,10 @@ struct LibraryFootprint {
     std::string datasheet, model;
     std::string package; // the word the description and tags begin with
     std::string tags;    // as KiCad's library tags the package
+    // The library's name and description, as the family builders give them
+    // (empty: made from the pattern, as for the row and grid families).
+    std::string name;
+    std::string description;
 };
 
 inline constexpr double kSilkWidth = 0.12;

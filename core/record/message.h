@@ -238,6 +238,17 @@ enum class MessageId : std::uint16_t {
     FileOfThatName,
     BothToStandardOutput,
     BothToOneFile,
+    FamilyFootprintPending,
+    TwoTerminalPinCount,
+    SotPinCount,
+    TabLeadCount,
+    OptionOfFamilies,
+    ChipSizeCode,
+    LandSizeText,
+    PositiveLengthText,
+    LeadPositionsText,
+    PinNumberText,
+    AngleOfRecordFamilies,
     Count // not a message: the number of them
 };
 
