@@ -79,7 +79,7 @@ CheckLimits limitsOf(const GenRequest& r)
 // pitch stays as typed, so the file is the one typing the entries gives.
 std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r, std::ostream& err)
 {
-    if (!r.usesCalculator())
+    if (!r.usesCalculator() || r.figures)
         return std::nullopt;
     const auto& c = r.calculator;
     const bool mm = r.job.millimetres;
@@ -252,6 +252,8 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
 {
     const CheckLimits limits = limitsOf(r);
     const bool tango = r.output || r.svg || r.pdf;
+    if (r.figures && tango)
+        throw RunError(MessageId::FamilyFootprintPending, {familyName(r.job.family)});
     const bool named = tango && (r.kicad || r.kicadLib);
 
     // The picture and the page need the drawing; the checks need it unless
@@ -397,8 +399,10 @@ int run(std::span<const std::string> args, Output& out, std::ostream& err, PartR
             out.write(std::string("ferrolay-gen ") + kVersion + "\n");
         } else {
             const auto calculated = applyCalculator(request, err);
-            const std::string entries
-                = calculated ? ipc::entriesLine(*calculated) : entriesLine(request.job);
+            // The families made from their figures have no entries to show.
+            const std::string entries = calculated ? ipc::entriesLine(*calculated)
+                : request.figures                  ? std::string()
+                                                   : entriesLine(request.job);
             if (part)
                 part->entries = entries;
             if (request.output || request.svg || request.pdf || request.kicad || request.kicadLib)
