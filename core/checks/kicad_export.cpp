@@ -19,8 +19,9 @@ KicadExport prepareKicadExport(const PartDescription& part, const FootprintState
 {
     KicadExport k;
     k.model = footprintOf(part, kicad);
-    if (check && !part.figures)
-        k.findings = landPatternFindings(k.model, choices, read, limits);
+    if (check)
+        k.findings = part.figures ? modelFindings(k.model, limits)
+                                  : landPatternFindings(k.model, choices, read, limits);
     return k;
 }
 

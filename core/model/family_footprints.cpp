@@ -42,8 +42,14 @@ LibraryFootprint footprintOf(const PartDescription& part, const KicadChoices& ch
 {
     if (part.figures)
         for (const FigureBuilder& b : kFigureBuilders)
-            if (b.family == part.family)
-                return b.build(part, choices);
+            if (b.family == part.family) {
+                LibraryFootprint f = b.build(part, choices);
+                // What the writers ask of every footprint: what it was made from.
+                f.pattern.part = part;
+                f.pattern.summary.family = part.family;
+                f.pattern.summary.millimetres = true;
+                return f;
+            }
     return libraryFootprint(buildLandPattern(part), choices);
 }
 

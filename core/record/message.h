@@ -248,7 +248,7 @@ enum class MessageId : std::uint16_t {
     PositiveLengthText,
     LeadPositionsText,
     PinNumberText,
-    AngleOfRecordFamilies,
+    ModelLandBelowMil,
     Count // not a message: the number of them
 };
 

@@ -252,7 +252,7 @@ constexpr std::array<MessageText, std::size_t(MessageId::Count)> kMessageTexts =
     {MessageId::PositiveLengthText, N_("%1 deve ser um comprimento maior que zero, não %2.")},
     {MessageId::LeadPositionsText, N_("--cut-leads deve ser uma lista de posições de terminais separadas por vírgula, de 1 para cima (como 2), não %1.")},
     {MessageId::PinNumberText, N_("--tab-pin deve ser um número de pino de 1 para cima, não %1.")},
-    {MessageId::AngleOfRecordFamilies, N_("%1 é das famílias soj, qfp, bga e xbga; em %2 a peça se descreve pelas medidas do datasheet.")},
+    {MessageId::ModelLandBelowMil, N_("O pad %1 (%2 x %3 mm) fica com tamanho zero no arquivo Tango, que guarda mils inteiros.")},
 }};
 // clang-format on
 
