@@ -252,8 +252,6 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
 {
     const CheckLimits limits = limitsOf(r);
     const bool tango = r.output || r.svg || r.pdf;
-    if (r.figures && tango)
-        throw RunError(MessageId::FamilyFootprintPending, {familyName(r.job.family)});
     const bool named = tango && (r.kicad || r.kicadLib);
 
     // The picture and the page need the drawing; the checks need it unless
@@ -266,19 +264,27 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     const bool picture = part && part->picture;
     const bool drawing = r.svg || r.pdf || (tango && !r.quiet) || picture;
     const bool drawnWithFile = drawing && r.output && !r.pdf;
-    if (drawnWithFile)
-        drawn.emplace(); // filled by the Tango file's run, before the SVG is written
-    else if (drawing)
-        drawn = drawFootprint(choices, read, limits);
     std::optional<ExportPlan> plan;
     KicadExport* kicad = nullptr;
     std::string libraryFile;
-    if (r.kicad || r.kicadLib) {
+    // A family made from its figures writes every file from its library
+    // footprint, which the plan makes even when no KiCad file is asked for.
+    if (r.kicad || r.kicadLib || r.figures) {
         plan = planExport(exportRequestOf(r, choices, read, limits, !r.quiet || picture));
-        kicad = plan->footprint.get();
+        if (r.kicad || r.kicadLib)
+            kicad = plan->footprint.get();
         if (r.kicadLib)
             libraryFile = plan->files.back();
     }
+    const LibraryFootprint* model = r.figures ? &plan->footprint->model : nullptr;
+    auto draw = [&](Output* alsoTo) {
+        return model ? drawFootprint(*model, limits, alsoTo)
+                     : drawFootprint(choices, read, limits, alsoTo);
+    };
+    if (drawnWithFile)
+        drawn.emplace(); // filled by the Tango file's run, before the SVG is written
+    else if (drawing)
+        drawn = draw(nullptr);
     // The 3D body beside the footprint, made in the footprint's frame and
     // linked from it.
     std::optional<body3d::BodyModel> body;
@@ -299,7 +305,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
             page.tangoFile = *r.output;
         // Laid out before anything is opened: a footprint too big for the
         // paper writes nothing at all. The PDF streams from the layout.
-        PageContent content{{}, drawn->afterRun, read, messagesOf(drawn->findings)};
+        PageContent content{{}, drawn->afterRun, read, messagesOf(drawn->findings), model};
         if (r.svg)
             content.drawing = drawn->drawing;
         else
@@ -310,6 +316,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     from.choices = &choices;
     from.read = &read;
     from.rows = rowChoicesOf(r, limits);
+    from.library = model;
     from.drawing = drawn ? &drawn->drawing : nullptr;
     from.page = sheet ? &*sheet : nullptr;
     // Each format's files in the table's order; the KiCad footprint's come
@@ -329,8 +336,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
             if (id == format.id && r.*option) {
                 planned.push_back(plannedOutput(format, from, *(r.*option)));
                 if (id == OutputFormatId::Tango && drawnWithFile)
-                    planned.back().write
-                        = [&](Output& out) { *drawn = drawFootprint(choices, read, limits, &out); };
+                    planned.back().write = [&](Output& out) { *drawn = draw(&out); };
             }
     }
     ExportPlan all = plan ? std::move(*plan) : ExportPlan{};
