@@ -30,15 +30,21 @@ Message listed(std::vector<Message> items)
     return list;
 }
 
-std::string messageText(const Message& m)
+std::string messageText(const Message& m, TemplateLookup translate)
 {
     if (m.id == MessageId::Verbatim)
         return m.text;
     std::vector<std::string> values;
     values.reserve(m.args.size());
     for (const Message& a : m.args)
-        values.push_back(messageText(a));
-    return fillPlaceholders(messageTemplate(m.id), values);
+        values.push_back(messageText(a, translate));
+    // The templates are literals, so their views end in a NUL.
+    const std::string_view pattern = messageTemplate(m.id);
+    if (translate == nullptr || pattern.empty())
+        return fillPlaceholders(pattern, values);
+    return fillPlaceholders(translate(pattern.data()), values);
 }
+
+std::string messageText(const Message& m) { return messageText(m, nullptr); }
 
 } // namespace ferrolay

@@ -270,6 +270,11 @@ Message listed(std::vector<Message> items);
 // arguments.
 std::string messageText(const Message& m);
 
+// The same in another language: `translate` gives the catalogue's text for
+// a template (gettext, at the edge; the core holds no catalogue).
+using TemplateLookup = const char* (*)(const char* msgid);
+std::string messageText(const Message& m, TemplateLookup translate);
+
 // `pattern` with each %1 … %9 replaced by that value, in one pass, so a
 // value's own "%2" stays as typed. A placeholder without a value is left as
 // it is, to be seen.

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/record/message.h"
+
+#include <functional>
+#include <string>
+
+namespace ferrolay::i18n {
+
+// Portuguese is the source language: its texts are the templates
+// themselves, so it needs no catalogue.
+enum class Language { Portuguese, English };
+
+// The language of an environment, read through `getenv`: the first entry of
+// LANGUAGE that names a language we have, else that of the first set of
+// LC_ALL, LC_MESSAGES and LANG. en* is English; pt*, C, C.UTF-8, POSIX and
+// every language without a catalogue are Portuguese. As gettext does,
+// LANGUAGE is ignored under the plain "C" or "POSIX" locale, which scripts
+// set for output that does not change.
+Language languageOf(const std::function<const char*(const char*)>& getenv);
+Language languageFromEnvironment();
+
+// Binds the catalogue of that language for the rest of the run, whether or
+// not the locale is installed, and remembers it. Only the messages follow
+// it: LC_NUMERIC is never touched, so numbers keep ".". It sets LANGUAGE,
+// so programs started later speak the same; call it before any thread.
+void useLanguage(Language language);
+Language currentLanguage();
+
+// "pt_BR", "en": the HTML report's lang, and the names of Qt's catalogues.
+const char* languageCode(Language language);
+
+// A template (a msgid of po/ferrolay.pot) in the bound language.
+const char* translated(const char* msgid);
+
+// messageText through the bound catalogue.
+std::string text(const Message& message);
+
+} // namespace ferrolay::i18n
