@@ -119,6 +119,24 @@ const char* translated(const char* msgid)
     return ::dgettext(kDomain, msgid);
 }
 
-std::string text(const Message& message) { return messageText(message, &translated); }
+const char* translatedPlural(const char* one, const char* many, unsigned long n)
+{
+    if (current == Language::Portuguese)
+        return n == 1 ? one : many;
+    return ::dngettext(kDomain, one, many, n);
+}
+
+std::string said(const char* msgid, const std::vector<std::string>& values)
+{
+    return fillPlaceholders(translated(msgid), values);
+}
+
+const Catalogue& catalogue()
+{
+    static constexpr Catalogue bound{&translated, &translatedPlural};
+    return bound;
+}
+
+std::string text(const Message& message) { return messageText(message, catalogue()); }
 
 } // namespace ferrolay::i18n

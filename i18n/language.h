@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ferrolay::i18n {
 
@@ -30,10 +31,19 @@ Language currentLanguage();
 // "pt_BR", "en": the HTML report's lang, and the names of Qt's catalogues.
 const char* languageCode(Language language);
 
-// A template (a msgid of po/ferrolay.pot) in the bound language.
+// A template (a msgid of po/ferrolay.pot) in the bound language, and the
+// form of a counted pair for `n` (Portuguese: `one` only for 1).
 const char* translated(const char* msgid);
+const char* translatedPlural(const char* one, const char* many, unsigned long n);
 
 // messageText through the bound catalogue.
 std::string text(const Message& message);
+const Catalogue& catalogue();
+
+// The edge's own texts: _("...") is marked for xgettext (--keyword=_) and
+// translated; said() fills its %1 … %9 with values, so a translation can
+// put them where its grammar wants them.
+inline const char* _(const char* msgid) { return translated(msgid); }
+std::string said(const char* msgid, const std::vector<std::string>& values);
 
 } // namespace ferrolay::i18n

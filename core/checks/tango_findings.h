@@ -32,6 +32,7 @@ std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afte
                                     const EntryValues& read, const CheckLimits& limits = {});
 
 // The messages alone.
-std::vector<std::string> messagesOf(const std::vector<Finding>& findings);
+std::vector<std::string> messagesOf(const std::vector<Finding>& findings,
+                                    const Catalogue* catalogue = nullptr);
 
 } // namespace ferrolay
