@@ -1009,8 +1009,9 @@ void FrmMain::showStatus(const LiveResult& r)
         return;
     }
     const std::size_t n = r.findings.size();
-    statusPanel_->setText(n == 0 ? QStringLiteral("Sem avisos")
-                                 : qs(counted(n, "aviso", "avisos")));
+    statusPanel_->setText(
+        n == 0 ? QStringLiteral("Sem avisos")
+               : qs(messageText(counted(n, MessageId::OneWarning, MessageId::ManyWarnings))));
     statusPanel_->setToolTip(byFile);
 }
 

@@ -147,8 +147,7 @@ std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintSt
         f.message = Message(MessageId::PasteCoverage,
                             {p.exposedPad->name,
                              std::to_string(std::lround(p.exposedPad->coverage * 100)),
-                             Message(n == 1 ? MessageId::OneAperture : MessageId::ManyApertures,
-                                     {std::to_string(n)})});
+                             counted(n, MessageId::OneAperture, MessageId::ManyApertures)});
         out.push_back(std::move(f));
     }
     return out;

@@ -38,6 +38,7 @@ std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afte
 std::vector<Finding> drawingFindings(const Drawing& d, const CheckLimits& limits = {});
 
 // The messages alone.
-std::vector<std::string> messagesOf(const std::vector<Finding>& findings);
+std::vector<std::string> messagesOf(const std::vector<Finding>& findings,
+                                    const Catalogue* catalogue = nullptr);
 
 } // namespace ferrolay

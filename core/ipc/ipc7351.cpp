@@ -37,7 +37,7 @@ Message quoted(std::string_view text) { return {MessageId::CurlyQuoted, {message
 
 [[noreturn]] void fail(std::string_view field, MessageId id, std::vector<Message> args = {})
 {
-    throw RunError(MessageId::FieldFault, {std::string(field), Message(id, std::move(args))});
+    throw RunError(MessageId::FieldFault, {term(field), Message(id, std::move(args))});
 }
 
 Nanometres toNanometres(double v, bool millimetres)
@@ -200,7 +200,7 @@ LandSizes padRows(Family family, const CalculatorInputs& in, Nanometres pitch, b
         L.max -= 2 * D;
         if (L.min <= 0)
             fail(kPullbackField.caption, MessageId::PullbackLeavesNoBody,
-                 {typed(*in.pullback, mm), spanField.caption, shown(L.min, mm)});
+                 {typed(*in.pullback, mm), term(spanField.caption), shown(L.min, mm)});
     }
     if (!in.innerSpan)
         span(in.terminalLength, kTerminalLengthField, mm); // refused before W, as always
@@ -263,7 +263,7 @@ LandSizes grid(const CalculatorInputs& in, Nanometres pitch, bool mm)
         for (const BallLand& land : ballLands(in.ballKind))
             values += (values.empty() ? "" : ", ") + millimetreText(land.ball);
         fail(kBallField.caption, MessageId::BallNotInTable,
-             {typed(in.ballDiameter, mm), ballKindCaption(in.ballKind), values});
+             {typed(in.ballDiameter, mm), term(ballKindCaption(in.ballKind)), values});
     }
     switch (in.level) {
     case DensityLevel::A:

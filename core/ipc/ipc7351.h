@@ -36,9 +36,9 @@ struct DensityLevelName {
 };
 
 inline constexpr std::array<DensityLevelName, 3> kDensityLevels = {{
-    {DensityLevel::A, "A", "A – máximo"},
-    {DensityLevel::B, "B", "B – nominal"},
-    {DensityLevel::C, "C", "C – mínimo"},
+    {DensityLevel::A, "A", N_("A – máximo")},
+    {DensityLevel::B, "B", N_("B – nominal")},
+    {DensityLevel::C, "C", N_("C – mínimo")},
 }};
 
 std::optional<DensityLevel> densityLevelNamed(std::string_view letter);
@@ -52,8 +52,8 @@ struct BallKindName {
 };
 
 inline constexpr std::array<BallKindName, 2> kBallKinds = {{
-    {BallKind::Collapsible, "collapsible", "esferas colapsáveis"},
-    {BallKind::NonCollapsible, "non-collapsible", "esferas não colapsáveis"},
+    {BallKind::Collapsible, "collapsible", N_("esferas colapsáveis")},
+    {BallKind::NonCollapsible, "non-collapsible", N_("esferas não colapsáveis")},
 }};
 
 std::optional<BallKind> ballKindNamed(std::string_view name);
@@ -76,12 +76,13 @@ struct LeadFormName {
 };
 
 inline constexpr std::array<LeadFormName, 5> kLeadForms = {{
-    {LeadForm::GullWing, "gull-wing", "Asa de gaivota", "SOIC, SSOP, TSSOP, MSOP, QFP, LQFP",
-     false},
-    {LeadForm::JLead, "j-lead", "Terminal em J", "SOJ, PLCC", false},
-    {LeadForm::NoLead, "no-lead", "Sem terminais", "QFN, DFN, SON", true},
-    {LeadForm::PullBack, "pullback", "Sem terminais, recuados", "QFN, DFN, SON recuados", true},
-    {LeadForm::Flat, "flat", "Terminal plano", "SOD, SOT-89, SMA", false},
+    {LeadForm::GullWing, "gull-wing", N_("Asa de gaivota"),
+     N_("SOIC, SSOP, TSSOP, MSOP, QFP, LQFP"), false},
+    {LeadForm::JLead, "j-lead", N_("Terminal em J"), N_("SOJ, PLCC"), false},
+    {LeadForm::NoLead, "no-lead", N_("Sem terminais"), N_("QFN, DFN, SON"), true},
+    {LeadForm::PullBack, "pullback", N_("Sem terminais, recuados"), N_("QFN, DFN, SON recuados"),
+     true},
+    {LeadForm::Flat, "flat", N_("Terminal plano"), N_("SOD, SOT-89, SMA"), false},
 }};
 
 std::optional<LeadForm> leadFormNamed(std::string_view name);
@@ -108,42 +109,42 @@ inline constexpr std::array<FilletTable, 6> kFilletTables = {{
      {{{nm(0.55), nm(0.45), nm(0.05)},
        {nm(0.35), nm(0.35), nm(0.03)},
        {nm(0.15), nm(0.25), nm(0.01)}}},
-     "asa de gaivota, passo > 0.625 mm"},
+     N_("asa de gaivota, passo > 0.625 mm")},
     {LeadForm::GullWing,
      0,
      nm(0.625),
      {{{nm(0.55), nm(0.45), nm(0.01)},
        {nm(0.35), nm(0.35), nm(-0.02)},
        {nm(0.15), nm(0.25), nm(-0.04)}}},
-     "asa de gaivota, passo ≤ 0.625 mm"},
+     N_("asa de gaivota, passo ≤ 0.625 mm")},
     {LeadForm::JLead,
      0,
      kNoPitchLimit,
      {{{nm(0.10), nm(0.55), nm(0.05)},
        {nm(0.00), nm(0.35), nm(0.03)},
        {nm(-0.10), nm(0.15), nm(0.01)}}},
-     "terminal em J"},
+     N_("terminal em J")},
     {LeadForm::NoLead,
      0,
      kNoPitchLimit,
      {{{nm(0.40), nm(0.00), nm(-0.04)},
        {nm(0.30), nm(0.00), nm(-0.04)},
        {nm(0.20), nm(0.00), nm(-0.04)}}},
-     "sem terminais (QFN, DFN, SON)"},
+     N_("sem terminais (QFN, DFN, SON)")},
     {LeadForm::PullBack,
      0,
      kNoPitchLimit,
      {{{nm(0.05), nm(0.05), nm(0.05)},
        {nm(0.00), nm(0.00), nm(0.00)},
        {nm(-0.05), nm(-0.05), nm(-0.05)}}},
-     "sem terminais, recuados"},
+     N_("sem terminais, recuados")},
     {LeadForm::Flat,
      0,
      kNoPitchLimit,
      {{{nm(0.30), nm(0.00), nm(0.05)},
        {nm(0.20), nm(0.00), nm(0.00)},
        {nm(0.10), nm(0.00), nm(-0.05)}}},
-     "terminal plano"},
+     N_("terminal plano")},
 }};
 
 // Z, G and X are rounded to multiples of this.
@@ -371,19 +372,19 @@ struct FieldName {
     const char* caption;
     const char* option; // ferrolay-gen
 };
-inline constexpr FieldName kLeadSpanField{"Largura total L", "--lead-span"};
-inline constexpr FieldName kTerminalLengthField{"Comprimento do terminal T", "--lead-length"};
-inline constexpr FieldName kInnerSpanField{"Vão interno S", "--lead-inner-span"};
-inline constexpr FieldName kLeadWidthField{"Largura do terminal W", "--lead-width"};
-inline constexpr FieldName kBallField{"Diâmetro da esfera", "--ball"};
-inline constexpr FieldName kPitchField{"Passo", "--c"};
-inline constexpr FieldName kFabricationField{"Tolerância de fabricação F", "--fab-tol"};
-inline constexpr FieldName kPlacementField{"Tolerância de montagem P", "--place-tol"};
-inline constexpr FieldName kBodyField{"Corpo D/E", "--lead-span"};
-inline constexpr FieldName kPullbackField{"Recuo D", "--pullback"};
-inline constexpr FieldName kExposedPadField{"Pad exposto", "--ep"};
-inline constexpr FieldName kBodyWField{"Corpo W", "--body"};
-inline constexpr FieldName kBodyLField{"Corpo L", "--body"};
+inline constexpr FieldName kLeadSpanField{N_("Largura total L"), "--lead-span"};
+inline constexpr FieldName kTerminalLengthField{N_("Comprimento do terminal T"), "--lead-length"};
+inline constexpr FieldName kInnerSpanField{N_("Vão interno S"), "--lead-inner-span"};
+inline constexpr FieldName kLeadWidthField{N_("Largura do terminal W"), "--lead-width"};
+inline constexpr FieldName kBallField{N_("Diâmetro da esfera"), "--ball"};
+inline constexpr FieldName kPitchField{N_("Passo"), "--c"};
+inline constexpr FieldName kFabricationField{N_("Tolerância de fabricação F"), "--fab-tol"};
+inline constexpr FieldName kPlacementField{N_("Tolerância de montagem P"), "--place-tol"};
+inline constexpr FieldName kBodyField{N_("Corpo D/E"), "--lead-span"};
+inline constexpr FieldName kPullbackField{N_("Recuo D"), "--pullback"};
+inline constexpr FieldName kExposedPadField{N_("Pad exposto"), "--ep"};
+inline constexpr FieldName kBodyWField{N_("Corpo W"), "--body"};
+inline constexpr FieldName kBodyLField{N_("Corpo L"), "--body"};
 
 // The remembered inputs of one family as one text, "." as the point, and
 // back. Reading is lenient: an item that is missing or does not read keeps

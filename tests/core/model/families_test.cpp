@@ -154,7 +154,7 @@ TEST(Captions, KeepTheirBytesAndAreEachOnce)
         EXPECT_STREQ(caption(c.id), c.text);
         EXPECT_TRUE(seen.insert(caption(c.id)).second) << c.text;
     }
-    EXPECT_EQ(quotedCaption(Caption::PitchC), "\"Passo  C\"");
+    EXPECT_EQ(messageText(quotedCaption(Caption::PitchC)), "\"Passo  C\"");
 }
 
 } // namespace
