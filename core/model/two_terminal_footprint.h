@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/ipc/two_terminal.h"
+#include "library_footprint.h"
+
+#include <string>
+
+namespace ferrolay {
+
+// What a chip or a molded part is drawn from once its lands are known.
+// Millimetres; the body nominal, `width` along the part (x, terminal to
+// terminal) and `length` across it (y), as --body LxW gives them.
+struct TwoTerminalDrawing {
+    ipc::TwoTerminalLands lands;
+    BodySize body;
+    bool separatePaste = false; // 0201 and smaller: paste apertures of their own
+    // Pad 1 marked as KiCad's tantalums and chip diodes mark it: a bar on
+    // the silk beyond its land and the fab body's corner cut off.
+    bool polarized = false;
+    // The silk's bar would stand outside the courtyard of the smallest
+    // chips: KiCad's library marks them on the fab body only.
+    bool silkMark = true;
+};
+
+// The footprint in KiCad's library orientation: origin at the body's
+// centre, pad 1 on the left, the courtyard a rectangle around lands and
+// body grown by the row's excess, each half rounded up to 0.01 mm. The
+// caller names it and fills in the part, description and tags.
+LibraryFootprint twoTerminalFootprint(const TwoTerminalDrawing& drawing);
+
+} // namespace ferrolay
