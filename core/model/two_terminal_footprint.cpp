@@ -1,6 +1,7 @@
 #include "two_terminal_footprint.h"
 
 #include "core/geometry/distance.h"
+#include "core/record/version.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,6 +188,60 @@ LibraryFootprint TwoTerminalBuilder::build()
 LibraryFootprint twoTerminalFootprint(const TwoTerminalDrawing& drawing)
 {
     return TwoTerminalBuilder(drawing).build();
+}
+
+std::string tenths(double mm)
+{
+    // Halves to even, as 1.05 mm names an 0402 "1005".
+    const double n = std::round(mm * 1e6) / 1e5;
+    const double below = std::floor(n);
+    double whole = std::round(n);
+    if (std::abs(n - below - 0.5) < 1e-6)
+        whole = std::fmod(below, 2.0) == 0 ? below : below + 1;
+    const std::string digits = std::to_string(static_cast<long long>(whole));
+    return digits.size() < 2 ? "0" + digits : digits;
+}
+
+std::string bodyCode(const BodySize& body) { return tenths(body.width) + tenths(body.length); }
+
+std::string densityWord(ipc::DensityLevel level)
+{
+    switch (level) {
+    case ipc::DensityLevel::A:
+        return "most";
+    case ipc::DensityLevel::B:
+        break;
+    case ipc::DensityLevel::C:
+        return "least";
+    }
+    return "nominal";
+}
+
+std::string generatedWith(std::string_view source, std::string_view datasheet)
+{
+    std::string out;
+    if (!datasheet.empty())
+        out = ", (" + std::string(source) + " " + std::string(datasheet) + ")";
+    return out + ", generated with Ferrolay " + kShortVersion;
+}
+
+std::string lowerCase(std::string_view word)
+{
+    std::string out(word);
+    for (char& ch : out)
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+    return out;
+}
+
+void dressTwoTerminal(LibraryFootprint& f, const PartDescription& part, std::string_view package,
+                      const KicadChoices& choices)
+{
+    f.pattern.part = part;
+    f.pattern.summary.family = part.family;
+    f.package = package;
+    f.datasheet = choices.datasheet;
+    f.model = choices.model;
 }
 
 } // namespace ferrolay

@@ -4,6 +4,7 @@
 #include "library_footprint.h"
 
 #include <string>
+#include <string_view>
 
 namespace ferrolay {
 
@@ -27,5 +28,21 @@ struct TwoTerminalDrawing {
 // body grown by the row's excess, each half rounded up to 0.01 mm. The
 // caller names it and fills in the part, description and tags.
 LibraryFootprint twoTerminalFootprint(const TwoTerminalDrawing& drawing);
+
+// What the chip and molded families write alike, as KiCad's library writes
+// it. The body's metric code, its length and width in tenths of a
+// millimetre: "3216" for 3.2 × 1.6.
+std::string bodyCode(const BodySize& body);
+std::string tenths(double mm); // "18" for 1.8
+// "nominal", "most" or "least", as the description names the level.
+std::string densityWord(ipc::DensityLevel level);
+// The description's end: ", (SOURCE URL)" when a datasheet is given, then
+// ", generated with Ferrolay 2.1".
+std::string generatedWith(std::string_view source, std::string_view datasheet);
+std::string lowerCase(std::string_view word);
+// The part, the package word, the datasheet and the model path of the
+// footprint the family made.
+void dressTwoTerminal(LibraryFootprint& f, const PartDescription& part, std::string_view package,
+                      const KicadChoices& choices);
 
 } // namespace ferrolay

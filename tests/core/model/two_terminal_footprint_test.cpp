@@ -166,3 +166,20 @@ TEST(TwoTerminalFootprint, PolarityMarksAsKicadsTantalums)
     EXPECT_NEAR(f.fabReference.size, 0.8, 1e-9);
     EXPECT_NEAR(f.pattern.pads[0].cornerRadius, 0.25, 1e-9);
 }
+
+TEST(TwoTerminalFootprint, NamesAndWords)
+{
+    EXPECT_EQ(bodyCode({3.2, 1.6}), "3216");
+    EXPECT_EQ(bodyCode({1.05, 0.54}), "1005"); // 10.5 tenths: to the even 10
+    EXPECT_EQ(bodyCode({0.6, 0.3}), "0603");
+    EXPECT_EQ(bodyCode({7.3, 4.3}), "7343");
+    EXPECT_EQ(bodyCode({10.0, 3.2}), "10032");
+    EXPECT_EQ(tenths(1.8), "18");
+    EXPECT_EQ(tenths(1.15), "12");
+    EXPECT_EQ(densityWord(DensityLevel::B), "nominal");
+    EXPECT_EQ(generatedWith("Body size from:", "").rfind(", generated with Ferrolay ", 0), 0u);
+    EXPECT_EQ(
+        generatedWith("Body size from:", "http://x").rfind(", (Body size from: http://x), ", 0),
+        0u);
+    EXPECT_EQ(lowerCase("Fuse"), "fuse");
+}
