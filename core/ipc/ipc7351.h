@@ -326,6 +326,15 @@ struct LandSizes {
     Nanometres exposedW = 0, exposedL = 0;
 };
 
+// Z, G and X (nanometres) before any rounding, for the fillet goals of a
+// row of another class; the inputs are checked as calculate() checks them,
+// `form` naming the span in its messages.
+struct UnroundedLands {
+    long double Z = 0, G = 0, X = 0;
+};
+UnroundedLands unroundedLands(const CalculatorInputs& in, const FilletGoals& goals,
+                              bool millimetres, LeadForm form = LeadForm::GullWing);
+
 // Fails with a RunError naming the field when an input is out of range or
 // the result cannot be a land pattern.
 LandSizes calculate(Family family, const CalculatorInputs& in, bool millimetres);

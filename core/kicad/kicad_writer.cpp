@@ -331,7 +331,11 @@ void writeKicadFootprint(const LibraryFootprint& f, std::string_view footprintNa
         t += " (layer \"F.SilkS\"))\n";
         w.lineDone();
     }
-    appendOutline(t, f.pinOneArrow, kSilkWidth, "F.SilkS", true);
+    // Chips carry no arrow, and a tantalum its bar among the silk lines.
+    const auto& arrow = f.pinOneArrow;
+    if (arrow[0].x != arrow[1].x || arrow[0].y != arrow[1].y || arrow[0].x != arrow[2].x
+        || arrow[0].y != arrow[2].y)
+        appendOutline(t, arrow, kSilkWidth, "F.SilkS", true);
     appendOutline(t, f.fabOutline, kFabWidth, "F.Fab");
     t += "  (fp_text user \"${REFERENCE}\" ";
     t += "(at ";

@@ -23,6 +23,11 @@ SILK_REACH = pcbnew.FromMM(0.4)
 REFUSED = ("silk_over_copper", "silk_overlap", "lib_footprint_issues", "lib_footprint_mismatch",
            "malformed_courtyard", "missing_courtyard")
 KICAD_LIBRARY = "/usr/share/kicad/footprints"
+# Two-terminal families, which KiCad's library tags and describes by what
+# the part is ("resistor", "Resistor SMD 0603 (1608 Metric), ...").
+TWO_TERMINAL = ("chip", "molded")
+TWO_TERMINAL_DESCR = re.compile(r"^[A-Z][A-Za-z ]* SMD .*\(\d{4}(-\d+)? Metric\), .*IPC-735[12] "
+                                r"(nominal|least|most), .*generated with Ferrolay ")
 
 
 def library_table(folder, nickname, pretty):
@@ -71,7 +76,7 @@ def points_of(shape):
         if shape.GetShape() == pcbnew.SHAPE_T_POLY else None
 
 
-def conventions(f, folder, name, library=LIBRARY):
+def conventions(f, folder, name, library=LIBRARY, family=None):
     path = os.path.join(folder, library, name + ".kicad_mod")
     with open(path, "rb") as raw:
         data = raw.read()
@@ -80,14 +85,18 @@ def conventions(f, folder, name, library=LIBRARY):
     f.check(NAME.match(name) is not None, f"{name}: name characters")
     tags = re.search(r'\(tags "([^"]*)"\)', text)
     f.check(tags and tags.group(1) and "," not in tags.group(1), f"{name}: tags")
+    two = family in TWO_TERMINAL
     if tags:
         words = tags.group(1).split()
-        # KiCad's own: "SOIC SO", "QFN NoLead", "BGA 324 0.8".
-        f.check(len(words) >= 2 and (words[1] in TAG_CLASSES or re.match(r"^\d+$", words[1])),
+        # KiCad's own: "SOIC SO", "QFN NoLead", "BGA 324 0.8"; "resistor",
+        # "capacitor tantalum".
+        f.check(two_terminal_tags(words) if two else len(words) >= 2 and (
+                    words[1] in TAG_CLASSES or re.match(r"^\d+$", words[1])),
                 f"{name}: tags {tags.group(1)!r} are not as KiCad's library tags a package")
     descr = re.search(r'\(descr "([^"]*)"\)', text)
-    f.check(descr and re.match(r"^[A-Za-z0-9-]+, \d+ (Pin|Ball)\b.*, generated with Ferrolay ",
-                               descr.group(1)) is not None,
+    shape = TWO_TERMINAL_DESCR if two else re.compile(
+        r"^[A-Za-z0-9-]+, \d+ (Pin|Ball)\b.*, generated with Ferrolay ")
+    f.check(descr and shape.match(descr.group(1)) is not None,
             f"{name}: descr {descr.group(1) if descr else None!r}")
     fp = pcbnew.FootprintLoad(os.path.join(folder, library), name)
     f.check(fp.Value().GetText() == name and fp.Value().GetLayer() == pcbnew.F_Fab,
@@ -98,7 +107,9 @@ def conventions(f, folder, name, library=LIBRARY):
             f"{name}: Reference")
     fab_refs = [t for t in fp.GraphicalItems() if t.GetClass() == "PCB_TEXT"
                 and t.GetText() == "${REFERENCE}" and t.GetLayer() == pcbnew.F_Fab]
-    f.check(len(fab_refs) == 1 and pcbnew.FromMM(0.5) <= fab_refs[0].GetTextSize().x <= pcbnew.FromMM(1)
+    # KiCad's chips size it to a quarter of the body's length, 0.25 at least.
+    smallest = pcbnew.FromMM(0.25 if two else 0.5)
+    f.check(len(fab_refs) == 1 and smallest <= fab_refs[0].GetTextSize().x <= pcbnew.FromMM(1)
             and abs(fab_refs[0].GetTextThickness() - 0.15 * fab_refs[0].GetTextSize().x) <= 5000,
             f"{name}: ${{REFERENCE}} on F.Fab")
     shapes = [g for g in fp.GraphicalItems() if g.GetClass() == "PCB_SHAPE"]
@@ -116,7 +127,9 @@ def conventions(f, folder, name, library=LIBRARY):
     f.check(all(x % 10000 == 0 and y % 10000 == 0 for x, y in yard),
             f"{name}: courtyard off the 0.01 mm grid")
     body = points_of(fabs[0])
-    if not f.check(body and len(body) == 5, f"{name}: body is not a chamfered outline"):
+    if not f.check(body and len(body) == body_corners(fp, family),
+                   f"{name}: body is not {'a plain' if body_corners(fp, family) == 4 else 'a chamfered'} "
+                   f"outline"):
         return
     for x, y in body:
         f.check(inside((x, y), shrunk(yard, -2)) or any(
@@ -149,9 +162,63 @@ def conventions(f, folder, name, library=LIBRARY):
             for t in (0, 0.5, 1):
                 pt = (a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t)
                 f.check(not inside(pt, inner), f"{name}: silk under the body")
-    silk_conventions(f, name, fp, body, yard, silk)
+    if two:
+        two_terminal_silk(f, name, fp, body, yard, silk)
+    else:
+        silk_conventions(f, name, fp, body, yard, silk)
     f.check(fp.GetAttributes() & pcbnew.FP_SMD, f"{name}: not SMD")
-    paste_on_grid(f, name, fp)
+    if not two:  # the 0201s' apertures are KiCad's 0.318 mm long
+        paste_on_grid(f, name, fp)
+
+
+def two_terminal_tags(words):
+    """KiCad's words for what the part is, in lower case: "resistor"."""
+    return bool(words) and all(w.islower() and w.isalpha() for w in words)
+
+
+def polarized(fp):
+    """A two-terminal part marked as KiCad's tantalums and diodes are: a
+    silk bar beyond pad 1's outer end."""
+    one = [p for p in fp.Pads() if p.GetNumber() == "1"]
+    if not one:
+        return False
+    left = one[0].GetBoundingBox().GetX()
+    return any(g.GetLayer() == pcbnew.F_SilkS and g.GetClass() == "PCB_SHAPE"
+               and g.GetShape() == pcbnew.SHAPE_T_SEGMENT and g.GetStart().x == g.GetEnd().x
+               and g.GetStart().x < left for g in fp.GraphicalItems())
+
+
+def body_corners(fp, family):
+    """A chip's fab body is a plain rectangle; a marked part's has pin 1's
+    corner cut, as every other family's."""
+    return 4 if family == "chip" and not polarized(fp) else 5
+
+
+def two_terminal_silk(f, name, fp, body, yard, silk):
+    """No pin-1 arrow: a chip has lines above and below its body, 0.11 mm
+    out and no further than its ends; a marked part adds its bar at pin 1,
+    whose lands may push the lines further out."""
+    silk_within_courtyard(f, name, yard, silk)
+    x0, x1 = min(p[0] for p in body), max(p[0] for p in body)
+    y0, y1 = min(p[1] for p in body), max(p[1] for p in body)
+    marked = polarized(fp)
+    out = pcbnew.FromMM(0.11)
+    for g in silk:
+        f.check(g.GetShape() == pcbnew.SHAPE_T_SEGMENT, f"{name}: silk other than lines")
+        if g.GetShape() != pcbnew.SHAPE_T_SEGMENT:
+            continue
+        a, b = g.GetStart(), g.GetEnd()
+        for x, y in ((a.x, a.y), (b.x, b.y)):
+            f.check(x % 1000 == 0 and y % 1000 == 0,
+                    f"{name}: silk at ({x}, {y}) nm off the 0.001 mm grid")
+        if a.y == b.y:
+            beyond = max(y0 - a.y, a.y - y1)
+            f.check(beyond >= out - 1000 and (marked or beyond <= out + 1000)
+                    and max(a.x, b.x) <= x1, f"{name}: silk line at y {a.y} nm is not along "
+                    f"the body")
+        else:
+            f.check(marked and a.x == b.x and a.x < x0, f"{name}: silk line ({a.x}, {a.y})-"
+                    f"({b.x}, {b.y}) nm is no bar at pin 1")
 
 
 def paste_apertures(fp):
