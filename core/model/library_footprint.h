@@ -85,6 +85,16 @@ inline constexpr double kMaxCornerRadius = 0.25;
 // IPC-7351B's courtyard excess for a density level.
 double courtyardExcess(ipc::DensityLevel level, bool grid);
 
+// The outline of the union of `pieces`, each grown by `excess` and moved
+// outward to the 0.01 mm grid: the library's stepped courtyard round body
+// and lands. Empty unless the union is one piece without holes.
+std::vector<Point> steppedCourtyard(const std::vector<Box>& pieces, double excess);
+
+// As KiCad's library sizes `${REFERENCE}` on the body: 1 mm, smaller where
+// the body cannot hold it, turned along a body taller than wide and too
+// narrow for it.
+FabText fabReferenceText(const std::vector<Point>& fabOutline);
+
 // The part as the window's record, its entries and its KiCad export describe it.
 PartDescription describePart(const FootprintState& s, const EntryValues& e,
                              const KicadChoices& choices);

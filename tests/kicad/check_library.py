@@ -17,6 +17,8 @@ NM = 1e6
 NAME = re.compile(r"^[A-Za-z0-9_.,+-]+$")
 # The second word KiCad's library tags a package with, by its first.
 TAG_CLASSES = ("SO", "QFP", "NoLead", "LCC")
+# Small-outline transistors: "SOT TO_SOT_SMD", after KiCad's library folder.
+TAG_CLASSES += ("TO_SOT_SMD",)
 # KiCad's own silk stays within this of the courtyard's box.
 SILK_REACH = pcbnew.FromMM(0.4)
 # What a footprint without a design problem never shows.
