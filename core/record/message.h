@@ -238,6 +238,7 @@ enum class MessageId : std::uint16_t {
     FileOfThatName,
     BothToStandardOutput,
     BothToOneFile,
+    TabLandsMeet,
     Count // not a message: the number of them
 };
 

@@ -242,6 +242,7 @@ constexpr std::array<MessageText, std::size_t(MessageId::Count)> kMessageTexts =
     {MessageId::FileOfThatName, N_("já existe um arquivo com este nome")},
     {MessageId::BothToStandardOutput, N_("%1 e %2 iriam ambos para a saída padrão.")},
     {MessageId::BothToOneFile, N_("%1 e %2 seriam gravados no mesmo arquivo (\"%3\" e \"%4\"); um apagaria o outro.")},
+    {MessageId::TabLandsMeet, N_("as ilhas dos terminais e a da aba se sobrepõem: entre elas ficariam %1.")},
 }};
 // clang-format on
 
