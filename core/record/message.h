@@ -239,6 +239,10 @@ enum class MessageId : std::uint16_t {
     BothToStandardOutput,
     BothToOneFile,
     TabLandsMeet,
+    CutOutsideFrame,
+    EveryLeadCut,
+    RecommendedLandsIncomplete,
+    TabFiguresMissing,
     Count // not a message: the number of them
 };
 

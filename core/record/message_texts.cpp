@@ -243,6 +243,10 @@ constexpr std::array<MessageText, std::size_t(MessageId::Count)> kMessageTexts =
     {MessageId::BothToStandardOutput, N_("%1 e %2 iriam ambos para a saída padrão.")},
     {MessageId::BothToOneFile, N_("%1 e %2 seriam gravados no mesmo arquivo (\"%3\" e \"%4\"); um apagaria o outro.")},
     {MessageId::TabLandsMeet, N_("as ilhas dos terminais e a da aba se sobrepõem: entre elas ficariam %1.")},
+    {MessageId::CutOutsideFrame, N_("a posição %1 não existe entre os %2 terminais da moldura.")},
+    {MessageId::EveryLeadCut, N_("não sobra nenhum dos %1 terminais da moldura.")},
+    {MessageId::RecommendedLandsIncomplete, N_("O padrão recomendado do datasheet precisa das três medidas: a ilha dos terminais, a da aba e o comprimento Z; falta: %1.")},
+    {MessageId::TabFiguresMissing, N_("Sem o padrão recomendado do datasheet, a aba precisa do seu comprimento e da sua largura; falta: %1.")},
 }};
 // clang-format on
 
