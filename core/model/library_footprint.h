@@ -49,8 +49,9 @@ struct LibraryFootprint {
     // KiCad's pin-1 mark: a filled arrow pointing at pin 1, tip first; the
     // pattern's marker is the circle round it.
     std::array<Point, 3> pinOneArrow{};
-    std::vector<Point> fabOutline; // closed, pin 1's corner chamfered
-    std::vector<Point> courtyard;  // closed, corners on the 0.01 mm grid
+    std::vector<Point> fabOutline;  // closed, pin 1's corner chamfered
+    std::vector<SilkLine> fabLines; // open, beside the outline: a tab package's leads and tab
+    std::vector<Point> courtyard;   // closed, corners on the 0.01 mm grid
     FabText fabReference;
     BodySize body; // in the zero orientation's terms, millimetres
     // Where the 3D model goes: the body's centre, and its turn about it in

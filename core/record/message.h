@@ -258,6 +258,11 @@ enum class MessageId : std::uint16_t {
     LeadPositionsText,
     PinNumberText,
     ModelLandBelowMil,
+    TabLandsMeet,
+    CutOutsideFrame,
+    EveryLeadCut,
+    RecommendedLandsIncomplete,
+    TabFiguresMissing,
     Count // not a message: the number of them
 };
 

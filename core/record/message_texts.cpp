@@ -257,6 +257,11 @@ constexpr std::array<MessageText, std::size_t(MessageId::Count)> kMessageTexts =
     {MessageId::LeadPositionsText, N_("--cut-leads deve ser uma lista de posições de terminais separadas por vírgula, de 1 para cima (como 2), não %1.")},
     {MessageId::PinNumberText, N_("--tab-pin deve ser um número de pino de 1 para cima, não %1.")},
     {MessageId::ModelLandBelowMil, N_("O pad %1 (%2 x %3 mm) fica com tamanho zero no arquivo Tango, que guarda mils inteiros.")},
+    {MessageId::TabLandsMeet, N_("as ilhas dos terminais e a da aba se sobrepõem: entre elas ficariam %1.")},
+    {MessageId::CutOutsideFrame, N_("a posição %1 não existe entre os %2 terminais da moldura.")},
+    {MessageId::EveryLeadCut, N_("não sobra nenhum dos %1 terminais da moldura.")},
+    {MessageId::RecommendedLandsIncomplete, N_("O padrão recomendado do datasheet precisa das três medidas: a ilha dos terminais, a da aba e o comprimento Z; falta: %1.")},
+    {MessageId::TabFiguresMissing, N_("Sem o padrão recomendado do datasheet, a aba precisa do seu comprimento e da sua largura; falta: %1.")},
 }};
 // clang-format on
 

@@ -78,7 +78,30 @@ def points_of(shape):
         if shape.GetShape() == pcbnew.SHAPE_T_POLY else None
 
 
-def conventions(f, folder, name, library=LIBRARY, family=None):
+class Conventions:
+    """What KiCad's own footprints of a family show; a family's check file
+    gives its own where they differ. These are the row and grid packages'."""
+    silk_outside = pcbnew.FromMM(0.11)  # the silk's lines from the body's sides
+
+    def descr_ok(self, descr):
+        return re.match(r"^[A-Za-z0-9-]+, \d+ (Pin|Ball)\b.*, generated with Ferrolay ",
+                        descr) is not None
+
+    def tags_ok(self, words):
+        # KiCad's own: "SOIC SO", "QFN NoLead", "BGA 324 0.8".
+        return len(words) >= 2 and (words[1] in TAG_CLASSES or re.match(r"^\d+$", words[1]))
+
+    def body(self, f, name, fabs):
+        """The body's outline among the F.Fab shapes: here the only one."""
+        if not f.check(len(fabs) == 1, f"{name}: one body on F.Fab"):
+            return None
+        return points_of(fabs[0])
+
+
+ROWS = Conventions()
+
+
+def conventions(f, folder, name, library=LIBRARY, family=None, rules=ROWS):
     path = os.path.join(folder, library, name + ".kicad_mod")
     with open(path, "rb") as raw:
         data = raw.read()
@@ -90,15 +113,12 @@ def conventions(f, folder, name, library=LIBRARY, family=None):
     two = family in TWO_TERMINAL
     if tags:
         words = tags.group(1).split()
-        # KiCad's own: "SOIC SO", "QFN NoLead", "BGA 324 0.8"; "resistor",
-        # "capacitor tantalum".
-        f.check(two_terminal_tags(words) if two else len(words) >= 2 and (
-                    words[1] in TAG_CLASSES or re.match(r"^\d+$", words[1])),
+        # Two-terminal parts: "resistor", "capacitor tantalum".
+        f.check(two_terminal_tags(words) if two else rules.tags_ok(words),
                 f"{name}: tags {tags.group(1)!r} are not as KiCad's library tags a package")
     descr = re.search(r'\(descr "([^"]*)"\)', text)
-    shape = TWO_TERMINAL_DESCR if two else re.compile(
-        r"^[A-Za-z0-9-]+, \d+ (Pin|Ball)\b.*, generated with Ferrolay ")
-    f.check(descr and shape.match(descr.group(1)) is not None,
+    f.check(descr and (TWO_TERMINAL_DESCR.match(descr.group(1)) is not None if two
+                       else rules.descr_ok(descr.group(1))),
             f"{name}: descr {descr.group(1) if descr else None!r}")
     fp = pcbnew.FootprintLoad(os.path.join(folder, library), name)
     f.check(fp.Value().GetText() == name and fp.Value().GetLayer() == pcbnew.F_Fab,
@@ -123,15 +143,15 @@ def conventions(f, folder, name, library=LIBRARY, family=None):
     yards = [g for g in shapes if g.GetLayer() == pcbnew.F_CrtYd]
     fabs = [g for g in shapes if g.GetLayer() == pcbnew.F_Fab]
     silk = [g for g in shapes if g.GetLayer() == pcbnew.F_SilkS]
-    if not f.check(len(yards) == 1 and len(fabs) == 1, f"{name}: one courtyard, one body"):
+    if not f.check(len(yards) == 1, f"{name}: one courtyard"):
         return
     yard = points_of(yards[0]) or [(p.x, p.y) for p in yards[0].GetRectCorners()]
     f.check(all(x % 10000 == 0 and y % 10000 == 0 for x, y in yard),
             f"{name}: courtyard off the 0.01 mm grid")
-    body = points_of(fabs[0])
-    if not f.check(body and len(body) == body_corners(fp, family),
-                   f"{name}: body is not {'a plain' if body_corners(fp, family) == 4 else 'a chamfered'} "
-                   f"outline"):
+    body = points_of(fabs[0]) if two else rules.body(f, name, fabs)
+    corners = body_corners(fp, family) if two else 5
+    if not f.check(body and len(body) == corners,
+                   f"{name}: body is not {'a plain' if corners == 4 else 'a chamfered'} outline"):
         return
     for x, y in body:
         f.check(inside((x, y), shrunk(yard, -2)) or any(
@@ -167,7 +187,7 @@ def conventions(f, folder, name, library=LIBRARY, family=None):
     if two:
         two_terminal_silk(f, name, fp, body, yard, silk)
     else:
-        silk_conventions(f, name, fp, body, yard, silk)
+        silk_conventions(f, name, fp, body, yard, silk, rules.silk_outside)
     f.check(fp.GetAttributes() & pcbnew.FP_SMD, f"{name}: not SMD")
     if not two:  # the 0201s' apertures are KiCad's 0.318 mm long
         paste_on_grid(f, name, fp)
@@ -256,19 +276,19 @@ def silk_within_courtyard(f, name, yard, silk):
                     f"courtyard's box")
 
 
-def silk_conventions(f, name, fp, body, yard, silk):
+def silk_conventions(f, name, fp, body, yard, silk, outside=ROWS.silk_outside):
     """No tick marks: the lines run along the body's outline grown to the
     silk; pin 1 is KiCad's filled arrow, nearer pad 1 than any other pad;
     everything on the 0.001 mm grid and near the courtyard."""
     silk_within_courtyard(f, name, yard, silk)
     def along_a_side(a, b):
-        """Both ends 0.11 mm outside one side of the body, on its line."""
+        """Both ends `outside` one side of the body, on its line."""
         for (x0, y0), (x1, y1) in zip(body, body[1:] + body[:1]):
             n = ((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5
             if n == 0:
                 continue
             off = [((x1 - x0) * (p.y - y0) - (y1 - y0) * (p.x - x0)) / n for p in (a, b)]
-            if all(abs(abs(o) - pcbnew.FromMM(0.11)) <= 2000 for o in off) and off[0] * off[1] > 0:
+            if all(abs(abs(o) - outside) <= 2000 for o in off) and off[0] * off[1] > 0:
                 return True
         return False
 
@@ -295,14 +315,14 @@ def silk_conventions(f, name, fp, body, yard, silk):
             f"{name}: the pin-1 arrow is nearest pad {nearest.GetNumber()}")
 
 
-def against_kicad(f, gen, folder, args, ours, theirs, library):
+def against_kicad(f, gen, folder, args, ours, theirs, library, rules=ROWS):
     pretty = os.path.join(folder, "L.pretty")
     run = subprocess.run([gen] + args + ["--kicad-lib", pretty, "-q"], capture_output=True, text=True)
     if not f.check(run.returncode == 0, f"ferrolay-gen {' '.join(args)}: {run.stderr}"):
         return
     f.check(os.path.exists(os.path.join(pretty, ours + ".kicad_mod")),
             f"{ours}: not written ({os.listdir(pretty)})")
-    conventions(f, folder, ours, "L.pretty")
+    conventions(f, folder, ours, "L.pretty", rules=rules)
     mine = pcbnew.FootprintLoad(pretty, ours)
     kicad = pcbnew.FootprintLoad(os.path.join(KICAD_LIBRARY, library), theirs)
     if not f.check(mine is not None and kicad is not None, f"{ours}: cannot load"):

@@ -195,6 +195,27 @@ TEST(KicadWriter, AFamilysOwnNameAndDescriptionWin)
     EXPECT_EQ(proposedFootprintName(f), "R_0603_1608Metric");
 }
 
+// A tab package's leads and tab are open lines on F.Fab, after the body's
+// outline, as KiCad's TO-252 draws them.
+TEST(KicadWriter, FabLinesFollowTheBodysOutline)
+{
+    const Job j = smallSoj();
+    const FootprintState s = stateFor(j);
+    LibraryFootprint f
+        = libraryFootprint(buildLandPattern(describePart(s, readEntries(s, j.entries))), {});
+    f.fabLines = {{{3.11, -2.7}, {4.11, -2.7}, kFabWidth}, {{4.11, -2.7}, {4.11, 2.7}, kFabWidth}};
+    StringOutput out;
+    writeKicadFootprint(f, "S", out);
+    const std::string lines
+        = "  (fp_line (start 3.11 -2.7) (end 4.11 -2.7) (stroke (width 0.1) (type solid)) "
+          "(layer \"F.Fab\"))\n"
+          "  (fp_line (start 4.11 -2.7) (end 4.11 2.7) (stroke (width 0.1) (type solid)) "
+          "(layer \"F.Fab\"))\n";
+    const std::size_t outline = out.text.find("(fill no) (layer \"F.Fab\"))\n");
+    ASSERT_NE(outline, std::string::npos);
+    EXPECT_EQ(out.text.find(lines), out.text.find('\n', outline) + 1) << out.text;
+}
+
 // The model block puts the 3D model on the body: at its centre (y upward in
 // KiCad's 3D frame) and turned with it; a centred, unturned body keeps zeros.
 TEST(KicadWriter, ModelBlockFollowsTheBody)
