@@ -6,7 +6,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace ferrolay {
 
@@ -488,14 +494,105 @@ Drawing readDrawing(std::string_view file)
     return r.finish();
 }
 
-void DrawingOutput::open()
+// The blocks between the run and the reader's thread; a few at most, so the
+// file never waits in memory whole.
+struct DrawingOutput::Pipe {
+    static constexpr std::size_t kMostWaiting = 8;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::string> blocks, spare;
+    bool done = false;
+    std::exception_ptr failure;
+    std::thread thread;
+
+    void read(DrawingReader& reader)
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return done || !blocks.empty(); });
+            if (blocks.empty())
+                return;
+            std::string block = std::move(blocks.front());
+            blocks.pop_front();
+            changed.notify_all();
+            lock.unlock();
+            if (!failure) {
+                try {
+                    reader.feed(block);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            }
+            lock.lock();
+            spare.push_back(std::move(block));
+        }
+    }
+};
+
+DrawingOutput::DrawingOutput() = default;
+
+DrawingOutput::~DrawingOutput() { stopReading(); }
+
+void DrawingOutput::stopReading()
 {
-    reader_ = std::make_unique<DrawingReader>();
-    drawing = Drawing{};
+    if (!pipe_)
+        return;
+    {
+        std::lock_guard lock(pipe_->mutex);
+        pipe_->done = true;
+    }
+    pipe_->changed.notify_all();
+    pipe_->thread.join();
 }
 
-void DrawingOutput::write(std::string_view bytes) { reader_->feed(bytes); }
+void DrawingOutput::open()
+{
+    stopReading();
+    pipe_.reset();
+    reader_ = std::make_unique<DrawingReader>();
+    drawing = Drawing{};
+    wrote_ = false;
+}
 
-void DrawingOutput::commit() { drawing = reader_->finish(); }
+void DrawingOutput::write(std::string_view bytes)
+{
+    // A small footprint is one block: a thread would cost it more than it saves.
+    if (!pipe_ && wrote_) {
+        auto pipe = std::make_unique<Pipe>();
+        try {
+            pipe->thread = std::thread([p = pipe.get(), r = reader_.get()] { p->read(*r); });
+            pipe_ = std::move(pipe);
+        } catch (const std::system_error&) {
+        }
+    }
+    wrote_ = true;
+    if (!pipe_) {
+        reader_->feed(bytes);
+        return;
+    }
+    std::unique_lock lock(pipe_->mutex);
+    pipe_->changed.wait(lock, [&] { return pipe_->blocks.size() < Pipe::kMostWaiting; });
+    std::string block;
+    if (!pipe_->spare.empty()) {
+        block = std::move(pipe_->spare.front());
+        pipe_->spare.pop_front();
+    }
+    block.assign(bytes);
+    pipe_->blocks.push_back(std::move(block));
+    lock.unlock();
+    pipe_->changed.notify_all();
+}
+
+void DrawingOutput::commit()
+{
+    stopReading();
+    if (pipe_) {
+        const std::exception_ptr failure = pipe_->failure;
+        pipe_.reset();
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    drawing = reader_->finish();
+}
 
 } // namespace ferrolay

@@ -35,9 +35,13 @@ private:
 Drawing readDrawing(std::string_view file);
 
 // An Output that builds the drawing instead of keeping the text, so the
-// largest grid never exists as one big string.
+// largest grid never exists as one big string. A file of more than one
+// block is read on a thread of its own while the run goes on; what the
+// reader finds wrong is thrown by commit().
 class DrawingOutput : public Output {
 public:
+    DrawingOutput();
+    ~DrawingOutput() override;
     void open() override;
     void write(std::string_view bytes) override;
     void commit() override;
@@ -45,7 +49,11 @@ public:
     Drawing drawing;
 
 private:
+    struct Pipe;
+    void stopReading();
     std::unique_ptr<DrawingReader> reader_ = std::make_unique<DrawingReader>();
+    std::unique_ptr<Pipe> pipe_;
+    bool wrote_ = false;
 };
 
 } // namespace ferrolay
