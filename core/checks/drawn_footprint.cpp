@@ -32,6 +32,7 @@ DrawnFootprint drawFootprint(const FootprintState& state, const EntryValues& ent
     DrawnFootprint d;
     d.afterRun = state;
     DrawingOutput drawing;
+    drawing.expectPads(padsToExpect(state, entries));
     TeeOutput out(drawing, alsoTo);
     generate(d.afterRun, entries, out, rowChoicesFor(familyOf(state), limits));
     d.drawing = std::move(drawing.drawing);
