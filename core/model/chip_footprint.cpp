@@ -115,6 +115,7 @@ LibraryFootprint chipFootprint(const PartDescription& part, const KicadChoices& 
         body.length = row->nominalWidth;
     if (part.body)
         body = *part.body;
+    checkPartSize(body, 0);
     if (!code)
         if (const ipc::ChipSize* match
             = ipc::matchingChipSize(package.maker, in.leadSpan, in.leadWidth))

@@ -63,12 +63,13 @@ LibraryFootprint moldedFootprint(const PartDescription& part, const KicadChoices
     d.body = part.body
         ? *part.body
         : BodySize{(in.leadSpan.min + in.leadSpan.max) / 2, static_cast<double>(d.lands.X) / 1e6};
+    const double height = in.height ? in.height->max : part.height;
+    checkPartSize(d.body, height);
     LibraryFootprint f = twoTerminalFootprint(d);
     f.bodyEstimated = estimated;
 
     // "3216-18": the body's metric code and the seated height in tenths.
     std::string code = bodyCode(d.body);
-    const double height = in.height ? in.height->max : part.height;
     if (height > 0)
         code += "-" + tenths(height);
     const std::string word(package.word);

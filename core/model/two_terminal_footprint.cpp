@@ -1,6 +1,8 @@
 #include "two_terminal_footprint.h"
 
 #include "core/geometry/distance.h"
+#include "core/record/number_text.h"
+#include "core/record/run_error.h"
 #include "core/record/version.h"
 
 #include <algorithm>
@@ -188,6 +190,24 @@ LibraryFootprint TwoTerminalBuilder::build()
 LibraryFootprint twoTerminalFootprint(const TwoTerminalDrawing& drawing)
 {
     return TwoTerminalBuilder(drawing).build();
+}
+
+void checkPartSize(const BodySize& body, double height)
+{
+    auto check = [](double v, const char* field, bool zeroAllowed) {
+        if (!(v > 0) && !(zeroAllowed && v == 0))
+            throw RunError(
+                MessageId::FieldFault,
+                {field,
+                 Message(MessageId::NotAboveZero,
+                         {MessageId::TheValue, Message(MessageId::LengthMm, {plainReal(v)})})});
+        if (v > kMaxCoordinateMm)
+            throw RunError(MessageId::FieldFault,
+                           {field, Message(MessageId::TooLargeForPart, {MessageId::TheValue})});
+    };
+    check(body.width, "Corpo (--body)", false);
+    check(body.length, "Corpo (--body)", false);
+    check(height, "Altura A (--height)", true);
 }
 
 std::string tenths(double mm)

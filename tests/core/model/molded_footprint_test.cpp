@@ -102,3 +102,24 @@ TEST(MoldedFootprint, EveryFigureFromTheDatasheet)
                      "com --lead-length.");
     }
 }
+
+// Nothing a board could hold names no part: refused before a name is made.
+TEST(MoldedFootprint, RefusesBodiesAndHeightsNoPartHas)
+{
+    auto failure = [](PartDescription p) {
+        try {
+            moldedFootprint(p, {});
+        } catch (const RunError& e) {
+            return std::string(e.what());
+        }
+        return std::string("(no failure)");
+    };
+    PartDescription tall = tantalumA("");
+    tall.figures->datasheet.height = ipc::Span{1, 1e300};
+    EXPECT_EQ(failure(tall), "Altura A (--height): o valor é grande demais para um componente.");
+    PartDescription wide = tantalumA("");
+    wide.body = BodySize{3.2, 1e9};
+    EXPECT_EQ(failure(wide), "Corpo (--body): o valor é grande demais para um componente.");
+    wide.body = BodySize{0, 1.6};
+    EXPECT_EQ(failure(wide), "Corpo (--body): o valor deve ser maior que zero (0 mm).");
+}
