@@ -12,11 +12,12 @@ using namespace ferrolay;
 
 namespace {
 
+// What ferrolay-gen was given; nothing: not given.
 struct Figures {
-    std::string package, size, sizeMetric;
-    std::optional<ipc::Span> L, T, S, W;
-    std::optional<BodySize> body;
-    std::string name;
+    std::string package = "", size = "", sizeMetric = "";
+    std::optional<ipc::Span> L = {}, T = {}, S = {}, W = {};
+    std::optional<BodySize> body = {};
+    std::string name = "";
 };
 
 PartDescription chip(const Figures& given)
@@ -71,24 +72,33 @@ TEST(ChipFootprint, NamedAndDescribedAsKicadsLibrary)
         const char* descr; // its start
     };
     const Case cases[] = {
-        {{"R", "0603"},
+        {{.package = "R", .size = "0603"},
          "R_0603_1608Metric",
          "resistor",
          "Resistor SMD 0603 (1608 Metric), square (rectangular) end terminal, IPC-7351 nominal, "
          "generated with Ferrolay "},
-        {{"C", "", "1005"}, "C_0402_1005Metric", "capacitor", "Capacitor SMD 0402 (1005 Metric)"},
-        {{"L", "", "", ipc::Span{1.7, 2.3}, ipc::Span{0.1, 0.3}, {}, ipc::Span{0.6, 1.2}},
+        {{.package = "C", .sizeMetric = "1005"},
+         "C_0402_1005Metric",
+         "capacitor",
+         "Capacitor SMD 0402 (1005 Metric)"},
+        {{.package = "L",
+          .L = ipc::Span{1.7, 2.3},
+          .T = ipc::Span{0.1, 0.3},
+          .W = ipc::Span{0.6, 1.2}},
          "L_0805_2012Metric",
          "inductor",
          "Inductor SMD 0805 (2012 Metric)"},
-        {{"D", "0603"}, "D_0603_1608Metric", "diode", "Diode SMD 0603"},
-        {{"Fuse", "1206"}, "Fuse_1206_3216Metric", "fuse", "Fuse SMD 1206"},
-        {{"FB", "0402"}, "FB_0402_1005Metric", "fb", "FB SMD 0402"},
-        {{"R", "", "", ipc::Span{1.9, 2.1}, ipc::Span{0.3, 0.5}, {}, ipc::Span{1.9, 2.1}},
+        {{.package = "D", .size = "0603"}, "D_0603_1608Metric", "diode", "Diode SMD 0603"},
+        {{.package = "Fuse", .size = "1206"}, "Fuse_1206_3216Metric", "fuse", "Fuse SMD 1206"},
+        {{.package = "FB", .size = "0402"}, "FB_0402_1005Metric", "fb", "FB SMD 0402"},
+        {{.package = "R",
+          .L = ipc::Span{1.9, 2.1},
+          .T = ipc::Span{0.3, 0.5},
+          .W = ipc::Span{1.9, 2.1}},
          "R_2020Metric",
          "resistor",
          "Resistor SMD (2020 Metric)"},
-        {{"R", "0603", "", {}, {}, {}, {}, {}, "R_0603_Mine"},
+        {{.package = "R", .size = "0603", .name = "R_0603_Mine"},
          "R_0603_Mine",
          "resistor",
          "Resistor SMD 0603 (1608 Metric)"},
@@ -106,8 +116,8 @@ TEST(ChipFootprint, NamedAndDescribedAsKicadsLibrary)
 // A figure given wins over the size's own; the body's nominal follows it.
 TEST(ChipFootprint, GivenFiguresOverrideTheSize)
 {
-    const LibraryFootprint table = made({"R", "0603"});
-    const LibraryFootprint wider = made({"R", "0603", "", {}, {}, {}, ipc::Span{0.9, 1.1}});
+    const LibraryFootprint table = made({.package = "R", .size = "0603"});
+    const LibraryFootprint wider = made({.package = "R", .size = "0603", .W = ipc::Span{0.9, 1.1}});
     EXPECT_NEAR(table.pattern.pads[0].size.y, 0.95, 1e-9);
     EXPECT_NEAR(wider.pattern.pads[0].size.y, 1.15, 1e-9); // 0.9 + 0.229 on the 0.05 grid
     EXPECT_EQ(wider.pattern.pads[0].centre.x, table.pattern.pads[0].centre.x);
@@ -115,36 +125,38 @@ TEST(ChipFootprint, GivenFiguresOverrideTheSize)
     EXPECT_NEAR(wider.body.width, 1.6, 1e-9);
     EXPECT_EQ(wider.name, "R_0603_1608Metric");
     // A gap given replaces the inductor table's T, and T its S.
-    const LibraryFootprint gap = made({"R", "0603", "", {}, {}, ipc::Span{0.8, 1.0}});
+    const LibraryFootprint gap = made({.package = "R", .size = "0603", .S = ipc::Span{0.8, 1.0}});
     EXPECT_NE(gap.pattern.pads[0].centre.x, table.pattern.pads[0].centre.x);
-    const LibraryFootprint l0603 = made({"L", "0603"});
-    const LibraryFootprint byT = made({"L", "0603", "", {}, ipc::Span{0.15, 0.4}});
+    const LibraryFootprint l0603 = made({.package = "L", .size = "0603"});
+    const LibraryFootprint byT = made({.package = "L", .size = "0603", .T = ipc::Span{0.15, 0.4}});
     EXPECT_EQ(byT.pattern.pads[0].centre.x, table.pattern.pads[0].centre.x);
     EXPECT_NE(l0603.pattern.pads[0].centre.x, byT.pattern.pads[0].centre.x);
     // --body gives the nominal as typed.
-    EXPECT_NEAR(made({"R", "0603", "", {}, {}, {}, {}, BodySize{1.55, 0.8}}).body.width, 1.55,
-                1e-9);
+    EXPECT_NEAR(made({.package = "R", .size = "0603", .body = BodySize{1.55, 0.8}}).body.width,
+                1.55, 1e-9);
 }
 
 TEST(ChipFootprint, RefusesSizesItDoesNotKnow)
 {
-    EXPECT_NE(failure({"R", "0604"})
+    EXPECT_NE(failure({.package = "R", .size = "0604"})
                   .find("--size 0604 não é um tamanho de chip conhecido; os "
                         "tamanhos são 01005, 0201"),
               std::string::npos);
-    EXPECT_NE(failure({"R", "", "1609"}).find("--size-metric 1609"), std::string::npos);
-    EXPECT_NE(failure({"R", "0603", "2012"})
+    EXPECT_NE(failure({.package = "R", .sizeMetric = "1609"}).find("--size-metric 1609"),
+              std::string::npos);
+    EXPECT_NE(failure({.package = "R", .size = "0603", .sizeMetric = "2012"})
                   .find("--size 0603 é 1608 no código métrico, não 2012 como diz --size-metric"),
               std::string::npos);
     // A size of codes only: its figures must be given.
-    EXPECT_NE(failure({"R", "01005"})
+    EXPECT_NE(failure({.package = "R", .size = "01005"})
                   .find("Largura total L: a tabela não tem este valor para o "
                         "tamanho 01005; informe-o com --lead-span"),
               std::string::npos);
-    EXPECT_NE(failure({"R"}).find("Largura total L: falta o valor: informe-o com --lead-span ou "
-                                  "indique um tamanho padrão com --size"),
+    EXPECT_NE(failure({.package = "R"})
+                  .find("Largura total L: falta o valor: informe-o com --lead-span ou "
+                        "indique um tamanho padrão com --size"),
               std::string::npos);
-    EXPECT_NE(failure({"R", "", "", ipc::Span{1.5, 1.7}, {}, {}, ipc::Span{0.7, 0.9}})
+    EXPECT_NE(failure({.package = "R", .L = ipc::Span{1.5, 1.7}, .W = ipc::Span{0.7, 0.9}})
                   .find("Comprimento do terminal T: falta o valor: informe-o com --lead-length"),
               std::string::npos);
 }
@@ -152,7 +164,7 @@ TEST(ChipFootprint, RefusesSizesItDoesNotKnow)
 // The whole file of an R 0603 as KiCad's library draws it.
 TEST(ChipFootprint, KicadFileOfAnR0603)
 {
-    const LibraryFootprint f = made({"R", "0603"});
+    const LibraryFootprint f = made({.package = "R", .size = "0603"});
     StringOutput out;
     writeKicadFootprint(f, f.name, out);
     const std::string expected = R"((footprint "R_0603_1608Metric"
