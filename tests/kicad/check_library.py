@@ -28,7 +28,7 @@ KICAD_LIBRARY = "/usr/share/kicad/footprints"
 # Two-terminal families, which KiCad's library tags and describes by what
 # the part is ("resistor", "Resistor SMD 0603 (1608 Metric), ...").
 TWO_TERMINAL = ("chip", "molded")
-TWO_TERMINAL_DESCR = re.compile(r"^[A-Z][A-Za-z ]* SMD .*\(\d{4}(-\d+)? Metric\), .*IPC-735[12] "
+TWO_TERMINAL_DESCR = re.compile(r"^[A-Z][A-Za-z ]* SMD .*\(\d{4,}(-\d+)? Metric\), .*IPC-735[12] "
                                 r"(nominal|least|most), .*generated with Ferrolay ")
 
 
