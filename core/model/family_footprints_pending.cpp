@@ -15,16 +15,6 @@ namespace {
 
 } // namespace
 
-LibraryFootprint chipFootprint(const PartDescription&, const KicadChoices&)
-{
-    pending(Family::Chip);
-}
-
-LibraryFootprint moldedFootprint(const PartDescription&, const KicadChoices&)
-{
-    pending(Family::Molded);
-}
-
 LibraryFootprint sotFootprint(const PartDescription&, const KicadChoices&) { pending(Family::Sot); }
 
 LibraryFootprint tabFootprint(const PartDescription&, const KicadChoices&) { pending(Family::Tab); }

@@ -312,4 +312,15 @@ LandPattern buildLandPattern(const PartDescription& part)
     return p;
 }
 
+RoundedShape roundedShape(const LandPad& pad)
+{
+    const double r = pad.shape == PadShape::RoundRect ? pad.cornerRadius : 0;
+    const double hx = pad.size.x / 2 - r, hy = pad.size.y / 2 - r;
+    const Point c = pad.centre;
+    return {
+        4,
+        {{c.x - hx, c.y - hy}, {c.x + hx, c.y - hy}, {c.x + hx, c.y + hy}, {c.x - hx, c.y + hy}},
+        r};
+}
+
 } // namespace ferrolay
