@@ -12,6 +12,8 @@ namespace ferrolay {
 
 namespace {
 
+// 1 to 3 down the left (the SOT-23-3's 2 at the bottom), the rest up the
+// right from the bottom; the SOT-23-5 leaves the right's middle empty.
 // clang-format off
 constexpr std::array<SotLead, 3> kSot3 = {{{-1, -1}, {-1, 1}, {1, 0}}};
 constexpr std::array<SotLead, 5> kSot5 = {{{-1, -1}, {-1, 0}, {-1, 1}, {1, 1}, {1, -1}}};
