@@ -108,35 +108,38 @@ Box boxOf(const std::vector<CheckShape>& shapes)
 // The pads of one scan (copper or mask) on the geometry's grid index, by
 // their boxes. Each pad's shapes are read from the source again when it is
 // measured, rather than all kept at once: the largest grid's copies took
-// more memory than its drawing.
+// more memory than its drawing. Its box, asked for at every look at a
+// neighbour, is worked out once, side by side.
 class PadShapes {
 public:
     PadShapes(const ShapeSource& source, bool mask, PadSizes* sizes)
-        : source_(source), mask_(mask), pads_(source.pads())
+        : source_(source), mask_(mask), pads_(source.pads()), boxes_(pads_)
     {
-        if (sizes) {
-            const std::size_t n = partsFor(pads_);
-            std::vector<PadSizes> partSizes(n);
-            // Each part keeps its own tallies and hands them over once:
-            // parts writing side by side in memory would slow one another down.
-            inParts(pads_, n, [&](std::size_t k, std::size_t from, std::size_t to) {
-                std::vector<CheckShape> shapes;
-                PadSizes partSize;
-                for (std::size_t i = from; i < to; ++i) {
+        const std::size_t n = partsFor(pads_);
+        std::vector<PadSizes> partSizes(n);
+        // Each part keeps its own tallies and hands them over once:
+        // parts writing side by side in memory would slow one another down.
+        inParts(pads_, n, [&](std::size_t k, std::size_t from, std::size_t to) {
+            std::vector<CheckShape> shapes;
+            PadSizes partSize;
+            for (std::size_t i = from; i < to; ++i) {
+                boxes_[i] = source_.box(i, mask_);
+                if (sizes) {
                     load(i, shapes);
                     partSize.add(i, shapes);
                 }
-                partSizes[k] = partSize;
-            });
+            }
+            partSizes[k] = partSize;
+        });
+        if (sizes)
             for (const PadSizes& s : partSizes)
                 sizes->add(s);
-        }
-        index_.build(pads_, [&](std::size_t i) { return box(i); });
+        index_.build(pads_, [&](std::size_t i) { return boxes_[i]; });
     }
 
     std::size_t pads() const { return pads_; }
     const NearbyIndex& index() const { return index_; }
-    Box box(std::size_t i) const { return source_.box(i, mask_); }
+    const Box& box(std::size_t i) const { return boxes_[i]; }
 
     void load(std::size_t i, std::vector<CheckShape>& into) const
     {
@@ -148,6 +151,7 @@ private:
     const ShapeSource& source_;
     bool mask_;
     std::size_t pads_;
+    std::vector<Box> boxes_;
     NearbyIndex index_;
 };
 
@@ -336,7 +340,7 @@ void reportPairs(const ShapeSource& g, const PairScan& scan, double limitMm, Len
             : Message(MessageId::PairTouches);
         f.message = Message(
             MessageId::Sentence,
-            {Message(t.count == 1 ? w.joinedOne : w.joinedMany,
+            {counted(t.count, w.joinedOne, w.joinedMany,
                      {howMany(t.count, scan.stoppedEarly), pairNames(g, t.a, t.b), how})});
         out.push_back(std::move(f));
     }
@@ -345,7 +349,7 @@ void reportPairs(const ShapeSource& g, const PairScan& scan, double limitMm, Len
         Finding f = pairFinding(w.closeKind, t, scan.stoppedEarly);
         f.message
             = Message(MessageId::Sentence,
-                      {Message(t.count == 1 ? w.closeOne : w.closeMany,
+                      {counted(t.count, w.closeOne, w.closeMany,
                                {howMany(t.count, scan.stoppedEarly),
                                 shownLength(limitMm, LengthUnit::Millimetres, shownIn),
                                 pairNames(g, t.a, t.b), shownLength(t.worst, g.unit(), shownIn)})});
@@ -364,7 +368,7 @@ void reportPadSizes(const ShapeSource& g, const PadSizes& sizes, LengthUnit show
     f.count = count;
     f.pads = {static_cast<std::uint32_t>(worst)};
     f.worst = worstSize;
-    f.message = Message(count == 1 ? MessageId::BadPadSizeOne : MessageId::BadPadSizeMany,
+    f.message = counted(count, MessageId::BadPadSizeOne, MessageId::BadPadSizeMany,
                         {std::to_string(count), std::string(g.name(worst)),
                          shownLength(worstSize, g.unit(), shownIn)});
     out.push_back(std::move(f));
@@ -525,14 +529,12 @@ std::optional<Finding> gapsInNumbering(std::size_t pads, NameOf nameOf, int pins
     if (missing.empty() && repeated.empty())
         return std::nullopt;
     std::vector<Message> parts;
-    if (missing.size() == 1)
-        parts.push_back({MessageId::NumberMissing, {someNumbers(missing)}});
-    else if (!missing.empty())
-        parts.push_back({MessageId::NumbersMissing, {someNumbers(missing)}});
-    if (repeated.size() == 1)
-        parts.push_back({MessageId::NumberRepeated, {someNumbers(repeated)}});
-    else if (!repeated.empty())
-        parts.push_back({MessageId::NumbersRepeated, {someNumbers(repeated)}});
+    if (!missing.empty())
+        parts.push_back(counted(missing.size(), MessageId::NumberMissing, MessageId::NumbersMissing,
+                                {someNumbers(missing)}));
+    if (!repeated.empty())
+        parts.push_back(counted(repeated.size(), MessageId::NumberRepeated,
+                                MessageId::NumbersRepeated, {someNumbers(repeated)}));
     Finding f;
     f.kind = CheckKind::NumberingGaps;
     f.count = missing.size() + repeated.size();
@@ -569,11 +571,6 @@ Message shownLength(double value, LengthUnit valueUnit, LengthUnit shownIn)
         return {MessageId::LengthMm, {plainNumber(v)}};
     const std::string n = plainNumber(v);
     return {n == "1" ? MessageId::LengthMil : MessageId::LengthMils, {n}};
-}
-
-std::string counted(std::size_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 } // namespace ferrolay

@@ -49,8 +49,9 @@ struct LibraryFootprint {
     // KiCad's pin-1 mark: a filled arrow pointing at pin 1, tip first; the
     // pattern's marker is the circle round it.
     std::array<Point, 3> pinOneArrow{};
-    std::vector<Point> fabOutline; // closed, pin 1's corner chamfered
-    std::vector<Point> courtyard;  // closed, corners on the 0.01 mm grid
+    std::vector<Point> fabOutline;  // closed, pin 1's corner chamfered
+    std::vector<SilkLine> fabLines; // open, beside the outline: a tab package's leads and tab
+    std::vector<Point> courtyard;   // closed, corners on the 0.01 mm grid
     FabText fabReference;
     BodySize body; // in the zero orientation's terms, millimetres
     // Where the 3D model goes: the body's centre, and its turn about it in
@@ -68,6 +69,10 @@ struct LibraryFootprint {
     std::string datasheet, model;
     std::string package; // the word the description and tags begin with
     std::string tags;    // as KiCad's library tags the package
+    // The library's name and description, as the family builders give them
+    // (empty: made from the pattern, as for the row and grid families).
+    std::string name;
+    std::string description;
 };
 
 inline constexpr double kSilkWidth = 0.12;
