@@ -25,8 +25,6 @@ LibraryFootprint moldedFootprint(const PartDescription&, const KicadChoices&)
     pending(Family::Molded);
 }
 
-LibraryFootprint sotFootprint(const PartDescription&, const KicadChoices&) { pending(Family::Sot); }
-
 LibraryFootprint tabFootprint(const PartDescription&, const KicadChoices&) { pending(Family::Tab); }
 
 } // namespace ferrolay

@@ -1,6 +1,8 @@
 #include "sot_footprint.h"
 
 #include "core/geometry/distance.h"
+#include "core/record/run_error.h"
+#include "family_footprints.h"
 
 #include <algorithm>
 #include <array>
@@ -27,6 +29,9 @@ constexpr double kArrowBase = 0.48;
 constexpr double kArrowBeyondSilk = 0.3;
 constexpr double kShortestSilk = 0.25; // shorter pieces between pads are dust
 constexpr double kTextBeyondCourtyard = 0.7;
+// KiCad's library begins every SOT's description and tags with the class.
+constexpr const char* kSotClass = "SOT";
+constexpr const char* kSot23 = "SOT-23";
 
 double micrometres(double v, bool up)
 {
@@ -263,7 +268,7 @@ LibraryFootprint sotFootprintFrom(int leads, const ipc::CalculatorInputs& datash
     ipc::CalculatorInputs in = datasheet;
     in.leadForm = ipc::LeadForm::GullWing;
     in.level = level;
-    const ipc::LandSizes sizes = ipc::calculate(Family::Soj, in, true);
+    const ipc::LandSizes sizes = ipc::calculate(Family::Sot, in, true);
     std::vector<LandPad> lands = sotLands(leads, sizes, in.pitch);
     if (!body && in.bodyW && in.bodyL)
         body = BodySize{*in.bodyW, *in.bodyL};
@@ -281,6 +286,30 @@ LibraryFootprint sotFootprintFrom(int leads, const ipc::CalculatorInputs& datash
     f.pattern.summary.count = leads;
     f.pattern.summary.pinsRead = leads;
     f.pattern.summary.pitch = in.pitch;
+    f.pattern.summary.length = static_cast<double>(sizes.B) / 1e6;
+    f.pattern.summary.width = static_cast<double>(sizes.D) / 1e6;
+    return f;
+}
+
+LibraryFootprint sotFootprint(const PartDescription& part, const KicadChoices& choices)
+{
+    const LandFigures figures = part.figures.value_or(LandFigures{});
+    if (sotLeads(figures.leads).empty())
+        throw RunError(MessageId::SotPinCount, {std::to_string(figures.leads)});
+    LibraryFootprint f
+        = sotFootprintFrom(figures.leads, figures.datasheet, part.body, part.density);
+    f.pattern.summary.family = Family::Sot;
+    f.pattern.part = part;
+    f.datasheet = choices.datasheet;
+    f.model = choices.model;
+    f.package = kSotClass;
+    // Another package (SC-70) is named by its word and tagged by the name
+    // too, as KiCad's library tags its SC-70-5.
+    const std::string& word = figures.package.empty() ? part.package : figures.package;
+    const std::string own
+        = (word.empty() ? std::string(kSot23) : word) + "-" + std::to_string(figures.leads);
+    f.name = figures.name.empty() ? own : figures.name;
+    f.tags = std::string(kSotClass) + " TO_SOT_SMD" + (word.empty() ? "" : " " + own);
     return f;
 }
 
