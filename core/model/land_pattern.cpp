@@ -312,4 +312,30 @@ LandPattern buildLandPattern(const PartDescription& part)
     return p;
 }
 
+RoundedShape roundedShapeOf(const LandPad& pad)
+{
+    const Point c = pad.centre;
+    const double shorter = std::min(pad.size.x, pad.size.y) / 2;
+    switch (pad.shape) {
+    case PadShape::Circle:
+        return {1, {c}, pad.size.x / 2};
+    case PadShape::Oval: {
+        const double half = std::max(pad.size.x, pad.size.y) / 2 - shorter;
+        const double t
+            = (pad.rotation + (pad.size.x >= pad.size.y ? 0 : 90)) * std::numbers::pi / 180;
+        const Point along = {std::cos(t) * half, -std::sin(t) * half};
+        return {2, {c - along, c + along}, shorter};
+    }
+    case PadShape::Rect:
+    case PadShape::RoundRect:
+        break;
+    }
+    const double r = pad.shape == PadShape::RoundRect ? pad.cornerRadius : 0;
+    const double hx = pad.size.x / 2 - r, hy = pad.size.y / 2 - r;
+    return {
+        4,
+        {{c.x - hx, c.y - hy}, {c.x + hx, c.y - hy}, {c.x + hx, c.y + hy}, {c.x - hx, c.y + hy}},
+        r};
+}
+
 } // namespace ferrolay

@@ -50,17 +50,6 @@ Box boxOf(const LandPad& pad)
     return b;
 }
 
-RoundedShape shapeOf(const LandPad& pad)
-{
-    const double r = pad.cornerRadius;
-    const double hx = pad.size.x / 2 - r, hy = pad.size.y / 2 - r;
-    const Point c = pad.centre;
-    return {
-        4,
-        {{c.x - hx, c.y - hy}, {c.x + hx, c.y - hy}, {c.x + hx, c.y + hy}, {c.x - hx, c.y + hy}},
-        r};
-}
-
 class SotDresser {
 public:
     SotDresser(std::vector<LandPad> lands, const BodySize& body, double excess)
@@ -199,7 +188,7 @@ void SotDresser::measureSilk()
     double nearest = INFINITY;
     const SilkCircle& mark = f_.pattern.pinOneMarker;
     for (const LandPad& pad : f_.pattern.pads) {
-        const RoundedShape copper = shapeOf(pad);
+        const RoundedShape copper = roundedShapeOf(pad);
         for (const SilkLine& l : f_.pattern.lines)
             nearest = std::min(nearest,
                                gapBetween(RoundedShape{2, {l.start, l.end}, l.width / 2}, copper));

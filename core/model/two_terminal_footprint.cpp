@@ -38,17 +38,6 @@ LandPad pad(const char* name, Point centre, Point size, std::uint8_t roles)
     return p;
 }
 
-RoundedShape shapeOf(const LandPad& p)
-{
-    const double r = p.cornerRadius;
-    const double hx = p.size.x / 2 - r, hy = p.size.y / 2 - r;
-    const Point c = p.centre;
-    return {
-        4,
-        {{c.x - hx, c.y - hy}, {c.x + hx, c.y - hy}, {c.x + hx, c.y + hy}, {c.x - hx, c.y + hy}},
-        r};
-}
-
 class TwoTerminalBuilder {
 public:
     explicit TwoTerminalBuilder(const TwoTerminalDrawing& d) : d_(d) {}
@@ -158,7 +147,7 @@ void TwoTerminalBuilder::measureSilk()
         const RoundedShape s{2, {l.start, l.end}, l.width / 2};
         for (const LandPad& p : f_.pattern.pads)
             if (p.roles & kCopperRole)
-                nearest = std::min(nearest, gapBetween(s, shapeOf(p)));
+                nearest = std::min(nearest, gapBetween(s, roundedShapeOf(p)));
     }
     f_.silkClearance = nearest;
 }
