@@ -114,5 +114,7 @@ inline constexpr double kCourtyardClearance = 0.25;
 inline constexpr double kCourtyardGrid = 0.01;
 // Half the range of KiCad's 32-bit nanometre coordinates, with room to spare.
 inline constexpr double kMaxCoordinateMm = 1000;
+// Refuses, with a RunError, a coordinate beyond it.
+void checkKicadRange(double v);
 
 } // namespace ferrolay

@@ -270,6 +270,11 @@ LibraryFootprint sotFootprintFrom(int leads, const ipc::CalculatorInputs& datash
         body = BodySize{static_cast<double>(sizes.G) / 1e6, over.empty() ? 0 : over.height()};
     }
     LibraryFootprint f = SotDresser(std::move(lands), *body, courtyardExcess(level, false)).build();
+    // The courtyard holds body, lands and silk; the texts stand beyond it.
+    const Box& all = f.pattern.courtyard;
+    for (double v :
+         {all.x0, all.y0, all.x1, all.y1, f.pattern.referencePlace.y, f.pattern.valuePlace.y})
+        checkKicadRange(v);
     f.bodyEstimated = estimated;
     f.pattern.summary.millimetres = true;
     f.pattern.summary.count = leads;

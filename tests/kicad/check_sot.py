@@ -1,9 +1,10 @@
 """SOT-23-3, -5 and -6 made by ferrolay-gen from their datasheet figures
 against KiCad's own footprints of the same names: every pad by number, the
 courtyard, the name; KiCad's DRC finds nothing on ours that it does not find
-on KiCad's; the library's conventions hold. And the lead counts the family
-does not come in are refused without a file; the Tango file holds the pads
-where KiCad's footprint has them, turned to its frame."""
+on KiCad's; the library's conventions hold; the Tango file holds the pads
+where KiCad's footprint has them, turned to its frame. And the lead counts
+the family does not come in, and a body beyond KiCad's reach, are refused
+without a file."""
 import os
 import subprocess
 import sys
@@ -91,15 +92,16 @@ def tango(f, gen, args, name):
                     f"{name} Tango pad {number} at ({x}, {y}) mils, KiCad's at ({wx:.1f}, {wy:.1f})")
 
 
-def refused(f, gen, n):
+def refused(f, gen, args):
     with tempfile.TemporaryDirectory() as work:
         pretty = os.path.join(work, "L.pretty")
-        run = subprocess.run([gen] + FIGURES + ["--n", n, "--kicad-lib", pretty],
+        run = subprocess.run([gen] + FIGURES + args + ["--kicad-lib", pretty],
                              capture_output=True, text=True)
+        what = " ".join(args)
         f.check(run.returncode != 0 and run.stderr.strip(),
-                f"--n {n}: exit {run.returncode}, {run.stderr!r}")
+                f"{what}: exit {run.returncode}, {run.stderr!r}")
         f.check(not os.path.exists(pretty) or not os.listdir(pretty),
-                f"--n {n}: wrote {os.listdir(pretty) if os.path.exists(pretty) else []}")
+                f"{what}: wrote {os.listdir(pretty) if os.path.exists(pretty) else []}")
 
 
 def main(gen):
@@ -108,7 +110,9 @@ def main(gen):
         parity(f, gen, args, name)
         tango(f, gen, args, name)
     for n in ("2", "4", "8"):
-        refused(f, gen, n)
+        refused(f, gen, ["--n", n])
+    # Beyond what KiCad's coordinates hold.
+    refused(f, gen, ["--body", "5000x5000"])
     f.finish("SOT-23-3, -5 and -6 against KiCad's library")
 
 

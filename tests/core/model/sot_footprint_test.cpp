@@ -256,6 +256,18 @@ TEST_P(SotNaming, AsKicadsLibrary)
 
 INSTANTIATE_TEST_SUITE_P(Sot23, SotNaming, ::testing::ValuesIn(kNamings));
 
+// KiCad's coordinates end near 2147 mm; the row families' limit holds.
+TEST(SotBody, BeyondKicadsRangeIsRefused)
+{
+    try {
+        sotFootprintFrom(3, sot23(), BodySize{5000, 5000}, ipc::DensityLevel::B);
+        ADD_FAILURE() << "a 5 m body made a footprint";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.message().id, MessageId::BeyondKicadRange);
+    }
+    EXPECT_NO_THROW(sotFootprintFrom(3, sot23(), BodySize{1990, 1990}, ipc::DensityLevel::B));
+}
+
 TEST(SotNaming, RefusesCountsTheFamilyDoesNotComeIn)
 {
     for (int leads : {0, 2, 4, 8}) {
