@@ -15,8 +15,6 @@ namespace {
 
 } // namespace
 
-LibraryFootprint sotFootprint(const PartDescription&, const KicadChoices&) { pending(Family::Sot); }
-
 LibraryFootprint tabFootprint(const PartDescription&, const KicadChoices&) { pending(Family::Tab); }
 
 } // namespace ferrolay

@@ -149,7 +149,7 @@ void TwoTerminalBuilder::measureSilk()
         const RoundedShape s{2, {l.start, l.end}, l.width / 2};
         for (const LandPad& p : f_.pattern.pads)
             if (p.roles & kCopperRole)
-                nearest = std::min(nearest, gapBetween(s, roundedShape(p)));
+                nearest = std::min(nearest, gapBetween(s, roundedShapeOf(p)));
     }
     f_.silkClearance = nearest;
 }
