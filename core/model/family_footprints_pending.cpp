@@ -27,6 +27,4 @@ LibraryFootprint moldedFootprint(const PartDescription&, const KicadChoices&)
 
 LibraryFootprint sotFootprint(const PartDescription&, const KicadChoices&) { pending(Family::Sot); }
 
-LibraryFootprint tabFootprint(const PartDescription&, const KicadChoices&) { pending(Family::Tab); }
-
 } // namespace ferrolay
