@@ -19,7 +19,6 @@ constexpr double kSilkOutside = 0.2;
 constexpr double kSilkShortOfLeads = 0.3;
 constexpr double kArrowLength = 0.47;
 constexpr double kArrowBase = 0.68;
-constexpr double kShortestSilk = 0.25;
 constexpr double kTextBeyondCourtyard = 1.0;
 constexpr double kPasteGutter = 0.3;
 constexpr int kDefaultFrame = 3;
@@ -353,21 +352,13 @@ void TabBuilder::addSilk(Point a, Point b)
             if (t0 < t1)
                 blocked.push_back({t0, t1});
         }
-    std::sort(blocked.begin(), blocked.end());
-    const double length = std::hypot(b.x - a.x, b.y - a.y);
-    auto at = [&](double t) { return onSilkGrid({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}); };
-    auto keep = [&](double t0, double t1) {
-        if ((t1 - t0) * length >= kShortestSilk)
-            f_.pattern.lines.push_back({at(t0), at(t1), kSilkWidth});
-    };
-    double from = 0;
-    for (const auto& [s, e] : blocked) {
-        if (s > from)
-            keep(from, s);
-        from = std::max(from, e);
+    const std::size_t first = f_.pattern.lines.size();
+    addSilkPieces(f_.pattern.lines, a, b, std::move(blocked));
+    for (std::size_t i = first; i < f_.pattern.lines.size(); ++i) {
+        SilkLine& l = f_.pattern.lines[i];
+        l.start = onSilkGrid(l.start);
+        l.end = onSilkGrid(l.end);
     }
-    if (from < 1)
-        keep(from, 1);
 }
 
 // Above and below the body, from its tab side round to the lead side, which
