@@ -266,7 +266,11 @@ private:
 void TabBuilder::placeBody(const ipc::TabLands& lands)
 {
     const ipc::CalculatorInputs& d = figures_.datasheet;
-    const double overall = d.leadSpan.max > 0 ? nominal(d.leadSpan) : 0;
+    // The recommended lands take no figure of the family's own DPAK for one
+    // the datasheet did not give: without the overall length they stand
+    // centred on the body.
+    const bool recommended = figures_.leadLand || figures_.tabLand || figures_.landLength;
+    const double overall = figures_.leadSpanGiven || !recommended ? nominal(d.leadSpan) : 0;
     if (part_.body) {
         half_ = {part_.body->width / 2, part_.body->length / 2};
     } else {
@@ -283,7 +287,7 @@ void TabBuilder::placeBody(const ipc::TabLands& lands)
     tips_ = overall > 0 ? half_.x + overhang_ - overall : at_ + lands.leadOuter;
     tabWidth_
         = figures_.tabWidth ? nominal(*figures_.tabWidth) : std::min(lands.tabWidth, 2 * half_.y);
-    leadWidth_ = d.leadWidth.max > 0 ? nominal(d.leadWidth) : lands.leadWidth;
+    leadWidth_ = figures_.leadWidthGiven || !recommended ? nominal(d.leadWidth) : lands.leadWidth;
     f_.body = {2 * half_.x, 2 * half_.y};
 }
 

@@ -59,6 +59,8 @@ PartDescription tabPart(const std::string& package)
         f.landLength = 8.3;
     }
     f.leads = 3;
+    f.leadSpanGiven = true;
+    f.leadWidthGiven = package != "SOT-223";
     part.figures = f;
     return part;
 }
@@ -329,6 +331,19 @@ TEST(TabNames, AsKicadsLibrary)
               "TO-252/DPAK SMD package, https://example.com/dpak.pdf");
     EXPECT_EQ(made(tabPart("TO-263")).description, "TO-263/D2PAK/DDPAK SMD package");
     EXPECT_EQ(made(tabPart("SOT-223")).description, "module CMS SOT223 4 pins");
+}
+
+// Recommended lands without the overall length stand centred on the body:
+// the family's starting DPAK is no measure of this part.
+TEST(TabRecommended, WithoutTheOverallLengthCentredOnTheBody)
+{
+    PartDescription part = tabPart("TO-263");
+    part.figures->leadSpanGiven = false;
+    part.figures->leadWidthGiven = false;
+    const std::vector<Copper> got = copperOf(made(part));
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_NEAR(got[0].x, -16.15 / 2 + 2.3, 1e-9);
+    EXPECT_NEAR(got[3].x, 16.15 / 2 - 4.7, 1e-9);
 }
 
 // From the datasheet alone the lands are the fillet rows' (worked by hand in
