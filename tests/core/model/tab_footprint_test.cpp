@@ -1,5 +1,7 @@
+#include "core/kicad/kicad_writer.h"
 #include "core/model/family_footprints.h"
 #include "core/record/run_error.h"
+#include "core/save/output.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,57 @@ INSTANTIATE_TEST_SUITE_P(Library, KicadTab,
                              std::replace(n.begin(), n.end(), '-', '_');
                              return n;
                          });
+
+// The whole file, which KiCad's own TO-252-2 matches but for its lead
+// lines' length, its model and its layout of the same items.
+TEST(TabFile, DpakByteForByte)
+{
+    PartDescription part = tabPart("TO-252");
+    part.figures->cutLeads = {2};
+    part.figures->tabWidth = ipc::Span{5.4, 5.4};
+    const LibraryFootprint f = made(part);
+    StringOutput out;
+    writeKicadFootprint(f, f.name, out);
+    EXPECT_EQ(out.text, R"((footprint "TO-252-2"
+  (version 20241229)
+  (generator "ferrolay")
+  (generator_version "2.1")
+  (layer "F.Cu")
+  (descr "TO-252/DPAK SMD package")
+  (tags "DPAK TO-252 DPAK-3 TO-252-3 SOT-428")
+  (property "Reference" "REF**" (at 0 -4.5 0) (layer "F.SilkS")
+    (effects (font (size 1 1) (thickness 0.15))))
+  (property "Value" "TO-252-2" (at 0 4.5 0) (layer "F.Fab")
+    (effects (font (size 1 1) (thickness 0.15))))
+  (attr smd)
+  (fp_line (start 3.11 -3.45) (end -3.31 -3.45) (stroke (width 0.12) (type solid)) (layer "F.SilkS"))
+  (fp_line (start -3.31 -3.45) (end -3.31 -3.18) (stroke (width 0.12) (type solid)) (layer "F.SilkS"))
+  (fp_line (start 3.11 3.45) (end -3.31 3.45) (stroke (width 0.12) (type solid)) (layer "F.SilkS"))
+  (fp_line (start -3.31 3.45) (end -3.31 3.18) (stroke (width 0.12) (type solid)) (layer "F.SilkS"))
+  (fp_poly (pts (xy -5.04 -3.14) (xy -5.38 -3.61) (xy -4.7 -3.61)) (stroke (width 0.12) (type solid)) (fill yes) (layer "F.SilkS"))
+  (fp_poly (pts (xy 3.11 -3.25) (xy 3.11 3.25) (xy -3.11 3.25) (xy -3.11 -2.25) (xy -2.11 -3.25)) (stroke (width 0.1) (type solid)) (fill no) (layer "F.Fab"))
+  (fp_line (start 3.11 -2.7) (end 4.11 -2.7) (stroke (width 0.1) (type solid)) (layer "F.Fab"))
+  (fp_line (start 4.11 -2.7) (end 4.11 2.7) (stroke (width 0.1) (type solid)) (layer "F.Fab"))
+  (fp_line (start 4.11 2.7) (end 3.11 2.7) (stroke (width 0.1) (type solid)) (layer "F.Fab"))
+  (fp_line (start -5.79 -2.655) (end -5.79 -1.905) (stroke (width 0.1) (type solid)) (layer "F.Fab"))
+  (fp_line (start -5.79 -1.905) (end -3.11 -1.905) (stroke (width 0.1) (type solid)) (layer "F.Fab"))
+  (fp_line (start -2.705 -2.655) (end -5.79 -2.655) (stroke (width 0.1) (type solid)) (layer "F.Fab"))
+  (fp_line (start -5.79 1.905) (end -5.79 2.655) (stroke (width 0.1) (type solid)) (layer "F.Fab"))
+  (fp_line (start -5.79 2.655) (end -3.11 2.655) (stroke (width 0.1) (type solid)) (layer "F.Fab"))
+  (fp_line (start -3.11 1.905) (end -5.79 1.905) (stroke (width 0.1) (type solid)) (layer "F.Fab"))
+  (fp_text user "${REFERENCE}" (at 0 0) (layer "F.Fab")
+    (effects (font (size 1 1) (thickness 0.15))))
+  (fp_poly (pts (xy -6.39 -3.5) (xy 4.71 -3.5) (xy 4.71 3.5) (xy -6.39 3.5)) (stroke (width 0.05) (type solid)) (fill no) (layer "F.CrtYd"))
+  (pad "1" smd roundrect (at -5.04 -2.28) (size 2.2 1.2) (layers "F.Cu" "F.Mask" "F.Paste") (roundrect_rratio 0.208333))
+  (pad "3" smd roundrect (at -5.04 2.28) (size 2.2 1.2) (layers "F.Cu" "F.Mask" "F.Paste") (roundrect_rratio 0.208333))
+  (pad "2" smd roundrect (at 1.26 0) (size 6.4 5.8) (layers "F.Cu" "F.Mask") (roundrect_rratio 0.043103))
+  (pad "" smd roundrect (at -0.415 -1.525) (size 3.05 2.75) (layers "F.Paste") (roundrect_rratio 0.090909))
+  (pad "" smd roundrect (at 2.935 -1.525) (size 3.05 2.75) (layers "F.Paste") (roundrect_rratio 0.090909))
+  (pad "" smd roundrect (at -0.415 1.525) (size 3.05 2.75) (layers "F.Paste") (roundrect_rratio 0.090909))
+  (pad "" smd roundrect (at 2.935 1.525) (size 3.05 2.75) (layers "F.Paste") (roundrect_rratio 0.090909))
+)
+)");
+}
 
 // KiCad's TO-252: four apertures with a 0.3 mm gutter over the tab's land,
 // which carries none itself.
