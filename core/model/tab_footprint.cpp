@@ -23,10 +23,10 @@ constexpr double kTextBeyondCourtyard = 1.0;
 constexpr double kPasteGutter = 0.3;
 constexpr int kDefaultFrame = 3;
 
-constexpr ipc::FieldName kCutLeadsField{"Terminais cortados", "--cut-leads"};
-constexpr ipc::FieldName kTabPinField{"Número da aba", "--tab-pin"};
-constexpr ipc::FieldName kLeadLandField{"Ilha dos terminais", "--lead-land"};
-constexpr ipc::FieldName kTabLandField{"Ilha da aba", "--tab-land"};
+constexpr ipc::FieldName kCutLeadsField{N_("Terminais cortados"), "--cut-leads"};
+constexpr ipc::FieldName kTabPinField{N_("Número da aba"), "--tab-pin"};
+constexpr ipc::FieldName kLeadLandField{N_("Ilha dos terminais"), "--lead-land"};
+constexpr ipc::FieldName kTabLandField{N_("Ilha da aba"), "--tab-land"};
 
 // How KiCad's library describes and tags each package; `framed` words are
 // tagged again with the frame's lead count ("DPAK-3 TO-252-3").
@@ -66,7 +66,7 @@ const TabPackage* tabPackage(std::string_view word)
 
 [[noreturn]] void fail(const ipc::FieldName& field, Message why)
 {
-    throw RunError(MessageId::FieldFault, {field.caption, std::move(why)});
+    throw RunError(MessageId::FieldFault, {term(field.caption), std::move(why)});
 }
 
 Message millimetres(double v) { return {MessageId::LengthMm, {plainReal(v)}}; }
@@ -161,13 +161,13 @@ ipc::TabLands tabLands(const LandFigures& f)
             : !f.landLength                         ? &ipc::kLandLengthField
                                                     : nullptr;
         if (missing)
-            throw RunError(MessageId::RecommendedLandsIncomplete, {missing->caption});
+            throw RunError(MessageId::RecommendedLandsIncomplete, {term(missing->caption)});
         return ipc::recommendedTabLands({f.leadLand->width, f.leadLand->length},
                                         {f.tabLand->width, f.tabLand->length}, *f.landLength);
     }
     if (!f.tabLength || !f.tabWidth)
         throw RunError(MessageId::TabFiguresMissing,
-                       {(!f.tabLength ? ipc::kTabLengthField : ipc::kTabWidthField).caption});
+                       {term((!f.tabLength ? ipc::kTabLengthField : ipc::kTabWidthField).caption)});
     return ipc::calculatedTabLands(f.datasheet, *f.tabLength, *f.tabWidth);
 }
 
