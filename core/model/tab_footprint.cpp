@@ -406,6 +406,10 @@ void TabBuilder::drawCourtyard()
     for (const LandPad& pad : f_.pattern.pads)
         all.add(boxOf(pad));
     const Box b = all.grown(courtyardExcess(part_.density, false));
+    // The courtyard holds everything else: within KiCad's range, all is.
+    for (double v : {b.x0, b.y0, b.x1, b.y1})
+        if (!(std::abs(v) <= kMaxCoordinateMm))
+            throw RunError(MessageId::BeyondKicadRange, {std::to_string(long(kMaxCoordinateMm))});
     const Box yard{onGrid(b.x0, false), onGrid(b.y0, false), onGrid(b.x1, true),
                    onGrid(b.y1, true)};
     f_.courtyard = {{yard.x0, yard.y0}, {yard.x1, yard.y0}, {yard.x1, yard.y1}, {yard.x0, yard.y1}};

@@ -446,6 +446,12 @@ TEST(TabRefusals, NameTheFigure)
              f.leadLand = BodySize{2.2, 2.3};
          },
          "passo"},
+        {"beyond KiCad's range",
+         [](LandFigures& f) {
+             f.leads = 16;
+             f.datasheet.pitch = 200;
+         },
+         "além do que o KiCad representa"},
         {"no tab figures",
          [](LandFigures& f) {
              f.leadLand.reset();
