@@ -162,7 +162,11 @@ def conventions(f, folder, name, library=LIBRARY, family=None, rules=ROWS):
             f.check(inside((q.x, q.y), shrunk(yard, -2)), f"{name} pad {p.GetNumber()} outside the courtyard")
             break
         if p.GetShape() == pcbnew.PAD_SHAPE_ROUNDRECT:
-            f.check(p.GetRoundRectCornerRadius(pcbnew.F_Cu) <= pcbnew.FromMM(0.25) + 1, f"{name}: corner radius")
+            # The file's ratio has six decimals: on a land 9.4 mm wide, as
+            # KiCad's TO-263 has, its last digit is worth 5 nm of radius.
+            shorter = min(p.GetSize().x, p.GetSize().y)
+            f.check(p.GetRoundRectCornerRadius(pcbnew.F_Cu) <= pcbnew.FromMM(0.25) + 1 + 0.5e-6 * shorter,
+                    f"{name}: corner radius")
             f.check(p.GetRoundRectRadiusRatio(pcbnew.F_Cu) <= 0.25 + 1e-6, f"{name}: corner ratio")
         elif p.GetShape() == pcbnew.PAD_SHAPE_CIRCLE:
             f.check(p.GetProperty() == pcbnew.PAD_PROP_BGA, f"{name} pad {p.GetNumber()}: no pad_prop_bga")
