@@ -295,7 +295,8 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     if (r.pdf) {
         PageOptions page;
         page.paper = r.paper ? *r.paper : localPaper();
-        page.date = pageDateText();
+        page.date = pageDateText(_(kDateFormat));
+        page.catalogue = &i18n::catalogue();
         if (r.output && !toStandardOutput(r.output))
             page.tangoFile = *r.output;
         // Laid out before anything is opened: a footprint too big for the
