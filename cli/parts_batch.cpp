@@ -18,12 +18,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -248,8 +250,9 @@ std::vector<PartCall> partCalls(const PartsFile& file, const GenRequest& batch)
     constexpr std::size_t kBatch = std::string::npos;
     std::unordered_map<std::string, Writer> writers;
     FileIdentities identities;
-    const auto claim = [&](const std::string& path, const Writer& w, const std::string& place) {
-        auto [at, fresh] = writers.emplace(identities.of(path), w);
+    const auto claimAs = [&](const std::string& id, const std::string& path, const Writer& w,
+                             const std::string& place) {
+        auto [at, fresh] = writers.emplace(id, w);
         if (fresh)
             return;
         const Writer& first = at->second;
@@ -262,6 +265,9 @@ std::vector<PartCall> partCalls(const PartsFile& file, const GenRequest& batch)
             ? shownPath(path)
             : said("%1 e %2", {shownPath(path), shownPath(first.path)});
         throw UsageError{place + said("%1 gravaria %2 (%3)", {who, other, both})};
+    };
+    const auto claim = [&](const std::string& path, const Writer& w, const std::string& place) {
+        claimAs(identities.of(path), path, w, place);
     };
     claim(file.path, {kBatch, _("o arquivo de peças"), file.path}, "");
     if (batch.report)
@@ -328,23 +334,30 @@ std::vector<PartCall> partCalls(const PartsFile& file, const GenRequest& batch)
     // The footprint's file too, so two parts never land on one name. Its
     // name comes from the part's land pattern: the slow step of the plan,
     // worked out side by side.
-    std::vector<std::optional<std::string>> footprints(calls.size());
+    // What each file stands for is asked of the disk on the same threads.
+    std::vector<std::vector<std::string>> ids(calls.size());
     std::atomic<std::size_t> next{0};
     onThreads(std::min<std::size_t>(jobsOf(batch.jobs), std::max<std::size_t>(calls.size(), 1)),
               [&](std::size_t) {
-                  for (std::size_t i; (i = next++) < calls.size();)
+                  FileIdentities mine;
+                  for (std::size_t i; (i = next++) < calls.size();) {
+                      auto& writes = plans[i].writes;
                       if (plans[i].intoLibrary)
-                          footprints[i] = libraryFileOf(partArguments(calls[i]));
+                          if (auto footprint = libraryFileOf(partArguments(calls[i])))
+                              writes.emplace_back(file.parts[i].find("name"),
+                                                  std::move(*footprint));
+                      for (const auto& write : writes)
+                          ids[i].push_back(mine.of(write.second));
+                  }
               });
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const PartEntry& part = file.parts[i];
-        auto& writes = plans[i].writes;
-        if (footprints[i])
-            writes.emplace_back(part.find("name"), std::move(*footprints[i]));
-        for (const auto& [key, path] : writes) {
+        const auto& writes = plans[i].writes;
+        for (std::size_t k = 0; k < writes.size(); ++k) {
+            const auto& [key, path] = writes[k];
             const int line = key ? key->line : part.line;
             const int column = key ? key->column : 1;
-            claim(path, {i, "", path}, placeOf(file.path, line, column));
+            claimAs(ids[i][k], path, {i, "", path}, placeOf(file.path, line, column));
             calls[i].files.push_back(path);
         }
     }
@@ -464,6 +477,29 @@ std::string reportFault(const std::string& report)
     return {};
 }
 
+// A library's files wait for the end nameless and open (see DeferredRenames):
+// as many as the system lets this user hold.
+// The table of descriptors is grown once for them all: grown step by step
+// while the workers run, each step waits for every thread to pass a
+// quiescent point.
+void makeRoomForFiles(std::size_t files)
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            (void)::getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    const rlim_t want = std::min<rlim_t>(files + 64, limit.rlim_cur);
+    if (want < 1024)
+        return;
+    const int high = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, static_cast<int>(want - 1));
+    if (high >= 0)
+        ::close(high);
+}
+
 } // namespace
 
 int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIsTerminal)
@@ -501,6 +537,10 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
     if (!held.take(batch, calls, err))
         return 1;
 
+    std::size_t files = 0;
+    for (const PartCall& c : calls)
+        files += c.files.size();
+    makeRoomForFiles(files);
     DeferredRenames renames;
     std::vector<Finished> results(calls.size());
     std::vector<std::atomic<bool>> claimed(calls.size());

@@ -108,35 +108,38 @@ Box boxOf(const std::vector<CheckShape>& shapes)
 // The pads of one scan (copper or mask) on the geometry's grid index, by
 // their boxes. Each pad's shapes are read from the source again when it is
 // measured, rather than all kept at once: the largest grid's copies took
-// more memory than its drawing.
+// more memory than its drawing. Its box, asked for at every look at a
+// neighbour, is worked out once, side by side.
 class PadShapes {
 public:
     PadShapes(const ShapeSource& source, bool mask, PadSizes* sizes)
-        : source_(source), mask_(mask), pads_(source.pads())
+        : source_(source), mask_(mask), pads_(source.pads()), boxes_(pads_)
     {
-        if (sizes) {
-            const std::size_t n = partsFor(pads_);
-            std::vector<PadSizes> partSizes(n);
-            // Each part keeps its own tallies and hands them over once:
-            // parts writing side by side in memory would slow one another down.
-            inParts(pads_, n, [&](std::size_t k, std::size_t from, std::size_t to) {
-                std::vector<CheckShape> shapes;
-                PadSizes partSize;
-                for (std::size_t i = from; i < to; ++i) {
+        const std::size_t n = partsFor(pads_);
+        std::vector<PadSizes> partSizes(n);
+        // Each part keeps its own tallies and hands them over once:
+        // parts writing side by side in memory would slow one another down.
+        inParts(pads_, n, [&](std::size_t k, std::size_t from, std::size_t to) {
+            std::vector<CheckShape> shapes;
+            PadSizes partSize;
+            for (std::size_t i = from; i < to; ++i) {
+                boxes_[i] = source_.box(i, mask_);
+                if (sizes) {
                     load(i, shapes);
                     partSize.add(i, shapes);
                 }
-                partSizes[k] = partSize;
-            });
+            }
+            partSizes[k] = partSize;
+        });
+        if (sizes)
             for (const PadSizes& s : partSizes)
                 sizes->add(s);
-        }
-        index_.build(pads_, [&](std::size_t i) { return box(i); });
+        index_.build(pads_, [&](std::size_t i) { return boxes_[i]; });
     }
 
     std::size_t pads() const { return pads_; }
     const NearbyIndex& index() const { return index_; }
-    Box box(std::size_t i) const { return source_.box(i, mask_); }
+    const Box& box(std::size_t i) const { return boxes_[i]; }
 
     void load(std::size_t i, std::vector<CheckShape>& into) const
     {
@@ -148,6 +151,7 @@ private:
     const ShapeSource& source_;
     bool mask_;
     std::size_t pads_;
+    std::vector<Box> boxes_;
     NearbyIndex index_;
 };
 

@@ -216,6 +216,13 @@ std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afte
     return out;
 }
 
+std::vector<Finding> drawingFindings(const Drawing& d, const CheckLimits& limits)
+{
+    std::vector<Finding> out = checkShapes(DrawingShapes(d), limits, LengthUnit::Millimetres);
+    addIf(out, outside(d));
+    return out;
+}
+
 std::vector<std::string> messagesOf(const std::vector<Finding>& findings,
                                     const Catalogue* catalogue)
 {

@@ -277,6 +277,16 @@ inline constexpr std::array<CalculatorFamily, kFamilyCount> kCalculatorFamilies 
      {},             {},           {},           0.5, 0.8},
     {Family::Xbga, LandTables::Balls,   0,              LeadForm::GullWing,
      {},             {},           {},           0.5, 0.8},
+    // The new families' starting points: an 0603 chip, a 3216 tantalum, an
+    // SOT-23 and a DPAK; their own land rows are the family builders'.
+    {Family::Chip,   LandTables::Fillets, 0, LeadForm::NoLead,
+     {1.45, 1.75},   {0.10, 0.50}, {0.65, 0.95}, 0,   0},
+    {Family::Molded, LandTables::Fillets, 0, LeadForm::JLead,
+     {3.00, 3.40},   {0.50, 1.10}, {1.10, 1.30}, 0,   0},
+    {Family::Sot,    LandTables::Fillets, 0, LeadForm::GullWing,
+     {2.10, 2.64},   {0.30, 0.60}, {0.30, 0.50}, 0,   0.95},
+    {Family::Tab,    LandTables::Fillets, 0, LeadForm::GullWing,
+     {9.40, 10.40},  {0.60, 1.00}, {0.64, 0.89}, 0,   2.28},
 }};
 // clang-format on
 static_assert(coversEveryFamily(kCalculatorFamilies));
@@ -315,6 +325,15 @@ struct LandSizes {
     // The exposed pad's land proposed from the datasheet, W × L.
     Nanometres exposedW = 0, exposedL = 0;
 };
+
+// Z, G and X (nanometres) before any rounding, for the fillet goals of a
+// row of another class; the inputs are checked as calculate() checks them,
+// `form` naming the span in its messages.
+struct UnroundedLands {
+    long double Z = 0, G = 0, X = 0;
+};
+UnroundedLands unroundedLands(const CalculatorInputs& in, const FilletGoals& goals,
+                              bool millimetres, LeadForm form = LeadForm::GullWing);
 
 // Fails with a RunError naming the field when an input is out of range or
 // the result cannot be a land pattern.

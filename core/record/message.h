@@ -247,6 +247,22 @@ enum class MessageId : std::uint16_t {
     FileOfThatName,
     BothToStandardOutput,
     BothToOneFile,
+    FamilyFootprintPending,
+    TwoTerminalPinCount,
+    SotPinCount,
+    TabLeadCount,
+    OptionOfFamilies,
+    ChipSizeCode,
+    LandSizeText,
+    PositiveLengthText,
+    LeadPositionsText,
+    PinNumberText,
+    ModelLandBelowMil,
+    TabLandsMeet,
+    CutOutsideFrame,
+    EveryLeadCut,
+    RecommendedLandsIncomplete,
+    TabFiguresMissing,
     Count // not a message: the number of them
 };
 

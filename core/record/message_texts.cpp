@@ -246,6 +246,22 @@ constexpr std::array<MessageText, std::size_t(MessageId::Count)> kMessageTexts =
     {MessageId::FileOfThatName, N_("já existe um arquivo com este nome")},
     {MessageId::BothToStandardOutput, N_("%1 e %2 iriam ambos para a saída padrão.")},
     {MessageId::BothToOneFile, N_("%1 e %2 seriam gravados no mesmo arquivo (\"%3\" e \"%4\"); um apagaria o outro.")},
+    {MessageId::FamilyFootprintPending, N_("O footprint da família %1 ainda não é feito nesta versão.")},
+    {MessageId::TwoTerminalPinCount, N_("--n não vale para %1: a peça tem sempre dois terminais.")},
+    {MessageId::SotPinCount, N_("--n em sot deve ser 3, 5 ou 6, não %1.")},
+    {MessageId::TabLeadCount, N_("--n em tab é o número de posições de terminais do quadro, de 2 a 16, não %1.")},
+    {MessageId::OptionOfFamilies, N_("%1 é de %2, não de %3.")},
+    {MessageId::ChipSizeCode, N_("--size e --size-metric levam o código do tamanho, de 4 ou 5 algarismos (como 0603 ou 1608), não %1.")},
+    {MessageId::LandSizeText, N_("%1 deve ser COMPRIMENTOxLARGURA, dois comprimentos maiores que zero (como 2.2x1.2), não %2.")},
+    {MessageId::PositiveLengthText, N_("%1 deve ser um comprimento maior que zero, não %2.")},
+    {MessageId::LeadPositionsText, N_("--cut-leads deve ser uma lista de posições de terminais separadas por vírgula, de 1 para cima (como 2), não %1.")},
+    {MessageId::PinNumberText, N_("--tab-pin deve ser um número de pino de 1 para cima, não %1.")},
+    {MessageId::ModelLandBelowMil, N_("O pad %1 (%2 x %3 mm) fica com tamanho zero no arquivo Tango, que guarda mils inteiros.")},
+    {MessageId::TabLandsMeet, N_("as ilhas dos terminais e a da aba se sobrepõem: entre elas ficariam %1.")},
+    {MessageId::CutOutsideFrame, N_("a posição %1 não existe entre os %2 terminais da moldura.")},
+    {MessageId::EveryLeadCut, N_("não sobra nenhum dos %1 terminais da moldura.")},
+    {MessageId::RecommendedLandsIncomplete, N_("O padrão recomendado do datasheet precisa das três medidas: a ilha dos terminais, a da aba e o comprimento Z; falta: %1.")},
+    {MessageId::TabFiguresMissing, N_("Sem o padrão recomendado do datasheet, a aba precisa do seu comprimento e da sua largura; falta: %1.")},
 }};
 // clang-format on
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <random>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <system_error>
@@ -108,10 +110,12 @@ AtomicFileOutput::~AtomicFileOutput() { discard(); }
 
 void AtomicFileOutput::discard()
 {
+    awaitFlush();
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
     }
+    releaseDescriptor();
     if (oldFd_ >= 0) {
         ::close(oldFd_);
         oldFd_ = -1;
@@ -127,6 +131,13 @@ void AtomicFileOutput::discard()
     }
     pending_.clear();
     pending_.shrink_to_fit();
+}
+
+void AtomicFileOutput::releaseDescriptor()
+{
+    if (reserved_)
+        deferred_->release();
+    reserved_ = false;
 }
 
 std::string AtomicFileOutput::shownPath() const { return messageExcerpt(path_, kPathCharacters); }
@@ -266,9 +277,10 @@ void AtomicFileOutput::openTemporary(bool exists, const struct stat& st)
     // An existing file's mode is set once its owner is; until then only we
     // may read the temporary.
     const mode_t mode = exists ? 0600 : 0666;
-    // A deferred file needs its name until the batch ends anyway: one
-    // creation costs the folder less than a nameless file and a link.
-    if (!hookNoTmpfile_ && !deferred_) {
+    // A batch's files stay nameless until its end while descriptors last:
+    // naming each at once would take the folder's lock from every worker.
+    reserved_ = !hookNoTmpfile_ && deferred_ && deferred_->reserveDescriptor();
+    if (!hookNoTmpfile_ && (!deferred_ || reserved_)) {
         fd_ = ::openat(dirFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         if (fd_ >= 0) {
             // Naming it at commit goes through /proc; without it, use a name now.
@@ -281,6 +293,8 @@ void AtomicFileOutput::openTemporary(bool exists, const struct stat& st)
             }
         }
     }
+    if (!nameless_)
+        releaseDescriptor();
     if (fd_ < 0)
         nameTemporary([&](const std::string& name) {
             fd_ = ::openat(dirFd_, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
@@ -298,6 +312,7 @@ void AtomicFileOutput::openTemporary(bool exists, const struct stat& st)
             tempName_.clear();
             unregisterTemporary(tempSlot_);
             nameless_ = false;
+            releaseDescriptor();
             method_ = Method::InPlace;
             compare_ = keepIdentical_;
             fd_ = ::openat(dirFd_, baseOf(target_).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -309,10 +324,34 @@ void AtomicFileOutput::openTemporary(bool exists, const struct stat& st)
     ::fchmod(fd_, st.st_mode & 07777);
 }
 
+void AtomicFileOutput::ready()
+{
+    if (dirFd_ < 0 || fd_ < 0 || method_ != Method::Replace || compare_ || deferred_
+        || flusher_.joinable())
+        return;
+    try {
+        flusher_ = std::thread([this] { flushError_ = ::fsync(fd_) == 0 ? 0 : errno; });
+    } catch (const std::system_error&) {
+        return; // commit() flushes it
+    }
+    flushed_ = true;
+}
+
+int AtomicFileOutput::awaitFlush()
+{
+    if (flusher_.joinable())
+        flusher_.join();
+    return flushError_;
+}
+
 void AtomicFileOutput::write(std::string_view bytes)
 {
     if (dirFd_ < 0)
         throw RunError(MessageId::FileNotOpen, {shownPath()});
+    if (flushed_) {
+        awaitFlush();
+        flushed_ = false; // more bytes: commit() flushes again
+    }
     if (method_ == Method::Replace && !compare_) {
         if (int err = writeAll(fd_, bytes))
             fail(err, MessageId::CannotWriteFile);
@@ -421,18 +460,15 @@ bool AtomicFileOutput::holdsPending() const
 void AtomicFileOutput::commitReplace()
 {
     if (deferred_) {
-        if (nameless_) {
-            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-            nameTemporary([&](const std::string& name) {
-                return ::linkat(AT_FDCWD, self.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW)
-                    == 0;
-            });
-        }
-        // On its way to disk now, on this worker: the batch's one flush at
-        // the end then waits only for the last files, not for all of them.
-        (void)::sync_file_range(fd_, static_cast<off_t>(writebackFrom_), 0, SYNC_FILE_RANGE_WRITE);
+        // The batch's flusher sends it to disk: a worker that did so itself
+        // would wait in the disk's queue.
         const int fd = fd_;
         fd_ = -1;
+        if (nameless_) {
+            reserved_ = false; // the batch's now, with the descriptor
+            deferred_->add(dirFd_, folderOf(target_), fd, baseOf(target_), path_);
+            return;
+        }
         if (::close(fd) != 0)
             fail(errno, MessageId::CannotWriteFile);
         deferred_->add(dirFd_, folderOf(target_), tempName_, baseOf(target_), path_);
@@ -441,8 +477,12 @@ void AtomicFileOutput::commitReplace()
         return;
     }
     // On disk before it takes the name, so a crash never leaves an empty file.
-    if (::fsync(fd_) != 0)
+    if (flushed_) {
+        if (const int err = awaitFlush())
+            fail(err, MessageId::CannotWriteFile);
+    } else if (::fsync(fd_) != 0) {
         fail(errno, MessageId::CannotWriteFile);
+    }
     if (nameless_) {
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
         nameTemporary([&](const std::string& name) {
@@ -533,9 +573,32 @@ void AtomicFileOutput::commitDirect()
 
 namespace ferrolay {
 
+namespace {
+
+// Nameless temporaries stay open until the batch's end: as many as the
+// limit on open files leaves after room for the rest of the run.
+long descriptorBudget()
+{
+    constexpr rlim_t kRoom = 1024, kMost = rlim_t{1} << 20;
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 0;
+    const rlim_t open = std::min(limit.rlim_cur, kMost);
+    return open > kRoom ? static_cast<long>(open - kRoom) : 0;
+}
+
+} // namespace
+
+DeferredRenames::DeferredRenames() : descriptors_(descriptorBudget()) {}
+
 DeferredRenames::~DeferredRenames()
 {
+    stopFlushing();
     for (Pending& p : pending_) {
+        if (p.fd >= 0) {
+            ::close(p.fd);
+            continue;
+        }
         ::unlinkat(folders_[p.folder].fd, p.temporary.c_str(), 0);
         unregisterTemporary(p.slot);
     }
@@ -543,10 +606,64 @@ DeferredRenames::~DeferredRenames()
         ::close(f.fd);
 }
 
-void DeferredRenames::add(int dirFd, std::string folder, std::string temporary, std::string base,
-                          std::string path)
+bool DeferredRenames::reserveDescriptor()
 {
-    std::lock_guard lock(mutex_);
+    if (descriptors_.fetch_sub(1) > 0)
+        return true;
+    descriptors_.fetch_add(1);
+    return false;
+}
+
+void DeferredRenames::release() { descriptors_.fetch_add(1); }
+
+void DeferredRenames::flushAhead()
+{
+    constexpr auto kPause = std::chrono::milliseconds(100);
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        added_.wait(lock, [&] { return fresh_ || stopping_; });
+        if (stopping_)
+            break;
+        fresh_ = false;
+        std::vector<int> fds;
+        for (const Folder& f : folders_)
+            fds.push_back(f.fd);
+        lock.unlock();
+        // Only ahead of time: finish() flushes again, and its result counts.
+        for (const int fd : fds)
+            (void)::syncfs(fd);
+        const auto resume = std::chrono::steady_clock::now() + kPause;
+        lock.lock();
+        added_.wait_until(lock, resume, [&] { return stopping_; });
+    }
+}
+
+void DeferredRenames::stopFlushing()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    added_.notify_all();
+    if (flusher_.joinable())
+        flusher_.join();
+}
+
+void DeferredRenames::flushSoon()
+{
+    fresh_ = true;
+    if (!flusher_.joinable() && !stopping_) {
+        try {
+            flusher_ = std::thread(&DeferredRenames::flushAhead, this);
+        } catch (const std::system_error&) {
+            stopping_ = true; // no thread to spare: finish() flushes it all
+        }
+    }
+    added_.notify_all();
+}
+
+std::size_t DeferredRenames::folderOf(int dirFd, std::string folder, const std::string& path)
+{
     // One descriptor per folder stays open until the end, for the renames
     // and for the signal handler that may have to remove the temporaries.
     auto known = std::find_if(folders_.begin(), folders_.end(),
@@ -558,13 +675,69 @@ void DeferredRenames::add(int dirFd, std::string folder, std::string temporary, 
         folders_.push_back({std::move(folder), fd});
         known = folders_.end() - 1;
     }
-    const std::size_t at = static_cast<std::size_t>(known - folders_.begin());
-    TemporarySlot* slot = registerTemporary(known->fd, temporary);
+    return static_cast<std::size_t>(known - folders_.begin());
+}
+
+void DeferredRenames::add(int dirFd, std::string folder, std::string temporary, std::string base,
+                          std::string path)
+{
+    std::lock_guard lock(mutex_);
+    const std::size_t at = folderOf(dirFd, std::move(folder), path);
+    TemporarySlot* slot = registerTemporary(folders_[at].fd, temporary);
     pending_.push_back({at, std::move(temporary), std::move(base), std::move(path), slot});
+    flushSoon();
+}
+
+void DeferredRenames::add(int dirFd, std::string folder, int fd, std::string base, std::string path)
+{
+    std::lock_guard lock(mutex_);
+    std::size_t at = 0;
+    try {
+        at = folderOf(dirFd, std::move(folder), path);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    pending_.push_back({at, {}, std::move(base), std::move(path), nullptr, fd});
+    flushSoon();
+}
+
+int DeferredRenames::name(const Pending& p, int dirFd)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(p.fd);
+    // A new file takes its name at once; one that is there is replaced by
+    // a rename from a hidden name, as a single save does.
+    if (::linkat(AT_FDCWD, self.c_str(), dirFd, p.base.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    if (errno != EEXIST)
+        return errno;
+    for (int attempt = 0;; ++attempt) {
+        const std::string temporary = temporaryName();
+        TemporarySlot* slot = nullptr;
+        int err = 0;
+        {
+            const TemporaryCreation creating;
+            slot = registerTemporary(dirFd, temporary);
+            if (::linkat(AT_FDCWD, self.c_str(), dirFd, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0)
+                err = errno;
+        }
+        if (err == 0) {
+            if (::renameat(dirFd, temporary.c_str(), dirFd, p.base.c_str()) != 0) {
+                err = errno;
+                ::unlinkat(dirFd, temporary.c_str(), 0);
+            }
+            unregisterTemporary(slot);
+            return err;
+        }
+        unregisterTemporary(slot);
+        if (err != EEXIST || attempt > 100)
+            return err;
+    }
 }
 
 std::vector<std::string> DeferredRenames::finish()
 {
+    stopFlushing();
     std::lock_guard lock(mutex_);
     // Every temporary of a folder's file system on disk before any takes a
     // name, so no target is ever left half new. The kernel renames within
@@ -584,11 +757,20 @@ std::vector<std::string> DeferredRenames::finish()
             if (killAfter > 0 && renamed++ == killAfter)
                 ::kill(::getpid(), SIGKILL); // a crash in the end phase
             Pending& p = pending_[i];
-            errors[i] = sync != 0                                                    ? sync
-                : ::renameat(dirFd, p.temporary.c_str(), dirFd, p.base.c_str()) != 0 ? errno
-                                                                                     : 0;
-            if (errors[i] == 0)
+            if (sync != 0)
+                errors[i] = sync;
+            else if (p.fd >= 0)
+                errors[i] = name(p, dirFd);
+            else if (::renameat(dirFd, p.temporary.c_str(), dirFd, p.base.c_str()) != 0)
+                errors[i] = errno;
+            if (errors[i] == 0 && p.fd >= 0) {
+                // Its bytes were flushed by the sync above, which would have
+                // told a failed write-back.
+                ::close(p.fd);
+                p.fd = -1;
+            } else if (errors[i] == 0) {
                 unregisterTemporary(p.slot);
+            }
         }
         ::fsync(dirFd);
     };

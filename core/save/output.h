@@ -16,6 +16,9 @@ public:
     virtual ~Output() = default;
     virtual void open() {}
     virtual void write(std::string_view bytes) = 0;
+    // Every byte is written and the commit comes later: a file may make
+    // them durable meanwhile.
+    virtual void ready() {}
     virtual void commit() {}
 };
 

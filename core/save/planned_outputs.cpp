@@ -31,7 +31,11 @@ public:
         open();
         target_.write(bytes);
     }
-    void commit() override { open(); }
+    void commit() override
+    {
+        open();
+        target_.ready();
+    }
 
 private:
     Output& target_;

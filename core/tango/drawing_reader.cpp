@@ -6,7 +6,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace ferrolay {
 
@@ -378,6 +385,11 @@ Form formOf(std::string_view text)
 } // namespace
 
 DrawingReader::DrawingReader() = default;
+DrawingReader::DrawingReader(long firstLine) : lineNo_(firstLine - 1) {}
+DrawingReader::DrawingReader(Drawing sofar, long linesRead)
+    : d_(std::move(sofar)), lineNo_(linesRead)
+{
+}
 DrawingReader::~DrawingReader() = default;
 
 void DrawingReader::feed(std::string_view bytes)
@@ -481,6 +493,19 @@ Drawing DrawingReader::finish()
     return out;
 }
 
+void DrawingReader::reserve(std::size_t pads)
+{
+    d_.pads.reserve(pads);
+    d_.order.reserve(pads);
+}
+
+Drawing DrawingReader::take()
+{
+    Drawing out = std::move(d_);
+    d_ = Drawing{};
+    return out;
+}
+
 Drawing readDrawing(std::string_view file)
 {
     DrawingReader r;
@@ -488,14 +513,194 @@ Drawing readDrawing(std::string_view file)
     return r.finish();
 }
 
-void DrawingOutput::open()
+namespace {
+
+// A piece's lines that follow a pad follow it in the whole file too; those
+// before its first pad follow the last pad of the pieces before it.
+void append(Drawing& to, Drawing&& piece)
 {
-    reader_ = std::make_unique<DrawingReader>();
-    drawing = Drawing{};
+    const auto before = static_cast<std::uint32_t>(to.pads.size());
+    to.pads.insert(to.pads.end(), piece.pads.begin(), piece.pads.end());
+    to.lines.reserve(to.lines.size() + piece.lines.size());
+    for (Line l : piece.lines) {
+        if (l.kind == LineKind::Copper || l.kind == LineKind::Mask) {
+            if (l.pad != Line::kNoPad)
+                l.pad += before;
+            else if (before > 0)
+                l.pad = before - 1;
+        }
+        to.lines.push_back(l);
+    }
+    to.markers.insert(to.markers.end(), piece.markers.begin(), piece.markers.end());
+    for (Label& t : piece.labels)
+        to.labels.push_back(std::move(t));
+    to.order.insert(to.order.end(), piece.order.begin(), piece.order.end());
 }
 
-void DrawingOutput::write(std::string_view bytes) { reader_->feed(bytes); }
+} // namespace
 
-void DrawingOutput::commit() { drawing = reader_->finish(); }
+// The blocks between the run and the readers' threads, a few at most so
+// the file never waits in memory whole, and the pieces read, joined into
+// `whole` in file order as they come.
+struct DrawingOutput::Pipe {
+    struct Block {
+        std::size_t index;
+        long firstLine;
+        std::string bytes;
+    };
+    struct Piece {
+        Drawing drawing;
+        std::exception_ptr failure;
+    };
+    static constexpr std::size_t kReaders = 3;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Block> blocks;
+    std::vector<std::string> spare;
+    std::map<std::size_t, Piece> read; // waiting for the pieces before them
+    std::size_t queued = 0, joined = 0;
+    long nextLine = 0;
+    bool done = false;
+    Drawing whole;
+    std::exception_ptr failure; // the first in the file
+    std::vector<std::thread> threads;
+
+    void work()
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return done || !blocks.empty(); });
+            if (blocks.empty())
+                return;
+            Block b = std::move(blocks.front());
+            blocks.pop_front();
+            changed.notify_all();
+            const bool skip = failure != nullptr;
+            lock.unlock();
+            Piece piece;
+            if (!skip) {
+                try {
+                    DrawingReader reader(b.firstLine);
+                    reader.feed(b.bytes);
+                    piece.drawing = reader.take();
+                } catch (...) {
+                    piece.failure = std::current_exception();
+                }
+            }
+            lock.lock();
+            spare.push_back(std::move(b.bytes));
+            read.emplace(b.index, std::move(piece));
+            // The next pieces in order, while this thread holds the lock.
+            for (auto next = read.find(joined); next != read.end(); next = read.find(joined)) {
+                if (!failure && next->second.failure)
+                    failure = next->second.failure;
+                if (!failure)
+                    append(whole, std::move(next->second.drawing));
+                read.erase(next);
+                ++joined;
+            }
+            changed.notify_all();
+        }
+    }
+};
+
+DrawingOutput::DrawingOutput() = default;
+
+DrawingOutput::~DrawingOutput() { stopReading(); }
+
+void DrawingOutput::stopReading()
+{
+    if (!pipe_)
+        return;
+    {
+        std::lock_guard lock(pipe_->mutex);
+        pipe_->done = true;
+    }
+    pipe_->changed.notify_all();
+    for (std::thread& t : pipe_->threads)
+        t.join();
+    pipe_->threads.clear();
+}
+
+void DrawingOutput::open()
+{
+    stopReading();
+    pipe_.reset();
+    reader_ = std::make_unique<DrawingReader>();
+    reader_->reserve(expected_);
+    drawing = Drawing{};
+    wrote_ = false;
+    failure_ = nullptr;
+}
+
+void DrawingOutput::write(std::string_view bytes)
+{
+    // A small footprint is one block: threads would cost it more than they
+    // save. Pieces are read apart only from whole lines past the header.
+    if (bytes.empty())
+        return;
+    if (!pipe_ && wrote_ && !failure_ && reader_->betweenLines() && reader_->lines() >= 3
+        && bytes.back() == '\n') {
+        auto pipe = std::make_unique<Pipe>();
+        try {
+            for (std::size_t k = 0; k < Pipe::kReaders; ++k)
+                pipe->threads.emplace_back([p = pipe.get()] { p->work(); });
+        } catch (const std::system_error&) {
+        }
+        if (!pipe->threads.empty()) {
+            pipe->whole = reader_->take();
+            pipe->nextLine = reader_->lines() + 1;
+            pipe_ = std::move(pipe);
+        }
+    }
+    wrote_ = true;
+    if (failure_)
+        return;
+    if (!pipe_) {
+        reader_->feed(bytes);
+        return;
+    }
+    // A block cut inside a line is not one the run writes; from there the
+    // file is read in place again, after the pieces before it.
+    if (bytes.back() != '\n') {
+        stopReading();
+        failure_ = pipe_->failure;
+        reader_ = std::make_unique<DrawingReader>(std::move(pipe_->whole), pipe_->nextLine - 1);
+        pipe_.reset();
+        if (!failure_)
+            reader_->feed(bytes);
+        return;
+    }
+    const long lines = static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n'));
+    std::unique_lock lock(pipe_->mutex);
+    pipe_->changed.wait(lock, [&] { return pipe_->blocks.size() < 2 * pipe_->threads.size(); });
+    std::string block;
+    if (!pipe_->spare.empty()) {
+        block = std::move(pipe_->spare.back());
+        pipe_->spare.pop_back();
+    }
+    block.assign(bytes);
+    pipe_->blocks.push_back({pipe_->queued++, pipe_->nextLine, std::move(block)});
+    pipe_->nextLine += lines;
+    lock.unlock();
+    pipe_->changed.notify_all();
+}
+
+void DrawingOutput::commit()
+{
+    if (failure_)
+        std::rethrow_exception(failure_);
+    if (pipe_) {
+        stopReading();
+        const std::exception_ptr failure = pipe_->failure;
+        Drawing whole = std::move(pipe_->whole);
+        pipe_.reset();
+        if (failure)
+            std::rethrow_exception(failure);
+        drawing = std::move(whole);
+        return;
+    }
+    drawing = reader_->finish();
+}
 
 } // namespace ferrolay

@@ -69,6 +69,13 @@ void generate(FootprintState& s, const EntryValues& e, Output& out, const RowCho
     out.commit();
 }
 
+std::size_t padsToExpect(const FootprintState& s, const EntryValues& e)
+{
+    const long count = std::max<long>(e.count.count(), 0);
+    const long pads = isGrid(s) ? count * std::max<long>(e.a.count(), 0) : count + 1;
+    return static_cast<std::size_t>(std::min<long>(pads, 1L << 21));
+}
+
 void generate(FootprintState& s, const EntryTexts& e, Output& out)
 {
     generate(s, readEntries(s, e), out);

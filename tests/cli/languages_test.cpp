@@ -49,11 +49,10 @@ struct Call {
 // compared with the in-process run, which reads no locale.
 const Call kCalls[] = {
     {"usage_error",
-     {"--family", "xyz"},
+     {"--unit", "xyz"},
      2,
-     "ferrolay-gen: família desconhecida 'xyz' (soj, qfp, bga ou xbga)\nuso: ferrolay-gen "
-     "[--family",
-     "ferrolay-gen: unknown family 'xyz' (soj, qfp, bga or xbga)\nusage: ferrolay-gen [--family"},
+     "ferrolay-gen: unidade desconhecida 'xyz' (mils ou mm)\nuso: ferrolay-gen [--family",
+     "ferrolay-gen: unknown unit 'xyz' (mils or mm)\nusage: ferrolay-gen [--family"},
     {"usage_error_of_a_combination",
      {"--family", "bga", "--lead-span", "1:2"},
      2,
@@ -190,8 +189,9 @@ TEST_F(Languages, ThePortugueseIsTodaysTextByteForByte)
         const ferrolay::test::GenResult inProcess = ferrolay::test::genCall(call.args);
         fs::current_path(was);
         for (const Locale& locale : kLocales) {
-            if (!locale.english)
+            if (!locale.english) {
                 EXPECT_EQ(run(locale, call).text, inProcess.out + inProcess.err) << locale.name;
+            }
         }
     }
 }

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -87,9 +88,10 @@ struct Batch {
 };
 
 // Starts ferrolay-gen on `parts` into `lib`/tango and `lib`/L.pretty, with
-// `env` added and, when `nobody`, as that user.
+// `env` added, when `nobody` as that user, and with at most `openFiles`
+// descriptors when given.
 Batch start(const fs::path& parts, const fs::path& lib, const std::vector<std::string>& extra,
-            const std::vector<std::string>& env = {}, bool nobody = false)
+            const std::vector<std::string>& env = {}, bool nobody = false, rlim_t openFiles = 0)
 {
     Batch r;
     r.err = lib.string() + "." + std::to_string(std::random_device{}()) + ".err";
@@ -111,6 +113,12 @@ Batch start(const fs::path& parts, const fs::path& lib, const std::vector<std::s
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (openFiles > 0) {
+            const struct rlimit limit {
+                openFiles, openFiles
+            };
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -258,9 +266,9 @@ TEST(BatchInPlace, TermAtRandomMomentsAsAnUnprivilegedUser)
     fs::remove_all(dir);
 }
 
-// KILL between the renames of the end phase leaves hidden temporaries;
-// the next run into the library removes them, and nothing else.
-TEST(KilledBatch, TheNextRunRemovesWhatItLeftAndNothingElse)
+// KILL between the renames of the end phase: the files still nameless
+// vanish with the process, and every target is old or new.
+TEST(KilledBatch, LeavesNoTemporaryWhileItsFilesAreNameless)
 {
     if (!kHooks)
         GTEST_SKIP() << kNoHooks;
@@ -269,6 +277,54 @@ TEST(KilledBatch, TheNextRunRemovesWhatItLeftAndNothingElse)
     const fs::path lib = dir / "lib";
     const Batch killed = start(dir / "parts.yaml", lib, {"--jobs", "4"},
                                {"FERROLAY_TEST_HOOK_KILL_AFTER_RENAMES=700"});
+    const int status = finish(killed);
+    messagesOf(killed);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(temporariesBelow(lib), std::vector<std::string>{});
+    const fs::path whole = dir / "whole";
+    ASSERT_EQ(finish(start(dir / "parts.yaml", whole, {"--jobs", "4"})), 0);
+    const Files made = filesBelow(whole);
+    const Files left = filesBelow(lib);
+    // 2000 files, about 700 named: the two folders' threads count together.
+    EXPECT_NEAR(double(left.size()), 700, 20);
+    for (const auto& [name, bytes] : left) {
+        ASSERT_TRUE(made.count(name)) << name;
+        EXPECT_TRUE(bytes == made.at(name)) << name;
+    }
+    fs::remove_all(dir);
+}
+
+// A batch's files wait nameless and open while the limit on open files
+// leaves room; past it they take hidden names at once. Either way every
+// file is written and none is left hidden.
+TEST(DeferredFiles, PastTheLimitOfOpenFilesTheyAreNamedAtOnce)
+{
+    const fs::path dir = freshTestFolder("ferrolay-batch-");
+    writeFile(dir / "parts.yaml", manyParts(1000));
+    const fs::path lib = dir / "lib";
+    const Batch run = start(dir / "parts.yaml", lib, {"--jobs", "4"}, {}, false, 1300);
+    const int status = finish(run);
+    const std::string told = messagesOf(run);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << told;
+    EXPECT_NE(told.find("2000 gravados, 0 sem mudança, 0 com erro"), std::string::npos) << told;
+    EXPECT_EQ(temporariesBelow(lib), std::vector<std::string>{});
+    EXPECT_EQ(filesBelow(lib).size(), 2000u);
+    fs::remove_all(dir);
+}
+
+// Where they have names (no O_TMPFILE, or the descriptors ran short), the
+// same KILL leaves hidden temporaries; the next run into the library
+// removes them, and nothing else.
+TEST(KilledBatch, TheNextRunRemovesWhatItLeftAndNothingElse)
+{
+    if (!kHooks)
+        GTEST_SKIP() << kNoHooks;
+    const fs::path dir = freshTestFolder("ferrolay-batch-");
+    writeFile(dir / "parts.yaml", manyParts(1000));
+    const fs::path lib = dir / "lib";
+    const Batch killed
+        = start(dir / "parts.yaml", lib, {"--jobs", "4"},
+                {"FERROLAY_TEST_HOOK_KILL_AFTER_RENAMES=700", "FERROLAY_TEST_HOOK_NO_TMPFILE=1"});
     const int status = finish(killed);
     messagesOf(killed);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;

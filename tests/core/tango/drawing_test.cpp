@@ -19,6 +19,35 @@ void PrintTo(const Named& n, std::ostream* os) { *os << n.name; }
 
 class ReadsBack : public ::testing::TestWithParam<Named> {};
 
+// The file through a DrawingOutput in blocks of `perBlock` whole lines, as a
+// run writes its blocks, so that all but the first are read on threads;
+// with `cutAt`, one block there ends inside a line.
+Drawing throughOutput(const std::string& file, std::size_t perBlock, std::size_t cutAt = 0)
+{
+    DrawingOutput out;
+    out.open();
+    std::size_t at = 0, blocks = 0;
+    while (at < file.size()) {
+        std::size_t end = at;
+        for (std::size_t k = 0; k < perBlock && end < file.size(); ++k)
+            end = file.find('\n', end) + 1;
+        if (++blocks == cutAt && end - at > 2)
+            end -= 2;
+        out.write(std::string_view(file).substr(at, end - at));
+        at = end;
+    }
+    out.commit();
+    return std::move(out.drawing);
+}
+
+std::vector<std::uint32_t> padsOfLines(const Drawing& d)
+{
+    std::vector<std::uint32_t> pads;
+    for (const Line& l : d.lines)
+        pads.push_back(l.pad);
+    return pads;
+}
+
 Job mmGrid()
 {
     Job j = job(Family::Bga, false, entries("3", "2", "0", "1.27", "0.6"), true);
@@ -46,6 +75,17 @@ TEST_P(ReadsBack, AndWritesTheSameBytes)
     StringOutput third;
     writeDrawing(pieces, third);
     EXPECT_EQ(third.text, file);
+
+    // Read in blocks side by side, and once with a block cut inside a line:
+    // the same records, each line still following its own pad.
+    for (const auto& [perBlock, cutAt] :
+         {std::pair<std::size_t, std::size_t>{1, 0}, {4, 0}, {4, 3}}) {
+        const Drawing blocks = throughOutput(file, perBlock, cutAt);
+        StringOutput fourth;
+        writeDrawing(blocks, fourth);
+        EXPECT_EQ(fourth.text, file) << perBlock << " lines a block, cut at " << cutAt;
+        EXPECT_EQ(padsOfLines(blocks), padsOfLines(d)) << perBlock << " lines a block";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,6 +236,20 @@ TEST(Drawing, ABadLineDeepInARealFileIsNamed)
         FAIL() << "accepted";
     } catch (const RunError& e) {
         EXPECT_NE(std::string(e.what()).find("Linha 41,"), std::string::npos) << e.what();
+    }
+    // Read in blocks on threads, the first fault in the file is the one
+    // told, however the blocks finish.
+    ls[60].replace(0, 6, "PAD XX");
+    broken.clear();
+    for (const auto& l : ls)
+        broken += l + "\r\n";
+    for (std::size_t perBlock : {1, 3, 20}) {
+        try {
+            throughOutput(broken, perBlock);
+            FAIL() << "accepted";
+        } catch (const RunError& e) {
+            EXPECT_NE(std::string(e.what()).find("Linha 41,"), std::string::npos) << e.what();
+        }
     }
 }
 
