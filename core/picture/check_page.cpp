@@ -491,6 +491,7 @@ CheckPage layOutCheckPage(PageContent c, const PageOptions& o)
 {
     CheckPage page;
     page.paper = o.paper;
+    page.title = word(o, N_("Ferrolay - conferência 1:1"));
     const double left = kPageMargin, right = o.paper.width - kPageMargin;
     const double top = kPageMargin, bottom = o.paper.height - kPageMargin;
 

@@ -85,6 +85,7 @@ struct CheckPage {
     PageBox titleBlock;
     PageBox metricBar; // exactly 10 mm long
     PageBox inchBar;   // exactly 25.4 mm long
+    std::string title; // the document's, in the page's language
     // Where board mils land: x = originX + mils × kMmPerMil, y = originY -
     // mils × kMmPerMil.
     double originX = 0, originY = 0;

@@ -1,5 +1,7 @@
 #include "core/picture/check_page.h"
+#include "core/picture/page_pdf.h"
 #include "core/record/job.h"
+#include "core/save/output.h"
 #include "i18n/language.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +11,16 @@
 namespace ferrolay::i18n {
 namespace {
 
-std::string pageText(const PageOptions& o)
+CheckPage pageOf(const PageOptions& o)
 {
     Job j;
     j.entries.Text2 = "8";
-    const CheckPage page = checkPageFor(stateFor(j), j.entries, o);
+    return checkPageFor(stateFor(j), j.entries, o);
+}
+
+std::string pageText(const PageOptions& o)
+{
+    const CheckPage page = pageOf(o);
     std::string text;
     forEachMark(page, [&](const PageItem& i) {
         if (i.kind == PageItem::Kind::Text)
@@ -44,6 +51,21 @@ TEST(PageLanguage, TheTitleBlockSpeaksTheBoundLanguage)
         EXPECT_NE(english.find(word), std::string::npos) << word << "\n" << english;
     for (const char* word : {"Família", "Papel", "Digitado", "Avisos", "polegada", "Carta"})
         EXPECT_EQ(english.find(word), std::string::npos) << word;
+}
+
+TEST(PageLanguage, ThePdfTitleSpeaksTheBoundLanguage)
+{
+    PageOptions o;
+    StringOutput portuguese;
+    writeCheckPagePdf(pageOf(o), portuguese);
+    EXPECT_NE(portuguese.text.find("/Title (Ferrolay - confer\\352ncia 1:1)"), std::string::npos);
+
+    useLanguage(Language::English);
+    o.catalogue = &catalogue();
+    StringOutput english;
+    writeCheckPagePdf(pageOf(o), english);
+    useLanguage(Language::Portuguese);
+    EXPECT_NE(english.text.find("/Title (Ferrolay - 1:1 check)"), std::string::npos);
 }
 
 TEST(PageLanguage, TheDateFollowsTheLanguage)
