@@ -40,8 +40,9 @@ TEST_PACKAGES+=(imagemagick)
 TEST_PACKAGES+=(clang-format-14 libbenchmark-dev)
 # groff and lexgrog check that the manual pages render without warnings.
 TEST_PACKAGES+=(groff-base man-db)
-# xgettext checks that every message template is marked for the catalogues.
-TEST_PACKAGES+=(gettext)
+# msgfmt compiles the message catalogues; xgettext and msgcmp check that
+# every text is marked and translated.
+BUILD_PACKAGES+=(gettext)
 
 configure_and_build() {
     local dir=$1
