@@ -526,6 +526,22 @@ TEST(WindowLanguage, AccessKeysAreUniqueInEachMenu)
     EXPECT_EQ(bar.size(), 3u);
 }
 
+// What the store holds names the language; anything else leaves it to the
+// environment, as an empty choice does.
+TEST(WindowLanguage, TheStoredChoiceNamesTheLanguage)
+{
+    const struct {
+        const char* stored;
+        std::optional<i18n::Language> language; // none: the environment's
+    } cases[] = {{"pt_BR", i18n::Language::Portuguese},
+                 {"en", i18n::Language::English},
+                 {"", std::nullopt},
+                 {"fr", std::nullopt},
+                 {"EN", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(windowLanguage(c.stored), c.language.value_or(expectedLanguage())) << c.stored;
+}
+
 // "Idioma / Language" picks the other language; the next start, on the
 // same store, speaks it whatever the environment says, and "do sistema"
 // gives the environment its say again.
