@@ -481,10 +481,41 @@ std::vector<Finding> checkShapes(const ShapeSource& g, const CheckLimits& limits
     const double gapMm = std::isfinite(limits.minGapMm) ? std::max(limits.minGapMm, 0.0) : 0;
     const double webMm = std::isfinite(limits.minWebMm) ? std::max(limits.minWebMm, 0.0) : 0;
     PadSizes sizes;
-    reportPairs(g, scanPairs(g, false, safeLimit(gapMm, g.unit()), &sizes), gapMm, shownIn, kCopper,
-                out);
+    // The mask's scan beside the copper's, on a thread of its own when the
+    // footprint is large enough to be split: the two share nothing.
+    PairScan mask;
+    std::exception_ptr maskFailed;
+    std::thread maskScan;
+    const auto scanMask = [&] {
+        try {
+            mask = scanPairs(g, true, safeLimit(webMm, g.unit()));
+        } catch (...) {
+            maskFailed = std::current_exception();
+        }
+    };
+    if (g.hasMask() && partsFor(g.pads()) > 1) {
+        try {
+            maskScan = std::thread(scanMask);
+        } catch (const std::system_error&) {
+        }
+    }
+    PairScan copper;
+    try {
+        copper = scanPairs(g, false, safeLimit(gapMm, g.unit()), &sizes);
+    } catch (...) {
+        if (maskScan.joinable())
+            maskScan.join();
+        throw;
+    }
+    if (maskScan.joinable())
+        maskScan.join();
+    else if (g.hasMask())
+        scanMask();
+    if (maskFailed)
+        std::rethrow_exception(maskFailed);
+    reportPairs(g, copper, gapMm, shownIn, kCopper, out);
     if (g.hasMask())
-        reportPairs(g, scanPairs(g, true, safeLimit(webMm, g.unit())), webMm, shownIn, kMask, out);
+        reportPairs(g, mask, webMm, shownIn, kMask, out);
     reportPadSizes(g, sizes, shownIn, out);
     return out;
 }
