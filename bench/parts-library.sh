@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times a library made by ferrolay-gen --parts (examples/parts.yaml repeated
-# with varied pin counts and pitches) of 1000 and of 10000 parts, on 1 job
+# with pin counts and pitches varied as each family allows) of 1000 and of 10000 parts, on 1 job
 # and on 8, from empty folders, and prints how the time grows with the
 # parts and with the jobs; the 1000 parts also against `cp -r` of the same
 # folders followed by `sync`. Then a re-run that changes nothing: its time,
@@ -31,10 +31,26 @@ for i in range(count):
     b = blocks[i % len(blocks)]
     k = i // len(blocks)
     b = re.sub(r"name: (\S+)", lambda m: "name: %s_v%d" % (m.group(1), k), b)
-    # Rows grow by 4 pins, grids by a column; the pitch moves by 2 %.
-    b = re.sub(r"\n    n: (\d+)", lambda m: "\n    n: %d" % (int(m.group(1)) + 4 * (k % 16)), b)
-    b = re.sub(r"\n    nx: (\d+)", lambda m: "\n    nx: %d" % (int(m.group(1)) + k % 8), b)
-    b = re.sub(r"\n    c: ([\d.]+)", lambda m: "\n    c: %.4g" % (float(m.group(1)) * (1 + 0.02 * (k % 5))), b)
+    # Only what the family allows: rows grow by 4 pins and grids by a
+    # column; an SOT takes 3, 5 or 6 pins, a tab package keeps its frame and
+    # a two-terminal part its two. The pitch (a two-terminal part's length)
+    # moves by 2 %.
+    family = re.search(r"\n    family: (\w+)", b)
+    family = family.group(1) if family else "soj"
+    scale = lambda m: "%s%.4g" % (m.group(1), float(m.group(2)) * (1 + 0.02 * (k % 5)))
+    if family in ("soj", "qfp", "bga", "xbga"):
+        b = re.sub(r"\n    n: (\d+)", lambda m: "\n    n: %d" % (int(m.group(1)) + 4 * (k % 16)), b)
+        b = re.sub(r"\n    nx: (\d+)", lambda m: "\n    nx: %d" % (int(m.group(1)) + k % 8), b)
+        b = re.sub(r"(\n    c: )([\d.]+)", scale, b)
+    elif family == "sot":
+        b = re.sub(r"\n    n: (\d+)", lambda m: "\n    n: %d" % (3, 5, 6)[k % 3], b)
+        b = re.sub(r"(\n    pitch: )([\d.]+)", scale, b)
+    elif family == "tab":
+        b = re.sub(r"(\n    pitch: )([\d.]+)", scale, b)
+    else:
+        grow = 1 + 0.02 * (k % 5)
+        b = re.sub(r"\n    lead-span: ([\d.]+):([\d.]+)", lambda m: "\n    lead-span: %.4g:%.4g"
+                   % (float(m.group(1)) * grow, float(m.group(2)) * grow), b)
     print(b.rstrip("\n"))
 PY
 }

@@ -79,7 +79,7 @@ CheckLimits limitsOf(const GenRequest& r)
 // pitch stays as typed, so the file is the one typing the entries gives.
 std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r, std::ostream& err)
 {
-    if (!r.usesCalculator())
+    if (!r.usesCalculator() || r.figures)
         return std::nullopt;
     const auto& c = r.calculator;
     const bool mm = r.job.millimetres;
@@ -264,19 +264,27 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     const bool picture = part && part->picture;
     const bool drawing = r.svg || r.pdf || (tango && !r.quiet) || picture;
     const bool drawnWithFile = drawing && r.output && !r.pdf;
-    if (drawnWithFile)
-        drawn.emplace(); // filled by the Tango file's run, before the SVG is written
-    else if (drawing)
-        drawn = drawFootprint(choices, read, limits);
     std::optional<ExportPlan> plan;
     KicadExport* kicad = nullptr;
     std::string libraryFile;
-    if (r.kicad || r.kicadLib) {
+    // A family made from its figures writes every file from its library
+    // footprint, which the plan makes even when no KiCad file is asked for.
+    if (r.kicad || r.kicadLib || r.figures) {
         plan = planExport(exportRequestOf(r, choices, read, limits, !r.quiet || picture));
-        kicad = plan->footprint.get();
+        if (r.kicad || r.kicadLib)
+            kicad = plan->footprint.get();
         if (r.kicadLib)
             libraryFile = plan->files.back();
     }
+    const LibraryFootprint* model = r.figures ? &plan->footprint->model : nullptr;
+    auto draw = [&](Output* alsoTo) {
+        return model ? drawFootprint(*model, limits, alsoTo)
+                     : drawFootprint(choices, read, limits, alsoTo);
+    };
+    if (drawnWithFile)
+        drawn.emplace(); // filled by the Tango file's run, before the SVG is written
+    else if (drawing)
+        drawn = draw(nullptr);
     // The 3D body beside the footprint, made in the footprint's frame and
     // linked from it.
     std::optional<body3d::BodyModel> body;
@@ -297,7 +305,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
             page.tangoFile = *r.output;
         // Laid out before anything is opened: a footprint too big for the
         // paper writes nothing at all. The PDF streams from the layout.
-        PageContent content{{}, drawn->afterRun, read, messagesOf(drawn->findings)};
+        PageContent content{{}, drawn->afterRun, read, messagesOf(drawn->findings), model};
         if (r.svg)
             content.drawing = drawn->drawing;
         else
@@ -308,6 +316,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     from.choices = &choices;
     from.read = &read;
     from.rows = rowChoicesOf(r, limits);
+    from.library = model;
     from.drawing = drawn ? &drawn->drawing : nullptr;
     from.page = sheet ? &*sheet : nullptr;
     // Each format's files in the table's order; the KiCad footprint's come
@@ -327,8 +336,7 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
             if (id == format.id && r.*option) {
                 planned.push_back(plannedOutput(format, from, *(r.*option)));
                 if (id == OutputFormatId::Tango && drawnWithFile)
-                    planned.back().write
-                        = [&](Output& out) { *drawn = drawFootprint(choices, read, limits, &out); };
+                    planned.back().write = [&](Output& out) { *drawn = draw(&out); };
             }
     }
     ExportPlan all = plan ? std::move(*plan) : ExportPlan{};
@@ -397,8 +405,10 @@ int run(std::span<const std::string> args, Output& out, std::ostream& err, PartR
             out.write(std::string("ferrolay-gen ") + kVersion + "\n");
         } else {
             const auto calculated = applyCalculator(request, err);
-            const std::string entries
-                = calculated ? ipc::entriesLine(*calculated) : entriesLine(request.job);
+            // The families made from their figures have no entries to show.
+            const std::string entries = calculated ? ipc::entriesLine(*calculated)
+                : request.figures                  ? std::string()
+                                                   : entriesLine(request.job);
             if (part)
                 part->entries = entries;
             if (request.output || request.svg || request.pdf || request.kicad || request.kicadLib)

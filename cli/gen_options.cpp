@@ -7,6 +7,7 @@
 #include "core/record/entry_texts.h"
 #include "core/record/exposed_pad.h"
 #include "core/record/message_quote.h"
+#include "core/record/run_error.h"
 
 #include <algorithm>
 #include <array>
@@ -280,12 +281,74 @@ void setJobs(GenRequest& r, std::string_view v)
     r.jobs = n;
 }
 
+std::string usage(Message m) { return messageText(m); }
+
+// A chip size code: "0603", "01005", "1608".
+void setSizeCode(std::optional<std::string>& into, std::string_view v)
+{
+    const bool code = (v.size() == 4 || v.size() == 5)
+        && std::all_of(v.begin(), v.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    if (!code)
+        throw UsageError{usage(Message(MessageId::ChipSizeCode, {quoted(v.substr(0, 40))}))};
+    into = v;
+}
+
+void setLandSize(std::optional<TypedSize>& into, std::string_view option, std::string_view v)
+{
+    const auto size = readBodySize(v);
+    if (!size)
+        throw UsageError{usage(
+            Message(MessageId::LandSizeText, {std::string(option), quoted(v.substr(0, 40))}))};
+    into = TypedSize{std::string(v), size->width, size->length};
+}
+
+void setLength(std::optional<double>& into, std::string_view option, std::string_view v)
+{
+    into = positiveNumber(v);
+    if (!into)
+        throw UsageError{usage(Message(MessageId::PositiveLengthText,
+                                       {std::string(option), quoted(v.substr(0, 40))}))};
+}
+
+// A lead position or a pin number: a whole number from 1.
+std::optional<int> positionNumber(std::string_view v)
+{
+    int n = 0;
+    auto res = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (res.ec != std::errc() || res.ptr != v.data() + v.size() || n < 1 || n > 999)
+        return std::nullopt;
+    return n;
+}
+
+void setCutLeads(GenRequest& r, std::string_view v)
+{
+    std::vector<int> cut;
+    for (std::size_t at = 0; at <= v.size();) {
+        const std::size_t comma = std::min(v.find(',', at), v.size());
+        const auto n = positionNumber(v.substr(at, comma - at));
+        if (!n)
+            throw UsageError{
+                usage(Message(MessageId::LeadPositionsText, {quoted(v.substr(0, 40))}))};
+        cut.push_back(*n);
+        at = comma + 1;
+    }
+    r.figureOptions.cutLeads = std::move(cut);
+}
+
+void setTabPin(GenRequest& r, std::string_view v)
+{
+    r.figureOptions.tabPin = positionNumber(v);
+    if (!r.figureOptions.tabPin)
+        throw UsageError{usage(Message(MessageId::PinNumberText, {quoted(v.substr(0, 40))}))};
+}
+
 // clang-format off
 constexpr GenOption kOptions[] = {
     {"--family", nullptr, kFamilyOptions.data(), "família do encapsulamento", "soj", setFamily},
-    {"--unit", nullptr, "mils|mm", "unidade das dimensões A a D", "mils", setUnit},
+    {"--unit", nullptr, "mils|mm", "unidade das dimensões A a D (chip, molded, sot e tab: mm sem ela)",
+     "mils", [](GenRequest& r, std::string_view v) { setUnit(r, v); r.unitGiven = true; }},
     {"--angle", nullptr, "0|45", "orientação em graus", "0", setAngle},
-    {"--n", "--nx", "TEXTO", "número de pinos; colunas em bga e xbga", kDefaultPins,
+    {"--n", "--nx", "TEXTO", "número de pinos; colunas em bga e xbga; em sot 3, 5 ou 6; em tab as posições de terminais", kDefaultPins,
      [](GenRequest& r, std::string_view v) { r.job.entries.Text2 = v; }},
     {"--a", nullptr, "TEXTO", "dimensão A entre fileiras opostas", kDefaultDimensionA,
      [](GenRequest& r, std::string_view v) { r.job.entries.Text3 = v; r.dimensionsGiven = true; }},
@@ -322,8 +385,11 @@ constexpr GenOption kOptions[] = {
      "grava o modelo 3D (.step e .wrl) ao lado do footprint do KiCad e o liga a ele", nullptr,
      [](GenRequest& r, std::string_view) { r.body3d.make = true; }},
     {"--height", nullptr, "MIN:MAX",
-     "modelo 3D: altura A do componente assentado, da placa ao topo, na --unit", nullptr,
-     [](GenRequest& r, std::string_view v) { setHeight(r.body3d.height, "--height", v, false); }},
+     "altura A do componente assentado, da placa ao topo, na --unit (modelo 3D; nome em molded)", nullptr,
+     [](GenRequest& r, std::string_view v) {
+         setHeight(r.body3d.height, "--height", v, false);
+         r.figureOptions.height = v;
+     }},
     {"--standoff", nullptr, "MIN:MAX",
      "modelo 3D: afastamento A1, da placa à face de baixo do corpo, na --unit",
      "segue o terminal; em bga e xbga a altura da esfera",
@@ -378,8 +444,29 @@ constexpr GenOption kOptions[] = {
      "1 a cada 1.5 mm de lado", setPasteGrid},
     {"--ep-paste-coverage", nullptr, "FRAÇÃO", "parte do pad exposto coberta de pasta no KiCad",
      "0.65", setPasteCoverage},
-    {"--package", nullptr, "NOME", "palavra do encapsulamento no nome do footprint (SOIC, QFN)",
+    {"--package", nullptr, "NOME",
+     "palavra do encapsulamento no nome do footprint (SOIC, QFN; R, C, L, D, Fuse, CP)",
      "segue a família e o terminal", setPackage},
+    {"--size", nullptr, "CÓDIGO", "chip: tamanho padrão em polegadas (como 0603)", nullptr,
+     [](GenRequest& r, std::string_view v) { setSizeCode(r.figureOptions.size, v); }},
+    {"--size-metric", nullptr, "CÓDIGO", "chip: tamanho padrão métrico (como 1608)", nullptr,
+     [](GenRequest& r, std::string_view v) { setSizeCode(r.figureOptions.sizeMetric, v); }},
+    {"--pitch", nullptr, "COMPR", "sot, tab: passo C dos terminais, na --unit", "o da família",
+     [](GenRequest& r, std::string_view v) { setLength(r.figureOptions.pitch, "--pitch", v); }},
+    {"--lead-land", nullptr, "CxL", "tab: ilha dos terminais do padrão recomendado do datasheet",
+     nullptr,
+     [](GenRequest& r, std::string_view v) { setLandSize(r.figureOptions.leadLand, "--lead-land", v); }},
+    {"--tab-land", nullptr, "CxL", "tab: ilha da aba do padrão recomendado do datasheet", nullptr,
+     [](GenRequest& r, std::string_view v) { setLandSize(r.figureOptions.tabLand, "--tab-land", v); }},
+    {"--land-length", nullptr, "Z",
+     "tab: da borda externa das ilhas dos terminais à borda externa da ilha da aba", nullptr,
+     [](GenRequest& r, std::string_view v) { setLength(r.figureOptions.landLength, "--land-length", v); }},
+    {"--cut-leads", nullptr, "N[,N…]", "tab: posições de terminais cortadas do quadro", nullptr,
+     setCutLeads},
+    {"--tab-pin", nullptr, "N", "tab: número do pino da aba",
+     "a posição cortada, senão o número de posições + 1", setTabPin},
+    {"--tab-overhang", nullptr, "COMPR", "tab: quanto a aba passa do corpo", nullptr,
+     [](GenRequest& r, std::string_view v) { setLength(r.figureOptions.tabOverhang, "--tab-overhang", v); }},
     {"--show-entries", nullptr, nullptr, "mostra na saída padrão as entradas A, B, C e D usadas",
      nullptr, [](GenRequest& r, std::string_view) { r.showEntries = true; }},
     {"--parts", nullptr, "ARQUIVO.yaml", "gera todas as peças de um arquivo de peças", nullptr,
@@ -500,12 +587,153 @@ void checkBody3dUse(const GenRequest& r)
                          "--kicad-lib"};
 }
 
+constexpr unsigned familyBit(Family f) { return 1u << static_cast<unsigned>(f); }
+constexpr unsigned kRecordFamilies = familyBit(Family::Soj) | familyBit(Family::Qfp)
+    | familyBit(Family::Bga) | familyBit(Family::Xbga);
+
+// The options that only some families take; the others refuse them by name.
+struct FamilyOption {
+    const char* option;
+    unsigned families;
+};
+
+// clang-format off
+constexpr FamilyOption kFamilyOptionsTaken[] = {
+    {"--a", kRecordFamilies}, {"--ny", kRecordFamilies}, {"--b", kRecordFamilies},
+    {"--c", kRecordFamilies}, {"--d", kRecordFamilies}, {"--swell", kRecordFamilies},
+    {"--angle", kRecordFamilies}, {"--ep", kRecordFamilies}, {"--ep-paste-grid", kRecordFamilies},
+    {"--ep-paste-coverage", kRecordFamilies}, {"--ball", kRecordFamilies},
+    {"--ball-kind", kRecordFamilies}, {"--lead-form", kRecordFamilies},
+    {"--pullback", kRecordFamilies}, {"--fine-pitch-fillets", kRecordFamilies},
+    {"--show-entries", kRecordFamilies}, {"--kicad-orientation", kRecordFamilies},
+    {"--3d", kRecordFamilies}, {"--standoff", kRecordFamilies},
+    {"--lead-thickness", kRecordFamilies}, {"--model-root", kRecordFamilies},
+    {"--size", familyBit(Family::Chip)}, {"--size-metric", familyBit(Family::Chip)},
+    {"--pitch", familyBit(Family::Sot) | familyBit(Family::Tab)},
+    {"--lead-land", familyBit(Family::Tab)}, {"--tab-land", familyBit(Family::Tab)},
+    {"--land-length", familyBit(Family::Tab)}, {"--cut-leads", familyBit(Family::Tab)},
+    {"--tab-pin", familyBit(Family::Tab)}, {"--tab-overhang", familyBit(Family::Tab)},
+};
+// clang-format on
+
+Message familiesOf(unsigned families)
+{
+    std::vector<Message> names;
+    for (const FamilyRow& f : kFamilies)
+        if (families & familyBit(f.family))
+            names.push_back(f.option);
+    return listed(std::move(names));
+}
+
+void checkFamilyOptions(const GenRequest& r, const std::vector<std::string>& given)
+{
+    const Family family = r.job.family;
+    for (const FamilyOption& o : kFamilyOptionsTaken)
+        if (!(o.families & familyBit(family))
+            && std::find(given.begin(), given.end(), o.option) != given.end())
+            throw UsageError{
+                usage(Message(MessageId::OptionOfFamilies,
+                              {o.option, familiesOf(o.families), familyRow(family).option}))};
+    if (hasRecord(family))
+        return;
+    const bool countGiven = std::find(given.begin(), given.end(), "--n") != given.end();
+    const std::string& n = r.job.entries.Text2;
+    if (countGiven && (family == Family::Chip || family == Family::Molded))
+        throw UsageError{
+            usage(Message(MessageId::TwoTerminalPinCount, {familyRow(family).option}))};
+    if (countGiven && family == Family::Sot && n != "3" && n != "5" && n != "6")
+        throw UsageError{usage(Message(MessageId::SotPinCount, {quoted(std::string_view(n))}))};
+    if (countGiven && family == Family::Tab) {
+        const auto leads = positionNumber(n);
+        if (!leads || *leads < 2 || *leads > 16)
+            throw UsageError{
+                usage(Message(MessageId::TabLeadCount, {quoted(std::string_view(n))}))};
+    }
+}
+
+// "MIN:MAX" as a span in millimetres; a height may be one value, as --3d takes it.
+ipc::Span spanOf(const std::string& text, const ipc::FieldName& field, double unit,
+                 bool oneValue = false)
+{
+    ipc::Span s;
+    if (oneValue && text.find(':') == std::string::npos)
+        s.min = s.max = ipc::readNumber(text, field.caption);
+    else
+        s = ipc::readSpan(text, field.caption);
+    return {s.min * unit, s.max * unit};
+}
+
+// The figures of a family without a record, in millimetres.
+LandFigures figuresOf(const GenRequest& r)
+{
+    const double unit = r.job.millimetres ? 1.0 : kMmPerMil;
+    const auto& c = r.calculator;
+    const auto& o = r.figureOptions;
+    LandFigures f;
+    ipc::CalculatorInputs& d = f.datasheet;
+    d = ipc::defaultInputs(r.job.family);
+    f.leadSpanGiven = c.leadSpan.has_value();
+    f.terminalGiven = c.leadLength.has_value();
+    f.leadWidthGiven = c.leadWidth.has_value();
+    if (c.leadSpan)
+        d.leadSpan = spanOf(*c.leadSpan, ipc::kLeadSpanField, unit);
+    if (c.leadLength)
+        d.terminalLength = spanOf(*c.leadLength, ipc::kTerminalLengthField, unit);
+    if (c.innerSpan)
+        d.innerSpan = spanOf(*c.innerSpan, ipc::kInnerSpanField, unit);
+    if (c.leadWidth)
+        d.leadWidth = spanOf(*c.leadWidth, ipc::kLeadWidthField, unit);
+    if (o.pitch)
+        d.pitch = *o.pitch * unit;
+    d.level = c.density;
+    if (c.fabTol)
+        d.fabricationTolerance = ipc::readNumber(*c.fabTol, ipc::kFabricationField.caption) * unit;
+    if (c.placeTol)
+        d.placementTolerance = ipc::readNumber(*c.placeTol, ipc::kPlacementField.caption) * unit;
+    if (o.height)
+        d.height = spanOf(*o.height, {"Altura A", "--height"}, unit, true);
+    f.size = o.size.value_or("");
+    f.sizeMetric = o.sizeMetric.value_or("");
+    const bool counted = r.job.family == Family::Sot || r.job.family == Family::Tab;
+    f.leads
+        = counted ? (r.job.entries.Text2 == kDefaultPins ? 3 : std::stoi(r.job.entries.Text2)) : 2;
+    f.cutLeads = o.cutLeads;
+    f.tabPin = o.tabPin;
+    auto inMm = [&](const std::optional<TypedSize>& t) -> std::optional<BodySize> {
+        if (!t)
+            return std::nullopt;
+        return BodySize{t->width * unit, t->length * unit};
+    };
+    f.leadLand = inMm(o.leadLand);
+    f.tabLand = inMm(o.tabLand);
+    if (o.landLength)
+        f.landLength = *o.landLength * unit;
+    if (o.tabOverhang)
+        f.tabOverhang = *o.tabOverhang * unit;
+    f.name = r.name.value_or("");
+    f.package = r.package.value_or("");
+    return f;
+}
+
 } // namespace
 
 PartDescription describePart(const GenRequest& r, const FootprintState& s, const EntryValues& e)
 {
-    PartDescription part = describePart(s, e);
     const double unit = r.job.millimetres ? 1.0 : kMmPerMil;
+    if (r.figures) {
+        PartDescription part;
+        part.family = r.job.family;
+        part.millimetres = true;
+        part.unitMm = 1;
+        if (r.body)
+            part.body = BodySize{r.body->width * unit, r.body->length * unit};
+        part.height = r.body3d.height.value_or(0) * unit;
+        part.density = r.calculator.density;
+        part.package = r.package.value_or("");
+        part.figures = r.figures;
+        return part;
+    }
+    PartDescription part = describePart(s, e);
     if (r.body)
         part.body = BodySize{r.body->width * unit, r.body->length * unit};
     part.height = r.body3d.height.value_or(0) * unit;
@@ -599,9 +827,21 @@ GenRequest parseArguments(std::span<const std::string> args)
     }
     if (r.tangoDir || r.jobs || r.report || r.noWait)
         throw UsageError{"--tango-dir, --jobs, --report e --no-wait só valem com --parts"};
-    checkExposedPadUse(r);
-    checkCalculatorUse(r);
-    checkBody3dUse(r);
+    checkFamilyOptions(r, given);
+    if (hasRecord(r.job.family)) {
+        checkExposedPadUse(r);
+        checkCalculatorUse(r);
+        checkBody3dUse(r);
+    } else {
+        // Datasheets give these parts in millimetres.
+        if (!r.unitGiven)
+            r.job.millimetres = true;
+        try {
+            r.figures = figuresOf(r);
+        } catch (const RunError& e) {
+            throw UsageError{e.what()};
+        }
+    }
     if (!r.output && !r.svg && !r.pdf && !r.kicad && !r.kicadLib && !r.showEntries)
         throw UsageError{"indique --output, --svg, --kicad, --kicad-lib, --pdf ou --show-entries"};
     if (r.name && !r.kicadLib)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ferrolay::cli {
 
@@ -63,6 +64,17 @@ struct GenRequest {
         std::optional<double> height, standoff, leadThickness;
         std::optional<std::string> modelRoot;
     } body3d;
+    // The families made from their figures: what they alone take, as typed
+    // in the run's unit, and the figures read from it once the call is read.
+    struct FigureOptions {
+        std::optional<std::string> size, sizeMetric, height;
+        std::optional<TypedSize> leadLand, tabLand;
+        std::optional<double> pitch, landLength, tabOverhang;
+        std::vector<int> cutLeads;
+        std::optional<int> tabPin;
+    } figureOptions;
+    std::optional<LandFigures> figures;
+    bool unitGiven = false;
     // The lands the calculator made, once it has run.
     std::optional<ipc::LandSizes> calculated;
     bool showEntries = false;

@@ -8,17 +8,24 @@ namespace ferrolay {
 
 namespace {
 
-// Each entry name|body|datasheet|model|3d|height|standoff, entries joined
-// by ';', oldest first; entries of the first four fields alone, as older
-// stores have them, read with no 3D model. Every byte the store's file
-// syntax or this layout could take for its own is written as %XX.
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 bool plain(unsigned char c)
 {
     return c > 0x20 && c < 0x7f && c != '%' && c != '|' && c != ';' && c != ',' && c != '"'
         && c != '\\' && c != '=';
 }
 
-std::string escaped(const std::string& s)
+} // namespace
+
+std::string escapedField(const std::string& s)
 {
     std::string out;
     for (const unsigned char c : s) {
@@ -33,16 +40,7 @@ std::string escaped(const std::string& s)
     return out;
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::optional<std::string> unescaped(const std::string& s)
+std::optional<std::string> unescapedField(const std::string& s)
 {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -60,6 +58,11 @@ std::optional<std::string> unescaped(const std::string& s)
     return out;
 }
 
+namespace {
+
+// Each entry name|body|datasheet|model|3d|height|standoff, entries joined
+// by ';', oldest first; entries of the first four fields alone, as older
+// stores have them, read with no 3D model.
 std::vector<std::string> split(const std::string& s, char at)
 {
     std::vector<std::string> parts;
@@ -89,7 +92,7 @@ std::vector<Entry> entries(const std::string& stored)
             continue;
         std::vector<std::string> texts;
         for (const std::string& field : f)
-            if (auto t = unescaped(field))
+            if (auto t = unescapedField(field))
                 texts.push_back(std::move(*t));
         if (texts.size() != f.size() || (f.size() == 7 && texts[4] != "0" && texts[4] != "1"))
             continue;
@@ -121,9 +124,10 @@ std::string withPart(const std::string& stored, const std::string& name, const P
     for (const Entry& e : all) {
         if (!out.empty())
             out += ';';
-        out += escaped(e.name) + '|' + escaped(e.choices.body) + '|' + escaped(e.choices.datasheet)
-            + '|' + escaped(e.choices.model) + '|' + (e.choices.model3d ? '1' : '0') + '|'
-            + escaped(e.choices.height) + '|' + escaped(e.choices.standoff);
+        out += escapedField(e.name) + '|' + escapedField(e.choices.body) + '|'
+            + escapedField(e.choices.datasheet) + '|' + escapedField(e.choices.model) + '|'
+            + (e.choices.model3d ? '1' : '0') + '|' + escapedField(e.choices.height) + '|'
+            + escapedField(e.choices.standoff);
     }
     return out;
 }

@@ -17,6 +17,12 @@ struct PartChoices {
     bool operator==(const PartChoices&) const = default;
 };
 
+// One field of a store text that joins fields with '|' and ';': every byte
+// the store's file syntax or such a layout could take for its own is
+// written as %XX. Nothing back for a text that does not read.
+std::string escapedField(const std::string& s);
+std::optional<std::string> unescapedField(const std::string& s);
+
 // The most names one store text keeps; the oldest go first.
 inline constexpr std::size_t kRememberedParts = 200;
 

@@ -75,6 +75,13 @@ struct ToolSettings {
     // give back the exact values at the next start.
     std::string typedUnit, typedA, typedB, typedC, typedD, typedSwell;
     std::string previewFile; // the preview's picture: "kicad", else the Tango file
+    // The family chosen under "Outros" (its ferrolay-gen --family name) while
+    // it is the window's choice; empty: the seed's flags choose, as ever.
+    std::string otherFamily;
+    // Each family of that list as last typed in its boxes and its
+    // calculator: the texts under ferrolay-gen's option names, in the
+    // window's unit.
+    std::string otherChip, otherMolded, otherSot, otherTab;
 };
 
 enum class TextForm {
@@ -102,7 +109,7 @@ struct SettingKey {
 
 // Every key, in the order all three procedures read or write them.
 // clang-format off
-inline constexpr std::array<SettingKey, 39> kSettingKeys = {{
+inline constexpr std::array<SettingKey, 44> kSettingKeys = {{
     {"MainLeft",   TextForm::WindowMeasure, "1000",       true,  true,  SaveRule::UnlessMinimized, &WindowBounds::left},
     {"MainTop",    TextForm::WindowMeasure, "1000",       true,  true,  SaveRule::UnlessMinimized, &WindowBounds::top},
     {"MainWidth",  TextForm::WindowMeasure, nullptr,      false, true,  SaveRule::No,  &WindowBounds::width},
@@ -142,6 +149,11 @@ inline constexpr std::array<SettingKey, 39> kSettingKeys = {{
     {"typedw",     TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::typedD},
     {"typedswell", TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::typedSwell},
     {"previewfile", TextForm::Text,         "",           true,  true,  SaveRule::Yes, &ToolSettings::previewFile},
+    {"outros",     TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::otherFamily},
+    {"outroschip", TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::otherChip},
+    {"outrosmolded", TextForm::Text,        "",           true,  true,  SaveRule::Yes, &ToolSettings::otherMolded},
+    {"outrossot",  TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::otherSot},
+    {"outrostab",  TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::otherTab},
 }};
 // clang-format on
 

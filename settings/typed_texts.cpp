@@ -1,8 +1,10 @@
 #include "settings/typed_texts.h"
+#include "settings/part_memory.h"
 
 #include "core/record/entry_values.h"
 #include "core/record/record_meaning.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace ferrolay {
@@ -64,6 +66,33 @@ ShownTexts typedTextsToShow(const ToolSettings& tools, const FootprintState& rec
         if (gives(c.text, *unit, c.how, c.field))
             shown.*c.into = c.text;
     return shown;
+}
+
+std::string namedTextsText(const NamedTexts& texts)
+{
+    std::string out;
+    for (const auto& [name, text] : texts)
+        out += (out.empty() ? "" : "|") + escapedField(name) + '=' + escapedField(text);
+    return out;
+}
+
+NamedTexts readNamedTexts(const std::string& stored)
+{
+    NamedTexts texts;
+    std::size_t from = 0;
+    while (from < stored.size()) {
+        const std::size_t to = std::min(stored.find('|', from), stored.size());
+        const std::string item = stored.substr(from, to - from);
+        from = to + 1;
+        const std::size_t at = item.find('=');
+        if (at == std::string::npos)
+            continue;
+        const auto name = unescapedField(item.substr(0, at));
+        const auto text = unescapedField(item.substr(at + 1));
+        if (name && text && !name->empty())
+            texts[*name] = *text;
+    }
+    return texts;
 }
 
 } // namespace ferrolay

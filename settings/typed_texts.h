@@ -2,6 +2,7 @@
 
 #include "settings/settings_store.h"
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -25,5 +26,11 @@ struct ShownTexts {
     std::optional<std::string> a, b, c, d, swell;
 };
 ShownTexts typedTextsToShow(const ToolSettings& tools, const FootprintState& record);
+
+// Texts under names (a part's figures under ferrolay-gen's option names)
+// as one store text, and back; an item that does not read is left out.
+using NamedTexts = std::map<std::string, std::string>;
+std::string namedTextsText(const NamedTexts& texts);
+NamedTexts readNamedTexts(const std::string& stored);
 
 } // namespace ferrolay

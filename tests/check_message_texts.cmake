@@ -1,22 +1,45 @@
 # Fails unless xgettext, as a translator runs it, extracts one template per
-# MessageId from the one table of texts.
-execute_process(COMMAND ${XGETTEXT} --keyword=N_ --from-code=UTF-8 --omit-header -o -
-                        ${DIR}/message_texts.cpp
+# MessageId from the one table of texts (a counted pair is one entry with
+# its plural), and unless po/en.po translates every text that xgettext
+# finds in the core and in ferrolay-gen.
+execute_process(COMMAND ${XGETTEXT} --keyword=N_ --keyword=NP_:1,2 --from-code=UTF-8
+                        --package-name=Ferrolay -o - ${DIR}/core/record/message_texts.cpp
                 OUTPUT_VARIABLE catalogue RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "xgettext failed on ${DIR}/message_texts.cpp")
+  message(FATAL_ERROR "xgettext failed on ${DIR}/core/record/message_texts.cpp")
 endif()
-string(REGEX MATCHALL "(^|\n)msgid " entries "${catalogue}")
+string(REGEX MATCHALL "(^|\n)msgid(_plural)? " entries "${catalogue}")
 list(LENGTH entries extracted)
+math(EXPR extracted "${extracted} - 1") # the header
 
-file(READ ${DIR}/message.h header)
+file(READ ${DIR}/core/record/message.h header)
 string(REGEX MATCH "enum class MessageId[^{]*{([^}]*)}" enum "${header}")
 string(REGEX REPLACE "//[^\n]*" "" enum "${CMAKE_MATCH_1}")
 string(REGEX MATCHALL "[A-Za-z0-9_]+," ids "${enum}")
-# Verbatim has no words of its own.
-list(FILTER ids EXCLUDE REGEX "^Verbatim,")
+# Verbatim and Term have no words of their own.
+list(FILTER ids EXCLUDE REGEX "^(Verbatim|Term),")
 list(LENGTH ids expected)
 if(expected EQUAL 0 OR NOT extracted EQUAL expected)
   message(FATAL_ERROR "xgettext extracts ${extracted} templates for ${expected} messages: "
-                      "mark each row of kMessageTexts with N_(), one text per message")
+                      "mark each row of kMessageTexts with N_() (a counted pair's singular "
+                      "with NP_()), one text per message")
+endif()
+
+if(NOT MSGCMP)
+  return()
+endif()
+file(GLOB_RECURSE sources ${DIR}/core/*.cpp ${DIR}/core/*.h ${DIR}/cli/*.cpp ${DIR}/cli/*.h)
+list(SORT sources)
+execute_process(COMMAND ${XGETTEXT} --keyword=N_ --keyword=NP_:1,2 --keyword=_ --from-code=UTF-8
+                        --package-name=Ferrolay -o ${OUT}/ferrolay.pot ${sources}
+                RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "xgettext failed: ${errors}")
+endif()
+# msgcmp counts an untranslated entry as missing.
+execute_process(COMMAND ${MSGCMP} ${DIR}/po/en.po ${OUT}/ferrolay.pot
+                RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "po/en.po lacks texts of the sources (run the update-catalogues "
+                      "target and translate them):\n${errors}")
 endif()

@@ -4,6 +4,7 @@
 #include "frm_main.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -18,11 +19,9 @@ namespace ferrolay::ui {
 
 namespace {
 
-const QLocale kPortuguese(QLocale::Portuguese, QLocale::Brazil);
-
 // The columns of Qt's file list follow the system's locale and Qt's own
 // English names; these are the window's language.
-class PortugueseFileColumns : public QIdentityProxyModel {
+class FileColumns : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
 
@@ -32,25 +31,28 @@ public:
         if (role != Qt::DisplayRole || !files || index.column() == 0)
             return QIdentityProxyModel::data(index, role);
         const QFileInfo info = files->fileInfo(mapToSource(index));
+        const QLocale language;
         switch (index.column()) {
         case 1:
-            return info.isDir() ? QString() : kPortuguese.formattedDataSize(info.size());
+            return info.isDir() ? QString() : language.formattedDataSize(info.size());
         case 2:
             if (info.isDir())
-                return QStringLiteral("Pasta");
-            return info.suffix().isEmpty() ? QStringLiteral("Arquivo")
-                                           : QStringLiteral("Arquivo ") + info.suffix();
+                return Dialogs::tr("Pasta");
+            return info.suffix().isEmpty() ? Dialogs::tr("Arquivo")
+                                           : Dialogs::tr("Arquivo %1").arg(info.suffix());
         case 3:
-            return kPortuguese.toString(info.lastModified(), QStringLiteral("dd/MM/yyyy HH:mm"));
+            return language.toString(info.lastModified(), QLocale::ShortFormat);
         }
         return QIdentityProxyModel::data(index, role);
     }
 
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
-        static const char* const kNames[] = {"Nome", "Tamanho", "Tipo", "Modificado em"};
+        static const char* const kNames[]
+            = {QT_TRANSLATE_NOOP("Dialogs", "Nome"), QT_TRANSLATE_NOOP("Dialogs", "Tamanho"),
+               QT_TRANSLATE_NOOP("Dialogs", "Tipo"), QT_TRANSLATE_NOOP("Dialogs", "Modificado em")};
         if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
-            return QString::fromUtf8(kNames[section]);
+            return Dialogs::tr(kNames[section]);
         return QIdentityProxyModel::headerData(section, o, role);
     }
 };
@@ -76,22 +78,27 @@ protected:
 
 void prepareFileDialog(QFileDialog* dialog)
 {
-    dialog->setProxyModel(new PortugueseFileColumns(dialog));
+    dialog->setProxyModel(new FileColumns(dialog));
     if (auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
         QHeaderView* header = list->header();
         const QFontMetrics m(list->font());
+        const QLocale language;
         // Room for "1023,9 KB", "Arquivo kicad_mod" and a whole date.
-        header->setMinimumSectionSize(m.horizontalAdvance(QStringLiteral("Tamanho")) + 24);
-        header->resizeSection(1, m.horizontalAdvance(QStringLiteral("1.023,9 KB")) + 24);
-        header->resizeSection(2, m.horizontalAdvance(QStringLiteral("Arquivo kicad_mod")) + 24);
-        header->resizeSection(3, m.horizontalAdvance(QStringLiteral("31/12/2026 23:59")) + 24);
+        header->setMinimumSectionSize(m.horizontalAdvance(Dialogs::tr("Tamanho")) + 24);
+        header->resizeSection(1, m.horizontalAdvance(language.formattedDataSize(1048473)) + 24);
+        header->resizeSection(
+            2,
+            m.horizontalAdvance(Dialogs::tr("Arquivo %1").arg(QStringLiteral("kicad_mod"))) + 24);
+        const QDateTime late(QDate(2026, 12, 31), QTime(23, 59));
+        header->resizeSection(
+            3, m.horizontalAdvance(language.toString(late, QLocale::ShortFormat)) + 24);
     }
 }
 
 std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* owner, const QString& preset)
 {
     auto dialog
-        = std::make_unique<SaveFileDialog>(owner, QStringLiteral("Arquivo de Saída Formato .PCB"));
+        = std::make_unique<SaveFileDialog>(owner, Dialogs::tr("Arquivo de Saída Formato .PCB"));
     dialog->setObjectName(QStringLiteral("CommonDialog1"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
@@ -100,8 +107,8 @@ std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* owner, const QString& prese
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setDefaultSuffix(QStringLiteral("PCB"));
     prepareFileDialog(dialog.get());
-    const QStringList filters{QStringLiteral("Formato Tango-PCB  (*.pcb)"),
-                              QStringLiteral("Bloco Tango-PCB  (*.blk)")};
+    const QStringList filters{Dialogs::tr("Formato Tango-PCB  (*.pcb)"),
+                              Dialogs::tr("Bloco Tango-PCB  (*.blk)")};
     dialog->setNameFilters(filters);
     dialog->selectNameFilter(dialog->nameFilters().constFirst());
     // QFileDialog collapses the double spaces of the filter names; the
@@ -117,7 +124,7 @@ std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* owner, const QString& prese
 std::unique_ptr<QFileDialog> makeKicadSaveDialog(QWidget* owner, const QString& preset)
 {
     auto dialog
-        = std::make_unique<QFileDialog>(owner, QStringLiteral("Exporta Footprint para o KiCad"));
+        = std::make_unique<QFileDialog>(owner, Dialogs::tr("Exporta Footprint para o KiCad"));
     dialog->setObjectName(QStringLiteral("KicadSaveDialog"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
@@ -125,7 +132,7 @@ std::unique_ptr<QFileDialog> makeKicadSaveDialog(QWidget* owner, const QString& 
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setDefaultSuffix(QStringLiteral("kicad_mod"));
     prepareFileDialog(dialog.get());
-    dialog->setNameFilter(QStringLiteral("Footprint KiCad (*.kicad_mod)"));
+    dialog->setNameFilter(Dialogs::tr("Footprint KiCad (*.kicad_mod)"));
     dialog->selectFile(preset);
     return dialog;
 }
@@ -170,7 +177,7 @@ void QtDialogs::error(QWidget* owner, const QString& title, const QString& text)
 
 QString replaceQuestion(const QString& path)
 {
-    return QStringLiteral("O arquivo \"%1\" já existe. Deseja substituí-lo?").arg(path);
+    return Dialogs::tr("O arquivo \"%1\" já existe. Deseja substituí-lo?").arg(path);
 }
 
 bool QtDialogs::replaceFile(QWidget* owner, const QString& path)
@@ -182,8 +189,8 @@ bool askToReplace(QWidget* owner, const QString& path)
 {
     QMessageBox box(QMessageBox::Question, QString::fromLatin1(kAppTitle), replaceQuestion(path),
                     QMessageBox::Yes | QMessageBox::No, owner);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+    box.button(QMessageBox::Yes)->setText(Dialogs::tr("&Sim"));
+    box.button(QMessageBox::No)->setText(Dialogs::tr("&Não"));
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

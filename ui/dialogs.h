@@ -6,6 +6,7 @@
 
 #include "core/record/job.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <memory>
@@ -19,6 +20,9 @@ namespace ferrolay::ui {
 // Everything the main window asks of the user in a modal box. Tests put a
 // scripted one in its place so that no box ever waits for a click.
 class Dialogs {
+    // The texts of the boxes and of the file dialogs they set up.
+    Q_DECLARE_TR_FUNCTIONS(Dialogs)
+
 public:
     virtual ~Dialogs() = default;
     // The output path, or nothing when the user cancels.
@@ -66,8 +70,8 @@ private:
 // The save dialog of a generation run, ready to open.
 std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* owner, const QString& preset);
 
-// Gives a file dialog Portuguese types, sizes and dates whatever the
-// system's locale, and columns wide enough for them.
+// Gives a file dialog types, sizes and dates in the window's language
+// whatever the system's locale, and columns wide enough for them.
 void prepareFileDialog(QFileDialog* dialog);
 
 // The program's own question before a file is replaced, and the box that

@@ -65,6 +65,20 @@ public:
         }
     }
 
+    // A part's outline, where the drawing shows the part rather than its lands.
+    void body(const QRectF& r)
+    {
+        p_.setPen(QPen(Qt::black, 1));
+        p_.setBrush(Qt::NoBrush);
+        p_.drawRect(r);
+    }
+
+    void band(double x, double top, double bottom)
+    {
+        p_.setPen(QPen(Qt::black, 3));
+        p_.drawLine(QPointF(x, top), QPointF(x, bottom));
+    }
+
     void text(double cx, double cy, const QString& s)
     {
         p_.setPen(Qt::black);
@@ -183,6 +197,94 @@ void grid(Sketch& k, bool checkerboard)
     k.text(bx + r + 18, y0 - 16, QStringLiteral("D"));
 }
 
+// Marks across x1..x2 at height y, the extension lines reaching from `from`.
+void across(Sketch& k, double x1, double x2, double from, double y, const QString& name,
+            double textY)
+{
+    k.thin({x1, from}, {x1, y + (y > from ? 3 : -3)});
+    k.thin({x2, from}, {x2, y + (y > from ? 3 : -3)});
+    k.dimension({x1, y}, {x2, y});
+    k.text((x1 + x2) / 2, textY, name);
+}
+
+// Marks along y1..y2 at x, the extension lines reaching from `from`.
+void along(Sketch& k, double y1, double y2, double from, double x, const QString& name,
+           double textX)
+{
+    k.thin({from, y1}, {x + (x > from ? 3 : -3), y1});
+    k.thin({from, y2}, {x + (x > from ? 3 : -3), y2});
+    k.dimension({x, y1}, {x, y2});
+    k.text(textX, (y1 + y2) / 2, name);
+}
+
+// A two-terminal chip seen from above: L end to end, T of one terminal,
+// S between them, W the body's width.
+void chipPart(Sketch& k)
+{
+    const double left = 40, right = 149, top = 64, bottom = 104, t = 22;
+    k.body(QRectF(left, top, right - left, bottom - top));
+    k.pad(left + t / 2, (top + bottom) / 2, t, bottom - top);
+    k.pad(right - t / 2, (top + bottom) / 2, t, bottom - top);
+    across(k, left, right, bottom + 2, 134, QStringLiteral("L"), 143);
+    across(k, left, left + t, top - 2, 46, QStringLiteral("T"), 36);
+    across(k, left + t, right - t, top - 2, 46, QStringLiteral("S"), 36);
+    along(k, top, bottom, right + 2, 166, QStringLiteral("W"), 178);
+}
+
+// A molded body with its terminals folded under at each end, the anode's
+// band at the left: W is the terminal's width.
+void moldedPart(Sketch& k)
+{
+    const double left = 40, right = 149, top = 58, bottom = 110, t = 24, w = 28;
+    const double mid = (top + bottom) / 2;
+    k.pad(left + t / 2, mid, t, w);
+    k.pad(right - t / 2, mid, t, w);
+    k.body(QRectF(left + 10, top, right - left - 20, bottom - top));
+    k.band(left + 20, top + 4, bottom - 4);
+    across(k, left, right, mid + w / 2 + 2, 134, QStringLiteral("L"), 143);
+    across(k, left, left + t, mid - w / 2 - 2, 40, QStringLiteral("T"), 30);
+    across(k, left + t, right - t, mid - w / 2 - 2, 40, QStringLiteral("S"), 30);
+    along(k, mid - w / 2, mid + w / 2, right + 2, 166, QStringLiteral("W"), 178);
+}
+
+// A SOT-23-5: three leads down the left, two on the right with the middle
+// place empty; L tip to tip, T the foot, C the pitch, W a lead's width.
+void sotPart(Sketch& k)
+{
+    const double left = 44, right = 145, body = 30, lead = 9, pitch = 32, y0 = 52, t = 14;
+    k.body(QRectF(left + body, y0 - 20, right - left - 2 * body, 2 * pitch + 40));
+    for (int i = 0; i < 3; ++i) {
+        k.pad(left + body / 2, y0 + i * pitch, body, lead);
+        if (i != 1)
+            k.pad(right - body / 2, y0 + i * pitch, body, lead);
+    }
+    k.thin({left + t, y0 - lead / 2}, {left + t, y0 + lead / 2});
+    across(k, left, right, y0 + 2 * pitch + lead / 2 + 2, 142, QStringLiteral("L"), 152);
+    across(k, left, left + t, y0 - lead / 2 - 2, 30, QStringLiteral("T"), 20);
+    along(k, y0, y0 + pitch, left - 2, 26, QStringLiteral("C"), 14);
+    along(k, y0 + 2 * pitch - lead / 2, y0 + 2 * pitch + lead / 2, right + 2, 164,
+          QStringLiteral("W"), 176);
+}
+
+// A tab package (TO-252): the leads on the left, the tab passing the body
+// on the right; L over everything, T a lead's foot, C the pitch.
+void tabPart(Sketch& k)
+{
+    const double tip = 34, bodyLeft = 66, bodyRight = 140, tabRight = 156, lead = 9, t = 14;
+    const double y0 = 56, pitch = 28, top = 32, bottom = 136;
+    k.pad((bodyRight + tabRight) / 2 - 12, (top + bottom) / 2, tabRight - bodyRight + 24,
+          bottom - top - 12);
+    k.body(QRectF(bodyLeft, top, bodyRight - bodyLeft, bottom - top));
+    for (int i = 0; i < 3; ++i)
+        k.pad((tip + bodyLeft) / 2, y0 + i * pitch, bodyLeft - tip, lead);
+    k.thin({tip + t, y0 - lead / 2}, {tip + t, y0 + lead / 2});
+    across(k, tip, tabRight, bottom + 2, 150, QStringLiteral("L"), 160);
+    across(k, tip, tip + t, y0 - lead / 2 - 2, 22, QStringLiteral("T"), 12);
+    along(k, y0, y0 + pitch, tip - 2, 18, QStringLiteral("C"), 8);
+    along(k, y0 + 2 * pitch - lead / 2, y0 + 2 * pitch + lead / 2, tip - 2, 18, QStringLiteral("W"),
+          8);
+}
+
 // One drawing per family picture; a new family adds its row and its sketch.
 struct FamilyDrawing {
     FamilyPicture which;
@@ -194,6 +296,10 @@ constexpr FamilyDrawing kFamilyDrawings[] = {
     {FamilyPicture::Soj, [](Sketch& k) { padRows(k, false); }},
     {FamilyPicture::Bga, [](Sketch& k) { grid(k, false); }},
     {FamilyPicture::Xbga, [](Sketch& k) { grid(k, true); }},
+    {FamilyPicture::Chip, chipPart},
+    {FamilyPicture::Molded, moldedPart},
+    {FamilyPicture::Sot, sotPart},
+    {FamilyPicture::Tab, tabPart},
 };
 
 } // namespace
@@ -223,6 +329,14 @@ QImage renderFamilyPicture(FamilyPicture which, QSize size, qreal devicePixelRat
 FamilyPictureBox::FamilyPictureBox(FamilyPicture which, QWidget* parent)
     : QWidget(parent), which_(which)
 {
+}
+
+void FamilyPictureBox::setPicture(FamilyPicture which)
+{
+    if (which == which_)
+        return;
+    which_ = which;
+    update();
 }
 
 void FamilyPictureBox::paintEvent(QPaintEvent*)

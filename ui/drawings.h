@@ -7,7 +7,8 @@ class QPainter;
 
 namespace ferrolay::ui {
 
-enum class FamilyPicture { Qfp, Soj, Bga, Xbga };
+// The seed's four, then the parts chosen under "Outros".
+enum class FamilyPicture { Qfp, Soj, Bga, Xbga, Chip, Molded, Sot, Tab };
 
 // The family drawings are designed on 189 by 168 units and scaled to the
 // box, so they are painted at the screen's own resolution.
@@ -22,6 +23,7 @@ class FamilyPictureBox : public QWidget {
 public:
     FamilyPictureBox(FamilyPicture which, QWidget* parent);
     FamilyPicture picture() const { return which_; }
+    void setPicture(FamilyPicture which);
 
 protected:
     void paintEvent(QPaintEvent*) override;

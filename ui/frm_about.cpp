@@ -47,12 +47,16 @@ QLabel* label(QWidget* parent, const char* name, const QRect& r, const QString& 
 
 } // namespace
 
-const QString FrmAbout::kDescription = QStringLiteral(
-    "Este programa cria padrões de \"pads\" para componentes SMD, com a finalidade de auxiliar a "
-    "criação de \"patterns\" no Tango PCB (DOS). Após geração, o arquivo .PCB gerado deve ser "
-    "aberto e editado no Tango PCB, para posicionar os strings de .REFDES e .TYPE e desenhar o "
-    "contorno. Ao final,  o componente  deve ser salvo em uma biblioteca.           "
-    "IMPORTANTE!! - Confira atentamente as dimensões do componente e dos \"pads\".");
+QString FrmAbout::description()
+{
+    return tr(
+        "Este programa cria padrões de \"pads\" para componentes SMD, com a finalidade de auxiliar "
+        "a "
+        "criação de \"patterns\" no Tango PCB (DOS). Após geração, o arquivo .PCB gerado deve ser "
+        "aberto e editado no Tango PCB, para posicionar os strings de .REFDES e .TYPE e desenhar o "
+        "contorno. Ao final,  o componente  deve ser salvo em uma biblioteca.           "
+        "IMPORTANTE!! - Confira atentamente as dimensões do componente e dos \"pads\".");
+}
 
 FrmAbout::FrmAbout(QWidget* owner)
     : QDialog(owner,
@@ -60,7 +64,7 @@ FrmAbout::FrmAbout(QWidget* owner)
                   | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("Sobre  Ferrolay"));
+    setWindowTitle(tr("Sobre  Ferrolay"));
     setFont(windowFont());
     setFixedSize(px(5892), px(3600));
 
@@ -74,17 +78,17 @@ FrmAbout::FrmAbout(QWidget* owner)
     title.setBold(true);
     lblTitle->setFont(title);
     label(this, "lblVersion", twipRect(1050, 780, 4092, 225),
-          QStringLiteral("Ver. ") + QString::fromLatin1(kShortVersion));
+          tr("Ver. %1").arg(QString::fromLatin1(kShortVersion)));
     QLabel* description
-        = label(this, "lblDescription", twipRect(720, 1128, 4692, 1644), kDescription);
+        = label(this, "lblDescription", twipRect(720, 1128, 4692, 1644), FrmAbout::description());
     description->setWordWrap(true);
     // The long text needs a size smaller than the captions to fit its box.
     QFont small = font();
     small.setPixelSize(10);
     description->setFont(small);
     new EtchedLine(this);
-    QLabel* disclaimer = label(this, "lblDisclaimer", twipRect(252, 3000, 3876, 588),
-                               QStringLiteral("Cuidado.... "));
+    QLabel* disclaimer
+        = label(this, "lblDisclaimer", twipRect(252, 3000, 3876, 588), tr("Cuidado.... "));
     disclaimer->setWordWrap(true);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);

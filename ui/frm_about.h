@@ -12,7 +12,7 @@ class FrmAbout : public QDialog {
 public:
     explicit FrmAbout(QWidget* owner);
 
-    static const QString kDescription;
+    static QString description();
 
 private:
     QLabel* lblTitle = nullptr;

@@ -1,6 +1,7 @@
 #include "frm_main.h"
 #include "frame_watch.h"
 
+#include "core_texts.h"
 #include "dialogs.h"
 #include "drawings.h"
 #include "fonts.h"
@@ -69,8 +70,6 @@ namespace ferrolay::ui {
 
 namespace {
 
-const QString kSwellCaption = QString::fromUtf8(caption(Caption::Swell));
-
 // Option7 lies over the end of Option6; a slightly narrower gap between
 // button and caption keeps "0 graus" clear of it.
 class OptionStyle : public QProxyStyle {
@@ -129,7 +128,7 @@ QString findingLines(const std::vector<Finding>& findings)
 {
     QStringList lines;
     for (const Finding& f : findings)
-        lines << QStringLiteral("• ") + qs(messageText(f.message));
+        lines << QStringLiteral("• ") + coreText(f.message);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -146,7 +145,7 @@ FrmMain::FrmMain(SettingsStore& store, Dialogs& dialogs, QWidget* parent)
 void FrmMain::build()
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Ferrolay     © os autores do Ferrolay"));
+    setWindowTitle(tr("Ferrolay     © os autores do Ferrolay"));
     setWindowIcon(appIcon());
     setFont(windowFont());
 
@@ -156,40 +155,40 @@ void FrmMain::build()
     setCentralWidget(client);
 
     Frame1 = place<QGroupBox>(client, "Frame1", twipRect(0, 0, 2652, 612));
-    Frame1->setTitle(QStringLiteral("Dimensões:"));
+    Frame1->setTitle(tr("Dimensões:"));
     Option1 = option(Frame1, "Option1", twipRect(240, 240, 612, 252), QStringLiteral("mils"),
-                     QStringLiteral("milésimos de polegada"));
+                     tr("milésimos de polegada"));
     Option2 = option(Frame1, "Option2", twipRect(1200, 240, 852, 252), QStringLiteral("mm"),
-                     QStringLiteral("milímetros"));
+                     tr("milímetros"));
 
     Frame3 = place<QGroupBox>(client, "Frame3", twipRect(2760, 0, 2892, 612));
-    Frame3->setTitle(QStringLiteral("Orientação: "));
-    Option6 = option(Frame3, "Option6", twipRect(240, 240, 972, 252), QStringLiteral("0 graus"),
-                     QStringLiteral("Alinhamento ortogonal "));
-    Option7 = option(Frame3, "Option7", twipRect(1080, 240, 972, 252), QStringLiteral("45 graus"),
-                     QStringLiteral("alinhamento a 45 graus"));
+    Frame3->setTitle(tr("Orientação: "));
+    Option6 = option(Frame3, "Option6", twipRect(240, 240, 972, 252), tr("0 graus"),
+                     tr("Alinhamento ortogonal "));
+    Option7 = option(Frame3, "Option7", twipRect(1080, 240, 972, 252), tr("45 graus"),
+                     tr("alinhamento a 45 graus"));
 
     Frame2 = place<QGroupBox>(client, "Frame2", twipRect(0, 600, 5652, 3732));
-    Frame2->setTitle(QStringLiteral("Formato:"));
+    Frame2->setTitle(tr("Formato:"));
     Option4 = option(Frame2, "Option4", twipRect(240, 240, 852, 252), qs(familyName(Family::Qfp)),
-                     QStringLiteral("Quad Flat Package"));
+                     tr("Quad Flat Package"));
     Option3 = option(Frame2, "Option3", twipRect(240, 480, 852, 252), qs(familyName(Family::Soj)),
-                     QStringLiteral("Small Outline"));
+                     tr("Small Outline"));
     Option5 = option(Frame2, "Option5", twipRect(1440, 240, 852, 252), qs(familyName(Family::Bga)),
-                     QStringLiteral("Ball Grid Array, Pin Grid Array"));
+                     tr("Ball Grid Array, Pin Grid Array"));
     Option8 = option(Frame2, "Option8", twipRect(1440, 480, 972, 252), qs(familyName(Family::Xbga)),
-                     QStringLiteral("Ball Grid Array, Pin Grid Array em \"X\""));
+                     tr("Ball Grid Array, Pin Grid Array em \"X\""));
 
-    Label5 = label(Frame2, "Label5", twipRect(360, 1200, 1452, 252), qs(caption(Caption::Pins)));
+    Label5 = label(Frame2, "Label5", twipRect(360, 1200, 1452, 252), coreCaption(Caption::Pins));
     Text2 = entry(Frame2, "Text2", twipRect(1920, 1200, 972, 288), QStringLiteral("24"));
     Label1
-        = label(Frame2, "Label1", twipRect(360, 1560, 1452, 252), qs(caption(Caption::DistanceA)));
+        = label(Frame2, "Label1", twipRect(360, 1560, 1452, 252), coreCaption(Caption::DistanceA));
     Text3 = entry(Frame2, "Text3", twipRect(1920, 1560, 972, 288), QStringLiteral("0"));
-    Label2 = label(Frame2, "Label2", twipRect(360, 1920, 1452, 252), qs(caption(Caption::LengthB)));
+    Label2 = label(Frame2, "Label2", twipRect(360, 1920, 1452, 252), coreCaption(Caption::LengthB));
     Text4 = entry(Frame2, "Text4", twipRect(1920, 1920, 972, 288), QStringLiteral("0"));
-    Label3 = label(Frame2, "Label3", twipRect(360, 2280, 1452, 252), qs(caption(Caption::PitchC)));
+    Label3 = label(Frame2, "Label3", twipRect(360, 2280, 1452, 252), coreCaption(Caption::PitchC));
     Text5 = entry(Frame2, "Text5", twipRect(1920, 2280, 972, 288), QStringLiteral("0"));
-    Label4 = label(Frame2, "Label4", twipRect(360, 2640, 1332, 252), qs(caption(Caption::WidthD)));
+    Label4 = label(Frame2, "Label4", twipRect(360, 2640, 1332, 252), coreCaption(Caption::WidthD));
     Text6 = entry(Frame2, "Text6", twipRect(1920, 2640, 972, 288), QStringLiteral("0"));
     Label6 = label(Frame2, "Label6", twipRect(240, 3120, 1452, 252), QStringLiteral(" "));
     Text7 = entry(Frame2, "Text7", twipRect(1920, 3120, 972, 288), QStringLiteral("6"));
@@ -197,10 +196,10 @@ void FrmMain::build()
 
     // Below the family's picture: the centre pad of no-lead parts.
     FrameEp = place<QGroupBox>(Frame2, "FrameEp", twipRect(3120, 2820, 2412, 780));
-    FrameEp->setTitle(QStringLiteral("Pad exposto"));
-    FrameEp->setToolTip(QStringLiteral(
-        "Pad central (térmico) de QFN, DFN e SON, a 0 graus: W através das fileiras e L ao "
-        "longo delas (x e y no QFP). Vazio: sem pad exposto."));
+    FrameEp->setTitle(tr("Pad exposto"));
+    FrameEp->setToolTip(
+        tr("Pad central (térmico) de QFN, DFN e SON, a 0 graus: W através das fileiras e L ao "
+           "longo delas (x e y no QFP). Vazio: sem pad exposto."));
     label(FrameEp, "LabelEpW", twipRect(120, 336, 240, 252), QStringLiteral("W"));
     TextEpW = entry(FrameEp, "TextEpW", twipRect(360, 312, 852, 288), QString());
     label(FrameEp, "LabelEpL", twipRect(1320, 336, 240, 252), QStringLiteral("L"));
@@ -216,9 +215,9 @@ void FrmMain::build()
     Picture4->hide();
 
     Command1 = place<QPushButton>(client, "Command1", twipRect(120, 4440, 2412, 372));
-    Command1->setText(QStringLiteral("Cria Arquivo  .PCB"));
+    Command1->setText(tr("Cria Arquivo  .PCB"));
     Command2 = place<QPushButton>(client, "Command2", twipRect(4800, 4440, 852, 372));
-    Command2->setText(QStringLiteral("Sair"));
+    Command2->setText(tr("Sair"));
     Command1->setAutoDefault(false);
     Command2->setAutoDefault(false);
 
@@ -270,33 +269,33 @@ void FrmMain::buildMenus()
         menu->addSeparator()->setObjectName(QString::fromLatin1(name));
     };
 
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&Arquivo"));
+    QMenu* file = menuBar()->addMenu(tr("&Arquivo"));
     file->setObjectName(QStringLiteral("mnuFile"));
     // Shortcuts of the window, shown in the menu beside their entries.
-    QAction* save = action(file, "mnuFileSave", QStringLiteral("&Gera Arquivo .PCB"));
+    QAction* save = action(file, "mnuFileSave", tr("&Gera Arquivo .PCB"));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     connect(save, &QAction::triggered, this, &FrmMain::mnuFileSave_Click);
-    QAction* kicad = action(file, "mnuFileKicad", QStringLiteral("Exporta para &KiCad..."));
+    QAction* kicad = action(file, "mnuFileKicad", tr("Exporta para &KiCad..."));
     kicad->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     connect(kicad, &QAction::triggered, this, &FrmMain::mnuFileKicad_Click);
-    connect(action(file, "mnuFilePreview", QStringLiteral("&Visualizar...")), &QAction::triggered,
-            this, &FrmMain::mnuFilePreview_Click);
-    QAction* print = action(file, "mnuFilePrint", QStringLiteral("&Imprime 1:1..."));
+    connect(action(file, "mnuFilePreview", tr("&Visualizar...")), &QAction::triggered, this,
+            &FrmMain::mnuFilePreview_Click);
+    QAction* print = action(file, "mnuFilePrint", tr("&Imprime 1:1..."));
     print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(print, &QAction::triggered, this, &FrmMain::mnuFilePrint_Click);
-    connect(action(file, "mnuFileIpc", QStringLiteral("&Calculadora IPC-7351...")),
-            &QAction::triggered, this, &FrmMain::mnuFileIpc_Click);
+    connect(action(file, "mnuFileIpc", tr("&Calculadora IPC-7351...")), &QAction::triggered, this,
+            &FrmMain::mnuFileIpc_Click);
     separator(file, "mnuFileBar5");
-    connect(action(file, "mnuFileExit", QStringLiteral("Sai&r")), &QAction::triggered, this,
+    connect(action(file, "mnuFileExit", tr("Sai&r")), &QAction::triggered, this,
             &FrmMain::mnuFileExit_Click);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("A&juda"));
+    QMenu* help = menuBar()->addMenu(tr("A&juda"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    QAction* manual = action(help, "mnuHelpSearchForHelpOn", QStringLiteral("&Ajuda..."));
+    QAction* manual = action(help, "mnuHelpSearchForHelpOn", tr("&Ajuda..."));
     manual->setShortcut(QKeySequence(Qt::Key_F1));
     connect(manual, &QAction::triggered, this, &FrmMain::mnuHelpSearchForHelpOn_Click);
     separator(help, "mnuHelpBar0");
-    connect(action(help, "mnuHelpAbout", QStringLiteral("&Sobre...")), &QAction::triggered, this,
+    connect(action(help, "mnuHelpAbout", tr("&Sobre...")), &QAction::triggered, this,
             &FrmMain::mnuHelpAbout_Click);
 }
 
@@ -306,7 +305,7 @@ void FrmMain::buildStatusBar()
     bar->setObjectName(QStringLiteral("sbStatusBar"));
     bar->setFixedHeight(px(264));
     bar->setSizeGripEnabled(false);
-    statusPanel_ = new QLabel(QStringLiteral("Status"), bar);
+    statusPanel_ = new QLabel(tr("Status"), bar);
     statusPanel_->setObjectName(QStringLiteral("sbStatus"));
     datePanel_ = new QLabel(bar);
     datePanel_->setObjectName(QStringLiteral("sbDate"));
@@ -515,41 +514,40 @@ void FrmMain::entryTips()
 {
     const QString unit = inMillimetres(s_) ? QStringLiteral("mm") : QStringLiteral("mils");
     const bool grid = isGrid(s_);
-    const auto in = [&](const char* what) {
-        return QString::fromUtf8(what) + QStringLiteral(", em ") + unit;
-    };
-    Text2->setToolTip(grid ? QStringLiteral("Nx: número de colunas da grade")
-                           : QStringLiteral("Número total de pinos do componente"));
-    Text3->setToolTip(grid ? QStringLiteral("Ny: número de linhas da grade")
-                           : in("A: distância entre os centros de fileiras opostas"));
-    Text4->setToolTip(in("B: comprimento de um pad, na direção perpendicular à fileira"));
-    Text5->setToolTip(grid ? in("C: distância entre os centros de bolas vizinhas")
-                           : in("C: distância entre os centros de pinos vizinhos"));
-    Text6->setToolTip(grid ? in("D: diâmetro do pad de cada bola")
-                           : in("D: largura de um pad, ao longo da fileira"));
-    Text7->setToolTip(in("Swell: quanto a máscara de solda excede o cobre de cada lado"));
+    // "C: ..., em mm": the measure, then its unit.
+    const auto in = [&](const QString& what) { return tr("%1, em %2").arg(what, unit); };
+    Text2->setToolTip(grid ? tr("Nx: número de colunas da grade")
+                           : tr("Número total de pinos do componente"));
+    Text3->setToolTip(grid ? tr("Ny: número de linhas da grade")
+                           : in(tr("A: distância entre os centros de fileiras opostas")));
+    Text4->setToolTip(in(tr("B: comprimento de um pad, na direção perpendicular à fileira")));
+    Text5->setToolTip(grid ? in(tr("C: distância entre os centros de bolas vizinhas"))
+                           : in(tr("C: distância entre os centros de pinos vizinhos")));
+    Text6->setToolTip(grid ? in(tr("D: diâmetro do pad de cada bola"))
+                           : in(tr("D: largura de um pad, ao longo da fileira")));
+    Text7->setToolTip(in(tr("Swell: quanto a máscara de solda excede o cobre de cada lado")));
 }
 
 void FrmMain::swellRule()
 {
     const bool shown = isTurned(s_);
-    Label6->setText(shown ? kSwellCaption : QString());
+    Label6->setText(shown ? coreCaption(Caption::Swell) : QString());
     Text7->setVisible(shown);
 }
 
 void FrmMain::padRowLabels()
 {
-    Label5->setText(qs(caption(Caption::Pins)));
-    Label1->setText(qs(caption(Caption::DimensionA)));
-    Label2->setText(qs(caption(Caption::LengthB)));
+    Label5->setText(coreCaption(Caption::Pins));
+    Label1->setText(coreCaption(Caption::DimensionA));
+    Label2->setText(coreCaption(Caption::LengthB));
     swellRule();
     Text4->show();
 }
 
 void FrmMain::gridLabels()
 {
-    Label5->setText(qs(caption(Caption::Columns)));
-    Label1->setText(qs(caption(Caption::Rows)));
+    Label5->setText(coreCaption(Caption::Columns));
+    Label1->setText(coreCaption(Caption::Rows));
     Label2->setText(QString());
     Label6->setText(QString());
     Text4->hide();
@@ -621,7 +619,7 @@ void FrmMain::Option7_Click()
     Option7->setChecked(true);
     s_.angle = 1;
     const bool rows = s_.bga == 0;
-    Label6->setText(rows ? kSwellCaption : QString());
+    Label6->setText(rows ? coreCaption(Caption::Swell) : QString());
     Text7->setVisible(rows);
 }
 
@@ -647,13 +645,12 @@ void FrmMain::generationRun()
         findings = std::move(d.findings);
     } catch (const std::exception& err) {
         dialogs_.error(this, QString::fromLatin1(kAppTitle),
-                       QStringLiteral("O arquivo %1 não foi gerado.\n\n%2")
-                           .arg(*chosen, QString::fromStdString(err.what())));
+                       tr("O arquivo %1 não foi gerado.\n\n%2").arg(*chosen, errorText(err)));
         return;
     }
-    QString text = QStringLiteral("Arquivo ") + *chosen + QStringLiteral(" Gerado com Sucesso.");
+    QString text = tr("Arquivo %1 Gerado com Sucesso.").arg(*chosen);
     if (!findings.empty())
-        text += QStringLiteral("\n\nAvisos:\n") + findingLines(findings);
+        text += tr("\n\nAvisos:\n") + findingLines(findings);
     dialogs_.message(this, QString::fromLatin1(kAppTitle), text);
 }
 
@@ -715,8 +712,10 @@ std::optional<BodySize> bodyInMm(const QString& typed, const FootprintState& s)
         return std::nullopt;
     const auto body = readBodySize(typed.toStdString());
     if (!body)
-        throw RunError("O corpo \"" + typed.toStdString()
-                       + "\" deve ser LARGURAxCOMPRIMENTO, como 14x14.");
+        throw RunError(
+            ferrolay::ui::FrmMain::tr("O corpo \"%1\" deve ser LARGURAxCOMPRIMENTO, como 14x14.")
+                .arg(typed)
+                .toStdString());
     const double unit = inMillimetres(s) ? 1.0 : kMmPerMil;
     return BodySize{body->width * unit, body->length * unit};
 }
@@ -739,14 +738,20 @@ body3d::BodyInputs bodyInputsOf(const KicadExportChoices& c, const FootprintStat
     body3d::BodyInputs in;
     const auto height = body3d::nominalHeight(c.height.toStdString(), false);
     if (!height)
-        throw RunError("A altura do modelo 3D \"" + c.height.toStdString()
-                       + "\" deve ser MIN:MAX ou um valor maior que zero.");
+        throw RunError(
+            ferrolay::ui::FrmMain::tr(
+                "A altura do modelo 3D \"%1\" deve ser MIN:MAX ou um valor maior que zero.")
+                .arg(c.height)
+                .toStdString());
     in.height = *height * unit;
     if (!c.standoff.isEmpty()) {
         const auto standoff = body3d::nominalHeight(c.standoff.toStdString(), true);
         if (!standoff)
-            throw RunError("O afastamento do modelo 3D \"" + c.standoff.toStdString()
-                           + "\" deve ser MIN:MAX ou um valor de 0 para cima.");
+            throw RunError(ferrolay::ui::FrmMain::tr(
+                               "O afastamento do modelo 3D \"%1\" deve ser MIN:MAX ou um "
+                               "valor de 0 para cima.")
+                               .arg(c.standoff)
+                               .toStdString());
         in.standoff = *standoff * unit;
     }
     in.leadForm = form.value_or(ipc::defaultLeadForm(familyOf(s)));
@@ -856,17 +861,15 @@ void FrmMain::mnuFileKicad_Click()
         findings = std::move(plan.footprint->findings);
     } catch (const std::exception& err) {
         dialogs_.error(this, QString::fromLatin1(kAppTitle),
-                       QStringLiteral("O arquivo %1 não foi gerado.\n\n%2")
-                           .arg(file, QString::fromStdString(err.what())));
+                       tr("O arquivo %1 não foi gerado.\n\n%2").arg(file, errorText(err)));
         return;
     }
     // Told as the Tango run tells its file's checks.
-    QString text = QStringLiteral("Arquivo ") + file + QStringLiteral(" Gerado com Sucesso.");
+    QString text = tr("Arquivo %1 Gerado com Sucesso.").arg(file);
     if (models)
-        text += QStringLiteral("\nModelo 3D: ") + QString::fromStdString(models->step)
-            + QStringLiteral(" e ") + QString::fromStdString(models->vrml) + QStringLiteral(".");
+        text += tr("\nModelo 3D: %1 e %2.").arg(qs(models->step), qs(models->vrml));
     if (!findings.empty())
-        text += QStringLiteral("\n\nAvisos:\n") + findingLines(findings);
+        text += tr("\n\nAvisos:\n") + findingLines(findings);
     dialogs_.message(this, QString::fromLatin1(kAppTitle), text);
 }
 
@@ -894,6 +897,10 @@ constexpr std::array<RememberedInputs, kFamilyCount> kRememberedInputs = {{
     {Family::Qfp, &ToolSettings::ipcQfp},
     {Family::Bga, &ToolSettings::ipcBga},
     {Family::Xbga, &ToolSettings::ipcXbga},
+    {Family::Chip, nullptr},
+    {Family::Molded, nullptr},
+    {Family::Sot, nullptr},
+    {Family::Tab, nullptr},
 }};
 static_assert(coversEveryFamily(kRememberedInputs));
 
@@ -903,7 +910,7 @@ ipc::CalculatorInputs FrmMain::rememberedInputs() const
 {
     const Family family = familyOf(s_);
     for (const RememberedInputs& r : kRememberedInputs)
-        if (r.family == family)
+        if (r.family == family && r.field)
             return ipc::readRemembered(tools_.*r.field, family);
     return {};
 }
@@ -1000,13 +1007,14 @@ void FrmMain::showStatus(const LiveResult& r)
     // can warn of what the exact KiCad footprint does not have.
     const QString byFile = findingsByFile(r);
     if (r.drawing == nullptr) {
-        statusPanel_->setText(QStringLiteral("O arquivo não seria gerado"));
+        statusPanel_->setText(tr("O arquivo não seria gerado"));
         statusPanel_->setToolTip(byFile);
         return;
     }
     const std::size_t n = r.findings.size();
-    statusPanel_->setText(n == 0 ? QStringLiteral("Sem avisos")
-                                 : qs(counted(n, "aviso", "avisos")));
+    statusPanel_->setText(
+        n == 0 ? tr("Sem avisos")
+               : qs(messageText(counted(n, MessageId::OneWarning, MessageId::ManyWarnings))));
     statusPanel_->setToolTip(byFile);
 }
 

@@ -56,14 +56,14 @@ FrmSplash::FrmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     label(frame, "lblProductName", twipRect(2676, 1200, 3708, 552), QStringLiteral("Ferrolay"), 24,
           true, left);
-    label(frame, "lblPlatform", twipRect(5496, 2400, 1512, 312), QStringLiteral("for Windows"),
-          13.8, false, right);
+    label(frame, "lblPlatform", twipRect(5496, 2400, 1512, 312), tr("for Windows"), 13.8, false,
+          right);
     label(frame, "lblVersion", twipRect(6156, 2760, 852, 276),
-          QStringLiteral("Ver. ") + QString::fromLatin1(kShortVersion), 12, false, right);
+          tr("Ver. %1").arg(QString::fromLatin1(kShortVersion)), 12, false, right);
     label(frame, "lblCompany", twipRect(2676, 3540, 4332, 276),
-          QStringLiteral("Padrões SMD para o Tango-PCB PLUS"), 9, false, right);
-    label(frame, "lblCopyright", twipRect(2676, 3840, 4332, 276),
-          QStringLiteral("© os autores do Ferrolay"), 9, false, right);
+          tr("Padrões SMD para o Tango-PCB PLUS"), 9, false, right);
+    label(frame, "lblCopyright", twipRect(2676, 3840, 4332, 276), tr("© os autores do Ferrolay"), 9,
+          false, right);
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

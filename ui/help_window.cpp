@@ -32,7 +32,7 @@ HelpWindow::HelpWindow(QWidget* owner, const QString& file) : QTextBrowser(owner
 {
     setWindowFlag(Qt::Window);
     setObjectName(QStringLiteral("frmHelp"));
-    setWindowTitle(QStringLiteral("Ajuda do Ferrolay"));
+    setWindowTitle(tr("Ajuda do Ferrolay"));
     setOpenExternalLinks(false);
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(720, 640);

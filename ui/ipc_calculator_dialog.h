@@ -109,7 +109,7 @@ private:
         QString text;
     };
     // No caption: the row's boxes stand alone under their group's title.
-    void addPairRow(QGridLayout* grid, int row, const char* caption, const char* toolTip,
+    void addPairRow(QGridLayout* grid, int row, const QString& caption, const QString& toolTip,
                     const PairedBox (&boxes)[2], QLineEdit* (&edits)[2]);
     std::optional<std::pair<QString, QString>> typedBody() const;
     // The 3D model's heights, A and A1: what each box showed when made, so

@@ -1,5 +1,6 @@
 #include "kicad_export_dialog.h"
 
+#include "ui/core_texts.h"
 #include "ui/dialogs.h"
 
 #include "core/body3d/heights.h"
@@ -34,13 +35,13 @@ QLineEdit* box(QWidget* owner, const char* name, const QString& text)
 class LibraryFolderDialog : public QFileDialog {
 public:
     LibraryFolderDialog(QWidget* owner, const QString& start)
-        : QFileDialog(owner, QStringLiteral("Biblioteca do KiCad (pasta .pretty)"))
+        : QFileDialog(owner, KicadExportDialog::tr("Biblioteca do KiCad (pasta .pretty)"))
     {
         setObjectName(QStringLiteral("KicadLibraryDialog"));
         setFileMode(QFileDialog::Directory);
         setOption(QFileDialog::ShowDirsOnly);
         setOption(QFileDialog::DontUseNativeDialog);
-        setLabelText(QFileDialog::Accept, QStringLiteral("&Escolher"));
+        setLabelText(QFileDialog::Accept, KicadExportDialog::tr("&Escolher"));
         const QFileInfo at(start);
         if (at.isDir())
             setDirectory(at.absoluteFilePath());
@@ -88,12 +89,11 @@ KicadExportDialog::KicadExportDialog(QWidget* owner, const KicadExportChoices& p
     : QDialog(owner), namer_(std::move(namer))
 {
     setObjectName(QStringLiteral("KicadExportDialog"));
-    setWindowTitle(QStringLiteral("Exporta Footprint para o KiCad"));
+    setWindowTitle(tr("Exporta Footprint para o KiCad"));
     // Made in the order they stand, so Tab follows the screen.
     target_ = new QComboBox(this);
     target_->setObjectName(QStringLiteral("kicadTarget"));
-    target_->addItems({QStringLiteral("um arquivo .kicad_mod"),
-                       QStringLiteral("uma biblioteca (pasta .pretty)")});
+    target_->addItems({tr("um arquivo .kicad_mod"), tr("uma biblioteca (pasta .pretty)")});
     target_->setCurrentIndex(preset.toLibrary ? 1 : 0);
     shownTarget_ = target_->currentIndex();
     otherPath_ = preset.otherPath;
@@ -101,9 +101,9 @@ KicadExportDialog::KicadExportDialog(QWidget* owner, const KicadExportChoices& p
     auto* browse = new QPushButton(QStringLiteral("..."), this);
     browse->setObjectName(QStringLiteral("kicadBrowse"));
     browse->setAutoDefault(false);
-    browse->setToolTip(QStringLiteral("Escolhe o arquivo ou a pasta da biblioteca"));
+    browse->setToolTip(tr("Escolhe o arquivo ou a pasta da biblioteca"));
     body_ = box(this, "kicadBody", preset.body);
-    body_->setPlaceholderText(QStringLiteral("estimado pelos pads"));
+    body_->setPlaceholderText(tr("estimado pelos pads"));
     name_ = box(this, "kicadName", preset.name);
     fault_ = new QLabel(this);
     fault_->setObjectName(QStringLiteral("kicadNameFault"));
@@ -111,39 +111,38 @@ KicadExportDialog::KicadExportDialog(QWidget* owner, const KicadExportChoices& p
     fault_->setStyleSheet(QStringLiteral("color: #b00000"));
     datasheet_ = box(this, "kicadDatasheet", preset.datasheet);
     model_ = box(this, "kicadModel", preset.model);
-    make3d_ = new QCheckBox(QStringLiteral("Gerar modelo 3D"), this);
+    make3d_ = new QCheckBox(tr("Gerar modelo 3D"), this);
     make3d_->setObjectName(QStringLiteral("kicad3d"));
     make3d_->setChecked(preset.model3d);
     height_ = box(this, "kicadHeight", preset.height);
-    height_->setPlaceholderText(QStringLiteral("MIN:MAX ou um valor"));
+    height_->setPlaceholderText(tr("MIN:MAX ou um valor"));
     standoff_ = box(this, "kicadStandoff", preset.standoff);
-    standoff_->setPlaceholderText(QStringLiteral("segue o terminal"));
+    standoff_->setPlaceholderText(tr("segue o terminal"));
     orientation_ = new QComboBox(this);
     orientation_->setObjectName(QStringLiteral("kicadOrientation"));
-    orientation_->addItems({QStringLiteral("IPC-7351B (pino 1 no alto à esquerda)"),
-                            QStringLiteral("a do arquivo Tango")});
+    orientation_->addItems({tr("IPC-7351B (pino 1 no alto à esquerda)"), tr("a do arquivo Tango")});
     orientation_->setCurrentIndex(preset.orientation == KicadOrientation::Ipc ? 0 : 1);
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons_->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Exporta"));
+    buttons_->button(QDialogButtonBox::Ok)->setText(tr("Exporta"));
     buttons_->button(QDialogButtonBox::Ok)->setDefault(true);
-    buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancela"));
+    buttons_->button(QDialogButtonBox::Cancel)->setText(tr("Cancela"));
 
     // One row a choice, top to bottom as they are made: where, then what.
     auto* where = new QHBoxLayout;
     where->addWidget(path_, 1);
     where->addWidget(browse);
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Grava em:"), target_);
-    form->addRow(QStringLiteral("Caminho:"), where);
-    form->addRow(QStringLiteral("Corpo (L x C):"), body_);
-    form->addRow(QStringLiteral("Nome:"), name_);
+    form->addRow(tr("Grava em:"), target_);
+    form->addRow(tr("Caminho:"), where);
+    form->addRow(tr("Corpo (L x C):"), body_);
+    form->addRow(tr("Nome:"), name_);
     form->addRow(QString(), fault_);
-    form->addRow(QStringLiteral("Datasheet:"), datasheet_);
-    form->addRow(QStringLiteral("Modelo 3D:"), model_);
+    form->addRow(tr("Datasheet:"), datasheet_);
+    form->addRow(tr("Modelo 3D:"), model_);
     form->addRow(QString(), make3d_);
-    form->addRow(QStringLiteral("Altura:"), height_);
-    form->addRow(QStringLiteral("Afastamento:"), standoff_);
-    form->addRow(QStringLiteral("Orientação:"), orientation_);
+    form->addRow(tr("Altura:"), height_);
+    form->addRow(tr("Afastamento:"), standoff_);
+    form->addRow(tr("Orientação:"), orientation_);
     form->addRow(buttons_);
     setMinimumWidth(520);
 
@@ -219,18 +218,16 @@ void KicadExportDialog::check()
     QString fault;
     const QByteArray name = footprintName().toUtf8();
     if (path_->text().isEmpty())
-        fault = QStringLiteral("Escolha onde gravar o footprint.");
+        fault = tr("Escolha onde gravar o footprint.");
     else if (auto f = footprintNameFault(std::string_view(name.constData(), name.size())))
-        fault = QString::fromStdString(messageText(*f));
+        fault = coreText(*f);
     else if (!body_->text().isEmpty() && !readBodySize(body_->text().toStdString()))
-        fault = QStringLiteral("O corpo deve ser LARGURAxCOMPRIMENTO, como 14x14.");
+        fault = tr("O corpo deve ser LARGURAxCOMPRIMENTO, como 14x14.");
     else if (make3d && !body3d::nominalHeight(height_->text().toStdString(), false))
-        fault
-            = QStringLiteral("A altura do modelo 3D deve ser MIN:MAX ou um valor maior que zero.");
+        fault = tr("A altura do modelo 3D deve ser MIN:MAX ou um valor maior que zero.");
     else if (make3d && !standoff_->text().isEmpty()
              && !body3d::nominalHeight(standoff_->text().toStdString(), true))
-        fault = QStringLiteral("O afastamento do modelo 3D deve ser MIN:MAX ou um valor de 0 para "
-                               "cima.");
+        fault = tr("O afastamento do modelo 3D deve ser MIN:MAX ou um valor de 0 para cima.");
     fault_->setText(fault);
     // The line keeps its room, so the rows below do not move as it comes.
     fault_->setMinimumHeight(fault_->fontMetrics().lineSpacing() * 2);

@@ -36,6 +36,7 @@ struct KicadExportChoices {
 using KicadNamer = std::function<QString(const QString& body)>;
 
 class KicadExportDialog : public QDialog {
+    Q_OBJECT
 public:
     KicadExportDialog(QWidget* owner, const KicadExportChoices& preset, KicadNamer namer);
 

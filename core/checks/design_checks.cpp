@@ -355,7 +355,7 @@ void reportPairs(const ShapeSource& g, const PairScan& scan, double limitMm, Len
             : Message(MessageId::PairTouches);
         f.message = Message(
             MessageId::Sentence,
-            {Message(t.count == 1 ? w.joinedOne : w.joinedMany,
+            {counted(t.count, w.joinedOne, w.joinedMany,
                      {howMany(t.count, scan.stoppedEarly), pairNames(g, t.a, t.b), how})});
         out.push_back(std::move(f));
     }
@@ -364,7 +364,7 @@ void reportPairs(const ShapeSource& g, const PairScan& scan, double limitMm, Len
         Finding f = pairFinding(w.closeKind, t, scan.stoppedEarly);
         f.message
             = Message(MessageId::Sentence,
-                      {Message(t.count == 1 ? w.closeOne : w.closeMany,
+                      {counted(t.count, w.closeOne, w.closeMany,
                                {howMany(t.count, scan.stoppedEarly),
                                 shownLength(limitMm, LengthUnit::Millimetres, shownIn),
                                 pairNames(g, t.a, t.b), shownLength(t.worst, g.unit(), shownIn)})});
@@ -383,7 +383,7 @@ void reportPadSizes(const ShapeSource& g, const PadSizes& sizes, LengthUnit show
     f.count = count;
     f.pads = {static_cast<std::uint32_t>(worst)};
     f.worst = worstSize;
-    f.message = Message(count == 1 ? MessageId::BadPadSizeOne : MessageId::BadPadSizeMany,
+    f.message = counted(count, MessageId::BadPadSizeOne, MessageId::BadPadSizeMany,
                         {std::to_string(count), std::string(g.name(worst)),
                          shownLength(worstSize, g.unit(), shownIn)});
     out.push_back(std::move(f));
@@ -575,14 +575,12 @@ std::optional<Finding> gapsInNumbering(std::size_t pads, NameOf nameOf, int pins
     if (missing.empty() && repeated.empty())
         return std::nullopt;
     std::vector<Message> parts;
-    if (missing.size() == 1)
-        parts.push_back({MessageId::NumberMissing, {someNumbers(missing)}});
-    else if (!missing.empty())
-        parts.push_back({MessageId::NumbersMissing, {someNumbers(missing)}});
-    if (repeated.size() == 1)
-        parts.push_back({MessageId::NumberRepeated, {someNumbers(repeated)}});
-    else if (!repeated.empty())
-        parts.push_back({MessageId::NumbersRepeated, {someNumbers(repeated)}});
+    if (!missing.empty())
+        parts.push_back(counted(missing.size(), MessageId::NumberMissing, MessageId::NumbersMissing,
+                                {someNumbers(missing)}));
+    if (!repeated.empty())
+        parts.push_back(counted(repeated.size(), MessageId::NumberRepeated,
+                                MessageId::NumbersRepeated, {someNumbers(repeated)}));
     Finding f;
     f.kind = CheckKind::NumberingGaps;
     f.count = missing.size() + repeated.size();
@@ -619,11 +617,6 @@ Message shownLength(double value, LengthUnit valueUnit, LengthUnit shownIn)
         return {MessageId::LengthMm, {plainNumber(v)}};
     const std::string n = plainNumber(v);
     return {n == "1" ? MessageId::LengthMil : MessageId::LengthMils, {n}};
-}
-
-std::string counted(std::size_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 } // namespace ferrolay

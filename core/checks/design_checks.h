@@ -137,7 +137,4 @@ Message shownLength(double value, LengthUnit valueUnit, LengthUnit shownIn);
 // Converts between the two units at the program's own rate.
 double convertLength(double value, LengthUnit from, LengthUnit to);
 
-// Names for counts in messages: "1 par"/"2 pares".
-std::string counted(std::size_t n, const char* one, const char* many);
-
 } // namespace ferrolay

@@ -1,7 +1,9 @@
 #include "drawn_footprint.h"
 
 #include "core/model/package_name.h"
+#include "core/record/job.h"
 #include "core/tango/drawing_reader.h"
+#include "core/tango/model_writer.h"
 #include "core/tango/run.h"
 
 #include <cmath>
@@ -35,6 +37,22 @@ DrawnFootprint drawFootprint(const FootprintState& state, const EntryValues& ent
     generate(d.afterRun, entries, out, rowChoicesFor(familyOf(state), limits));
     d.drawing = std::move(drawing.drawing);
     d.findings = designFindings(d.drawing, d.afterRun, entries, limits);
+    return d;
+}
+
+DrawnFootprint drawFootprint(const LibraryFootprint& model, const CheckLimits& limits,
+                             Output* alsoTo)
+{
+    DrawnFootprint d;
+    Job mm;
+    mm.millimetres = true;
+    d.afterRun = stateFor(mm);
+    d.model = &model;
+    DrawingOutput drawing;
+    TeeOutput out(drawing, alsoTo);
+    writeTangoOfModel(model, out);
+    d.drawing = std::move(drawing.drawing);
+    d.findings = drawingFindings(d.drawing, limits);
     return d;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/library_footprint.h"
 #include "core/model/pin_numbering.h"
 #include "core/record/entry_texts.h"
 #include "core/record/footprint_state.h"
@@ -18,6 +19,9 @@ struct DrawnFootprint {
     Drawing drawing;
     FootprintState afterRun; // the record as the run left it
     std::vector<Finding> findings;
+    // A family made from its figures: the footprint its file was written
+    // from (the record is then only the unit, millimetres).
+    const LibraryFootprint* model = nullptr;
 };
 
 // What the part's lead form changes in its rows, at the limits' gap.
@@ -31,5 +35,11 @@ DrawnFootprint drawFootprint(const FootprintState& state, const EntryValues& ent
                              const CheckLimits& limits = {}, Output* alsoTo = nullptr);
 DrawnFootprint drawFootprint(const FootprintState& state, const EntryTexts& entries,
                              const CheckLimits& limits = {}, Output* alsoTo = nullptr);
+
+// The Tango file of a footprint made from its figures, written from the
+// model (and to `alsoTo`) and read back, with its checks. `model` must
+// outlive the drawing's use of it.
+DrawnFootprint drawFootprint(const LibraryFootprint& model, const CheckLimits& limits = {},
+                             Output* alsoTo = nullptr);
 
 } // namespace ferrolay

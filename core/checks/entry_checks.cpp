@@ -34,7 +34,7 @@ public:
 
     void check(const EntryValue& e, const EntryRule& rule)
     {
-        const std::string caption = e.caption;
+        const Message caption = term(e.caption);
         if (e.empty()) {
             add(rule.box, {MessageId::EntryEmpty, {caption}});
             return;
@@ -72,14 +72,14 @@ private:
         out_.push_back(std::move(f));
     }
 
-    void count(double v, const std::string& caption, std::uint8_t box)
+    void count(double v, const Message& caption, std::uint8_t box)
     {
         const double r = std::nearbyint(v);
         if (r != v && std::fabs(v) <= 32767)
             add(box, {MessageId::EntryRounded, {caption, plainNumber(v, 6), plainNumber(r, 0)}});
     }
 
-    void wholeMil(double v, double unit, const std::string& caption, std::uint8_t box)
+    void wholeMil(double v, double unit, const Message& caption, std::uint8_t box)
     {
         const double exact = v * unit;
         if (!std::isfinite(exact) || exact == 0)

@@ -2,6 +2,8 @@
 
 #include "kicad_findings.h"
 
+#include "core/model/family_footprints.h"
+
 namespace ferrolay {
 
 KicadExport prepareKicadExport(const FootprintState& choices, const EntryValues& read,
@@ -16,9 +18,10 @@ KicadExport prepareKicadExport(const PartDescription& part, const FootprintState
                                const KicadChoices& kicad, bool check)
 {
     KicadExport k;
-    k.model = libraryFootprint(buildLandPattern(part), kicad);
+    k.model = footprintOf(part, kicad);
     if (check)
-        k.findings = landPatternFindings(k.model, choices, read, limits);
+        k.findings = part.figures ? modelFindings(k.model, limits)
+                                  : landPatternFindings(k.model, choices, read, limits);
     return k;
 }
 

@@ -147,8 +147,7 @@ std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintSt
         f.message = Message(MessageId::PasteCoverage,
                             {p.exposedPad->name,
                              std::to_string(std::lround(p.exposedPad->coverage * 100)),
-                             Message(n == 1 ? MessageId::OneAperture : MessageId::ManyApertures,
-                                     {std::to_string(n)})});
+                             counted(n, MessageId::OneAperture, MessageId::ManyApertures)});
         out.push_back(std::move(f));
     }
     return out;
@@ -182,6 +181,42 @@ std::vector<Finding> landPatternFindings(const LibraryFootprint& f, const Footpr
         }
     if (f.silkClearance < kSilkToCopper - 1e-6)
         add(MessageId::SilkNearCopper, {mm(std::max(f.silkClearance, 0.0))});
+    return out;
+}
+
+std::vector<Finding> modelFindings(const LibraryFootprint& f, const CheckLimits& limits)
+{
+    const LandPattern& p = f.pattern;
+    CheckGeometry g;
+    g.unit = LengthUnit::Millimetres;
+    double silkGap = INFINITY;
+    for (std::size_t i = 0; i <= p.pads.size(); ++i) {
+        if (i == p.pads.size() ? !p.exposedPad : !(p.pads[i].roles & kCopperRole))
+            continue;
+        const auto k = static_cast<std::uint32_t>(g.padNames.size());
+        CheckShape copper = padShape(p, i, false), mask = padShape(p, i, true);
+        copper.pad = mask.pad = k;
+        for (const SilkLine& l : p.lines)
+            silkGap = std::min(silkGap,
+                               gapBetween(CheckShape::segment(k, l.start.x, -l.start.y, l.end.x,
+                                                              -l.end.y, l.width),
+                                          copper));
+        g.padNames.emplace_back(i == p.pads.size() ? std::string_view(p.exposedPad->name)
+                                                   : p.pads[i].name());
+        g.copper.push_back(copper);
+        if (i == p.pads.size() || (p.pads[i].roles & kMaskRole))
+            g.mask.push_back(mask);
+    }
+    std::vector<Finding> out = checkGeometry(g, limits, LengthUnit::Millimetres);
+    if (silkGap < kSilkToCopper - 1e-6) {
+        Finding x;
+        x.kind = CheckKind::Library;
+        x.message
+            = Message(MessageId::SilkNearCopper,
+                      {Message(MessageId::LengthMm,
+                               {plainReal(std::round(std::max(silkGap, 0.0) * 1000) / 1000)})});
+        out.push_back(std::move(x));
+    }
     return out;
 }
 

@@ -27,6 +27,11 @@ std::vector<Finding> landPatternFindings(const LandPattern& p, const FootprintSt
 std::vector<Finding> landPatternFindings(const LibraryFootprint& f, const FootprintState& choices,
                                          const EntryValues& read, const CheckLimits& limits = {});
 
+// The same for a footprint made from its figures, which has no entries:
+// its copper lands and their mask openings (paste apertures are neither),
+// and silk nearer to copper than the library's rule.
+std::vector<Finding> modelFindings(const LibraryFootprint& f, const CheckLimits& limits = {});
+
 // Marks each copper or mask finding of the Tango file whose kind the KiCad
 // footprint of the same entries does not have: the whole-mil centres and
 // sizes of the Tango file alone cause it.

@@ -112,9 +112,6 @@ std::optional<Finding> outside(const Drawing& d)
         marks += offBoard(m.extent());
     for (const Label& t : d.labels)
         labels += offBoard(t.frame());
-    auto counted = [](std::size_t n, MessageId one, MessageId many) {
-        return Message(n == 1 ? one : many, {std::to_string(n)});
-    };
     std::vector<Message> parts;
     if (pads)
         parts.push_back({MessageId::FirstOffBoard,
@@ -146,9 +143,10 @@ std::optional<Finding> uncentred(const std::optional<RowSplit>& split)
     Finding f;
     f.kind = CheckKind::Uncentred;
     f.count = static_cast<std::size_t>(s.rows);
-    f.message = Message(MessageId::RowsUncentred,
-                        {caption(Caption::Pins), std::to_string(s.pins), std::to_string(s.rows),
-                         std::to_string(s.pinsPerRow), std::to_string(s.pinsPerRow * s.rows)});
+    f.message
+        = Message(MessageId::RowsUncentred,
+                  {term(caption(Caption::Pins)), std::to_string(s.pins), std::to_string(s.rows),
+                   std::to_string(s.pinsPerRow), std::to_string(s.pinsPerRow * s.rows)});
     return f;
 }
 
@@ -187,9 +185,9 @@ std::optional<Finding> pitchSteps(const Drawing& d, const std::optional<RowSplit
     const Message steps = longest - shortest >= 0.001
         ? Message(MessageId::NeighbourSteps, {plainNumber(shortest, 3), mils(longest)})
         : Message("");
-    f.message
-        = Message(MessageId::PitchOnWholeMils,
-                  {read.c.caption, typedPitch, steps, mils(span), mils(typed), std::to_string(n)});
+    f.message = Message(
+        MessageId::PitchOnWholeMils,
+        {term(read.c.caption), typedPitch, steps, mils(span), mils(typed), std::to_string(n)});
     return f;
 }
 
@@ -218,12 +216,20 @@ std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afte
     return out;
 }
 
-std::vector<std::string> messagesOf(const std::vector<Finding>& findings)
+std::vector<Finding> drawingFindings(const Drawing& d, const CheckLimits& limits)
+{
+    std::vector<Finding> out = checkShapes(DrawingShapes(d), limits, LengthUnit::Millimetres);
+    addIf(out, outside(d));
+    return out;
+}
+
+std::vector<std::string> messagesOf(const std::vector<Finding>& findings,
+                                    const Catalogue* catalogue)
 {
     std::vector<std::string> out;
     out.reserve(findings.size());
     for (const Finding& f : findings)
-        out.push_back(messageText(f.message));
+        out.push_back(catalogue ? messageText(f.message, *catalogue) : messageText(f.message));
     return out;
 }
 

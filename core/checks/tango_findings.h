@@ -31,7 +31,14 @@ std::optional<RowSplit> rowSplitOf(const FootprintState& afterRun);
 std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afterRun,
                                     const EntryValues& read, const CheckLimits& limits = {});
 
+// Everything worth telling about the Tango file written from a footprint
+// made from its figures: copper, mask, pad sizes, parts off the board. Its
+// numbers are the family's own (a cut lead leaves a gap), so they are not
+// checked. Lengths in millimetres, as these parts are described.
+std::vector<Finding> drawingFindings(const Drawing& d, const CheckLimits& limits = {});
+
 // The messages alone.
-std::vector<std::string> messagesOf(const std::vector<Finding>& findings);
+std::vector<std::string> messagesOf(const std::vector<Finding>& findings,
+                                    const Catalogue* catalogue = nullptr);
 
 } // namespace ferrolay

@@ -63,6 +63,8 @@ void tellShortenedPads(KicadExport& k, double minGap)
 
 std::string proposedFootprintName(const LibraryFootprint& f)
 {
+    if (!f.name.empty())
+        return f.name;
     return libraryFootprintName(f.pattern.summary, f.body, f.package,
                                 f.pattern.exposedPad ? &*f.pattern.exposedPad : nullptr);
 }

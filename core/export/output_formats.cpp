@@ -3,6 +3,7 @@
 #include "core/kicad/kicad_writer.h"
 #include "core/picture/page_pdf.h"
 #include "core/picture/svg_writer.h"
+#include "core/tango/model_writer.h"
 #include "core/tango/run.h"
 
 #include <filesystem>
@@ -24,6 +25,8 @@ constexpr LayerName kSvgLayers[] = {
 
 void writeTango(const FootprintSources& from, std::string_view, Output& out)
 {
+    if (from.library && from.library->pattern.part.figures)
+        return writeTangoOfModel(*from.library, out);
     FootprintState s = *from.choices;
     generate(s, *from.read, out, from.rows);
 }

@@ -18,12 +18,13 @@ namespace ferrolay {
 // What the writers draw from. The KiCad footprint is the library model;
 // the SVG and the page draw the Tango file as the run read it back, so
 // that they show the whole mils the file has; the Tango file of the seed's
-// families is its own run.
+// families is its own run, that of a family made from its figures is
+// written from the library model.
 struct FootprintSources {
     const FootprintState* choices = nullptr; // Tango: the record, run on a copy
     const EntryValues* read = nullptr;
     RowChoices rows;
-    const LibraryFootprint* library = nullptr; // KiCad
+    const LibraryFootprint* library = nullptr; // KiCad; Tango of the figure families
     const Drawing* drawing = nullptr;          // SVG
     const CheckPage* page = nullptr;           // the 1:1 page, laid out before anything opens
 };

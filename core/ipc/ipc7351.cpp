@@ -37,7 +37,7 @@ Message quoted(std::string_view text) { return {MessageId::CurlyQuoted, {message
 
 [[noreturn]] void fail(std::string_view field, MessageId id, std::vector<Message> args = {})
 {
-    throw RunError(MessageId::FieldFault, {std::string(field), Message(id, std::move(args))});
+    throw RunError(MessageId::FieldFault, {term(field), Message(id, std::move(args))});
 }
 
 Nanometres toNanometres(double v, bool millimetres)
@@ -187,6 +187,25 @@ long double innerFromT(const CalculatorInputs& in, const SpanNm& L, const Fillet
     return SmaxRms - 2 * J.heel - std::sqrt(sumS);
 }
 
+// The three equations for a span L already checked; the other inputs are
+// checked here, T before W as the window has always refused them.
+UnroundedLands equations(const CalculatorInputs& in, const SpanNm& L, const FilletGoals& J, bool mm,
+                         LeadForm form)
+{
+    if (!in.innerSpan)
+        span(in.terminalLength, kTerminalLengthField, mm);
+    const SpanNm W = span(in.leadWidth, kLeadWidthField, mm);
+    const Nanometres F
+        = tolerance(in.fabricationTolerance, kDefaultFabricationTolerance, kFabricationField, mm);
+    const Nanometres P
+        = tolerance(in.placementTolerance, kDefaultPlacementTolerance, kPlacementField, mm);
+    UnroundedLands u;
+    u.Z = L.min + 2 * J.toe + rss({L.tolerance(), F, P});
+    u.X = W.min + 2 * J.side + rss({W.tolerance(), F, P});
+    u.G = in.innerSpan ? innerFromS(in, L, J, F, P, mm) : innerFromT(in, L, J, F, P, mm, form);
+    return u;
+}
+
 LandSizes padRows(Family family, const CalculatorInputs& in, Nanometres pitch, bool mm)
 {
     const LeadForm form = in.leadForm ? *in.leadForm : defaultLeadForm(family);
@@ -200,26 +219,15 @@ LandSizes padRows(Family family, const CalculatorInputs& in, Nanometres pitch, b
         L.max -= 2 * D;
         if (L.min <= 0)
             fail(kPullbackField.caption, MessageId::PullbackLeavesNoBody,
-                 {typed(*in.pullback, mm), spanField.caption, shown(L.min, mm)});
+                 {typed(*in.pullback, mm), term(spanField.caption), shown(L.min, mm)});
     }
-    if (!in.innerSpan)
-        span(in.terminalLength, kTerminalLengthField, mm); // refused before W, as always
-    const SpanNm W = span(in.leadWidth, kLeadWidthField, mm);
-    const Nanometres F
-        = tolerance(in.fabricationTolerance, kDefaultFabricationTolerance, kFabricationField, mm);
-    const Nanometres P
-        = tolerance(in.placementTolerance, kDefaultPlacementTolerance, kPlacementField, mm);
-
     LandSizes r;
     r.table = &filletTable(form, pitch, in.finePitchFillets);
     const FilletGoals& J = r.table->goals[static_cast<std::size_t>(in.level)];
-    const long double Z = L.min + 2 * J.toe + rss({L.tolerance(), F, P});
-    const long double X = W.min + 2 * J.side + rss({W.tolerance(), F, P});
-    const long double G
-        = in.innerSpan ? innerFromS(in, L, J, F, P, mm) : innerFromT(in, L, J, F, P, mm, form);
-    r.Z = roundTo(Z, kRoundOff);
-    r.G = roundTo(G, kRoundOff);
-    r.X = roundTo(X, kRoundOff);
+    const UnroundedLands u = equations(in, L, J, mm, form);
+    r.Z = roundTo(u.Z, kRoundOff);
+    r.G = roundTo(u.G, kRoundOff);
+    r.X = roundTo(u.X, kRoundOff);
 
     // As KiCad's library does: the inner ends move out, Z stays.
     proposeExposedPad(in, r, mm);
@@ -263,7 +271,7 @@ LandSizes grid(const CalculatorInputs& in, Nanometres pitch, bool mm)
         for (const BallLand& land : ballLands(in.ballKind))
             values += (values.empty() ? "" : ", ") + millimetreText(land.ball);
         fail(kBallField.caption, MessageId::BallNotInTable,
-             {typed(in.ballDiameter, mm), ballKindCaption(in.ballKind), values});
+             {typed(in.ballDiameter, mm), term(ballKindCaption(in.ballKind)), values});
     }
     switch (in.level) {
     case DensityLevel::A:
@@ -455,6 +463,13 @@ CalculatorInputs toMillimetres(const CalculatorInputs& in, bool millimetres)
 CalculatorInputs fromMillimetres(const CalculatorInputs& mm, bool millimetres)
 {
     return convertedInputs(mm, true, millimetres);
+}
+
+UnroundedLands unroundedLands(const CalculatorInputs& in, const FilletGoals& goals,
+                              bool millimetres, LeadForm form)
+{
+    const FieldName& spanField = leadFormName(form).noLead ? kBodyField : kLeadSpanField;
+    return equations(in, span(in.leadSpan, spanField, millimetres), goals, millimetres, form);
 }
 
 LandSizes calculate(Family family, const CalculatorInputs& in, bool millimetres)

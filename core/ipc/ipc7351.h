@@ -36,9 +36,9 @@ struct DensityLevelName {
 };
 
 inline constexpr std::array<DensityLevelName, 3> kDensityLevels = {{
-    {DensityLevel::A, "A", "A – máximo"},
-    {DensityLevel::B, "B", "B – nominal"},
-    {DensityLevel::C, "C", "C – mínimo"},
+    {DensityLevel::A, "A", N_("A – máximo")},
+    {DensityLevel::B, "B", N_("B – nominal")},
+    {DensityLevel::C, "C", N_("C – mínimo")},
 }};
 
 std::optional<DensityLevel> densityLevelNamed(std::string_view letter);
@@ -52,8 +52,8 @@ struct BallKindName {
 };
 
 inline constexpr std::array<BallKindName, 2> kBallKinds = {{
-    {BallKind::Collapsible, "collapsible", "esferas colapsáveis"},
-    {BallKind::NonCollapsible, "non-collapsible", "esferas não colapsáveis"},
+    {BallKind::Collapsible, "collapsible", N_("esferas colapsáveis")},
+    {BallKind::NonCollapsible, "non-collapsible", N_("esferas não colapsáveis")},
 }};
 
 std::optional<BallKind> ballKindNamed(std::string_view name);
@@ -76,12 +76,13 @@ struct LeadFormName {
 };
 
 inline constexpr std::array<LeadFormName, 5> kLeadForms = {{
-    {LeadForm::GullWing, "gull-wing", "Asa de gaivota", "SOIC, SSOP, TSSOP, MSOP, QFP, LQFP",
-     false},
-    {LeadForm::JLead, "j-lead", "Terminal em J", "SOJ, PLCC", false},
-    {LeadForm::NoLead, "no-lead", "Sem terminais", "QFN, DFN, SON", true},
-    {LeadForm::PullBack, "pullback", "Sem terminais, recuados", "QFN, DFN, SON recuados", true},
-    {LeadForm::Flat, "flat", "Terminal plano", "SOD, SOT-89, SMA", false},
+    {LeadForm::GullWing, "gull-wing", N_("Asa de gaivota"),
+     N_("SOIC, SSOP, TSSOP, MSOP, QFP, LQFP"), false},
+    {LeadForm::JLead, "j-lead", N_("Terminal em J"), N_("SOJ, PLCC"), false},
+    {LeadForm::NoLead, "no-lead", N_("Sem terminais"), N_("QFN, DFN, SON"), true},
+    {LeadForm::PullBack, "pullback", N_("Sem terminais, recuados"), N_("QFN, DFN, SON recuados"),
+     true},
+    {LeadForm::Flat, "flat", N_("Terminal plano"), N_("SOD, SOT-89, SMA"), false},
 }};
 
 std::optional<LeadForm> leadFormNamed(std::string_view name);
@@ -108,42 +109,42 @@ inline constexpr std::array<FilletTable, 6> kFilletTables = {{
      {{{nm(0.55), nm(0.45), nm(0.05)},
        {nm(0.35), nm(0.35), nm(0.03)},
        {nm(0.15), nm(0.25), nm(0.01)}}},
-     "asa de gaivota, passo > 0.625 mm"},
+     N_("asa de gaivota, passo > 0.625 mm")},
     {LeadForm::GullWing,
      0,
      nm(0.625),
      {{{nm(0.55), nm(0.45), nm(0.01)},
        {nm(0.35), nm(0.35), nm(-0.02)},
        {nm(0.15), nm(0.25), nm(-0.04)}}},
-     "asa de gaivota, passo ≤ 0.625 mm"},
+     N_("asa de gaivota, passo ≤ 0.625 mm")},
     {LeadForm::JLead,
      0,
      kNoPitchLimit,
      {{{nm(0.10), nm(0.55), nm(0.05)},
        {nm(0.00), nm(0.35), nm(0.03)},
        {nm(-0.10), nm(0.15), nm(0.01)}}},
-     "terminal em J"},
+     N_("terminal em J")},
     {LeadForm::NoLead,
      0,
      kNoPitchLimit,
      {{{nm(0.40), nm(0.00), nm(-0.04)},
        {nm(0.30), nm(0.00), nm(-0.04)},
        {nm(0.20), nm(0.00), nm(-0.04)}}},
-     "sem terminais (QFN, DFN, SON)"},
+     N_("sem terminais (QFN, DFN, SON)")},
     {LeadForm::PullBack,
      0,
      kNoPitchLimit,
      {{{nm(0.05), nm(0.05), nm(0.05)},
        {nm(0.00), nm(0.00), nm(0.00)},
        {nm(-0.05), nm(-0.05), nm(-0.05)}}},
-     "sem terminais, recuados"},
+     N_("sem terminais, recuados")},
     {LeadForm::Flat,
      0,
      kNoPitchLimit,
      {{{nm(0.30), nm(0.00), nm(0.05)},
        {nm(0.20), nm(0.00), nm(0.00)},
        {nm(0.10), nm(0.00), nm(-0.05)}}},
-     "terminal plano"},
+     N_("terminal plano")},
 }};
 
 // Z, G and X are rounded to multiples of this.
@@ -276,6 +277,16 @@ inline constexpr std::array<CalculatorFamily, kFamilyCount> kCalculatorFamilies 
      {},             {},           {},           0.5, 0.8},
     {Family::Xbga, LandTables::Balls,   0,              LeadForm::GullWing,
      {},             {},           {},           0.5, 0.8},
+    // The new families' starting points: an 0603 chip, a 3216 tantalum, an
+    // SOT-23 and a DPAK; their own land rows are the family builders'.
+    {Family::Chip,   LandTables::Fillets, 0, LeadForm::NoLead,
+     {1.45, 1.75},   {0.10, 0.50}, {0.65, 0.95}, 0,   0},
+    {Family::Molded, LandTables::Fillets, 0, LeadForm::JLead,
+     {3.00, 3.40},   {0.50, 1.10}, {1.10, 1.30}, 0,   0},
+    {Family::Sot,    LandTables::Fillets, 0, LeadForm::GullWing,
+     {2.10, 2.64},   {0.30, 0.60}, {0.30, 0.50}, 0,   0.95},
+    {Family::Tab,    LandTables::Fillets, 0, LeadForm::GullWing,
+     {9.40, 10.40},  {0.60, 1.00}, {0.64, 0.89}, 0,   2.28},
 }};
 // clang-format on
 static_assert(coversEveryFamily(kCalculatorFamilies));
@@ -314,6 +325,15 @@ struct LandSizes {
     // The exposed pad's land proposed from the datasheet, W × L.
     Nanometres exposedW = 0, exposedL = 0;
 };
+
+// Z, G and X (nanometres) before any rounding, for the fillet goals of a
+// row of another class; the inputs are checked as calculate() checks them,
+// `form` naming the span in its messages.
+struct UnroundedLands {
+    long double Z = 0, G = 0, X = 0;
+};
+UnroundedLands unroundedLands(const CalculatorInputs& in, const FilletGoals& goals,
+                              bool millimetres, LeadForm form = LeadForm::GullWing);
 
 // Fails with a RunError naming the field when an input is out of range or
 // the result cannot be a land pattern.
@@ -361,19 +381,19 @@ struct FieldName {
     const char* caption;
     const char* option; // ferrolay-gen
 };
-inline constexpr FieldName kLeadSpanField{"Largura total L", "--lead-span"};
-inline constexpr FieldName kTerminalLengthField{"Comprimento do terminal T", "--lead-length"};
-inline constexpr FieldName kInnerSpanField{"Vão interno S", "--lead-inner-span"};
-inline constexpr FieldName kLeadWidthField{"Largura do terminal W", "--lead-width"};
-inline constexpr FieldName kBallField{"Diâmetro da esfera", "--ball"};
-inline constexpr FieldName kPitchField{"Passo", "--c"};
-inline constexpr FieldName kFabricationField{"Tolerância de fabricação F", "--fab-tol"};
-inline constexpr FieldName kPlacementField{"Tolerância de montagem P", "--place-tol"};
-inline constexpr FieldName kBodyField{"Corpo D/E", "--lead-span"};
-inline constexpr FieldName kPullbackField{"Recuo D", "--pullback"};
-inline constexpr FieldName kExposedPadField{"Pad exposto", "--ep"};
-inline constexpr FieldName kBodyWField{"Corpo W", "--body"};
-inline constexpr FieldName kBodyLField{"Corpo L", "--body"};
+inline constexpr FieldName kLeadSpanField{N_("Largura total L"), "--lead-span"};
+inline constexpr FieldName kTerminalLengthField{N_("Comprimento do terminal T"), "--lead-length"};
+inline constexpr FieldName kInnerSpanField{N_("Vão interno S"), "--lead-inner-span"};
+inline constexpr FieldName kLeadWidthField{N_("Largura do terminal W"), "--lead-width"};
+inline constexpr FieldName kBallField{N_("Diâmetro da esfera"), "--ball"};
+inline constexpr FieldName kPitchField{N_("Passo"), "--c"};
+inline constexpr FieldName kFabricationField{N_("Tolerância de fabricação F"), "--fab-tol"};
+inline constexpr FieldName kPlacementField{N_("Tolerância de montagem P"), "--place-tol"};
+inline constexpr FieldName kBodyField{N_("Corpo D/E"), "--lead-span"};
+inline constexpr FieldName kPullbackField{N_("Recuo D"), "--pullback"};
+inline constexpr FieldName kExposedPadField{N_("Pad exposto"), "--ep"};
+inline constexpr FieldName kBodyWField{N_("Corpo W"), "--body"};
+inline constexpr FieldName kBodyLField{N_("Corpo L"), "--body"};
 
 // The remembered inputs of one family as one text, "." as the point, and
 // back. Reading is lenient: an item that is missing or does not read keeps

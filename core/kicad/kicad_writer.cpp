@@ -175,6 +175,18 @@ void appendProperty(std::string& out, const char* key, std::string_view value, P
     appendEffects(out, 1);
 }
 
+void appendLine(std::string& out, const SilkLine& l, const char* layer)
+{
+    out += "  (fp_line ";
+    appendPoint(out, "start", l.start);
+    out += ' ';
+    appendPoint(out, "end", l.end);
+    appendStroke(out, l.width);
+    out += " (layer \"";
+    out += layer;
+    out += "\"))\n";
+}
+
 void appendOutline(std::string& out, std::span<const Point> points, double width, const char* layer,
                    bool filled = false)
 {
@@ -315,7 +327,7 @@ void writeKicadFootprint(const LibraryFootprint& f, std::string_view footprintNa
     t += ")\n  (generator \"ferrolay\")\n  (generator_version \"";
     t += kGeneratorVersion;
     t += "\")\n  (layer \"F.Cu\")\n  (descr ";
-    appendQuoted(t, description(f));
+    appendQuoted(t, f.description.empty() ? description(f) : f.description);
     t += ")\n  (tags ";
     appendQuoted(t, f.tags);
     t += ")\n";
@@ -323,16 +335,17 @@ void writeKicadFootprint(const LibraryFootprint& f, std::string_view footprintNa
     appendProperty(t, "Value", footprintName, p.valuePlace, "F.Fab");
     t += "  (attr smd)\n";
     for (const SilkLine& l : p.lines) {
-        t += "  (fp_line ";
-        appendPoint(t, "start", l.start);
-        t += ' ';
-        appendPoint(t, "end", l.end);
-        appendStroke(t, l.width);
-        t += " (layer \"F.SilkS\"))\n";
+        appendLine(t, l, "F.SilkS");
         w.lineDone();
     }
-    appendOutline(t, f.pinOneArrow, kSilkWidth, "F.SilkS", true);
+    // Chips carry no arrow, and a tantalum its bar among the silk lines.
+    const auto& arrow = f.pinOneArrow;
+    if (arrow[0].x != arrow[1].x || arrow[0].y != arrow[1].y || arrow[0].x != arrow[2].x
+        || arrow[0].y != arrow[2].y)
+        appendOutline(t, arrow, kSilkWidth, "F.SilkS", true);
     appendOutline(t, f.fabOutline, kFabWidth, "F.Fab");
+    for (const SilkLine& l : f.fabLines)
+        appendLine(t, l, "F.Fab");
     t += "  (fp_text user \"${REFERENCE}\" ";
     t += "(at ";
     appendNumber(t, f.fabReference.at.x);

@@ -10,8 +10,9 @@
 namespace ferrolay {
 
 // How a family's land pattern is laid out: the model's builder dispatches
-// on this once.
-enum class LandBuilder : std::uint8_t { PadRows, BallGrid };
+// on this once. Figures: the family's own function makes the whole library
+// footprint from the part's figures (family_footprints.h).
+enum class LandBuilder : std::uint8_t { PadRows, BallGrid, Figures };
 
 // A library-style name's package word for one lead form, and the class
 // KiCad's library tags such a package with.
@@ -50,6 +51,10 @@ inline constexpr std::array<ModelFamily, kFamilyCount> kModelFamilies = {{
      ipc::LeadForm::JLead},
     {Family::Bga,  LandBuilder::BallGrid, {}, std::nullopt},
     {Family::Xbga, LandBuilder::BallGrid, {}, std::nullopt},
+    {Family::Chip,   LandBuilder::Figures, {}, std::nullopt},
+    {Family::Molded, LandBuilder::Figures, {}, std::nullopt},
+    {Family::Sot,    LandBuilder::Figures, {}, std::nullopt},
+    {Family::Tab,    LandBuilder::Figures, {}, std::nullopt},
 }};
 // clang-format on
 static_assert(coversEveryFamily(kModelFamilies));

@@ -66,10 +66,13 @@ Message inUnit(double mils, double unit)
 
 Message typedLength(const char* label, double mils, double unit)
 {
-    return {MessageId::TypedValue, {label, inUnit(mils, unit)}};
+    return {MessageId::TypedValue, {term(label), inUnit(mils, unit)}};
 }
 
-Message typedCount(const char* label, int n) { return {MessageId::TypedValue, {label, num(n)}}; }
+Message typedCount(const char* label, int n)
+{
+    return {MessageId::TypedValue, {term(label), num(n)}};
+}
 
 Message gridEntries(const FootprintState& s)
 {

@@ -12,7 +12,7 @@ namespace ferrolay {
 
 // Checks and readings that the run, the pad rows and the grids share.
 
-inline constexpr const char* kMarker = "coordenada do marcador do pino 1";
+inline constexpr const char* kMarker = N_("coordenada do marcador do pino 1");
 inline constexpr const char* kPinCount = caption(Caption::Pins);
 
 inline std::string num(int v) { return std::to_string(v); }

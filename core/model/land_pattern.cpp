@@ -290,6 +290,10 @@ LandPattern buildLandPattern(const PartDescription& part)
     case LandBuilder::BallGrid:
         builder.grid();
         break;
+    case LandBuilder::Figures:
+        // Entries do not describe these: their footprints come whole from
+        // footprintOf (family_footprints.h).
+        throw RunError(MessageId::FamilyFootprintPending, {familyName(part.family)});
     }
     p.exposedPad = exposedPadLand(part);
     // The rows' inner outlines run across the exposed pad, where KiCad

@@ -253,7 +253,6 @@ private:
     void placeMark();
     void drawCourtyard();
     void placeTexts();
-    FabText fabReferenceText() const;
     double chamferSize() const
     {
         // A PLCC's own bevel, 0.045 in, as KiCad's library draws it.
@@ -576,8 +575,8 @@ void Dresser::drawCourtyard()
     for (int sx : {-1, 1})
         for (int sy : {-1, 1})
             body.add(corner(sx, sy, 0));
-    std::vector<Box> boxes{gridded(body.grown(m))};
-    Box all = boxes.front();
+    std::vector<Box> boxes{body};
+    Box all = gridded(body.grown(m));
     const auto& pads = f_.pattern.pads;
     const std::size_t rowCount = four_ ? 4 : 2;
     if (!grid_ && !f_.pattern.summary.turned && !pads.empty() && pads.size() % rowCount == 0) {
@@ -591,9 +590,9 @@ void Dresser::drawCourtyard()
                 row.add(Point{b.x0, b.y0});
                 row.add(Point{b.x1, b.y1});
             }
-            boxes.push_back(gridded(row.grown(m)));
+            boxes.push_back(row);
         }
-        f_.courtyard = unionOutline(boxes);
+        f_.courtyard = steppedCourtyard(boxes, m);
     }
     // Growing and the grid keep the order of edges: the pads' box once.
     Box copper;
@@ -612,22 +611,6 @@ void Dresser::drawCourtyard()
     if (jedec_ && !f_.pattern.summary.turned)
         bevelCourtyard(m);
     f_.pattern.courtyard = all;
-}
-
-// As KiCad's library sizes `${REFERENCE}`: 1 mm, smaller where the body
-// cannot hold it, turned along a body that is taller than wide and too
-// narrow for it; the text runs about four times its size.
-FabText Dresser::fabReferenceText() const
-{
-    constexpr double kLength = 4;
-    Box box;
-    for (const Point& p : f_.fabOutline)
-        box.add(p);
-    const double wide = box.x1 - box.x0, tall = box.y1 - box.y0;
-    const bool turned = wide < kLength && tall > wide;
-    const double along = turned ? tall : wide, across = turned ? wide : tall;
-    const double size = std::min({1.0, along / kLength, across});
-    return {{0, 0}, std::clamp(std::floor(size * 100 + 1e-9) / 100, 0.5, 1.0), turned ? 90.0 : 0.0};
 }
 
 // The courtyard follows the body's bevelled pin-1 corner, grown by the
@@ -679,7 +662,7 @@ void Dresser::placeTexts()
     for (const Point& p : f_.courtyard)
         yard.add(p);
     f_.pattern.valuePlace = {0, onGrid(yard.y1 + kAbove, true)};
-    f_.fabReference = fabReferenceText();
+    f_.fabReference = fabReferenceText(f_.fabOutline);
 }
 
 LibraryFootprint Dresser::build()
@@ -740,6 +723,29 @@ LibraryFootprint Dresser::build()
 }
 
 } // namespace
+
+std::vector<Point> steppedCourtyard(const std::vector<Box>& pieces, double excess)
+{
+    std::vector<Box> grown;
+    grown.reserve(pieces.size());
+    for (const Box& b : pieces)
+        grown.push_back(gridded(b.grown(excess)));
+    return unionOutline(grown);
+}
+
+// The text runs about four times its size.
+FabText fabReferenceText(const std::vector<Point>& fabOutline)
+{
+    constexpr double kLength = 4;
+    Box box;
+    for (const Point& p : fabOutline)
+        box.add(p);
+    const double wide = box.x1 - box.x0, tall = box.y1 - box.y0;
+    const bool turned = wide < kLength && tall > wide;
+    const double along = turned ? tall : wide, across = turned ? wide : tall;
+    const double size = std::min({1.0, along / kLength, across});
+    return {{0, 0}, std::clamp(std::floor(size * 100 + 1e-9) / 100, 0.5, 1.0), turned ? 90.0 : 0.0};
+}
 
 double courtyardExcess(ipc::DensityLevel level, bool grid)
 {

@@ -49,8 +49,9 @@ struct LibraryFootprint {
     // KiCad's pin-1 mark: a filled arrow pointing at pin 1, tip first; the
     // pattern's marker is the circle round it.
     std::array<Point, 3> pinOneArrow{};
-    std::vector<Point> fabOutline; // closed, pin 1's corner chamfered
-    std::vector<Point> courtyard;  // closed, corners on the 0.01 mm grid
+    std::vector<Point> fabOutline;  // closed, pin 1's corner chamfered
+    std::vector<SilkLine> fabLines; // open, beside the outline: a tab package's leads and tab
+    std::vector<Point> courtyard;   // closed, corners on the 0.01 mm grid
     FabText fabReference;
     BodySize body; // in the zero orientation's terms, millimetres
     // Where the 3D model goes: the body's centre, and its turn about it in
@@ -68,6 +69,10 @@ struct LibraryFootprint {
     std::string datasheet, model;
     std::string package; // the word the description and tags begin with
     std::string tags;    // as KiCad's library tags the package
+    // The library's name and description, as the family builders give them
+    // (empty: made from the pattern, as for the row and grid families).
+    std::string name;
+    std::string description;
 };
 
 inline constexpr double kSilkWidth = 0.12;
@@ -80,6 +85,16 @@ inline constexpr double kMaxCornerRadius = 0.25;
 
 // IPC-7351B's courtyard excess for a density level.
 double courtyardExcess(ipc::DensityLevel level, bool grid);
+
+// The outline of the union of `pieces`, each grown by `excess` and moved
+// outward to the 0.01 mm grid: the library's stepped courtyard round body
+// and lands. Empty unless the union is one piece without holes.
+std::vector<Point> steppedCourtyard(const std::vector<Box>& pieces, double excess);
+
+// As KiCad's library sizes `${REFERENCE}` on the body: 1 mm, smaller where
+// the body cannot hold it, turned along a body taller than wide and too
+// narrow for it.
+FabText fabReferenceText(const std::vector<Point>& fabOutline);
 
 // The part as the window's record, its entries and its KiCad export describe it.
 PartDescription describePart(const FootprintState& s, const EntryValues& e,

@@ -21,7 +21,7 @@ void requirePositive(double typed, const char* label, bool millimetres)
 {
     if (!(typed > 0))
         throw RunError(MessageId::KicadPadNotPositive,
-                       {label,
+                       {term(label),
                         Message(millimetres ? MessageId::LengthMm : MessageId::LengthMils,
                                 {plainReal(typed)})});
 }

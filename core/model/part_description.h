@@ -4,6 +4,7 @@
 #include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
 #include "core/record/record_meaning.h"
+#include "land_figures.h"
 
 #include <optional>
 #include <string>
@@ -18,11 +19,6 @@ inline constexpr double kDefaultPasteCoverage = 0.65;
 struct PastePlan {
     std::optional<std::pair<int, int>> grid;
     double coverage = kDefaultPasteCoverage;
-};
-
-struct BodySize {
-    double width = 0;  // across the rows (x in the zero orientation)
-    double length = 0; // along them (y)
 };
 
 // The part as typed, read once: every model and writer takes its numbers
@@ -55,6 +51,8 @@ struct PartDescription {
     std::string package; // empty: the family's word
     // The lands' IPC-7351B figures, when the calculator made A, B and D.
     std::optional<ipc::LandSizes> calculated;
+    // The figures of a family without a record (set exactly for those).
+    std::optional<LandFigures> figures;
 
     bool grid() const { return isGrid(family); }
     bool fourRows() const { return padRowsOf(family) == 4; }

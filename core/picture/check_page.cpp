@@ -10,6 +10,7 @@
 #include "core/checks/drawn_footprint.h"
 #include "core/checks/tango_findings.h"
 #include "core/record/run_error.h"
+#include "core/tango/model_writer.h"
 
 #include <algorithm>
 #include <charconv>
@@ -329,7 +330,7 @@ std::string held(double mils, bool inMm)
 }
 
 struct EntryRow {
-    const char* label;
+    std::string label;
     std::string typedText;
     std::string fileValue;
 };
@@ -364,6 +365,24 @@ std::vector<EntryRow> entryRows(const FootprintState& s, const EntryValues& e)
     return rows;
 }
 
+// A footprint made from its figures has lands, not entries: each copper
+// land as the model sizes it (KiCad's x by y) and as the file holds it.
+std::vector<EntryRow> modelRows(const LibraryFootprint& f)
+{
+    std::vector<EntryRow> rows;
+    const std::vector<TangoLand> file = tangoLandsOf(f);
+    std::size_t k = 0;
+    for (const LandPad& pad : f.pattern.pads) {
+        if (!(pad.roles & kCopperRole) || k >= file.size())
+            continue;
+        const TangoLand& held = file[k++];
+        rows.push_back({"Pad " + std::string(pad.name()),
+                        plainNumber(pad.size.x, 4) + " x " + plainNumber(pad.size.y, 4) + " mm",
+                        plainNumber(held.sx, 0) + " x " + plainNumber(held.sy, 0) + " mils"});
+    }
+    return rows;
+}
+
 void writeTitle(TitleWriter& t, CheckPage& page, const PageContent& c, const PageOptions& o)
 {
     const FootprintState& s = c.afterRun;
@@ -388,7 +407,8 @@ void writeTitle(TitleWriter& t, CheckPage& page, const PageContent& c, const Pag
     t.text(page.inchBar.right + 2, labelBase, kBody, "1 polegada = 25.4 mm");
     t.space(kBarHeight + 2.5);
 
-    t.line(std::string("Família: ") + familyName(familyOf(s))
+    const Family family = c.model ? c.model->pattern.part.family : familyOf(s);
+    t.line(std::string("Família: ") + familyName(family)
                + "    Ângulo: " + (isTurned(s) ? "45" : "0") + " graus    Unidade: "
                + (inMillimetres(s) ? "mm" : "mils") + "    Papel: " + o.paper.name + " ("
                + plainNumber(o.paper.width, 1) + " × " + plainNumber(o.paper.height, 1) + " mm)",
@@ -403,9 +423,17 @@ void writeTitle(TitleWriter& t, CheckPage& page, const PageContent& c, const Pag
         t.text(typedAt, base, kBody, b, bold);
         t.text(fileAt, base, kBody, f, bold);
     };
-    row("Entrada", "Digitado", "No arquivo", true);
-    for (const EntryRow& r : entryRows(s, c.entries))
-        row(r.label, r.typedText, r.fileValue, false);
+    if (c.model) {
+        if (!c.model->name.empty())
+            t.line("Footprint: " + c.model->name, kBody);
+        row("Pad", "Modelo", "No arquivo", true);
+        for (const EntryRow& r : modelRows(*c.model))
+            row(r.label, r.typedText, r.fileValue, false);
+    } else {
+        row("Entrada", "Digitado", "No arquivo", true);
+        for (const EntryRow& r : entryRows(s, c.entries))
+            row(r.label, r.typedText, r.fileValue, false);
+    }
     t.space(1);
 
     if (o.tangoFile)

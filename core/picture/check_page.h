@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/checks/design_checks.h"
+#include "core/model/library_footprint.h"
 #include "core/record/entry_texts.h"
 #include "core/record/entry_values.h"
 #include "core/record/footprint_state.h"
@@ -103,6 +104,9 @@ struct PageContent {
     FootprintState afterRun;
     EntryValues entries;
     std::vector<std::string> warnings;
+    // A family made from its figures: the footprint the file was written
+    // from, whose lands take the entries' place. It must outlive the layout.
+    const LibraryFootprint* model = nullptr;
 };
 
 // Runs the entries on a copy of `state`, warning by the user's `limits`.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "message.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -29,17 +31,17 @@ struct CaptionText {
 
 // clang-format off
 inline constexpr std::array<CaptionText, 11> kCaptions = {{
-    {Caption::Pins,        "No. Pinos"},
-    {Caption::DimensionA,  "Dimensão  A"},
-    {Caption::DistanceA,   "Distância  A"},
-    {Caption::Columns,     "No. Colunas Nx"},
-    {Caption::Rows,        "No. Linhas  Ny"},
-    {Caption::LengthB,     "Comprimento  B"},
-    {Caption::PitchC,      "Passo  C"},
-    {Caption::WidthD,      "Largura  D"},
-    {Caption::Swell,       "Swell Masc. Solda"},
-    {Caption::ExposedPadW, "Pad exposto W"},
-    {Caption::ExposedPadL, "Pad exposto L"},
+    {Caption::Pins,        N_("No. Pinos")},
+    {Caption::DimensionA,  N_("Dimensão  A")},
+    {Caption::DistanceA,   N_("Distância  A")},
+    {Caption::Columns,     N_("No. Colunas Nx")},
+    {Caption::Rows,        N_("No. Linhas  Ny")},
+    {Caption::LengthB,     N_("Comprimento  B")},
+    {Caption::PitchC,      N_("Passo  C")},
+    {Caption::WidthD,      N_("Largura  D")},
+    {Caption::Swell,       N_("Swell Masc. Solda")},
+    {Caption::ExposedPadW, N_("Pad exposto W")},
+    {Caption::ExposedPadL, N_("Pad exposto L")},
 }};
 // clang-format on
 
@@ -55,6 +57,6 @@ static_assert(captionsInOrder(), "kCaptions holds each Caption once, in its orde
 constexpr const char* caption(Caption c) { return kCaptions[static_cast<std::size_t>(c)].text; }
 
 // As messages quote an entry: "Passo  C".
-inline std::string quotedCaption(Caption c) { return '"' + std::string(caption(c)) + '"'; }
+inline Message quotedCaption(Caption c) { return Message(MessageId::Quoted, {term(caption(c))}); }
 
 } // namespace ferrolay

@@ -12,9 +12,9 @@ namespace {
 
 [[noreturn]] void overflow16(double v, std::string_view what)
 {
-    throw RunError(MessageId::ValueOutsideInt16,
-                   {std::string(what),
-                    std::isfinite(v) ? Message(plainReal(v)) : Message(MessageId::Infinite)});
+    throw RunError(
+        MessageId::ValueOutsideInt16,
+        {term(what), std::isfinite(v) ? Message(plainReal(v)) : Message(MessageId::Infinite)});
 }
 
 } // namespace
@@ -33,7 +33,7 @@ void failOverflow16(long v, std::string_view what) { overflow16(static_cast<doub
 
 void failNotFinite(std::string_view what)
 {
-    throw RunError(MessageId::ResultNotReal, {std::string(what)});
+    throw RunError(MessageId::ResultNotReal, {term(what)});
 }
 
 } // namespace ferrolay

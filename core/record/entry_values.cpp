@@ -65,7 +65,7 @@ EntryValue readEntry(std::string_view text, const char* caption, double unit)
         // A whole part that is not all zeros overflowed; otherwise the value underflowed.
         auto whole = number.substr(0, number.find('.'));
         if (whole.find_first_of("123456789") != std::string::npos)
-            r.failure = Message(MessageId::ValueNotReal, {std::string(caption)});
+            r.failure = Message(MessageId::ValueNotReal, {term(caption)});
     }
     return r;
 }

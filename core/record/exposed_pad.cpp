@@ -14,10 +14,10 @@ namespace {
 double side(const EntryValue& v)
 {
     if (v.empty())
-        throw RunError(MessageId::ExposedSideEmpty, {std::string(v.caption)});
+        throw RunError(MessageId::ExposedSideEmpty, {term(v.caption)});
     const double mils = v.mils();
     if (!(mils > 0))
-        throw RunError(MessageId::ExposedSideNotPositive, {std::string(v.caption)});
+        throw RunError(MessageId::ExposedSideNotPositive, {term(v.caption)});
     return mils;
 }
 

@@ -12,9 +12,11 @@ namespace ferrolay {
 // The families of parts. The record's rooms each keep a table with one row
 // per family, walked by index: this one (the layout, the names and the
 // captions), the calculator's (core/ipc) and the model's (core/model).
-enum class Family : std::size_t { Soj, Qfp, Bga, Xbga };
+// The seed's four are the record's; the others have no record of their own
+// (their flags are the record's zeros) and are described by their figures.
+enum class Family : std::size_t { Soj, Qfp, Bga, Xbga, Chip, Molded, Sot, Tab };
 
-inline constexpr std::size_t kFamilyCount = 4;
+inline constexpr std::size_t kFamilyCount = 8;
 
 enum class Layout : std::uint8_t { Rows, Grid };
 
@@ -37,6 +39,10 @@ inline constexpr std::array<FamilyRow, kFamilyCount> kFamilies = {{
     {Family::Qfp,  "qfp",  "QFP",  Layout::Rows, 4, false, Caption::Pins,    Caption::DimensionA, 1, 0, 0},
     {Family::Bga,  "bga",  "BGA",  Layout::Grid, 0, false, Caption::Columns, Caption::Rows,       0, 1, 0},
     {Family::Xbga, "xbga", "XBGA", Layout::Grid, 0, true,  Caption::Columns, Caption::Rows,       0, 1, 1},
+    {Family::Chip,   "chip",   "Chip",   Layout::Rows, 2, false, Caption::Pins, Caption::DimensionA, 0, 0, 0},
+    {Family::Molded, "molded", "Molded", Layout::Rows, 2, false, Caption::Pins, Caption::DimensionA, 0, 0, 0},
+    {Family::Sot,    "sot",    "SOT",    Layout::Rows, 2, false, Caption::Pins, Caption::DimensionA, 0, 0, 0},
+    {Family::Tab,    "tab",    "TAB",    Layout::Rows, 2, false, Caption::Pins, Caption::DimensionA, 0, 0, 0},
 }};
 // clang-format on
 
@@ -55,7 +61,12 @@ static_assert(coversEveryFamily(kFamilies));
 
 constexpr const FamilyRow& familyRow(Family f) { return kFamilies[static_cast<std::size_t>(f)]; }
 
-// "soj|qfp|bga|xbga", as ferrolay-gen's help shows the choices.
+// The families the record's option flags can hold; the others are made from
+// their figures (core/model/land_figures.h).
+inline constexpr std::size_t kRecordFamilyCount = 4;
+constexpr bool hasRecord(Family f) { return static_cast<std::size_t>(f) < kRecordFamilyCount; }
+
+// "soj|qfp|bga|xbga|chip|molded|sot|tab", as ferrolay-gen's help shows the choices.
 inline constexpr auto kFamilyOptions = [] {
     constexpr std::size_t size = [] {
         std::size_t n = 0;

@@ -30,15 +30,51 @@ Message listed(std::vector<Message> items)
     return list;
 }
 
-std::string messageText(const Message& m)
+Message counted(unsigned long n, MessageId one, MessageId many, std::vector<Message> args)
+{
+    Message m(n == 1 ? one : many, std::move(args));
+    m.count = n;
+    return m;
+}
+
+Message counted(unsigned long n, MessageId one, MessageId many)
+{
+    return counted(n, one, many, {std::to_string(n)});
+}
+
+namespace {
+
+std::string text(const Message& m, const Catalogue* catalogue)
 {
     if (m.id == MessageId::Verbatim)
         return m.text;
+    if (m.id == MessageId::Term)
+        return catalogue ? catalogue->singular(m.text.c_str()) : m.text;
     std::vector<std::string> values;
     values.reserve(m.args.size());
     for (const Message& a : m.args)
-        values.push_back(messageText(a));
-    return fillPlaceholders(messageTemplate(m.id), values);
+        values.push_back(text(a, catalogue));
+    // The templates are literals, so their views end in a NUL.
+    const std::string_view pattern = messageTemplate(m.id);
+    if (catalogue == nullptr || pattern.empty())
+        return fillPlaceholders(pattern, values);
+    if (m.count) {
+        const auto one = singularOf(m.id), many = pluralOf(m.id);
+        if (one && many)
+            return fillPlaceholders(catalogue->plural(messageTemplate(*one).data(),
+                                                      messageTemplate(*many).data(), *m.count),
+                                    values);
+    }
+    return fillPlaceholders(catalogue->singular(pattern.data()), values);
 }
+
+} // namespace
+
+std::string messageText(const Message& m, const Catalogue& catalogue)
+{
+    return text(m, &catalogue);
+}
+
+std::string messageText(const Message& m) { return text(m, nullptr); }
 
 } // namespace ferrolay

@@ -1,9 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// Marks a text for xgettext --keyword=N_ (po/ferrolay.pot); the text
+// itself is the msgid. NP_ marks the two forms of a counted message.
+#define N_(text) text
+#define NP_(one, many) one, many
 
 namespace ferrolay {
 
@@ -13,6 +19,9 @@ namespace ferrolay {
 // translation catalogue looks up. One row of kMessageTexts per identifier.
 enum class MessageId : std::uint16_t {
     Verbatim, // a value, a name or a number, shown as it is: never translated
+    Term,     // a caption or a word of a table, marked N_(): its text is the msgid
+    OneWarning,
+    ManyWarnings,
     // Whole messages and the pieces (lengths, nouns) that go inside them.
     LengthMils,
     LengthMm,
@@ -238,6 +247,22 @@ enum class MessageId : std::uint16_t {
     FileOfThatName,
     BothToStandardOutput,
     BothToOneFile,
+    FamilyFootprintPending,
+    TwoTerminalPinCount,
+    SotPinCount,
+    TabLeadCount,
+    OptionOfFamilies,
+    ChipSizeCode,
+    LandSizeText,
+    PositiveLengthText,
+    LeadPositionsText,
+    PinNumberText,
+    ModelLandBelowMil,
+    TabLandsMeet,
+    CutOutsideFrame,
+    EveryLeadCut,
+    RecommendedLandsIncomplete,
+    TabFiguresMissing,
     Count // not a message: the number of them
 };
 
@@ -247,6 +272,9 @@ struct Message {
     MessageId id = MessageId::Verbatim;
     std::string text;          // what a Verbatim message shows
     std::vector<Message> args; // %1, %2, … of the template, in order
+    // A counted message (made by counted()) is one of a pair of forms that a
+    // catalogue picks from by this number; its id is the Portuguese choice.
+    std::optional<unsigned long> count;
 
     Message() = default;
     Message(std::string verbatim) : text(std::move(verbatim)) {}
@@ -263,12 +291,39 @@ struct Message {
 // The Portuguese template of a message, as marked for extraction.
 std::string_view messageTemplate(MessageId id);
 
+// A caption or a table's word, translated at the edge.
+inline Message term(std::string_view msgid)
+{
+    Message m(MessageId::Term);
+    m.text = msgid;
+    return m;
+}
+
+// `one` for a single thing, `many` otherwise (Portuguese says "0 pads"),
+// keeping the count for a catalogue whose plural forms differ.
+Message counted(unsigned long n, MessageId one, MessageId many, std::vector<Message> args);
+// "3 pads": the count itself is %1.
+Message counted(unsigned long n, MessageId one, MessageId many);
+
+// The singular of the pair `id` belongs to, when it is a counted form.
+std::optional<MessageId> singularOf(MessageId id);
+std::optional<MessageId> pluralOf(MessageId id);
+
 // Items as a list reads: "a", "a e b", "a, b e c".
 Message listed(std::vector<Message> items);
 
 // The words of a message: its template filled with the texts of its
 // arguments.
 std::string messageText(const Message& m);
+
+// The same in another language: the catalogue's text for a template and
+// for a counted pair (gettext and ngettext, at the edge; the core holds no
+// catalogue).
+struct Catalogue {
+    const char* (*singular)(const char* msgid);
+    const char* (*plural)(const char* one, const char* many, unsigned long n);
+};
+std::string messageText(const Message& m, const Catalogue& catalogue);
 
 // `pattern` with each %1 … %9 replaced by that value, in one pass, so a
 // value's own "%2" stays as typed. A placeholder without a value is left as

@@ -3,21 +3,25 @@
 #include <array>
 #include <utility>
 
-// Marks a template for xgettext --keyword=N_; the text itself is the msgid.
-#define N_(text) text
-
 namespace ferrolay {
 
 namespace {
 
+// A counted message's singular row also holds its plural, which is the
+// next row's text: xgettext then extracts the pair as one entry for
+// ngettext, and the plural row stays unmarked.
 struct MessageText {
     MessageId id;
     const char* text;
+    const char* plural = nullptr;
 };
 
 // clang-format off
 constexpr std::array<MessageText, std::size_t(MessageId::Count)> kMessageTexts = {{
     {MessageId::Verbatim,            ""},
+    {MessageId::Term,                ""},
+    {MessageId::OneWarning,          NP_("%1 aviso", "%1 avisos")},
+    {MessageId::ManyWarnings,        "%1 avisos"},
     {MessageId::LengthMils,          N_("%1 mils")},
     {MessageId::LengthMm,            N_("%1 mm")},
     {MessageId::Infinite,            N_("infinito")},
@@ -187,21 +191,21 @@ constexpr std::array<MessageText, std::size_t(MessageId::Count)> kMessageTexts =
     {MessageId::PairTouches, N_(", que se tocam")},
     {MessageId::PadsOverlapBy, N_(", sobrepostos em %1")},
     {MessageId::OpeningsOverlapBy, N_(", sobrepostas em %1")},
-    {MessageId::ShortOne, N_("%1 par de pads se toca ou se sobrepõe (curto); %2%3")},
-    {MessageId::ShortMany, N_("%1 pares de pads se tocam ou se sobrepõem (curto); o pior: %2%3")},
-    {MessageId::MaskMergedOne, N_("%1 par de aberturas da máscara de solda se funde (sem ponte de máscara entre elas); %2%3")},
-    {MessageId::MaskMergedMany, N_("%1 pares de aberturas da máscara de solda se fundem (sem ponte de máscara entre elas); o pior: %2%3")},
-    {MessageId::ClearanceOne, N_("%1 par de pads a menos de %2: %3, %4")},
-    {MessageId::ClearanceMany, N_("%1 pares de pads a menos de %2; o menor: %3, %4")},
-    {MessageId::MaskWebOne, N_("%1 par de aberturas da máscara de solda a menos de %2 (ponte de máscara estreita): %3, %4")},
-    {MessageId::MaskWebMany, N_("%1 pares de aberturas da máscara de solda a menos de %2 (ponte de máscara estreita); a menor: %3, %4")},
-    {MessageId::BadPadSizeOne, N_("%1 pad de tamanho zero ou negativo; pad %2, %3.")},
-    {MessageId::BadPadSizeMany, N_("%1 pads de tamanho zero ou negativo; o menor: pad %2, %3.")},
+    {MessageId::ShortOne, NP_("%1 par de pads se toca ou se sobrepõe (curto); %2%3", "%1 pares de pads se tocam ou se sobrepõem (curto); o pior: %2%3")},
+    {MessageId::ShortMany, "%1 pares de pads se tocam ou se sobrepõem (curto); o pior: %2%3"},
+    {MessageId::MaskMergedOne, NP_("%1 par de aberturas da máscara de solda se funde (sem ponte de máscara entre elas); %2%3", "%1 pares de aberturas da máscara de solda se fundem (sem ponte de máscara entre elas); o pior: %2%3")},
+    {MessageId::MaskMergedMany, "%1 pares de aberturas da máscara de solda se fundem (sem ponte de máscara entre elas); o pior: %2%3"},
+    {MessageId::ClearanceOne, NP_("%1 par de pads a menos de %2: %3, %4", "%1 pares de pads a menos de %2; o menor: %3, %4")},
+    {MessageId::ClearanceMany, "%1 pares de pads a menos de %2; o menor: %3, %4"},
+    {MessageId::MaskWebOne, NP_("%1 par de aberturas da máscara de solda a menos de %2 (ponte de máscara estreita): %3, %4", "%1 pares de aberturas da máscara de solda a menos de %2 (ponte de máscara estreita); a menor: %3, %4")},
+    {MessageId::MaskWebMany, "%1 pares de aberturas da máscara de solda a menos de %2 (ponte de máscara estreita); a menor: %3, %4"},
+    {MessageId::BadPadSizeOne, NP_("%1 pad de tamanho zero ou negativo; pad %2, %3.", "%1 pads de tamanho zero ou negativo; o menor: pad %2, %3.")},
+    {MessageId::BadPadSizeMany, "%1 pads de tamanho zero ou negativo; o menor: pad %2, %3."},
     {MessageId::NoPads, N_("O footprint não tem nenhum pad.")},
-    {MessageId::NumberMissing, N_("falta o número %1")},
-    {MessageId::NumbersMissing, N_("faltam os números %1")},
-    {MessageId::NumberRepeated, N_("o número %1 se repete")},
-    {MessageId::NumbersRepeated, N_("os números %1 se repetem")},
+    {MessageId::NumberMissing, NP_("falta o número %1", "faltam os números %1")},
+    {MessageId::NumbersMissing, "faltam os números %1"},
+    {MessageId::NumberRepeated, NP_("o número %1 se repete", "os números %1 se repetem")},
+    {MessageId::NumbersRepeated, "os números %1 se repetem"},
     {MessageId::NumberingFaults, N_("A numeração dos pads de 1 a %1 tem falhas: %2.")},
     {MessageId::TwoItems, N_("%1 e %2")},
     {MessageId::AndMore, N_("mais %1")},
@@ -215,12 +219,12 @@ constexpr std::array<MessageText, std::size_t(MessageId::Count)> kMessageTexts =
     {MessageId::NegativeGridPitch, N_("%1 negativo: a grade sai espelhada e a bola A1 muda de canto.")},
     {MessageId::NegativeDimensionA, N_("%1 negativa: as fileiras trocam de lado e a ordem dos pinos muda.")},
     {MessageId::NegativePitch, N_("%1 negativo: cada fileira é percorrida ao contrário e a ordem dos pinos muda.")},
-    {MessageId::OnePad, N_("%1 pad")},
-    {MessageId::ManyPads, N_("%1 pads")},
-    {MessageId::OneLine, N_("%1 linha")},
-    {MessageId::ManyLines, N_("%1 linhas")},
-    {MessageId::OneLabel, N_("%1 rótulo")},
-    {MessageId::ManyLabels, N_("%1 rótulos")},
+    {MessageId::OnePad, NP_("%1 pad", "%1 pads")},
+    {MessageId::ManyPads, "%1 pads"},
+    {MessageId::OneLine, NP_("%1 linha", "%1 linhas")},
+    {MessageId::ManyLines, "%1 linhas"},
+    {MessageId::OneLabel, NP_("%1 rótulo", "%1 rótulos")},
+    {MessageId::ManyLabels, "%1 rótulos"},
     {MessageId::FirstOffBoard, N_("%1 (o primeiro é %2)")},
     {MessageId::ThePinOneMarker, N_("o marcador do pino 1")},
     {MessageId::OffBoard, N_("Partes do footprint ficam fora da placa de %1 × %1 mils: %2.")},
@@ -229,8 +233,8 @@ constexpr std::array<MessageText, std::size_t(MessageId::Count)> kMessageTexts =
     {MessageId::PitchOnWholeMils, N_("%1: %2 fica em mils inteiros no arquivo Tango: %3a fileira vai de %4 do primeiro ao último pad, contra %5 de (%6 - 1) x C.")},
     {MessageId::ListItem, N_("%1, %2")},
     {MessageId::PasteCoverage, N_("A pasta de solda do pad exposto %1 cobre %2 % dele, em %3.")},
-    {MessageId::OneAperture, N_("%1 abertura")},
-    {MessageId::ManyApertures, N_("%1 aberturas")},
+    {MessageId::OneAperture, NP_("%1 abertura", "%1 aberturas")},
+    {MessageId::ManyApertures, "%1 aberturas"},
     {MessageId::BodyEstimated, N_("corpo estimado em %1 x %2 a partir dos pads; informe o corpo do datasheet para o desenho e o nome exatos")},
     {MessageId::BodyWiderThanRows, N_("o corpo (%1 de largura) não cabe entre as fileiras, cujos pads vão de uma ponta à outra em %2")},
     {MessageId::ExposedPadBeyondCourtyard, N_("o pad exposto %1 (%2 x %3) passa %4 além do courtyard que os terminais sozinhos teriam")},
@@ -242,6 +246,22 @@ constexpr std::array<MessageText, std::size_t(MessageId::Count)> kMessageTexts =
     {MessageId::FileOfThatName, N_("já existe um arquivo com este nome")},
     {MessageId::BothToStandardOutput, N_("%1 e %2 iriam ambos para a saída padrão.")},
     {MessageId::BothToOneFile, N_("%1 e %2 seriam gravados no mesmo arquivo (\"%3\" e \"%4\"); um apagaria o outro.")},
+    {MessageId::FamilyFootprintPending, N_("O footprint da família %1 ainda não é feito nesta versão.")},
+    {MessageId::TwoTerminalPinCount, N_("--n não vale para %1: a peça tem sempre dois terminais.")},
+    {MessageId::SotPinCount, N_("--n em sot deve ser 3, 5 ou 6, não %1.")},
+    {MessageId::TabLeadCount, N_("--n em tab é o número de posições de terminais do quadro, de 2 a 16, não %1.")},
+    {MessageId::OptionOfFamilies, N_("%1 é de %2, não de %3.")},
+    {MessageId::ChipSizeCode, N_("--size e --size-metric levam o código do tamanho, de 4 ou 5 algarismos (como 0603 ou 1608), não %1.")},
+    {MessageId::LandSizeText, N_("%1 deve ser COMPRIMENTOxLARGURA, dois comprimentos maiores que zero (como 2.2x1.2), não %2.")},
+    {MessageId::PositiveLengthText, N_("%1 deve ser um comprimento maior que zero, não %2.")},
+    {MessageId::LeadPositionsText, N_("--cut-leads deve ser uma lista de posições de terminais separadas por vírgula, de 1 para cima (como 2), não %1.")},
+    {MessageId::PinNumberText, N_("--tab-pin deve ser um número de pino de 1 para cima, não %1.")},
+    {MessageId::ModelLandBelowMil, N_("O pad %1 (%2 x %3 mm) fica com tamanho zero no arquivo Tango, que guarda mils inteiros.")},
+    {MessageId::TabLandsMeet, N_("as ilhas dos terminais e a da aba se sobrepõem: entre elas ficariam %1.")},
+    {MessageId::CutOutsideFrame, N_("a posição %1 não existe entre os %2 terminais da moldura.")},
+    {MessageId::EveryLeadCut, N_("não sobra nenhum dos %1 terminais da moldura.")},
+    {MessageId::RecommendedLandsIncomplete, N_("O padrão recomendado do datasheet precisa das três medidas: a ilha dos terminais, a da aba e o comprimento Z; falta: %1.")},
+    {MessageId::TabFiguresMissing, N_("Sem o padrão recomendado do datasheet, a aba precisa do seu comprimento e da sua largura; falta: %1.")},
 }};
 // clang-format on
 
@@ -254,12 +274,43 @@ constexpr bool inOrder()
 }
 static_assert(inOrder(), "kMessageTexts lists every MessageId once, in order");
 
+constexpr bool pluralsFollowTheirSingulars()
+{
+    for (std::size_t i = 0; i < kMessageTexts.size(); ++i)
+        if (kMessageTexts[i].plural != nullptr
+            && (i + 1 == kMessageTexts.size()
+                || std::string_view(kMessageTexts[i].plural) != kMessageTexts[i + 1].text))
+            return false;
+    return true;
+}
+static_assert(pluralsFollowTheirSingulars(), "a counted pair's plural is the next row's text");
+
 } // namespace
 
 std::string_view messageTemplate(MessageId id)
 {
     const auto i = std::size_t(id);
     return i < kMessageTexts.size() ? kMessageTexts[i].text : std::string_view();
+}
+
+std::optional<MessageId> singularOf(MessageId id)
+{
+    const auto i = std::size_t(id);
+    if (i >= kMessageTexts.size())
+        return std::nullopt;
+    if (kMessageTexts[i].plural)
+        return id;
+    if (i > 0 && kMessageTexts[i - 1].plural)
+        return kMessageTexts[i - 1].id;
+    return std::nullopt;
+}
+
+std::optional<MessageId> pluralOf(MessageId id)
+{
+    const auto one = singularOf(id);
+    if (!one)
+        return std::nullopt;
+    return MessageId(std::size_t(*one) + 1);
 }
 
 } // namespace ferrolay

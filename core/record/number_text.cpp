@@ -96,17 +96,6 @@ std::string_view trimmedText(std::string_view s)
     return s;
 }
 
-std::string joinedList(const std::vector<std::string>& items)
-{
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == items.size() ? " e " : ", ";
-        text += items[i];
-    }
-    return text;
-}
-
 std::string displayText(double mils, double unit)
 {
     return plainReal(std::floor((mils * 1000 + 0.5) / unit) / 1000);

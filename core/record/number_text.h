@@ -73,9 +73,6 @@ std::string plainReal(double v);
 // zeros dropped, never "-0".
 std::string plainNumber(double v, int decimals = 3);
 
-// A list for a message: "13 e 20", "a, b e c".
-std::string joinedList(const std::vector<std::string>& items);
-
 // A dimension held in mils as an entry shows it in the entry unit: rounded
 // half up to a thousandth of the unit before the division, so millimetres
 // are in effect cut to three decimals (24 mils -> "0.609"). Always ".".

@@ -187,7 +187,8 @@ std::vector<SavedFile> writeOutputs(const std::vector<PlannedOutput>& outputs,
             for (std::size_t m = k; m < order.size(); ++m)
                 missing.push_back(named(outputs[order[m]]));
             throw RunError(MessageId::PartlyWritten,
-                           {e.message(), joinedList(written), joinedList(missing)});
+                           {e.message(), listed({written.begin(), written.end()}),
+                            listed({missing.begin(), missing.end()})});
         }
         written.push_back(named(outputs[i]));
     }

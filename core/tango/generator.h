@@ -35,4 +35,8 @@ private:
     RowChoices choices_;
 };
 
+// The pin-1 marker's arc at (x, y) and the two labels tied to it, moved by
+// (dx, dy); x and y are left at the labels' place.
+void writePinOneMarker(RecordWriter& w, i16& x, i16& y, i16 dx, i16 dy);
+
 } // namespace ferrolay

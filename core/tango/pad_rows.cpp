@@ -199,17 +199,19 @@ void Generator::Padplot()
     w_.line10(x1, y1, x2, y2);
 }
 
-void Generator::Put_bola(i16& x, i16& y, i16& dx, i16& dy)
+void Generator::Put_bola(i16& x, i16& y, i16& dx, i16& dy) { writePinOneMarker(w_, x, y, dx, dy); }
+
+void writePinOneMarker(RecordWriter& w, i16& x, i16& y, i16 dx, i16 dy)
 {
-    w_.arc(x, y);
+    w.arc(x, y);
     x = add16(x, dx, kMarker);
     y = add16(y, dy, kMarker);
     const i16 refdes[6] = {sub16(x, 119, kMarker), sub16(y, 139, kMarker), sub16(x, 123, kMarker),
                            sub16(y, 143, kMarker), add16(x, 45, kMarker),  sub16(y, 95, kMarker)};
-    w_.text(".REFDES", refdes);
+    w.text(".REFDES", refdes);
     const i16 type[6] = {sub16(x, 169, kMarker), sub16(y, 79, kMarker), sub16(x, 173, kMarker),
                          sub16(y, 83, kMarker),  sub16(x, 79, kMarker), sub16(y, 35, kMarker)};
-    w_.text(".TYPE", type);
+    w.text(".TYPE", type);
 }
 
 } // namespace ferrolay

@@ -232,8 +232,8 @@ TEST_F(Parts, FileMistakesAreUsageErrorsWithTheirPlaceAndWriteNothing)
     const Case cases[] = {
         {"YAML syntax", replaced("    c: 0.8\n    angle", "    c: [0.8\n    angle"),
          ":15:", "sintaxe"},
-        {"unknown key", replaced("    c: 0.8\n    angle", "    pitch: 0.8\n    angle"),
-         ":14:5: ", "chave desconhecida 'pitch'"},
+        {"unknown key", replaced("    c: 0.8\n    angle", "    pich: 0.8\n    angle"),
+         ":14:5: ", "chave desconhecida 'pich'"},
         {"a batch option", replaced("    angle: 45", "    jobs: 4"), ":15:5: ", "'jobs'"},
         {"help", replaced("    angle: 45", "    help: true"), ":15:5: ", "'help'"},
         {"a flag with a value", replaced("    angle: 45", "    quiet: yes please"),
@@ -573,8 +573,8 @@ TEST(PartsFileReading, ALongListReadsAsOneWhateverItHolds)
         {"a key after the list", list("", 0, "") + "defaults:\n  unit: mil\n", nullptr},
         {"a late syntax error before an early unknown key",
          list("", 2900, "  - name: [late\n") + "x", "sintaxe YAML"},
-        {"an unknown key late", list("", 2900, "  - name: late\n    pitch: 1\n"),
-         "f.yaml:8700:5: chave desconhecida 'pitch'"},
+        {"an unknown key late", list("", 2900, "  - name: late\n    pich: 1\n"),
+         "f.yaml:8700:5: chave desconhecida 'pich'"},
     };
     // On one thread the list is read at once; on two, in pieces.
     for (const unsigned threads : {1u, 2u, 4u})

@@ -17,12 +17,19 @@ NM = 1e6
 NAME = re.compile(r"^[A-Za-z0-9_.,+-]+$")
 # The second word KiCad's library tags a package with, by its first.
 TAG_CLASSES = ("SO", "QFP", "NoLead", "LCC")
+# Small-outline transistors: "SOT TO_SOT_SMD", after KiCad's library folder.
+TAG_CLASSES += ("TO_SOT_SMD",)
 # KiCad's own silk stays within this of the courtyard's box.
 SILK_REACH = pcbnew.FromMM(0.4)
 # What a footprint without a design problem never shows.
 REFUSED = ("silk_over_copper", "silk_overlap", "lib_footprint_issues", "lib_footprint_mismatch",
            "malformed_courtyard", "missing_courtyard")
 KICAD_LIBRARY = "/usr/share/kicad/footprints"
+# Two-terminal families, which KiCad's library tags and describes by what
+# the part is ("resistor", "Resistor SMD 0603 (1608 Metric), ...").
+TWO_TERMINAL = ("chip", "molded")
+TWO_TERMINAL_DESCR = re.compile(r"^[A-Z][A-Za-z ]* SMD .*\(\d{4}(-\d+)? Metric\), .*IPC-735[12] "
+                                r"(nominal|least|most), .*generated with Ferrolay ")
 
 
 def library_table(folder, nickname, pretty):
@@ -71,7 +78,30 @@ def points_of(shape):
         if shape.GetShape() == pcbnew.SHAPE_T_POLY else None
 
 
-def conventions(f, folder, name, library=LIBRARY):
+class Conventions:
+    """What KiCad's own footprints of a family show; a family's check file
+    gives its own where they differ. These are the row and grid packages'."""
+    silk_outside = pcbnew.FromMM(0.11)  # the silk's lines from the body's sides
+
+    def descr_ok(self, descr):
+        return re.match(r"^[A-Za-z0-9-]+, \d+ (Pin|Ball)\b.*, generated with Ferrolay ",
+                        descr) is not None
+
+    def tags_ok(self, words):
+        # KiCad's own: "SOIC SO", "QFN NoLead", "BGA 324 0.8".
+        return len(words) >= 2 and (words[1] in TAG_CLASSES or re.match(r"^\d+$", words[1]))
+
+    def body(self, f, name, fabs):
+        """The body's outline among the F.Fab shapes: here the only one."""
+        if not f.check(len(fabs) == 1, f"{name}: one body on F.Fab"):
+            return None
+        return points_of(fabs[0])
+
+
+ROWS = Conventions()
+
+
+def conventions(f, folder, name, library=LIBRARY, family=None, rules=ROWS):
     path = os.path.join(folder, library, name + ".kicad_mod")
     with open(path, "rb") as raw:
         data = raw.read()
@@ -80,14 +110,15 @@ def conventions(f, folder, name, library=LIBRARY):
     f.check(NAME.match(name) is not None, f"{name}: name characters")
     tags = re.search(r'\(tags "([^"]*)"\)', text)
     f.check(tags and tags.group(1) and "," not in tags.group(1), f"{name}: tags")
+    two = family in TWO_TERMINAL
     if tags:
         words = tags.group(1).split()
-        # KiCad's own: "SOIC SO", "QFN NoLead", "BGA 324 0.8".
-        f.check(len(words) >= 2 and (words[1] in TAG_CLASSES or re.match(r"^\d+$", words[1])),
+        # Two-terminal parts: "resistor", "capacitor tantalum".
+        f.check(two_terminal_tags(words) if two else rules.tags_ok(words),
                 f"{name}: tags {tags.group(1)!r} are not as KiCad's library tags a package")
     descr = re.search(r'\(descr "([^"]*)"\)', text)
-    f.check(descr and re.match(r"^[A-Za-z0-9-]+, \d+ (Pin|Ball)\b.*, generated with Ferrolay ",
-                               descr.group(1)) is not None,
+    f.check(descr and (TWO_TERMINAL_DESCR.match(descr.group(1)) is not None if two
+                       else rules.descr_ok(descr.group(1))),
             f"{name}: descr {descr.group(1) if descr else None!r}")
     fp = pcbnew.FootprintLoad(os.path.join(folder, library), name)
     f.check(fp.Value().GetText() == name and fp.Value().GetLayer() == pcbnew.F_Fab,
@@ -98,7 +129,9 @@ def conventions(f, folder, name, library=LIBRARY):
             f"{name}: Reference")
     fab_refs = [t for t in fp.GraphicalItems() if t.GetClass() == "PCB_TEXT"
                 and t.GetText() == "${REFERENCE}" and t.GetLayer() == pcbnew.F_Fab]
-    f.check(len(fab_refs) == 1 and pcbnew.FromMM(0.5) <= fab_refs[0].GetTextSize().x <= pcbnew.FromMM(1)
+    # KiCad's chips size it to a quarter of the body's length, 0.25 at least.
+    smallest = pcbnew.FromMM(0.25 if two else 0.5)
+    f.check(len(fab_refs) == 1 and smallest <= fab_refs[0].GetTextSize().x <= pcbnew.FromMM(1)
             and abs(fab_refs[0].GetTextThickness() - 0.15 * fab_refs[0].GetTextSize().x) <= 5000,
             f"{name}: ${{REFERENCE}} on F.Fab")
     shapes = [g for g in fp.GraphicalItems() if g.GetClass() == "PCB_SHAPE"]
@@ -110,13 +143,15 @@ def conventions(f, folder, name, library=LIBRARY):
     yards = [g for g in shapes if g.GetLayer() == pcbnew.F_CrtYd]
     fabs = [g for g in shapes if g.GetLayer() == pcbnew.F_Fab]
     silk = [g for g in shapes if g.GetLayer() == pcbnew.F_SilkS]
-    if not f.check(len(yards) == 1 and len(fabs) == 1, f"{name}: one courtyard, one body"):
+    if not f.check(len(yards) == 1, f"{name}: one courtyard"):
         return
     yard = points_of(yards[0]) or [(p.x, p.y) for p in yards[0].GetRectCorners()]
     f.check(all(x % 10000 == 0 and y % 10000 == 0 for x, y in yard),
             f"{name}: courtyard off the 0.01 mm grid")
-    body = points_of(fabs[0])
-    if not f.check(body and len(body) == 5, f"{name}: body is not a chamfered outline"):
+    body = points_of(fabs[0]) if two else rules.body(f, name, fabs)
+    corners = body_corners(fp, family) if two else 5
+    if not f.check(body and len(body) == corners,
+                   f"{name}: body is not {'a plain' if corners == 4 else 'a chamfered'} outline"):
         return
     for x, y in body:
         f.check(inside((x, y), shrunk(yard, -2)) or any(
@@ -149,9 +184,63 @@ def conventions(f, folder, name, library=LIBRARY):
             for t in (0, 0.5, 1):
                 pt = (a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t)
                 f.check(not inside(pt, inner), f"{name}: silk under the body")
-    silk_conventions(f, name, fp, body, yard, silk)
+    if two:
+        two_terminal_silk(f, name, fp, body, yard, silk)
+    else:
+        silk_conventions(f, name, fp, body, yard, silk, rules.silk_outside)
     f.check(fp.GetAttributes() & pcbnew.FP_SMD, f"{name}: not SMD")
-    paste_on_grid(f, name, fp)
+    if not two:  # the 0201s' apertures are KiCad's 0.318 mm long
+        paste_on_grid(f, name, fp)
+
+
+def two_terminal_tags(words):
+    """KiCad's words for what the part is, in lower case: "resistor"."""
+    return bool(words) and all(w.islower() and w.isalpha() for w in words)
+
+
+def polarized(fp):
+    """A two-terminal part marked as KiCad's tantalums and diodes are: a
+    silk bar beyond pad 1's outer end."""
+    one = [p for p in fp.Pads() if p.GetNumber() == "1"]
+    if not one:
+        return False
+    left = one[0].GetBoundingBox().GetX()
+    return any(g.GetLayer() == pcbnew.F_SilkS and g.GetClass() == "PCB_SHAPE"
+               and g.GetShape() == pcbnew.SHAPE_T_SEGMENT and g.GetStart().x == g.GetEnd().x
+               and g.GetStart().x < left for g in fp.GraphicalItems())
+
+
+def body_corners(fp, family):
+    """A chip's fab body is a plain rectangle; a marked part's has pin 1's
+    corner cut, as every other family's."""
+    return 4 if family == "chip" and not polarized(fp) else 5
+
+
+def two_terminal_silk(f, name, fp, body, yard, silk):
+    """No pin-1 arrow: a chip has lines above and below its body, 0.11 mm
+    out and no further than its ends; a marked part adds its bar at pin 1,
+    whose lands may push the lines further out."""
+    silk_within_courtyard(f, name, yard, silk)
+    x0, x1 = min(p[0] for p in body), max(p[0] for p in body)
+    y0, y1 = min(p[1] for p in body), max(p[1] for p in body)
+    marked = polarized(fp)
+    out = pcbnew.FromMM(0.11)
+    for g in silk:
+        f.check(g.GetShape() == pcbnew.SHAPE_T_SEGMENT, f"{name}: silk other than lines")
+        if g.GetShape() != pcbnew.SHAPE_T_SEGMENT:
+            continue
+        a, b = g.GetStart(), g.GetEnd()
+        for x, y in ((a.x, a.y), (b.x, b.y)):
+            f.check(x % 1000 == 0 and y % 1000 == 0,
+                    f"{name}: silk at ({x}, {y}) nm off the 0.001 mm grid")
+        if a.y == b.y:
+            beyond = max(y0 - a.y, a.y - y1)
+            f.check(beyond >= out - 1000 and (marked or beyond <= out + 1000)
+                    and max(a.x, b.x) <= x1, f"{name}: silk line at y {a.y} nm is not along "
+                    f"the body")
+        else:
+            f.check(marked and a.x == b.x and a.x < x0, f"{name}: silk line ({a.x}, {a.y})-"
+                    f"({b.x}, {b.y}) nm is no bar at pin 1")
 
 
 def paste_apertures(fp):
@@ -187,19 +276,19 @@ def silk_within_courtyard(f, name, yard, silk):
                     f"courtyard's box")
 
 
-def silk_conventions(f, name, fp, body, yard, silk):
+def silk_conventions(f, name, fp, body, yard, silk, outside=ROWS.silk_outside):
     """No tick marks: the lines run along the body's outline grown to the
     silk; pin 1 is KiCad's filled arrow, nearer pad 1 than any other pad;
     everything on the 0.001 mm grid and near the courtyard."""
     silk_within_courtyard(f, name, yard, silk)
     def along_a_side(a, b):
-        """Both ends 0.11 mm outside one side of the body, on its line."""
+        """Both ends `outside` one side of the body, on its line."""
         for (x0, y0), (x1, y1) in zip(body, body[1:] + body[:1]):
             n = ((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5
             if n == 0:
                 continue
             off = [((x1 - x0) * (p.y - y0) - (y1 - y0) * (p.x - x0)) / n for p in (a, b)]
-            if all(abs(abs(o) - pcbnew.FromMM(0.11)) <= 2000 for o in off) and off[0] * off[1] > 0:
+            if all(abs(abs(o) - outside) <= 2000 for o in off) and off[0] * off[1] > 0:
                 return True
         return False
 
@@ -226,14 +315,14 @@ def silk_conventions(f, name, fp, body, yard, silk):
             f"{name}: the pin-1 arrow is nearest pad {nearest.GetNumber()}")
 
 
-def against_kicad(f, gen, folder, args, ours, theirs, library):
+def against_kicad(f, gen, folder, args, ours, theirs, library, rules=ROWS):
     pretty = os.path.join(folder, "L.pretty")
     run = subprocess.run([gen] + args + ["--kicad-lib", pretty, "-q"], capture_output=True, text=True)
     if not f.check(run.returncode == 0, f"ferrolay-gen {' '.join(args)}: {run.stderr}"):
         return
     f.check(os.path.exists(os.path.join(pretty, ours + ".kicad_mod")),
             f"{ours}: not written ({os.listdir(pretty)})")
-    conventions(f, folder, ours, "L.pretty")
+    conventions(f, folder, ours, "L.pretty", rules=rules)
     mine = pcbnew.FootprintLoad(pretty, ours)
     kicad = pcbnew.FootprintLoad(os.path.join(KICAD_LIBRARY, library), theirs)
     if not f.check(mine is not None and kicad is not None, f"{ours}: cannot load"):

@@ -85,20 +85,7 @@ constexpr Case kCases[] = {
      KicadOrientation::Tango},
 };
 
-const char* familyOption(Family f)
-{
-    switch (f) {
-    case Family::Soj:
-        return "soj";
-    case Family::Qfp:
-        return "qfp";
-    case Family::Bga:
-        return "bga";
-    case Family::Xbga:
-        return "xbga";
-    }
-    return "?";
-}
+const char* familyOption(Family f) { return familyRow(f).option; }
 
 void writeText(const std::filesystem::path& path, const std::string& text)
 {

@@ -70,6 +70,8 @@ const Keys kKicadDialogKeys = {"kicadlibrary",   "kicadtarget", "kicadbody",
 // both exits.
 const Keys kPartKeys = {"kicadparts", "typedunit", "typedd",     "typedl",
                         "typedst",    "typedw",    "typedswell", "previewfile"};
+// The family chosen under "Outros" and the boxes of each, kept by both exits.
+const Keys kOtherFamilyKeys = {"outros", "outroschip", "outrosmolded", "outrossot", "outrostab"};
 
 struct ExitCase {
     const char* name;
@@ -114,15 +116,15 @@ INSTANTIATE_TEST_SUITE_P(
                  concat(concat(concat(concat({"MainLeft", "MainTop"}, kWorkingKeys),
                                       {"filename", "kicadfilename"}),
                                kToolKeys),
-                        concat(kKicadDialogKeys, kPartKeys))},
+                        concat(kKicadDialogKeys, concat(kPartKeys, kOtherFamilyKeys)))},
         ExitCase{"SairMinimized", true, true,
                  concat(concat(concat(kWorkingKeys, {"filename", "kicadfilename"}), kToolKeys),
-                        concat(kKicadDialogKeys, kPartKeys))},
+                        concat(kKicadDialogKeys, concat(kPartKeys, kOtherFamilyKeys)))},
         ExitCase{
             "Unload", false, false,
             concat(concat(concat({"MainLeft", "MainTop", "MainWidth", "MainHeight"}, kWorkingKeys),
                           kToolKeys),
-                   kPartKeys)},
+                   concat(kPartKeys, kOtherFamilyKeys))},
         ExitCase{"UnloadMinimized", false, true, {}}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -193,7 +195,12 @@ TEST(RoundTrip, StartWithoutRunWritesTheLoadedTextsBack)
            {"typedst", "0.08"},
            {"typedw", "0.6"},
            {"typedswell", "-0.1"},
-           {"previewfile", "kicad"}};
+           {"previewfile", "kicad"},
+           {"outros", "sot"},
+           {"outroschip", "--package=R|--size=0603"},
+           {"outrosmolded", ""},
+           {"outrossot", "--n=5|--lead-span=2.8:2.8"},
+           {"outrostab", "--n=3|--cut-leads=%7C"}};
     MemoryStore store;
     store.values = texts;
     FootprintState s;

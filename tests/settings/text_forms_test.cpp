@@ -200,7 +200,12 @@ const std::map<std::string, std::string> kSampleTexts
        {"typedst", "1,27"},
        {"typedw", "0.6 mm"},
        {"typedswell", "0.15"},
-       {"previewfile", "kicad"}};
+       {"previewfile", "kicad"},
+       {"outros", "tab"},
+       {"outroschip", "--lead-span=1,0:1,1|--size=0402"},
+       {"outrosmolded", "e"},
+       {"outrossot", "f"},
+       {"outrostab", "g"}};
 
 ToolSettings sampleTools()
 {
@@ -226,7 +231,12 @@ ToolSettings sampleTools()
             "1,27",
             "0.6 mm",
             "0.15",
-            "kicad"};
+            "kicad",
+            "tab",
+            "--lead-span=1,0:1,1|--size=0402",
+            "e",
+            "f",
+            "g"};
 }
 
 TEST_P(UnderLocale, WritesTheSameTexts)

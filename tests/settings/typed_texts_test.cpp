@@ -90,5 +90,24 @@ TEST(TypedTexts, AreKeptWithTheirUnit)
     EXPECT_EQ(tools.typedSwell, "");
 }
 
+// Whatever was typed comes back, the separators and the store's own
+// characters included; a hand-broken item is left out, the rest stays.
+TEST(NamedTexts, GiveBackWhatWasTyped)
+{
+    const NamedTexts typed = {{"--size", "0603"},
+                              {"--lead-span", "1,5:1|7"},
+                              {"--lead-width", ""},
+                              {"--name", "a;b=\"c\" 50%"},
+                              {"--package", "Fusível"}};
+    const std::string stored = namedTextsText(typed);
+    EXPECT_EQ(stored.find(';'), std::string::npos);
+    EXPECT_EQ(stored.find(','), std::string::npos);
+    EXPECT_EQ(readNamedTexts(stored), typed);
+
+    EXPECT_TRUE(readNamedTexts("").empty());
+    EXPECT_EQ(readNamedTexts("--n=5|--c|=x|--size=%G1|--lead-span=2.8:2.8"),
+              (NamedTexts{{"--n", "5"}, {"--lead-span", "2.8:2.8"}}));
+}
+
 } // namespace
 } // namespace ferrolay

@@ -13,13 +13,14 @@ namespace ferrolay::ui::test {
 namespace {
 
 const FamilyPicture kAll[]
-    = {FamilyPicture::Qfp, FamilyPicture::Soj, FamilyPicture::Bga, FamilyPicture::Xbga};
+    = {FamilyPicture::Qfp,  FamilyPicture::Soj,    FamilyPicture::Bga, FamilyPicture::Xbga,
+       FamilyPicture::Chip, FamilyPicture::Molded, FamilyPicture::Sot, FamilyPicture::Tab};
 
 static_assert(
     std::is_same_v<decltype(std::declval<PreviewView&>().drawing()), const ferrolay::Drawing*>,
     "the preview shows the core's drawing, whatever was included before it");
 
-TEST(Drawings, FourDistinctPicturesOfWhitePadsAndBlackMarksOnGrey)
+TEST(Drawings, DistinctPicturesOfWhitePadsAndBlackMarksOnGrey)
 {
     QSet<QByteArray> seen;
     for (FamilyPicture d : kAll) {
@@ -37,7 +38,7 @@ TEST(Drawings, FourDistinctPicturesOfWhitePadsAndBlackMarksOnGrey)
         seen.insert(
             QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
     }
-    EXPECT_EQ(seen.size(), 4);
+    EXPECT_EQ(seen.size(), static_cast<qsizetype>(std::size(kAll)));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "live_evaluation.h"
 
+#include "ui/core_texts.h"
+
 #include "core/checks/drawn_footprint.h"
 #include "core/checks/entry_checks.h"
 #include "core/checks/kicad_export.h"
@@ -137,7 +139,7 @@ LiveResult LiveEvaluation::evaluate(const Request& r) const
         out.drawing = std::make_shared<Drawing>(std::move(d.drawing));
     } catch (const RunError& e) {
         // What the entries were read as is worth telling beside the failure.
-        out.failure = e.what();
+        out.failure = errorText(e).toStdString();
         out.findings = entryFindings(r.state, r.entries);
     }
     if (latest_.load() != r.serial)
@@ -171,7 +173,7 @@ LiveResult LiveEvaluation::evaluate(const Request& r) const
         out.kicad = std::make_shared<const KicadPicture>(kicadPicture(std::move(kicad.model)));
         markRoundingOnly(out.findings, out.kicadFindings);
     } catch (const RunError& e) {
-        out.kicadFailure = e.what();
+        out.kicadFailure = errorText(e).toStdString();
     }
     return out;
 }
@@ -189,21 +191,26 @@ void LiveEvaluation::deliver(LiveResult result)
         Qt::QueuedConnection);
 }
 
+QString tangoFileHeading() { return LiveEvaluation::tr("Arquivo Tango"); }
+
+QString kicadFileHeading() { return LiveEvaluation::tr("Footprint KiCad"); }
+
 QString findingsByFile(const LiveResult& r)
 {
-    const auto lines = [](const char* heading, const std::vector<Finding>& findings,
+    const auto lines = [](const QString& heading, const std::vector<Finding>& findings,
                           const std::string& failure) {
-        QStringList out{QString::fromUtf8(heading) + QLatin1Char(':')};
+        QStringList out{heading + QLatin1Char(':')};
         if (!failure.empty())
-            out << QStringLiteral("• Não seria gerado: ") + QString::fromStdString(failure);
+            out << LiveEvaluation::tr("• Não seria gerado: %1")
+                       .arg(QString::fromStdString(failure));
         for (const Finding& f : findings)
-            out << QStringLiteral("• ") + QString::fromStdString(messageText(f.message));
+            out << QStringLiteral("• ") + coreText(f.message);
         if (findings.empty() && failure.empty())
-            out << QStringLiteral("• Nenhum aviso.");
+            out << LiveEvaluation::tr("• Nenhum aviso.");
         return out.join(QLatin1Char('\n'));
     };
-    return lines(kTangoFileHeading, r.findings, r.failure) + QStringLiteral("\n\n")
-        + lines(kKicadFileHeading, r.kicadFindings, r.kicadFailure);
+    return lines(tangoFileHeading(), r.findings, r.failure) + QStringLiteral("\n\n")
+        + lines(kicadFileHeading(), r.kicadFindings, r.kicadFailure);
 }
 
 } // namespace ferrolay::ui

@@ -91,8 +91,8 @@ private:
 };
 
 // What the lists of findings are headed with, one for each file.
-inline constexpr const char* kTangoFileHeading = "Arquivo Tango";
-inline constexpr const char* kKicadFileHeading = "Footprint KiCad";
+QString tangoFileHeading();
+QString kicadFileHeading();
 
 // The findings of both files as lines for a tool tip or a message box,
 // each file under its heading.

@@ -1,5 +1,7 @@
 #include "preview_measure.h"
 
+#include "ui/core_texts.h"
+
 #include "core/record/number_text.h"
 
 #include <algorithm>
@@ -180,7 +182,7 @@ QString numberText(double mils, LengthUnit unit)
 
 QString lengthText(double mils, LengthUnit unit)
 {
-    return QString::fromStdString(messageText(shownLength(mils, LengthUnit::Mils, unit)));
+    return coreText(shownLength(mils, LengthUnit::Mils, unit));
 }
 
 } // namespace ferrolay::ui

@@ -6,6 +6,7 @@
 #include "painter_canvas.h"
 #include "preview_measure.h"
 
+#include "ui/core_texts.h"
 #include "ui/frame_watch.h"
 
 #include <QButtonGroup>
@@ -57,19 +58,19 @@ std::optional<double> typedLimit(const QString& text, QString& error)
 {
     const QString t = text.trimmed();
     if (t.isEmpty()) {
-        error = QStringLiteral("está vazio");
+        error = PreviewWindow::tr("está vazio");
         return std::nullopt;
     }
     bool ok = false;
     const double v = QLocale::c().toDouble(t, &ok);
     if (!ok || !std::isfinite(v)) {
-        error = QStringLiteral("\"%1\" não é um número").arg(t);
+        error = PreviewWindow::tr("\"%1\" não é um número").arg(t);
         if (t.contains(QLatin1Char(',')))
-            error += QStringLiteral(" (use \".\" como ponto decimal)");
+            error += PreviewWindow::tr(" (use \".\" como ponto decimal)");
         return std::nullopt;
     }
     if (v < 0) {
-        error = QStringLiteral("não pode ser negativo");
+        error = PreviewWindow::tr("não pode ser negativo");
         return std::nullopt;
     }
     return v;
@@ -84,8 +85,8 @@ PreviewView::PreviewView(QWidget* parent) : QWidget(parent)
     setCursor(Qt::OpenHandCursor);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setToolTip(QStringLiteral("Arraste com o botão direito para medir; + e - aproximam, 0 "
-                              "enquadra, Esc fecha"));
+    setToolTip(
+        tr("Arraste com o botão direito para medir; + e - aproximam, 0 enquadra, Esc fecha"));
 }
 
 void PreviewView::setPictures(std::shared_ptr<const Drawing> tango,
@@ -440,9 +441,8 @@ void PreviewView::track(QPointF q)
             const PadSize size = padSizeOf(*d, *at);
             const QString shape = size.round ? QStringLiteral("⌀ ") + lengthText(size.width, unit_)
                                              : numberText(size.width, unit_) + QStringLiteral(" × ")
-                    + lengthText(size.height, unit_)
-                    + (size.turned ? QStringLiteral(" a 45°") : QString());
-            padText_ = QStringLiteral("Pad %1: centro x %2  y %3 %4, %5")
+                    + lengthText(size.height, unit_) + (size.turned ? tr(" a 45°") : QString());
+            padText_ = tr("Pad %1: centro x %2  y %3 %4, %5")
                            .arg(QString::fromUtf8(pad.name().data(), int(pad.name().size())),
                                 numberText(pad.x - kBoardCentre, unit_),
                                 numberText(readY(pad.y), unit_), unitName(unit_), shape);
@@ -555,7 +555,7 @@ PreviewWindow::PreviewWindow(QWidget* owner, LiveEvaluation* live)
     : QWidget(owner, Qt::Window), live_(live ? live : new LiveEvaluation(this))
 {
     setObjectName(QStringLiteral("frmPreview"));
-    setWindowTitle(QStringLiteral("Pré-visualização"));
+    setWindowTitle(tr("Pré-visualização"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     view_ = new PreviewView;
@@ -577,11 +577,10 @@ PreviewWindow::PreviewWindow(QWidget* owner, LiveEvaluation* live)
         connect(box, &QLineEdit::editingFinished, this, [this] { takeTypedLimits(); });
         return box;
     };
-    gapBox_ = limitBox("previewMinGap",
-                       QStringLiteral("Menor distância aceita entre o cobre de pads diferentes"));
-    webBox_
-        = limitBox("previewMinWeb",
-                   QStringLiteral("Menor faixa de máscara de solda aceita entre duas aberturas"));
+    gapBox_
+        = limitBox("previewMinGap", tr("Menor distância aceita entre o cobre de pads diferentes"));
+    webBox_ = limitBox("previewMinWeb",
+                       tr("Menor faixa de máscara de solda aceita entre duas aberturas"));
     gapUnit_ = new QLabel;
     webUnit_ = new QLabel;
     limitProblem_ = new QLabel;
@@ -591,15 +590,15 @@ PreviewWindow::PreviewWindow(QWidget* owner, LiveEvaluation* live)
     limitProblem_->hide();
 
     auto* limitsRow = new QGridLayout;
-    limitsRow->addWidget(new QLabel(QStringLiteral("Folga mínima de cobre:")), 0, 0);
+    limitsRow->addWidget(new QLabel(tr("Folga mínima de cobre:")), 0, 0);
     limitsRow->addWidget(gapBox_, 0, 1);
     limitsRow->addWidget(gapUnit_, 0, 2);
-    limitsRow->addWidget(new QLabel(QStringLiteral("Ponte mínima de máscara:")), 0, 3);
+    limitsRow->addWidget(new QLabel(tr("Ponte mínima de máscara:")), 0, 3);
     limitsRow->addWidget(webBox_, 0, 4);
     limitsRow->addWidget(webUnit_, 0, 5);
-    dimensions_ = new QCheckBox(QStringLiteral("Cotas"));
+    dimensions_ = new QCheckBox(tr("Cotas"));
     dimensions_->setObjectName(QStringLiteral("previewDimensions"));
-    dimensions_->setToolTip(QStringLiteral("Mostra as dimensões A, B, C e D no desenho"));
+    dimensions_->setToolTip(tr("Mostra as dimensões A, B, C e D no desenho"));
     connect(dimensions_, &QCheckBox::toggled, view_, &PreviewView::setDimensionsShown);
     limitsRow->addWidget(dimensions_, 0, 6);
     limitsRow->setColumnStretch(2, 1);
@@ -609,7 +608,7 @@ PreviewWindow::PreviewWindow(QWidget* owner, LiveEvaluation* live)
     list_->setObjectName(QStringLiteral("previewFindings"));
     list_->setWordWrap(true);
     list_->setMaximumHeight(140);
-    list_->setToolTip(QStringLiteral("Selecione um aviso para ver os seus pads no desenho"));
+    list_->setToolTip(tr("Selecione um aviso para ver os seus pads no desenho"));
     connect(list_, &QListWidget::currentRowChanged, this, &PreviewWindow::selectFinding);
 
     // Which file the picture is of: the Tango file as written, or the
@@ -617,14 +616,14 @@ PreviewWindow::PreviewWindow(QWidget* owner, LiveEvaluation* live)
     auto* fileRow = new QHBoxLayout;
     files_ = new QButtonGroup(this);
     for (const auto& [file, name, text, tip] :
-         {std::tuple{PreviewFile::Tango, "previewTango", kTangoFileHeading,
-                     "O arquivo que \"Cria Arquivo\" grava, em mils inteiros"},
-          std::tuple{PreviewFile::Kicad, "previewKicad", kKicadFileHeading,
-                     "O footprint que a exportação KiCad grava: cobre, pasta, silk, fab e "
-                     "courtyard, na orientação escolhida"}}) {
-        auto* button = new QRadioButton(QString::fromUtf8(text));
+         {std::tuple{PreviewFile::Tango, "previewTango", tangoFileHeading(),
+                     tr("O arquivo que \"Cria Arquivo\" grava, em mils inteiros")},
+          std::tuple{PreviewFile::Kicad, "previewKicad", kicadFileHeading(),
+                     tr("O footprint que a exportação KiCad grava: cobre, pasta, silk, fab e "
+                        "courtyard, na orientação escolhida")}}) {
+        auto* button = new QRadioButton(text);
         button->setObjectName(QString::fromLatin1(name));
-        button->setToolTip(QString::fromUtf8(tip));
+        button->setToolTip(tip);
         files_->addButton(button, int(file));
         fileRow->addWidget(button);
     }
@@ -738,7 +737,7 @@ void PreviewWindow::showResult(const LiveResult& r)
     hasDrawing_ = r.drawing != nullptr;
     warnings_.clear();
     for (const Finding& f : findings_)
-        warnings_ << qs(messageText(f.message));
+        warnings_ << coreText(f.message);
     view_->setHighlight({});
     view_->setPictures(r.drawing, r.kicad);
     showShown();
@@ -760,9 +759,9 @@ void PreviewWindow::showShown()
     } else {
         const bool kicad = view_->file() == PreviewFile::Kicad;
         const std::string& why = kicad && !kicadFailure_.empty() ? kicadFailure_ : failureMessage_;
-        failure_->setText((kicad ? QStringLiteral("O footprint não seria gerado:\n\n")
-                                 : QStringLiteral("O arquivo não seria gerado:\n\n"))
-                          + qs(why));
+        failure_->setText((kicad ? tr("O footprint não seria gerado:\n\n%1")
+                                 : tr("O arquivo não seria gerado:\n\n%1"))
+                              .arg(qs(why)));
         stack_->setCurrentWidget(failure_);
     }
     listFindings();
@@ -773,8 +772,8 @@ void PreviewWindow::listFindings()
     const QSignalBlocker quiet(list_);
     list_->clear();
     rowPads_.clear();
-    const auto heading = [this](const char* file) {
-        auto* item = new QListWidgetItem(QString::fromUtf8(file), list_);
+    const auto heading = [this](const QString& file) {
+        auto* item = new QListWidgetItem(file, list_);
         QFont bold = item->font();
         bold.setBold(true);
         item->setFont(bold);
@@ -788,35 +787,35 @@ void PreviewWindow::listFindings()
     };
     const bool kicadView = view_->file() == PreviewFile::Kicad;
     if (!kicadView) {
-        heading(kTangoFileHeading);
+        heading(tangoFileHeading());
         if (!hasDrawing_)
-            none(QStringLiteral("Não seria gerado."));
+            none(tr("Não seria gerado."));
         for (const Finding& f : findings_) {
-            list_->addItem(qs(messageText(f.message)));
+            list_->addItem(coreText(f.message));
             rowPads_.push_back(f.pads);
         }
         if (findings_.empty() && hasDrawing_)
-            none(QStringLiteral("Nenhum aviso."));
+            none(tr("Nenhum aviso."));
     }
-    heading(kKicadFileHeading);
+    heading(kicadFileHeading());
     if (!kicadFailure_.empty())
-        none(QStringLiteral("Não seria gerado: ") + qs(kicadFailure_));
+        none(tr("Não seria gerado: %1").arg(qs(kicadFailure_)));
     for (std::size_t i = 0; i < kicadFindings_.size(); ++i) {
-        list_->addItem(qs(messageText(kicadFindings_[i].message)));
+        list_->addItem(coreText(kicadFindings_[i].message));
         // The pads as the picture on show numbers them.
         rowPads_.push_back(kicadView                            ? kicadFindings_[i].pads
                                : i < kicadPadsInDrawing_.size() ? kicadPadsInDrawing_[i]
                                                                 : std::vector<std::uint32_t>{});
     }
     if (kicadFindings_.empty() && kicadFailure_.empty())
-        none(QStringLiteral("Nenhum aviso."));
+        none(tr("Nenhum aviso."));
     list_->scrollToTop(); // the heading in view, whatever the last list showed
 }
 
 int PreviewWindow::rowOf(const Finding& f) const
 {
     for (int i = 0; i < list_->count(); ++i)
-        if (list_->item(i)->text() == qs(messageText(f.message)))
+        if (list_->item(i)->text() == coreText(f.message))
             return i;
     return -1;
 }
@@ -874,11 +873,10 @@ void PreviewWindow::showLimitProblems()
         }
         box->setStyleSheet(QStringLiteral("background: #ffd0d0"));
         const double limit = gap ? limits_.minGapMm : limits_.minWebMm;
-        problems << (gap ? QStringLiteral("Folga mínima de cobre: ")
-                         : QStringLiteral("Ponte mínima de máscara: "))
-                + error + QStringLiteral("; vale o último limite válido, ")
-                + qs(plainNumber(convertLength(limit, LengthUnit::Millimetres, unit_)))
-                + QLatin1Char(' ') + unitName(unit_) + QLatin1Char('.');
+        const QString shown = qs(plainNumber(convertLength(limit, LengthUnit::Millimetres, unit_)));
+        problems << (gap ? tr("Folga mínima de cobre: %1; vale o último limite válido, %2 %3.")
+                         : tr("Ponte mínima de máscara: %1; vale o último limite válido, %2 %3."))
+                        .arg(error, shown, unitName(unit_));
     }
     limitProblem_->setText(problems.join(QLatin1Char('\n')));
     limitProblem_->setVisible(!problems.isEmpty());

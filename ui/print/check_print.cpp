@@ -1,5 +1,9 @@
 #include "check_print.h"
 
+#include "print_dialog.h"
+
+#include "ui/core_texts.h"
+
 #include "core/picture/check_page.h"
 #include "core/picture/page_pdf.h"
 #include "core/record/run_error.h"
@@ -25,23 +29,23 @@ namespace {
 // Throws RunError naming the printer when it cannot print.
 void printCheckPageOn(const CheckPage& page, QPrinter& printer)
 {
-    const std::string name = printer.outputFormat() == QPrinter::PdfFormat
-        ? printer.outputFileName().toStdString()
-        : printer.printerName().toStdString();
+    const QString name = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
+                                                                       : printer.printerName();
     printer.setFullPage(true);
     printer.setPageOrientation(QPageLayout::Portrait);
     QPainter p;
     if (!p.begin(&printer))
-        throw RunError("A impressora " + name + " não pôde ser aberta.");
+        throw RunError(
+            PrintDialog::tr("A impressora %1 não pôde ser aberta.").arg(name).toStdString());
     render::paintCheckPage(p, page, printer.resolution() / 25.4);
     if (!p.end() || printer.printerState() == QPrinter::Error)
-        throw RunError("A impressão em " + name + " falhou.");
+        throw RunError(PrintDialog::tr("A impressão em %1 falhou.").arg(name).toStdString());
 }
 
 PrintOutcome failed(const QString& cause)
 {
     return {PrintOutcome::Status::Failed,
-            QStringLiteral("A página 1:1 não foi impressa.\n\n") + cause};
+            PrintDialog::tr("A página 1:1 não foi impressa.\n\n%1").arg(cause)};
 }
 
 // The paper chosen in the dialog, turned upright.
@@ -105,7 +109,7 @@ PrintOutcome printCheckPage(QWidget* owner, const FootprintState& state, const E
         content = pageContentFor(state, entries, &text, limits);
         options.tangoFile = matchingFile(state.filename, text.text);
     } catch (const std::exception& e) {
-        return failed(QString::fromStdString(e.what()));
+        return failed(errorText(e));
     }
     options.date = pageDateText();
 
@@ -123,18 +127,17 @@ PrintOutcome printCheckPage(QWidget* owner, const FootprintState& state, const E
         const CheckPage page = layOutCheckPage(std::move(content), options);
         if (printer.outputFormat() == QPrinter::PdfFormat) {
             if (printer.outputFileName().isEmpty())
-                throw RunError("Nenhum arquivo PDF foi escolhido.");
+                throw RunError(PrintDialog::tr("Nenhum arquivo PDF foi escolhido.").toStdString());
             printToPdfFile(page, printer);
             return {PrintOutcome::Status::Printed,
-                    QStringLiteral("Página 1:1 gravada em ") + printer.outputFileName()
-                        + QStringLiteral(".")};
+                    PrintDialog::tr("Página 1:1 gravada em %1.").arg(printer.outputFileName())};
         }
         printCheckPageOn(page, printer);
-        return {PrintOutcome::Status::Printed,
-                QStringLiteral("Página 1:1 enviada para a impressora ") + printer.printerName()
-                    + QStringLiteral(".")};
+        return {
+            PrintOutcome::Status::Printed,
+            PrintDialog::tr("Página 1:1 enviada para a impressora %1.").arg(printer.printerName())};
     } catch (const std::exception& e) {
-        return failed(QString::fromStdString(e.what()));
+        return failed(errorText(e));
     }
 }
 

@@ -7,7 +7,7 @@ namespace ferrolay::ui {
 bool QtPrintDialog::choose(QWidget* owner, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, owner);
-    dialog.setWindowTitle(QStringLiteral("Imprime 1:1"));
+    dialog.setWindowTitle(PrintDialog::tr("Imprime 1:1"));
     // One page: a range or "current page" would only confuse.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     return dialog.exec() == QDialog::Accepted;

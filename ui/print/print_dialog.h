@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 class QPrinter;
 class QWidget;
 
@@ -8,6 +10,9 @@ namespace ferrolay::ui {
 // The print dialog of the 1:1 check print. Tests put a scripted one in its
 // place so that no dialog ever waits for a click.
 class PrintDialog {
+    // The dialog's title and what the check print tells.
+    Q_DECLARE_TR_FUNCTIONS(PrintDialog)
+
 public:
     virtual ~PrintDialog() = default;
     // Lets the user choose the printer (or a PDF file), the paper and the

@@ -2,6 +2,8 @@
 #include "core/record/entry_values.h"
 #include "core/test_support.h"
 
+#include "../figure_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,6 +91,29 @@ TEST(LandPatternChecks, MaskGrowsByThePadsOwnMarginOnly)
     EXPECT_NEAR(g.mask[0].radius, 0.25 + 0.1524, 1e-12);
     EXPECT_NEAR(g.mask[1].radius, 0.25, 1e-12);
     EXPECT_NEAR(endsOf(g.mask[0])[0], endsOf(g.copper[0])[0], 1e-12);
+}
+
+// A footprint made from its figures is checked as it stands: its copper
+// lands (a paste aperture over one is no short), and its silk.
+TEST(ModelChecks, CopperLandsAndSilkOfAFootprintMadeFromItsFigures)
+{
+    LibraryFootprint f = test::handMadeChip();
+    EXPECT_TRUE(modelFindings(f).empty()) << messageText(modelFindings(f).front().message);
+
+    f.pattern.lines.push_back({{0.5, 0}, {1, 0}, kSilkWidth}); // across pad 2
+    std::vector<Finding> found = modelFindings(f);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].kind, CheckKind::Library);
+    EXPECT_EQ(messageText(found[0].message),
+              "a serigrafia chega a 0 mm do cobre, menos que os "
+              "0.2 mm que a biblioteca do KiCad pede");
+
+    f = test::handMadeChip();
+    f.pattern.pads[1].centre.x = -0.1;
+    found = modelFindings(f, {});
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found[0].kind, CheckKind::Short);
+    EXPECT_EQ(found[0].count, 1u);
 }
 
 namespace {

@@ -4,6 +4,9 @@
 
 #include "core/checks/drawn_footprint.h"
 #include "core/checks/kicad_export.h"
+#include "core/tango/model_writer.h"
+
+#include "../figure_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +97,31 @@ TEST(OutputFormats, EachRowWritesItsFormatAndNamesItsLayers)
         EXPECT_EQ(bytes.rfind(e.begins, 0), 0u) << bytes.substr(0, 80);
         EXPECT_EQ(matches(bytes, e.layer), layerNames(f));
     }
+}
+
+// A family made from its figures has no record: its Tango file is written
+// from the library footprint the KiCad file is, and the picture and the
+// page draw that file.
+TEST(OutputFormats, AFamilyMadeFromItsFiguresWritesEveryFileFromItsModel)
+{
+    const LibraryFootprint model = test::handMadeChip();
+    const DrawnFootprint drawn = drawFootprint(model);
+    const CheckPage page = layOutCheckPage({drawn.drawing, drawn.afterRun, {}, {}, &model}, {});
+    FootprintSources from;
+    from.library = &model;
+    from.drawing = &drawn.drawing;
+    from.page = &page;
+    auto write = [&](OutputFormatId id) {
+        StringOutput out;
+        plannedOutput(outputFormat(id), from, "R_0603_1608Metric.x").write(out);
+        return out.text;
+    };
+    StringOutput tango;
+    writeTangoOfModel(model, tango);
+    EXPECT_EQ(write(OutputFormatId::Tango), tango.text);
+    EXPECT_NE(write(OutputFormatId::Svg).find("<g id=\"cobre\""), std::string::npos);
+    EXPECT_EQ(write(OutputFormatId::Kicad).rfind("(footprint \"R_0603_1608Metric\"", 0), 0u);
+    EXPECT_EQ(write(OutputFormatId::Page).rfind("%PDF-", 0), 0u);
 }
 
 TEST(OutputFormats, NoTwoRowsShareANameOrAnExtension)

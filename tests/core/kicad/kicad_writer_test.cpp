@@ -1,4 +1,5 @@
 #include "common/kicad_file.h"
+#include "core/export/export_flow.h"
 #include "core/kicad/kicad_writer.h"
 
 #include "core/record/run_error.h"
@@ -173,6 +174,46 @@ TEST(KicadWriter, DescriptionAndTagsAreAsKicadsLibraryWritesThem)
               std::string::npos)
         << qfn.text.substr(0, 300);
     EXPECT_NE(qfn.text.find("(tags \"VQFN NoLead\")"), std::string::npos);
+}
+
+// A family builder's own description, and its name as the library's
+// proposal, take the place of those made from the pads.
+TEST(KicadWriter, AFamilysOwnNameAndDescriptionWin)
+{
+    const Job j = smallSoj();
+    const FootprintState s = stateFor(j);
+    LibraryFootprint f
+        = libraryFootprint(buildLandPattern(describePart(s, readEntries(s, j.entries))), {});
+    f.name = "R_0603_1608Metric";
+    f.description = "Resistor SMD 0603 (1608 Metric), square (rectangular) end terminal";
+    StringOutput out;
+    writeKicadFootprint(f, "R_0603_1608Metric", out);
+    EXPECT_NE(out.text.find("(descr \"Resistor SMD 0603 (1608 Metric), square (rectangular) end "
+                            "terminal\")\n"),
+              std::string::npos)
+        << out.text.substr(0, 300);
+    EXPECT_EQ(proposedFootprintName(f), "R_0603_1608Metric");
+}
+
+// A tab package's leads and tab are open lines on F.Fab, after the body's
+// outline, as KiCad's TO-252 draws them.
+TEST(KicadWriter, FabLinesFollowTheBodysOutline)
+{
+    const Job j = smallSoj();
+    const FootprintState s = stateFor(j);
+    LibraryFootprint f
+        = libraryFootprint(buildLandPattern(describePart(s, readEntries(s, j.entries))), {});
+    f.fabLines = {{{3.11, -2.7}, {4.11, -2.7}, kFabWidth}, {{4.11, -2.7}, {4.11, 2.7}, kFabWidth}};
+    StringOutput out;
+    writeKicadFootprint(f, "S", out);
+    const std::string lines
+        = "  (fp_line (start 3.11 -2.7) (end 4.11 -2.7) (stroke (width 0.1) (type solid)) "
+          "(layer \"F.Fab\"))\n"
+          "  (fp_line (start 4.11 -2.7) (end 4.11 2.7) (stroke (width 0.1) (type solid)) "
+          "(layer \"F.Fab\"))\n";
+    const std::size_t outline = out.text.find("(fill no) (layer \"F.Fab\"))\n");
+    ASSERT_NE(outline, std::string::npos);
+    EXPECT_EQ(out.text.find(lines), out.text.find('\n', outline) + 1) << out.text;
 }
 
 // The model block puts the 3D model on the body: at its centre (y upward in

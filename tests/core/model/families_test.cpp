@@ -42,6 +42,14 @@ const Expected kExpected[] = {
      LeadForm::GullWing, "BGA", LandBuilder::BallGrid},
     {Family::Xbga, "xbga", "XBGA", true, 0, "No. Colunas Nx", "No. Linhas  Ny", false,
      LeadForm::GullWing, "XBGA", LandBuilder::BallGrid},
+    {Family::Chip, "chip", "Chip", false, 2, "No. Pinos", "Dimensão  A", false, LeadForm::NoLead,
+     "Chip", LandBuilder::Figures},
+    {Family::Molded, "molded", "Molded", false, 2, "No. Pinos", "Dimensão  A", false,
+     LeadForm::JLead, "Molded", LandBuilder::Figures},
+    {Family::Sot, "sot", "SOT", false, 2, "No. Pinos", "Dimensão  A", false, LeadForm::GullWing,
+     "SOT", LandBuilder::Figures},
+    {Family::Tab, "tab", "TAB", false, 2, "No. Pinos", "Dimensão  A", false, LeadForm::GullWing,
+     "TAB", LandBuilder::Figures},
 };
 
 static_assert(std::size(kExpected) == kFamilyCount);
@@ -75,6 +83,12 @@ TEST(FamilyTable, OptionFlagsAndCaptionsLeadBackToTheSameFamily)
     for (const FamilyRow& row : kFamilies) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(familyNamed(row.option), row.family);
+        // The families made from their figures leave the record's flags at
+        // zero, which still say SOJ to every reader of the record.
+        if (!hasRecord(row.family)) {
+            EXPECT_EQ(row.qfp + row.bga + row.xbga, 0);
+            continue;
+        }
         Job j;
         j.family = row.family;
         const FootprintState s = stateFor(j);
@@ -86,7 +100,7 @@ TEST(FamilyTable, OptionFlagsAndCaptionsLeadBackToTheSameFamily)
         EXPECT_STREQ(read.count.caption, caption(row.count));
         EXPECT_STREQ(read.a.caption, caption(row.a));
     }
-    EXPECT_STREQ(kFamilyOptions.data(), "soj|qfp|bga|xbga");
+    EXPECT_STREQ(kFamilyOptions.data(), "soj|qfp|bga|xbga|chip|molded|sot|tab");
     EXPECT_EQ(familyNamed("QFP"), std::nullopt);
     EXPECT_EQ(familyNamed(""), std::nullopt);
 }
@@ -98,6 +112,8 @@ TEST(FamilyTable, TheModelBuildsEachFamilyWithItsOwnBuilder)
     grid.Text3 = "3";
     for (const Expected& e : kExpected) {
         SCOPED_TRACE(e.name);
+        if (e.builder == LandBuilder::Figures)
+            continue; // footprintOf's, from the figures
         const Job j = test::job(e.family, false, e.grid ? grid : EntryTexts{});
         const FootprintState s = stateFor(j);
         const LandPattern p = buildLandPattern(describePart(s, readEntries(s, j.entries)));
@@ -138,7 +154,7 @@ TEST(Captions, KeepTheirBytesAndAreEachOnce)
         EXPECT_STREQ(caption(c.id), c.text);
         EXPECT_TRUE(seen.insert(caption(c.id)).second) << c.text;
     }
-    EXPECT_EQ(quotedCaption(Caption::PitchC), "\"Passo  C\"");
+    EXPECT_EQ(messageText(quotedCaption(Caption::PitchC)), "\"Passo  C\"");
 }
 
 } // namespace

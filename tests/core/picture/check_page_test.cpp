@@ -1,7 +1,10 @@
 #include "core/picture/check_page.h"
 #include "core/record/run_error.h"
 
+#include "core/checks/drawn_footprint.h"
 #include "core/test_support.h"
+
+#include "../figure_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +191,23 @@ TEST(CheckPage, TitleBlockTellsTheChoicesEntriesAsTypedAndAsHeldDateFileAndNote)
           // N with a fraction is told among the design warnings.
           "Avisos de projeto:", "No. Pinos: 24.5 foi arredondado para 24"})
         EXPECT_NE(t.find(want), std::string::npos) << want << "\n--- in ---\n" << t;
+}
+
+// A family made from its figures has no entries: the page names the family
+// and the footprint, and lists each land as the model and the file hold it.
+TEST(CheckPage, AFamilyMadeFromItsFiguresListsItsLands)
+{
+    const LibraryFootprint model = test::handMadeChip();
+    const DrawnFootprint d = drawFootprint(model);
+    const std::string t
+        = allText(layOutCheckPage({d.drawing, d.afterRun, {}, {"um aviso"}, &model}, options()));
+    for (const char* want :
+         {"Família: Chip    Ângulo: 0 graus    Unidade: mm", "Footprint: R_0603_1608Metric",
+          "Pad\nModelo\nNo arquivo\n", "Pad 1\n0.8 x 0.95 mm\n37 x 31 mils\n",
+          "Pad 2\n0.8 x 0.95 mm\n37 x 31 mils\n", "- um aviso"})
+        EXPECT_NE(t.find(want), std::string::npos) << want << "\n--- in ---\n" << t;
+    EXPECT_EQ(t.find("Pad \n"), std::string::npos) << "the paste aperture is no land";
+    EXPECT_EQ(t.find("Entrada"), std::string::npos);
 }
 
 TEST(CheckPage, GridsShowColumnsAndRowsAndTheirWarnings)

@@ -76,7 +76,8 @@ TEST(Listed, ReadsAsAList)
 
 TEST(MessageTemplates, EveryIdentifierHasOne)
 {
-    for (std::size_t i = 1; i < std::size_t(MessageId::Count); ++i)
+    // Verbatim and Term carry their own text.
+    for (std::size_t i = std::size_t(MessageId::Term) + 1; i < std::size_t(MessageId::Count); ++i)
         EXPECT_FALSE(messageTemplate(MessageId(i)).empty()) << "message " << i;
     EXPECT_TRUE(messageTemplate(MessageId::Count).empty());
 }

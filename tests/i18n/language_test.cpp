@@ -1,0 +1,119 @@
+#include "i18n/language.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace ferrolay::i18n {
+namespace {
+
+struct EnvironmentCase {
+    const char* name;
+    std::map<std::string, std::string> variables;
+    Language expected;
+};
+
+void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.name; }
+
+class LanguageOfTest : public ::testing::TestWithParam<EnvironmentCase> {};
+
+TEST_P(LanguageOfTest, FollowsGettextsOrderOfVariables)
+{
+    const auto& vars = GetParam().variables;
+    const auto getenv = [&](const char* name) -> const char* {
+        const auto it = vars.find(name);
+        return it == vars.end() ? nullptr : it->second.c_str();
+    };
+    EXPECT_EQ(languageOf(getenv), GetParam().expected);
+}
+
+using L = Language;
+INSTANTIATE_TEST_SUITE_P(
+    Environments, LanguageOfTest,
+    ::testing::Values(
+        EnvironmentCase{"nothing_set", {}, L::Portuguese},
+        EnvironmentCase{"C", {{"LANG", "C"}}, L::Portuguese},
+        EnvironmentCase{"C_UTF8", {{"LANG", "C.UTF-8"}}, L::Portuguese},
+        EnvironmentCase{"POSIX", {{"LC_ALL", "POSIX"}}, L::Portuguese},
+        EnvironmentCase{"en_US", {{"LANG", "en_US"}}, L::English},
+        EnvironmentCase{"en_GB_UTF8", {{"LANG", "en_GB.UTF-8"}}, L::English},
+        EnvironmentCase{"en_alone", {{"LANG", "en"}}, L::English},
+        EnvironmentCase{"en_modifier", {{"LC_MESSAGES", "en@quot"}}, L::English},
+        EnvironmentCase{"pt_BR", {{"LANG", "pt_BR.UTF-8"}}, L::Portuguese},
+        EnvironmentCase{"pt_PT", {{"LANG", "pt_PT"}}, L::Portuguese},
+        // A language without a catalogue falls back to the source.
+        EnvironmentCase{"de_DE", {{"LANG", "de_DE.UTF-8"}}, L::Portuguese},
+        EnvironmentCase{"eo_is_not_en", {{"LANG", "eo"}}, L::Portuguese},
+        EnvironmentCase{"english_is_not_a_code", {{"LANG", "english"}}, L::Portuguese},
+        // LC_ALL over LC_MESSAGES over LANG; an empty one counts as unset.
+        EnvironmentCase{"lc_all_first",
+                        {{"LC_ALL", "en_US.UTF-8"}, {"LC_MESSAGES", "pt_BR"}, {"LANG", "pt_BR"}},
+                        L::English},
+        EnvironmentCase{
+            "lc_all_c_first", {{"LC_ALL", "C"}, {"LC_MESSAGES", "en_US"}}, L::Portuguese},
+        EnvironmentCase{
+            "lc_messages_over_lang", {{"LC_MESSAGES", "en_GB"}, {"LANG", "pt_BR"}}, L::English},
+        EnvironmentCase{"lc_messages_pt_over_lang_en",
+                        {{"LC_MESSAGES", "pt_BR"}, {"LANG", "en_US"}},
+                        L::Portuguese},
+        EnvironmentCase{"empty_lc_all_skipped", {{"LC_ALL", ""}, {"LANG", "en_US"}}, L::English},
+        EnvironmentCase{
+            "lc_numeric_ignored", {{"LC_NUMERIC", "en_US"}, {"LANG", "pt_BR"}}, L::Portuguese},
+        // LANGUAGE: its first entry that we have a catalogue for.
+        EnvironmentCase{
+            "language_en_c_utf8", {{"LANGUAGE", "en"}, {"LANG", "C.UTF-8"}}, L::English},
+        EnvironmentCase{
+            "language_over_lang", {{"LANGUAGE", "en_US"}, {"LANG", "pt_BR.UTF-8"}}, L::English},
+        EnvironmentCase{"language_pt_over_lang_en",
+                        {{"LANGUAGE", "pt_BR:en"}, {"LANG", "en_US.UTF-8"}},
+                        L::Portuguese},
+        EnvironmentCase{
+            "language_skips_unknown", {{"LANGUAGE", "de:fr:en:pt"}, {"LANG", "pt_BR"}}, L::English},
+        EnvironmentCase{
+            "language_none_known", {{"LANGUAGE", "de:fr"}, {"LANG", "en_US.UTF-8"}}, L::English},
+        EnvironmentCase{
+            "language_empty_entries", {{"LANGUAGE", "::en"}, {"LANG", "pt_BR"}}, L::English},
+        EnvironmentCase{"language_empty", {{"LANGUAGE", ""}, {"LANG", "en_US"}}, L::English},
+        // As gettext, the plain C locale ignores LANGUAGE; C.UTF-8 does not.
+        EnvironmentCase{"language_under_c", {{"LANGUAGE", "en"}, {"LC_ALL", "C"}}, L::Portuguese},
+        EnvironmentCase{"language_under_nothing", {{"LANGUAGE", "en"}}, L::Portuguese}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(UseLanguageTest, BindsTheCatalogueWithoutAnInstalledLocaleAndKeepsNumbers)
+{
+    // The test program never sets a locale: the messages locale is "C",
+    // under which gettext alone would ignore LANGUAGE.
+    const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+    const Message m(MessageId::NotANumber, {Message(MessageId::Infinite)});
+
+    useLanguage(Language::English);
+    EXPECT_EQ(currentLanguage(), Language::English);
+    EXPECT_EQ(text(m), "infinite is not a number.");
+    EXPECT_STREQ(translated("infinito"), "infinite");
+    EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), numeric);
+    char number[16];
+    std::snprintf(number, sizeof number, "%.1f", 2.5);
+    EXPECT_STREQ(number, "2.5");
+
+    useLanguage(Language::Portuguese);
+    EXPECT_EQ(currentLanguage(), Language::Portuguese);
+    EXPECT_EQ(text(m), "infinito não é um número.");
+    EXPECT_EQ(text(m), messageText(m));
+
+    // And back: gettext's cache of the first lookups does not stick.
+    useLanguage(Language::English);
+    EXPECT_EQ(text(m), "infinite is not a number.");
+    useLanguage(Language::Portuguese);
+}
+
+TEST(UseLanguageTest, CodesNameTheLanguagesForReportsAndQt)
+{
+    EXPECT_STREQ(languageCode(Language::Portuguese), "pt_BR");
+    EXPECT_STREQ(languageCode(Language::English), "en");
+}
+
+} // namespace
+} // namespace ferrolay::i18n
