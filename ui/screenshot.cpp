@@ -88,6 +88,14 @@ int main(int argc, char** argv)
         {"window-qfp-mm.png", {{"qfp", "1"}, {"Unit", "39.37"}}},
         {"window-bga.png", {{"bga", "1"}, {"N", "12"}, {"d", "8"}, {"angle", "1"}}},
         {"window-xbga.png", {{"bga", "1"}, {"xbga", "1"}, {"N", "12"}, {"d", "8"}}},
+        // The families of the "Outros" list: an R 0603 by its size, a
+        // SOT-23-5 by its datasheet.
+        {"window-chip.png", {{"outros", "chip"}, {"outroschip", "--package=R|--size=0603"}}},
+        {"window-sot-mm.png",
+         {{"Unit", "39.37"},
+          {"outros", "sot"},
+          {"outrossot",
+           "--pitch=0.95|--lead-length=0.3:0.6|--lead-span=2.8:2.8|--lead-width=0.3:0.5|--n=5"}}},
     };
     bool ok = true;
     for (const Shot& shot : shots) {
