@@ -841,6 +841,14 @@ EntryTexts FrmMain::entryTexts() const
 
 void FrmMain::mnuFilePreview_Click()
 {
+    // The preview draws the seed's runs; a part of the list would show as
+    // a seed part made of its figures.
+    if (other_) {
+        dialogs_.error(this, QString::fromLatin1(kAppTitle),
+                       tr("A visualização de %1 ainda não é feita nesta versão.")
+                           .arg(ComboOutros->currentText()));
+        return;
+    }
     if (!preview_) {
         preview_ = new PreviewWindow(this, live_);
         preview_->setLimits(checkLimits());
@@ -1075,8 +1083,28 @@ void FrmMain::mnuFileKicad_Click()
 
 void FrmMain::mnuFilePrint_Click()
 {
-    const PrintOutcome r
-        = printCheckPage(this, s_, entryTexts(), dialogs_.printDialog(), checkLimits());
+    PrintOutcome r;
+    if (other_) {
+        // A part of the list is printed from its library footprint, on its
+        // family's fresh record, as ferrolay-gen lays out its page.
+        std::optional<LibraryFootprint> model;
+        try {
+            model = footprintOf(otherPartWith(otherTexts(), {}), otherKicadChoices({}));
+        } catch (const std::exception& e) {
+            dialogs_.error(this, QString::fromLatin1(kAppTitle),
+                           PrintDialog::tr("A página 1:1 não foi impressa.\n\n%1")
+                               .arg(QString::fromUtf8(e.what())));
+            return;
+        }
+        Job job;
+        job.family = kOtherFamilies[*other_].family;
+        job.millimetres = inMillimetres(s_);
+        FootprintState fresh = stateFor(job);
+        fresh.filename = s_.filename;
+        r = printCheckPage(this, fresh, job.entries, dialogs_.printDialog(), checkLimits(),
+                           &*model);
+    } else
+        r = printCheckPage(this, s_, entryTexts(), dialogs_.printDialog(), checkLimits());
     // Like a run, the page is reported only once it is out of our hands.
     if (r.status == PrintOutcome::Status::Failed)
         dialogs_.error(this, QString::fromLatin1(kAppTitle), r.message);

@@ -152,6 +152,26 @@ TEST_P(OtherFamilyBytes, TheTangoFileIsTheBatchToolsOwn)
     EXPECT_EQ(contents(mine), contents(theirs));
 }
 
+// The 1:1 page of a part of the list is its model's, as ferrolay-gen lays
+// it out; the preview, which draws only the seed's runs, says it cannot.
+TEST_P(OtherFamilyBytes, ThePageIsPrintedAndThePreviewRefusesPlainly)
+{
+    const Part& p = GetParam();
+    LoadedWindow w(p.millimetres ? Settings{{"Unit", "39.37"}} : Settings{});
+    fill(w, p);
+    const QString pdf = dir.filePath(QStringLiteral("folha.pdf"));
+    w.dialogs.print.pdfFile = pdf;
+    w.window->mnuFilePrint_Click();
+    ASSERT_EQ(w.dialogs.boxes.size(), 1u);
+    EXPECT_FALSE(w.dialogs.boxes[0].error) << w.dialogs.boxes[0].text.toStdString();
+    EXPECT_TRUE(contents(pdf).startsWith("%PDF"));
+
+    w.window->mnuFilePreview_Click();
+    ASSERT_EQ(w.dialogs.boxes.size(), 2u);
+    EXPECT_TRUE(w.dialogs.boxes[1].error);
+    EXPECT_TRUE(w.dialogs.boxes[1].text.contains(w.get<QComboBox>("ComboOutros")->currentText()));
+}
+
 void chooseSize(OtherCalculatorDialog& d, const char* code)
 {
     auto* size = in<QComboBox>(d, "size");

@@ -472,6 +472,10 @@ Modelo 3D: %1 e %2.</source>
         <source>da família</source>
         <translation>the family&apos;s</translation>
     </message>
+    <message>
+        <source>A visualização de %1 ainda não é feita nesta versão.</source>
+        <translation>The preview of %1 is not made in this version yet.</translation>
+    </message>
 </context>
 <context>
     <name>ferrolay::ui::FrmSplash</name>
