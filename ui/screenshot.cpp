@@ -11,8 +11,11 @@
 #include "frm_splash.h"
 #include "ipc_calculator_dialog.h"
 #include "kicad_export_dialog.h"
+#include "other_calculator_dialog.h"
+#include "other_part.h"
 #include "preview/preview_window.h"
 
+#include "core/model/family_footprints.h"
 #include "core/record/job.h"
 
 #include "settings/settings_store.h"
@@ -168,6 +171,17 @@ int main(int argc, char** argv)
         ui::IpcCalculatorDialog calculator(shot.family, shot.millimetres,
                                            ipc::defaultInputs(shot.family));
         ok = save(calculator, dir, QString::fromLatin1(shot.file)) && ok;
+    }
+
+    // The calculator of the chips, on an R 0603 from the size list.
+    {
+        const ui::PartSummary summary = [](const NamedTexts& part) {
+            return QString::fromStdString(ui::otherSummary(
+                footprintOf(ui::otherPart(Family::Chip, part, true), KicadChoices{}), true));
+        };
+        ui::OtherCalculatorDialog chip(0, true, {{"--package", "R"}, {"--size", "0603"}}, summary,
+                                       ui::sizeList(true));
+        ok = save(chip, dir, QStringLiteral("ipc-calculator-chip.png")) && ok;
     }
 
     // The KiCad export of the README's QFN-24, in library mode.
