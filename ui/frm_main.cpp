@@ -683,6 +683,9 @@ void FrmMain::chooseOther(std::size_t row)
     }
     other_ = row;
     tools_.otherFamily = familyRow(kOtherFamilies[row].family).option;
+    // The preview draws the seed's runs only: it does not stay on another part.
+    if (preview_)
+        preview_->hide();
     ComboOutros->setCurrentIndex(static_cast<int>(row));
     showOther();
 }

@@ -183,6 +183,23 @@ TEST(OtherFamilies, TheChoiceAndTheTextsComeBackAtTheNextStart)
     }
 }
 
+// The preview draws the seed's runs: it does not stay open on a part of the
+// list, nor open on one.
+TEST(OtherFamilies, ThePreviewDoesNotShowAPartOfTheList)
+{
+    LoadedWindow w;
+    w.window->mnuFilePreview_Click();
+    auto* preview = w.window->findChild<QWidget*>(QStringLiteral("frmPreview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    chooseInList(w, 2);
+    EXPECT_FALSE(preview->isVisible());
+    w.window->mnuFilePreview_Click();
+    EXPECT_FALSE(preview->isVisible());
+    ASSERT_EQ(w.dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(w.dialogs.boxes[0].error);
+}
+
 // A hand-edited choice that names no family of the list is a seed start.
 TEST(OtherFamilies, AChoiceNamingNoFamilyOfTheListIsIgnored)
 {
