@@ -6,7 +6,10 @@
 #include "ui/other_families.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +201,37 @@ TEST(OtherFamilies, ThePreviewDoesNotShowAPartOfTheList)
     EXPECT_FALSE(preview->isVisible());
     ASSERT_EQ(w.dialogs.boxes.size(), 1u);
     EXPECT_TRUE(w.dialogs.boxes[0].error);
+}
+
+// A text that does not read is told with its box's text, and no file is
+// written nor an old one touched, whichever output was asked for.
+TEST(OtherFamilies, ABadTextWritesNothingAndSaysWhy)
+{
+    QTemporaryDir dir;
+    LoadedWindow w(Settings{{"Unit", "39.37"}});
+    chooseInList(w, 0);
+    w.entry("Text2")->setText("06o3");
+    const QString old = dir.filePath("R.kicad_mod");
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    w.dialogs.kicadAnswer = old;
+    w.window->mnuFileKicad_Click();
+    w.dialogs.answer = dir.filePath("R.PCB");
+    w.window->Command1_Click();
+    ASSERT_EQ(w.dialogs.boxes.size(), 2u);
+    for (const auto& box : w.dialogs.boxes) {
+        EXPECT_TRUE(box.error);
+        EXPECT_TRUE(box.text.contains("06o3")) << box.text.toStdString();
+    }
+    QFile f(old);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "old");
+    EXPECT_FALSE(QFile::exists(dir.filePath("R.PCB")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(w.get<QLabel>("sbStatus")->text(), "O arquivo não seria gerado");
 }
 
 // A hand-edited choice that names no family of the list is a seed start.
