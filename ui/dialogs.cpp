@@ -195,6 +195,14 @@ bool askToReplace(QWidget* owner, const QString& path)
     return box.exec() == QMessageBox::Yes;
 }
 
+std::optional<NamedTexts> QtDialogs::otherCalculator(QWidget* owner, std::size_t row,
+                                                     bool millimetres, const NamedTexts& part,
+                                                     const PartSummary& summary,
+                                                     const SizeList& sizes)
+{
+    return runOtherCalculator(owner, row, millimetres, part, summary, sizes);
+}
+
 void QtDialogs::about(QWidget* owner)
 {
     FrmAbout box(owner);

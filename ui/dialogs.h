@@ -2,6 +2,7 @@
 
 #include "ui/ipc_calculator_dialog.h"
 #include "ui/kicad_export_dialog.h"
+#include "ui/other_calculator_dialog.h"
 #include "ui/print/print_dialog.h"
 
 #include "core/record/job.h"
@@ -47,6 +48,13 @@ public:
                                                         const ipc::CalculatorInputs& rememberedMm,
                                                         const PartCounts& counts)
         = 0;
+    // The calculator of a family of the "Outros" list (its row), on the
+    // part's texts; nothing when the user cancels.
+    virtual std::optional<NamedTexts> otherCalculator(QWidget* owner, std::size_t row,
+                                                      bool millimetres, const NamedTexts& part,
+                                                      const PartSummary& summary,
+                                                      const SizeList& sizes)
+        = 0;
 };
 
 class QtDialogs : public Dialogs {
@@ -62,6 +70,9 @@ public:
     std::optional<IpcCalculation> ipcCalculator(QWidget* owner, Family family, bool millimetres,
                                                 const ipc::CalculatorInputs& rememberedMm,
                                                 const PartCounts& counts) override;
+    std::optional<NamedTexts> otherCalculator(QWidget* owner, std::size_t row, bool millimetres,
+                                              const NamedTexts& part, const PartSummary& summary,
+                                              const SizeList& sizes) override;
 
 private:
     QtPrintDialog print_;

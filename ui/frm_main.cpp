@@ -6,6 +6,7 @@
 #include "drawings.h"
 #include "fonts.h"
 #include "help_window.h"
+#include "other_part.h"
 #include "settings_messages.h"
 #include "twips.h"
 
@@ -23,6 +24,7 @@
 #include "core/export/export_flow.h"
 #include "core/ipc/ipc7351.h"
 #include "core/model/body_size.h"
+#include "core/model/family_footprints.h"
 #include "core/model/library_footprint.h"
 #include "core/model/package_name.h"
 #include "core/record/board.h"
@@ -39,6 +41,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -124,6 +127,12 @@ FamilyPictureBox* picture(QWidget* parent, const char* name, FamilyPicture which
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
+// Text2 to Text6 or their captions, in the order of a family's boxes.
+template <class Box> std::array<Box*, 5> inOrder(Box* a, Box* b, Box* c, Box* d, Box* e)
+{
+    return {a, b, c, d, e};
+}
+
 // The findings as lines for a tool tip or a message box.
 QString findingLines(const std::vector<Finding>& findings)
 {
@@ -180,6 +189,15 @@ void FrmMain::build()
     Option8 = option(Frame2, "Option8", twipRect(1440, 480, 972, 252), qs(familyName(Family::Xbga)),
                      tr("Ball Grid Array, Pin Grid Array em \"X\""));
 
+    // The families of the list, beside the seed's four and under them.
+    Option9 = option(Frame2, "Option9", twipRect(240, 720, 1092, 252), tr("Outros"),
+                     tr("Chips, moldados, SOT-23 e encapsulamentos com aba"));
+    ComboOutros = place<QComboBox>(Frame2, "ComboOutros", twipRect(1440, 690, 1692, 312));
+    for (const OtherFamilyView& f : kOtherFamilies) {
+        ComboOutros->addItem(tr(f.listCaption));
+        ComboOutros->setItemData(ComboOutros->count() - 1, tr(f.toolTip), Qt::ToolTipRole);
+    }
+
     Label5 = label(Frame2, "Label5", twipRect(360, 1200, 1452, 252), coreCaption(Caption::Pins));
     Text2 = entry(Frame2, "Text2", twipRect(1920, 1200, 972, 288), QStringLiteral("24"));
     Label1
@@ -194,6 +212,14 @@ void FrmMain::build()
     Label6 = label(Frame2, "Label6", twipRect(240, 3120, 1452, 252), QStringLiteral(" "));
     Text7 = entry(Frame2, "Text7", twipRect(1920, 3120, 972, 288), QStringLiteral("6"));
     Text7->hide();
+    // The part's word of a family of the list, where the swell never shows.
+    LabelPackage = label(Frame2, "LabelPackage", twipRect(360, 3150, 1452, 252), tr("Peça"));
+    LabelPackage->hide();
+    ComboPackage = place<QComboBox>(Frame2, "ComboPackage", twipRect(1920, 3100, 972, 312));
+    ComboPackage->setEditable(true);
+    ComboPackage->setToolTip(tr("A peça, como o nome da biblioteca do KiCad a leva (R, C, L...)"));
+    ComboPackage->lineEdit()->setPlaceholderText(tr("da família"));
+    ComboPackage->hide();
 
     // Below the family's picture: the centre pad of no-lead parts.
     FrameEp = place<QGroupBox>(Frame2, "FrameEp", twipRect(3120, 2820, 2412, 780));
@@ -212,8 +238,10 @@ void FrmMain::build()
     Picture2 = picture(Frame2, "Picture2", FamilyPicture::Soj);
     Picture3 = picture(Frame2, "Picture3", FamilyPicture::Bga);
     Picture4 = picture(Frame2, "Picture4", FamilyPicture::Xbga);
+    Picture5 = picture(Frame2, "Picture5", FamilyPicture::Chip);
     Picture3->hide();
     Picture4->hide();
+    Picture5->hide();
 
     Command1 = place<QPushButton>(client, "Command1", twipRect(120, 4440, 2412, 372));
     Command1->setText(tr("Cria Arquivo  .PCB"));
@@ -224,7 +252,8 @@ void FrmMain::build()
 
     auto* optionStyle = new OptionStyle;
     optionStyle->setParent(this);
-    for (QRadioButton* o : {Option1, Option2, Option3, Option4, Option5, Option6, Option7, Option8})
+    for (QRadioButton* o :
+         {Option1, Option2, Option3, Option4, Option5, Option6, Option7, Option8, Option9})
         o->setStyle(optionStyle);
 
     Option1->setChecked(true);
@@ -239,11 +268,19 @@ void FrmMain::build()
     connect(Option6, &QRadioButton::clicked, this, &FrmMain::Option6_Click);
     connect(Option7, &QRadioButton::clicked, this, &FrmMain::Option7_Click);
     connect(Option8, &QRadioButton::clicked, this, &FrmMain::Option8_Click);
+    connect(Option9, &QRadioButton::clicked, this, &FrmMain::Option9_Click);
+    // Choosing in the list chooses "Outros" too.
+    connect(ComboOutros, &QComboBox::activated, this, [this](int row) {
+        chooseOther(static_cast<std::size_t>(row));
+        refreshEvaluation();
+    });
+    connect(ComboPackage, &QComboBox::currentTextChanged, this, &FrmMain::refreshEvaluation);
     connect(Command1, &QPushButton::clicked, this, &FrmMain::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &FrmMain::Command2_Click);
 
     // After the handlers above, so the preview sees the record they left.
-    for (QRadioButton* o : {Option1, Option2, Option3, Option4, Option5, Option6, Option7, Option8})
+    for (QRadioButton* o :
+         {Option1, Option2, Option3, Option4, Option5, Option6, Option7, Option8, Option9})
         connect(o, &QRadioButton::clicked, this, &FrmMain::refreshEvaluation);
     for (QLineEdit* t : {Text2, Text3, Text4, Text5, Text6, Text7, TextEpW, TextEpL})
         connect(t, &QLineEdit::textChanged, this, &FrmMain::refreshEvaluation);
@@ -363,6 +400,8 @@ void FrmMain::load()
     fillRowLetters(s_);
     loadWorkingRecord(store_, s_);
     loadToolSettings(store_, tools_);
+    for (std::size_t i = 0; i < kOtherFamilies.size(); ++i)
+        otherParts_[i] = readNamedTexts(tools_.*kOtherFamilies[i].kept);
     TextEpW->setText(qs(tools_.exposedPadW));
     TextEpL->setText(qs(tools_.exposedPadL));
     showLanguageChoice();
@@ -402,6 +441,11 @@ void FrmMain::load()
     Text5->setText(qs(displayText(s_.st, unit)));
     Text6->setText(qs(displayText(s_.w, unit)));
     showTypedTexts();
+    // Last, so the seed's boxes are set aside as the seed's load left them.
+    if (const auto row = otherFamilyIndex(tools_.otherFamily))
+        chooseOther(*row);
+    else
+        tools_.otherFamily.clear();
     refreshEvaluation();
 }
 
@@ -422,9 +466,14 @@ void FrmMain::showTypedTexts()
 
 void FrmMain::keepTypedTexts()
 {
+    // While a family of the list holds the boxes, the seed's wait aside.
+    if (other_)
+        keepOtherTexts();
+    const auto seed = [&](std::size_t i, const QLineEdit* box) {
+        return (other_ ? seedTexts_[i] : box->text()).toStdString();
+    };
     ferrolay::keepTypedTexts(tools_,
-                             {Text3->text().toStdString(), Text4->text().toStdString(),
-                              Text5->text().toStdString(), Text6->text().toStdString(),
+                             {seed(1, Text3), seed(2, Text4), seed(3, Text5), seed(4, Text6),
                               Text7->text().toStdString()},
                              milsPerEntryUnit(s_));
 }
@@ -538,6 +587,13 @@ void FrmMain::convertSwellBox(double toUnit)
 void FrmMain::entryTips()
 {
     const QString unit = inMillimetres(s_) ? QStringLiteral("mm") : QStringLiteral("mils");
+    if (other_) {
+        const OtherFamilyView& f = kOtherFamilies[*other_];
+        const auto boxes = inOrder(Text2, Text3, Text4, Text5, Text6);
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            boxes[i]->setToolTip(tr("%1, em %2").arg(tr(f.boxes[i].toolTip), unit));
+        return;
+    }
     const bool grid = isGrid(s_);
     // "C: ..., em mm": the measure, then its unit.
     const auto in = [&](const QString& what) { return tr("%1, em %2").arg(what, unit); };
@@ -598,6 +654,7 @@ void FrmMain::Option2_Click()
 // SOJ shows its own picture, QFP the one beneath them all.
 void FrmMain::choosePadRows(QRadioButton* option, bool qfp)
 {
+    leaveOther();
     option->setChecked(true);
     Picture2->setVisible(!qfp);
     Picture3->hide();
@@ -612,6 +669,7 @@ void FrmMain::choosePadRows(QRadioButton* option, bool qfp)
 // The checkerboard's picture lies above the grid's, which it leaves as it is.
 void FrmMain::chooseGrid(QRadioButton* option, bool xbga)
 {
+    leaveOther();
     option->setChecked(true);
     if (!xbga)
         Picture3->show();
@@ -631,10 +689,114 @@ void FrmMain::Option5_Click() { chooseGrid(Option5, false); }
 
 void FrmMain::Option8_Click() { chooseGrid(Option8, true); }
 
+void FrmMain::Option9_Click()
+{
+    chooseOther(static_cast<std::size_t>(std::max(0, ComboOutros->currentIndex())));
+}
+
+// The list's family takes over the boxes, its own texts in them; the
+// seed's wait aside until one of the seed's buttons is chosen again.
+void FrmMain::chooseOther(std::size_t row)
+{
+    Option9->setChecked(true);
+    if (other_)
+        keepOtherTexts();
+    else {
+        const auto boxes = inOrder(Text2, Text3, Text4, Text5, Text6);
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            seedTexts_[i] = boxes[i]->text();
+    }
+    other_ = row;
+    tools_.otherFamily = familyRow(kOtherFamilies[row].family).option;
+    // The preview draws the seed's runs only: it does not stay on another part.
+    if (preview_)
+        preview_->hide();
+    ComboOutros->setCurrentIndex(static_cast<int>(row));
+    showOther();
+}
+
+void FrmMain::showOther()
+{
+    const OtherFamilyView& f = kOtherFamilies[*other_];
+    const NamedTexts& part = otherParts_[*other_];
+    const auto boxes = inOrder(Text2, Text3, Text4, Text5, Text6);
+    const auto labels = inOrder(Label5, Label1, Label2, Label3, Label4);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const OtherBox& b = f.boxes[i];
+        labels[i]->setText(b.caption ? tr(b.caption) : QString());
+        boxes[i]->setVisible(b.caption != nullptr);
+        const auto typed = part.find(b.option);
+        boxes[i]->setText(typed != part.end() ? qs(typed->second) : QString());
+    }
+    // The swell belongs to the seed's rows; the part's word takes its place.
+    Label6->setText(QString());
+    Text7->hide();
+    LabelPackage->show();
+    ComboPackage->clear();
+    for (const char* word : f.packages)
+        if (word)
+            ComboPackage->addItem(QString::fromLatin1(word));
+    const auto word = part.find("--package");
+    ComboPackage->setCurrentText(word != part.end() ? qs(word->second)
+                                                    : QString::fromLatin1(f.packages[0]));
+    ComboPackage->show();
+    FrameEp->hide();
+    Picture5->setPicture(f.picture);
+    Picture5->show();
+    entryTips();
+}
+
+void FrmMain::leaveOther()
+{
+    if (!other_)
+        return;
+    keepOtherTexts();
+    other_.reset();
+    tools_.otherFamily.clear();
+    const auto boxes = inOrder(Text2, Text3, Text4, Text5, Text6);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        boxes[i]->setText(seedTexts_[i]);
+        boxes[i]->show();
+    }
+    // The rest of the captions and the swell are the seed handler's.
+    Label3->setText(coreCaption(Caption::PitchC));
+    Label4->setText(coreCaption(Caption::WidthD));
+    LabelPackage->hide();
+    ComboPackage->hide();
+    FrameEp->show();
+    Picture5->hide();
+}
+
+NamedTexts FrmMain::otherTexts() const
+{
+    NamedTexts part = otherParts_[*other_];
+    const OtherFamilyView& f = kOtherFamilies[*other_];
+    const auto boxes = inOrder(Text2, Text3, Text4, Text5, Text6);
+    const auto keep = [&](const char* option, const QString& text) {
+        if (text.trimmed().isEmpty())
+            part.erase(option);
+        else
+            part[option] = text.toStdString();
+    };
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        if (f.boxes[i].caption)
+            keep(f.boxes[i].option, boxes[i]->text());
+    keep("--package", ComboPackage->currentText());
+    return part;
+}
+
+void FrmMain::keepOtherTexts()
+{
+    otherParts_[*other_] = otherTexts();
+    tools_.*kOtherFamilies[*other_].kept = namedTextsText(otherParts_[*other_]);
+}
+
 void FrmMain::Option6_Click()
 {
     Option6->setChecked(true);
     s_.angle = 0;
+    if (other_)
+        return; // the swell stays hidden
     Label6->setText(QString());
     Text7->hide();
 }
@@ -643,6 +805,8 @@ void FrmMain::Option7_Click()
 {
     Option7->setChecked(true);
     s_.angle = 1;
+    if (other_)
+        return;
     const bool rows = s_.bga == 0;
     Label6->setText(rows ? coreCaption(Caption::Swell) : QString());
     Text7->setVisible(rows);
@@ -662,12 +826,21 @@ void FrmMain::generationRun()
 
     std::vector<Finding> findings;
     try {
-        // The drawing is taken from the run's own bytes: the path may be a
-        // pipe or a device that cannot be read back.
-        AtomicFileOutput out(s_.filename);
-        DrawnFootprint d = drawFootprint(s_, entryTexts(), checkLimits(), &out);
-        s_ = std::move(d.afterRun);
-        findings = std::move(d.findings);
+        if (other_) {
+            // A part of the list has no record: its file is written from
+            // its library footprint, as ferrolay-gen writes it.
+            const LibraryFootprint model
+                = footprintOf(otherPartWith(otherTexts(), {}), otherKicadChoices({}));
+            AtomicFileOutput out(s_.filename);
+            findings = drawFootprint(model, checkLimits(), &out).findings;
+        } else {
+            // The drawing is taken from the run's own bytes: the path may be
+            // a pipe or a device that cannot be read back.
+            AtomicFileOutput out(s_.filename);
+            DrawnFootprint d = drawFootprint(s_, entryTexts(), checkLimits(), &out);
+            s_ = std::move(d.afterRun);
+            findings = std::move(d.findings);
+        }
     } catch (const std::exception& err) {
         dialogs_.error(this, QString::fromLatin1(kAppTitle),
                        tr("O arquivo %1 não foi gerado.\n\n%2").arg(*chosen, errorText(err)));
@@ -696,6 +869,14 @@ EntryTexts FrmMain::entryTexts() const
 
 void FrmMain::mnuFilePreview_Click()
 {
+    // The preview draws the seed's runs; a part of the list would show as
+    // a seed part made of its figures.
+    if (other_) {
+        dialogs_.error(this, QString::fromLatin1(kAppTitle),
+                       tr("A visualização de %1 ainda não é feita nesta versão.")
+                           .arg(ComboOutros->currentText()));
+        return;
+    }
     if (!preview_) {
         preview_ = new PreviewWindow(this, live_);
         preview_->setLimits(checkLimits());
@@ -794,10 +975,20 @@ void FrmMain::mnuFileKicad_Click()
     preset.body = qs(tools_.kicadBody);
     preset.orientation
         = tools_.kicadOrientation == "tango" ? KicadOrientation::Tango : KicadOrientation::Ipc;
+    if (other_) {
+        // The list's part keeps its own body, in the library's orientation.
+        const NamedTexts part = otherTexts();
+        const auto body = part.find("--body");
+        preset.body = body != part.end() ? qs(body->second) : QString();
+        preset.orientation = KicadOrientation::Ipc;
+    }
     const KicadNamer namer = [this, typed](const QString& body) {
         try {
             KicadExportChoices c;
             c.body = body;
+            if (other_)
+                return qs(proposedFootprintName(
+                    footprintOf(otherPartWith(body, {}), otherKicadChoices(c))));
             const KicadChoices k = partKicadChoices(c);
             return qs(proposedFootprintName(libraryFootprint(
                 buildLandPattern(describePart(s_, readEntries(s_, typed), k)), k)));
@@ -844,7 +1035,10 @@ void FrmMain::mnuFileKicad_Click()
     else
         tools_.kicadFilename = chosen->path.toStdString();
     tools_.kicadTarget = chosen->toLibrary ? "library" : "file";
-    tools_.kicadBody = chosen->body.toStdString();
+    if (other_)
+        setOrErase(otherParts_[*other_], "--body", chosen->body);
+    else
+        tools_.kicadBody = chosen->body.toStdString();
     tools_.kicadDatasheet = chosen->datasheet.toStdString();
     tools_.kicadModel = chosen->model.toStdString();
     tools_.kicadOrientation = chosen->orientation == KicadOrientation::Tango ? "tango" : "ipc";
@@ -860,10 +1054,27 @@ void FrmMain::mnuFileKicad_Click()
     try {
         // As ferrolay-gen states the same export.
         ExportRequest request;
-        request.choices = s_;
-        request.read = readEntries(s_, typed);
+        if (other_) {
+            // As ferrolay-gen states a part of the list: its record is the
+            // family's fresh one, its part read once from its texts.
+            if (chosen->model3d)
+                throw RunError(tr("O modelo 3D ainda não é feito para %1.")
+                                   .arg(ComboOutros->currentText())
+                                   .toStdString());
+            Job job;
+            job.family = kOtherFamilies[*other_].family;
+            job.millimetres = inMillimetres(s_);
+            request.choices = stateFor(job);
+            request.read = readEntries(request.choices, job.entries);
+            request.kicad = otherKicadChoices(*chosen);
+            request.part
+                = otherPartWith(chosen->body, chosen->toLibrary ? chosen->name.toStdString() : "");
+        } else {
+            request.choices = s_;
+            request.read = readEntries(s_, typed);
+            request.kicad = partKicadChoices(*chosen);
+        }
         request.limits = checkLimits();
-        request.kicad = partKicadChoices(*chosen);
         if (chosen->toLibrary) {
             request.library = chosen->path.toStdString();
             request.name = chosen->name.toStdString();
@@ -900,8 +1111,28 @@ void FrmMain::mnuFileKicad_Click()
 
 void FrmMain::mnuFilePrint_Click()
 {
-    const PrintOutcome r
-        = printCheckPage(this, s_, entryTexts(), dialogs_.printDialog(), checkLimits());
+    PrintOutcome r;
+    if (other_) {
+        // A part of the list is printed from its library footprint, on its
+        // family's fresh record, as ferrolay-gen lays out its page.
+        std::optional<LibraryFootprint> model;
+        try {
+            model = footprintOf(otherPartWith(otherTexts(), {}), otherKicadChoices({}));
+        } catch (const std::exception& e) {
+            dialogs_.error(this, QString::fromLatin1(kAppTitle),
+                           PrintDialog::tr("A página 1:1 não foi impressa.\n\n%1")
+                               .arg(QString::fromUtf8(e.what())));
+            return;
+        }
+        Job job;
+        job.family = kOtherFamilies[*other_].family;
+        job.millimetres = inMillimetres(s_);
+        FootprintState fresh = stateFor(job);
+        fresh.filename = s_.filename;
+        r = printCheckPage(this, fresh, job.entries, dialogs_.printDialog(), checkLimits(),
+                           &*model);
+    } else
+        r = printCheckPage(this, s_, entryTexts(), dialogs_.printDialog(), checkLimits());
     // Like a run, the page is reported only once it is out of our hands.
     if (r.status == PrintOutcome::Status::Failed)
         dialogs_.error(this, QString::fromLatin1(kAppTitle), r.message);
@@ -957,6 +1188,10 @@ KicadChoices FrmMain::partKicadChoices(const KicadExportChoices& c) const
 
 void FrmMain::mnuFileIpc_Click()
 {
+    if (other_) {
+        otherCalculator();
+        return;
+    }
     const Family family = familyOf(s_);
     std::string ToolSettings::*field = nullptr;
     for (const RememberedInputs& r : kRememberedInputs)
@@ -1012,6 +1247,10 @@ KicadChoices FrmMain::liveKicadChoices() const
 
 void FrmMain::refreshEvaluation()
 {
+    if (other_) {
+        showOtherStatus();
+        return;
+    }
     // The KiCad checks see the body the export would be given.
     live_->setKicadChoices(liveKicadChoices());
     // One evaluation serves both: through the preview when it is open, so
@@ -1027,6 +1266,10 @@ bool FrmMain::statusUpToDate() const { return statusSerial_ == live_->latestRequ
 
 void FrmMain::showStatus(const LiveResult& r)
 {
+    // The list's part is told at once; a seed evaluation still under way
+    // is not its.
+    if (other_)
+        return;
     statusSerial_ = r.serial;
     // Each warning under the file it is about: the Tango file's whole mils
     // can warn of what the exact KiCad footprint does not have.
@@ -1041,6 +1284,72 @@ void FrmMain::showStatus(const LiveResult& r)
         n == 0 ? tr("Sem avisos")
                : coreText(counted(n, MessageId::OneWarning, MessageId::ManyWarnings)));
     statusPanel_->setToolTip(byFile);
+}
+
+void FrmMain::setOrErase(NamedTexts& texts, const char* option, const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        texts.erase(option);
+    else
+        texts[option] = text.toStdString();
+}
+
+PartDescription FrmMain::otherPartWith(const NamedTexts& texts, const std::string& name) const
+{
+    return otherPart(kOtherFamilies[*other_].family, texts, inMillimetres(s_), name);
+}
+
+PartDescription FrmMain::otherPartWith(const QString& body, const std::string& name) const
+{
+    NamedTexts texts = otherTexts();
+    setOrErase(texts, "--body", body);
+    return otherPartWith(texts, name);
+}
+
+KicadChoices FrmMain::otherKicadChoices(const KicadExportChoices& c) const
+{
+    // As ferrolay-gen is given them: the body is the part's, the orientation
+    // the library's.
+    KicadChoices k;
+    k.datasheet = c.datasheet.toStdString();
+    k.model = c.model.toStdString();
+    if (std::isfinite(tools_.minGapMm) && tools_.minGapMm > 0)
+        k.minGap = tools_.minGapMm;
+    return k;
+}
+
+void FrmMain::showOtherStatus()
+{
+    // A part of the list is a handful of pads: it is made here and now.
+    statusSerial_ = live_->latestRequest();
+    try {
+        footprintOf(otherPartWith(otherTexts(), {}), otherKicadChoices({}));
+        statusPanel_->setText(tr("Sem avisos"));
+        statusPanel_->setToolTip(QString());
+    } catch (const std::exception& e) {
+        statusPanel_->setText(tr("O arquivo não seria gerado"));
+        statusPanel_->setToolTip(QString::fromUtf8(e.what()));
+    }
+}
+
+void FrmMain::otherCalculator()
+{
+    const std::size_t row = *other_;
+    const bool mm = inMillimetres(s_);
+    const PartSummary summary = [this, row, mm](const NamedTexts& texts) {
+        const LibraryFootprint f
+            = footprintOf(otherPart(kOtherFamilies[row].family, texts, mm), otherKicadChoices({}));
+        return qs(otherSummary(f, mm));
+    };
+    const std::optional<NamedTexts> result
+        = dialogs_.otherCalculator(this, row, mm, otherTexts(), summary, sizeList(mm));
+    if (!result)
+        return;
+    otherParts_[row] = *result;
+    tools_.*kOtherFamilies[row].kept = namedTextsText(*result);
+    // The boxes show what the calculator handed on.
+    showOther();
+    refreshEvaluation();
 }
 
 void FrmMain::Command2_Click()

@@ -6,15 +6,20 @@
 #include "core/record/entry_texts.h"
 #include "core/record/footprint_state.h"
 #include "settings/settings_store.h"
+#include "settings/typed_texts.h"
+#include "ui/other_families.h"
 
 #include <QMainWindow>
 #include <QString>
+
+#include <array>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -64,6 +69,11 @@ public:
     {
         return {tools_.minGapMm, tools_.minWebMm, rememberedLeadForm()};
     }
+    // The row of kOtherFamilies while "Outros" is chosen.
+    std::optional<std::size_t> otherFamily() const { return other_; }
+    // That family's part as typed, under ferrolay-gen's option names: the
+    // boxes and the "Peça" list, and what its calculator handed on.
+    NamedTexts otherTexts() const;
     // Evaluates the current entries for the status panel and the preview.
     LiveEvaluation* liveEvaluation() const { return live_; }
     // Whether the status panel answers the latest entries.
@@ -77,6 +87,8 @@ public:
     void Option6_Click();
     void Option7_Click();
     void Option8_Click();
+    // "Outros": the family chosen in the list beside it.
+    void Option9_Click();
     void Command1_Click();
     void Command2_Click();
     void mnuFileSave_Click();
@@ -110,6 +122,18 @@ private:
     void choosePadRows(QRadioButton* option, bool qfp);
     void chooseGrid(QRadioButton* option, bool xbga);
     void build();
+    void chooseOther(std::size_t row);
+    void showOther();
+    // The seed's family handlers begin here: the seed's boxes come back.
+    void leaveOther();
+    void keepOtherTexts();
+    static void setOrErase(NamedTexts& texts, const char* option, const QString& text);
+    PartDescription otherPartWith(const NamedTexts& texts, const std::string& name) const;
+    // The part as its texts give it, with the body the KiCad export has.
+    PartDescription otherPartWith(const QString& body, const std::string& name) const;
+    KicadChoices otherKicadChoices(const KicadExportChoices& c) const;
+    void showOtherStatus();
+    void otherCalculator();
     void buildMenus();
     void buildStatusBar();
     void generationRun();
@@ -168,6 +192,10 @@ private:
     QRadioButton* Option6 = nullptr;
     QRadioButton* Option7 = nullptr;
     QRadioButton* Option8 = nullptr;
+    QRadioButton* Option9 = nullptr; // "Outros"
+    QComboBox* ComboOutros = nullptr;
+    QLabel* LabelPackage = nullptr;
+    QComboBox* ComboPackage = nullptr; // "Peça", in the swell's place
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
@@ -187,6 +215,11 @@ private:
     FamilyPictureBox* Picture2 = nullptr;
     FamilyPictureBox* Picture3 = nullptr;
     FamilyPictureBox* Picture4 = nullptr;
+    FamilyPictureBox* Picture5 = nullptr; // the list's families, above the others
+    std::optional<std::size_t> other_;
+    // The seed's Text2 to Text6 while the list's family holds the boxes.
+    std::array<QString, 5> seedTexts_;
+    std::array<NamedTexts, kOtherFamilies.size()> otherParts_; // by row of kOtherFamilies
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     QLabel* statusPanel_ = nullptr;  // the warnings of the current entries

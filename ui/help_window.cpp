@@ -25,6 +25,10 @@ constexpr DrawnPicture kPictures[] = {
     {"soj.png", FamilyPicture::Soj},
     {"bga.png", FamilyPicture::Bga},
     {"xbga.png", FamilyPicture::Xbga},
+    {"chip.png", FamilyPicture::Chip},
+    {"molded.png", FamilyPicture::Molded},
+    {"sot.png", FamilyPicture::Sot},
+    {"tab.png", FamilyPicture::Tab},
 };
 
 } // namespace

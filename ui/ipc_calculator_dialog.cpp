@@ -409,24 +409,9 @@ IpcCalculatorDialog::IpcCalculatorDialog(Family family, bool millimetres,
     rg->setHorizontalSpacing(16);
     top->addWidget(results);
 
-    message_ = new QLabel(this);
-    message_->setObjectName(QStringLiteral("message"));
-    message_->setWordWrap(true);
-    message_->setStyleSheet(QStringLiteral("color: #b00000;"));
-    // Room for a long message, so the dialog does not jump as one comes and goes.
-    message_->setMinimumHeight(message_->fontMetrics().lineSpacing() * 3);
-    message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    top->addWidget(message_);
-
-    auto* buttons = new QDialogButtonBox(this);
-    apply_ = buttons->addButton(tr("Aplicar"), QDialogButtonBox::AcceptRole);
-    apply_->setObjectName(QStringLiteral("apply"));
-    apply_->setDefault(true);
-    auto* cancel = buttons->addButton(tr("Cancelar"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    top->addWidget(buttons);
+    const CalculatorFoot foot = addCalculatorFoot(this, top);
+    message_ = foot.message;
+    apply_ = foot.apply;
 
     if (leadForm_)
         leadFormChanged();
@@ -725,6 +710,32 @@ void IpcCalculatorDialog::recalculate()
         message_->setText(errorText(e));
         apply_->setEnabled(false);
     }
+}
+
+CalculatorFoot addCalculatorFoot(QDialog* dialog, QVBoxLayout* layout)
+{
+    CalculatorFoot foot;
+    foot.message = new QLabel(dialog);
+    foot.message->setObjectName(QStringLiteral("message"));
+    foot.message->setWordWrap(true);
+    foot.message->setStyleSheet(QStringLiteral("color: #b00000;"));
+    // Room for a long message, so the dialog does not jump as one comes and goes.
+    foot.message->setMinimumHeight(foot.message->fontMetrics().lineSpacing() * 3);
+    foot.message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(foot.message);
+
+    auto* buttons = new QDialogButtonBox(dialog);
+    foot.apply
+        = buttons->addButton(IpcCalculatorDialog::tr("Aplicar"), QDialogButtonBox::AcceptRole);
+    foot.apply->setObjectName(QStringLiteral("apply"));
+    foot.apply->setDefault(true);
+    auto* cancel
+        = buttons->addButton(IpcCalculatorDialog::tr("Cancelar"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    return foot;
 }
 
 std::optional<IpcCalculation> runIpcCalculator(QWidget* owner, Family family, bool millimetres,

@@ -131,6 +131,14 @@ private:
     std::optional<IpcCalculation> calculation_;
 };
 
+// The foot of a calculator: the bad input's message, then "Aplicar" and
+// "Cancelar" (named "message", "apply" and "cancel").
+struct CalculatorFoot {
+    QLabel* message = nullptr;
+    QPushButton* apply = nullptr;
+};
+CalculatorFoot addCalculatorFoot(QDialog* dialog, QVBoxLayout* layout);
+
 // Opens the dialog modally; nothing when the user cancels.
 std::optional<IpcCalculation> runIpcCalculator(QWidget* owner, Family family, bool millimetres,
                                                const ipc::CalculatorInputs& rememberedMm,

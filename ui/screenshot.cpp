@@ -12,8 +12,11 @@
 #include "frm_splash.h"
 #include "ipc_calculator_dialog.h"
 #include "kicad_export_dialog.h"
+#include "other_calculator_dialog.h"
+#include "other_part.h"
 #include "preview/preview_window.h"
 
+#include "core/model/family_footprints.h"
 #include "core/record/job.h"
 
 #include "settings/settings_store.h"
@@ -91,6 +94,14 @@ int main(int argc, char** argv)
         {"window-qfp-mm.png", {{"qfp", "1"}, {"Unit", "39.37"}}},
         {"window-bga.png", {{"bga", "1"}, {"N", "12"}, {"d", "8"}, {"angle", "1"}}},
         {"window-xbga.png", {{"bga", "1"}, {"xbga", "1"}, {"N", "12"}, {"d", "8"}}},
+        // The families of the "Outros" list: an R 0603 by its size, a
+        // SOT-23-5 by its datasheet.
+        {"window-chip.png", {{"outros", "chip"}, {"outroschip", "--package=R|--size=0603"}}},
+        {"window-sot-mm.png",
+         {{"Unit", "39.37"},
+          {"outros", "sot"},
+          {"outrossot",
+           "--pitch=0.95|--lead-length=0.3:0.6|--lead-span=2.8:2.8|--lead-width=0.3:0.5|--n=5"}}},
     };
     bool ok = true;
     for (const Shot& shot : shots) {
@@ -163,6 +174,17 @@ int main(int argc, char** argv)
         ui::IpcCalculatorDialog calculator(shot.family, shot.millimetres,
                                            ipc::defaultInputs(shot.family));
         ok = save(calculator, dir, QString::fromLatin1(shot.file)) && ok;
+    }
+
+    // The calculator of the chips, on an R 0603 from the size list.
+    {
+        const ui::PartSummary summary = [](const NamedTexts& part) {
+            return QString::fromStdString(ui::otherSummary(
+                footprintOf(ui::otherPart(Family::Chip, part, true), KicadChoices{}), true));
+        };
+        ui::OtherCalculatorDialog chip(0, true, {{"--package", "R"}, {"--size", "0603"}}, summary,
+                                       ui::sizeList(true));
+        ok = save(chip, dir, QStringLiteral("ipc-calculator-chip.png")) && ok;
     }
 
     // The KiCad export of the README's QFN-24, in library mode.

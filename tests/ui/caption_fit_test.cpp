@@ -7,12 +7,14 @@
 #include "ui/fonts.h"
 #include "ui/frm_about.h"
 
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +108,19 @@ TEST(MainWindowLook, EveryCaptionFitsItsPlaceInEveryFamily)
     check("SOJ at 45 degrees");
     w.click("Option8");
     check("XBGA");
+    // The list's families, and the list itself: its widest entry shows whole.
+    auto* list = w.get<QComboBox>("ComboOutros");
+    for (int row = 0; row < list->count(); ++row) {
+        list->setCurrentIndex(row);
+        emit list->activated(row);
+        check(list->currentText().toStdString().c_str());
+        QStyleOptionComboBox opt;
+        opt.initFrom(list);
+        const QRect room = list->style()->subControlRect(QStyle::CC_ComboBox, &opt,
+                                                         QStyle::SC_ComboBoxEditField, list);
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(list->currentText()), room.width())
+            << list->currentText().toStdString() << " in " << faceOf(list);
+    }
 
     // Option7 lies over the end of Option6: the caption must end before
     // Option7's button begins.

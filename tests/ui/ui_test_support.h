@@ -74,6 +74,11 @@ public:
     };
     std::vector<CalculatorCall> calculatorCalls;
     std::optional<IpcCalculation> calculatorAnswer;
+    // The calculator of a family of the "Outros" list: made as the window
+    // would show it and handed to `otherCalculatorUse`, which plays the
+    // user and answers (nothing: "Cancelar"); without one, nothing.
+    std::function<std::optional<NamedTexts>(OtherCalculatorDialog&)> otherCalculatorUse;
+    std::vector<NamedTexts> otherCalculatorParts; // what each was opened on
 
     std::optional<QString> saveFileName(QWidget*, const QString& preset) override
     {
@@ -118,6 +123,16 @@ public:
         calculatorCalls.push_back({family, millimetres, rememberedMm, counts});
         return calculatorAnswer;
     }
+    std::optional<NamedTexts> otherCalculator(QWidget* owner, std::size_t row, bool millimetres,
+                                              const NamedTexts& part, const PartSummary& summary,
+                                              const SizeList& sizes) override
+    {
+        otherCalculatorParts.push_back(part);
+        if (!otherCalculatorUse)
+            return std::nullopt;
+        OtherCalculatorDialog dialog(row, millimetres, part, summary, sizes, owner);
+        return otherCalculatorUse(dialog);
+    }
     void error(QWidget*, const QString& title, const QString& text) override
     {
         boxes.push_back({title, text, true, -1});
@@ -151,7 +166,7 @@ struct LoadedWindow {
     // The family drawing the user sees: the topmost picture box not hidden.
     QString seenPicture() const
     {
-        for (const char* name : {"Picture4", "Picture3", "Picture2", "Picture1"})
+        for (const char* name : {"Picture5", "Picture4", "Picture3", "Picture2", "Picture1"})
             if (!get<QWidget>(name)->isHidden())
                 return QString::fromLatin1(name);
         return {};

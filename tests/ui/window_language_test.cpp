@@ -85,6 +85,7 @@ constexpr MainScene kMainScenes[] = {
     {"main-xbga", "Option8", "Option1", "Option6"},
     {"main-soj-mm-45", "Option3", "Option2", "Option7"},
     {"main-bga-mm-45", "Option5", "Option2", "Option7"},
+    {"main-outros-mm", "Option9", "Option2", "Option6"},
 };
 
 void mainWindows(QList<ShownText>& all, const QTemporaryDir& dir)

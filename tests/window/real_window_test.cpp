@@ -50,6 +50,11 @@ public:
     {
         return std::nullopt;
     }
+    std::optional<NamedTexts> otherCalculator(QWidget*, std::size_t, bool, const NamedTexts&,
+                                              const PartSummary&, const SizeList&) override
+    {
+        return std::nullopt;
+    }
     QtPrintDialog print;
 };
 

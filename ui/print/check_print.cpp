@@ -4,6 +4,7 @@
 
 #include "ui/core_texts.h"
 
+#include "core/checks/drawn_footprint.h"
 #include "core/picture/check_page.h"
 #include "core/picture/page_pdf.h"
 #include "core/record/run_error.h"
@@ -99,14 +100,20 @@ QString printDocumentName(const std::optional<std::string>& tangoFile)
 }
 
 PrintOutcome printCheckPage(QWidget* owner, const FootprintState& state, const EntryTexts& entries,
-                            PrintDialog& dialog, const CheckLimits& limits)
+                            PrintDialog& dialog, const CheckLimits& limits,
+                            const LibraryFootprint* model)
 {
     PageContent content;
     PageOptions options;
     try {
         // A run that fails has nothing to print: say so before any dialog.
         StringOutput text;
-        content = pageContentFor(state, entries, &text, limits);
+        if (model) {
+            DrawnFootprint d = drawFootprint(*model, limits, &text);
+            content = {std::move(d.drawing), d.afterRun, readEntries(state, entries),
+                       messagesOf(d.findings), model};
+        } else
+            content = pageContentFor(state, entries, &text, limits);
         options.tangoFile = matchingFile(state.filename, text.text);
     } catch (const std::exception& e) {
         return failed(errorText(e));

@@ -6,6 +6,7 @@
 #include "print_dialog.h"
 
 #include "core/checks/design_checks.h"
+#include "core/model/library_footprint.h"
 #include "core/record/entry_texts.h"
 #include "core/record/footprint_state.h"
 
@@ -32,8 +33,11 @@ QString printDocumentName(const std::optional<std::string>& tangoFile);
 // and may be changed in the dialog; the page is laid out for the paper
 // chosen and refused, never shrunk, when the footprint does not fit it. A
 // PDF file is written whole or not at all. The page's warnings use the
-// user's `limits`, as the status panel does.
+// user's `limits`, as the status panel does. A part made from its figures
+// is printed from its library footprint `model` (its record and entries
+// then those of its family's fresh record), as ferrolay-gen lays it out.
 PrintOutcome printCheckPage(QWidget* owner, const FootprintState& state, const EntryTexts& entries,
-                            PrintDialog& dialog, const CheckLimits& limits = {});
+                            PrintDialog& dialog, const CheckLimits& limits = {},
+                            const LibraryFootprint* model = nullptr);
 
 } // namespace ferrolay::ui
