@@ -342,6 +342,154 @@ The language chosen applies from the next time Ferrolay starts.</source>
         <translation>The language chosen applies from the next time Ferrolay starts.
 O idioma escolhido vale a partir da próxima vez que o Ferrolay for aberto.</translation>
     </message>
+    <message>
+        <source>Outros</source>
+        <translation>Others</translation>
+    </message>
+    <message>
+        <source>Chips, moldados, SOT-23 e encapsulamentos com aba</source>
+        <translation>Chips, molded parts, SOT-23 and tab packages</translation>
+    </message>
+    <message>
+        <source>Peça</source>
+        <translation>Part</translation>
+    </message>
+    <message>
+        <source>A peça, como o nome da biblioteca do KiCad a leva (R, C, L...)</source>
+        <translation>The part, as the KiCad library name carries it (R, C, L...)</translation>
+    </message>
+    <message>
+        <source>da família</source>
+        <translation>the family&apos;s</translation>
+    </message>
+    <message>
+        <source>A visualização de %1 ainda não é feita nesta versão.</source>
+        <translation>The preview of %1 is not made in this version yet.</translation>
+    </message>
+    <message>
+        <source>O modelo 3D ainda não é feito para %1.</source>
+        <translation>The 3D model is not made for %1 yet.</translation>
+    </message>
+    <message>
+        <source>Terminal  T</source>
+        <translation>Terminal  T</translation>
+    </message>
+    <message>
+        <source>T: parte do terminal que assenta na ilha, MIN:MAX</source>
+        <translation>T: the part of the terminal that sits on the land, MIN:MAX</translation>
+    </message>
+    <message>
+        <source>Vão  S</source>
+        <translation>Gap  S</translation>
+    </message>
+    <message>
+        <source>S: vão entre os terminais, MIN:MAX; quando dado, vale no lugar de T</source>
+        <translation>S: gap between the terminals, MIN:MAX; when given, it takes the place of T</translation>
+    </message>
+    <message>
+        <source>Comprimento  L</source>
+        <translation>Length  L</translation>
+    </message>
+    <message>
+        <source>L: de ponta a ponta dos terminais, MIN:MAX</source>
+        <translation>L: from terminal end to terminal end, MIN:MAX</translation>
+    </message>
+    <message>
+        <source>Passo  C</source>
+        <translation>Pitch  C</translation>
+    </message>
+    <message>
+        <source>C: distância entre os centros de terminais vizinhos</source>
+        <translation>C: distance between the centres of neighbouring terminals</translation>
+    </message>
+    <message>
+        <source>Largura  W</source>
+        <translation>Width  W</translation>
+    </message>
+    <message>
+        <source>W: largura de um terminal, MIN:MAX</source>
+        <translation>W: width of one terminal, MIN:MAX</translation>
+    </message>
+    <message>
+        <source>Chip (R, C, L)</source>
+        <translation>Chip (R, C, L)</translation>
+    </message>
+    <message>
+        <source>Resistores, capacitores e indutores de dois terminais (0201 a 2512)</source>
+        <translation>Two-terminal resistors, capacitors and inductors (0201 to 2512)</translation>
+    </message>
+    <message>
+        <source>Tamanho</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Código em polegadas, como 0603: as medidas vazias vêm da tabela de tamanhos</source>
+        <translation>Imperial code, such as 0603: the dimensions left empty come from the size table</translation>
+    </message>
+    <message>
+        <source>W: largura do corpo e dos terminais, MIN:MAX</source>
+        <translation>W: width of the body and the terminals, MIN:MAX</translation>
+    </message>
+    <message>
+        <source>Moldado (tântalo)</source>
+        <translation>Molded (tantalum)</translation>
+    </message>
+    <message>
+        <source>Capacitores de tântalo, diodos e indutores moldados, com terminais em L para dentro</source>
+        <translation>Tantalum capacitors, molded diodes and inductors, with inward L leads</translation>
+    </message>
+    <message>
+        <source>Altura</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Altura assentada, MIN:MAX ou um valor: o nome a leva em décimos de mm</source>
+        <translation>Seated height, MIN:MAX or one value: the name carries it in tenths of a mm</translation>
+    </message>
+    <message>
+        <source>SOT-23</source>
+        <translation>SOT-23</translation>
+    </message>
+    <message>
+        <source>Transistores e reguladores SOT-23 de 3, 5 e 6 terminais</source>
+        <translation>SOT-23 transistors and regulators with 3, 5 and 6 leads</translation>
+    </message>
+    <message>
+        <source>No. Pinos</source>
+        <translation>No. of Pins</translation>
+    </message>
+    <message>
+        <source>Número de terminais: 3, 5 ou 6</source>
+        <translation>Number of leads: 3, 5 or 6</translation>
+    </message>
+    <message>
+        <source>Largura total L</source>
+        <translation>Overall width L</translation>
+    </message>
+    <message>
+        <source>L: de ponta a ponta dos terminais de lados opostos, MIN:MAX</source>
+        <translation>L: from lead tip to lead tip across opposite sides, MIN:MAX</translation>
+    </message>
+    <message>
+        <source>Com aba (DPAK)</source>
+        <translation>Tab (DPAK)</translation>
+    </message>
+    <message>
+        <source>TO-252 (DPAK), TO-263 (D2PAK) e SOT-223: terminais num lado, a aba no outro</source>
+        <translation>TO-252 (DPAK), TO-263 (D2PAK) and SOT-223: leads on one side, the tab on the other</translation>
+    </message>
+    <message>
+        <source>Posições</source>
+        <translation>Positions</translation>
+    </message>
+    <message>
+        <source>Posições de terminal da moldura, cortadas ou não</source>
+        <translation>Lead positions of the frame, cut or not</translation>
+    </message>
+    <message>
+        <source>L: das pontas dos terminais à ponta da aba, MIN:MAX</source>
+        <translation>L: from the leads&apos; tips to the tab&apos;s end, MIN:MAX</translation>
+    </message>
 </context>
 <context>
     <name>ferrolay::ui::FrmSplash</name>
@@ -758,6 +906,223 @@ Note: %1</translation>
     <message>
         <source>• Nenhum aviso.</source>
         <translation>• No warnings.</translation>
+    </message>
+</context>
+<context>
+    <name>ferrolay::ui::OtherCalculatorDialog</name>
+    <message>
+        <source>Largura total L</source>
+        <translation>Overall width L</translation>
+    </message>
+    <message>
+        <source>De ponta a ponta dos terminais de lados opostos.
+Na folha de dados: L, E ou HE.</source>
+        <translation>From lead tip to lead tip across opposite sides.
+In the datasheet: L, E or HE.</translation>
+    </message>
+    <message>
+        <source>Comprimento L</source>
+        <translation>Length L</translation>
+    </message>
+    <message>
+        <source>De ponta a ponta dos terminais: o comprimento da peça.
+Na folha de dados: L.</source>
+        <translation>From terminal end to terminal end: the part&apos;s length.
+In the datasheet: L.</translation>
+    </message>
+    <message>
+        <source>Comprimento total L</source>
+        <translation>Overall length L</translation>
+    </message>
+    <message>
+        <source>Das pontas dos terminais à ponta da aba.
+Na folha de dados: H ou E.</source>
+        <translation>From the leads&apos; tips to the tab&apos;s end.
+In the datasheet: H or E.</translation>
+    </message>
+    <message>
+        <source>Comprimento do terminal T</source>
+        <translation>Terminal length T</translation>
+    </message>
+    <message>
+        <source>A parte do terminal que assenta na ilha.
+Na folha de dados: T, L ou Lp.</source>
+        <translation>The part of the terminal that sits on the land.
+In the datasheet: T, L or Lp.</translation>
+    </message>
+    <message>
+        <source>Vão interno S</source>
+        <translation>Inner gap S</translation>
+    </message>
+    <message>
+        <source>O vão entre os terminais. Quando dado, vale no lugar de T.
+Vazio: S sai de L e T.</source>
+        <translation>The gap between the terminals. When given, it takes the place of T.
+Empty: S comes from L and T.</translation>
+    </message>
+    <message>
+        <source>Largura do terminal W</source>
+        <translation>Terminal width W</translation>
+    </message>
+    <message>
+        <source>A largura de um terminal; num chip, a do corpo.
+Na folha de dados: W ou b.</source>
+        <translation>The width of one terminal; on a chip, the body&apos;s.
+In the datasheet: W or b.</translation>
+    </message>
+    <message>
+        <source>Passo</source>
+        <translation>Pitch</translation>
+    </message>
+    <message>
+        <source>Distância entre os centros de terminais vizinhos.
+Na folha de dados: e.</source>
+        <translation>Distance between the centres of neighbouring leads.
+In the datasheet: e.</translation>
+    </message>
+    <message>
+        <source>Terminais</source>
+        <translation>Leads</translation>
+    </message>
+    <message>
+        <source>Número de terminais: 3, 5 ou 6.</source>
+        <translation>Number of leads: 3, 5 or 6.</translation>
+    </message>
+    <message>
+        <source>Posições</source>
+        <translation>Positions</translation>
+    </message>
+    <message>
+        <source>Posições de terminal da moldura, contando as cortadas (3 num TO-252).</source>
+        <translation>Lead positions of the frame, counting the cut ones (3 on a TO-252).</translation>
+    </message>
+    <message>
+        <source>Terminais cortados</source>
+        <translation>Cut leads</translation>
+    </message>
+    <message>
+        <source>As posições deixadas de fora, como 2 num TO-252-2. Vazio: nenhuma.</source>
+        <translation>The positions left out, such as 2 on a TO-252-2. Empty: none.</translation>
+    </message>
+    <message>
+        <source>Número da aba</source>
+        <translation>Tab number</translation>
+    </message>
+    <message>
+        <source>O número do pad da aba. Vazio: o da posição cortada, ou N + 1.</source>
+        <translation>The tab pad&apos;s number. Empty: the cut position&apos;s, or N + 1.</translation>
+    </message>
+    <message>
+        <source>Ilha dos terminais</source>
+        <translation>Lead land</translation>
+    </message>
+    <message>
+        <source>A ilha recomendada de cada terminal, CxL, como a folha de dados a dá. Vazio: pelo IPC-7351B.</source>
+        <translation>Each lead&apos;s recommended land, LxW, as the datasheet gives it. Empty: by IPC-7351B.</translation>
+    </message>
+    <message>
+        <source>Ilha da aba</source>
+        <translation>Tab land</translation>
+    </message>
+    <message>
+        <source>A ilha recomendada da aba, CxL. Vazio: pelo IPC-7351B.</source>
+        <translation>The tab&apos;s recommended land, LxW. Empty: by IPC-7351B.</translation>
+    </message>
+    <message>
+        <source>Extensão Z</source>
+        <translation>Extent Z</translation>
+    </message>
+    <message>
+        <source>Da borda externa das ilhas dos terminais à borda externa da ilha da aba.</source>
+        <translation>From the lead lands&apos; outer edge to the tab land&apos;s outer edge.</translation>
+    </message>
+    <message>
+        <source>Saliência da aba</source>
+        <translation>Tab overhang</translation>
+    </message>
+    <message>
+        <source>Quanto a aba passa do corpo.</source>
+        <translation>How far the tab passes the body.</translation>
+    </message>
+    <message>
+        <source>Corpo</source>
+        <translation>Body</translation>
+    </message>
+    <message>
+        <source>O corpo, COMPRIMENTOxLARGURA (num chip, de terminal a terminal). Vazio: o da tabela, ou estimado pelas ilhas.</source>
+        <translation>The body, LENGTHxWIDTH (on a chip, terminal to terminal). Empty: the table&apos;s, or estimated from the lands.</translation>
+    </message>
+    <message>
+        <source>Altura</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Altura assentada, da placa ao alto do corpo: MIN:MAX ou um valor.</source>
+        <translation>Seated height, from the board to the top of the body: MIN:MAX or one value.</translation>
+    </message>
+    <message>
+        <source>Tolerância de fabricação F</source>
+        <translation>Fabrication tolerance F</translation>
+    </message>
+    <message>
+        <source>Tolerância de fabricação da placa. Vazio: 0.1 mm.</source>
+        <translation>The board&apos;s fabrication tolerance. Empty: 0.1 mm.</translation>
+    </message>
+    <message>
+        <source>Tolerância de montagem P</source>
+        <translation>Placement tolerance P</translation>
+    </message>
+    <message>
+        <source>Tolerância de posicionamento na montagem. Vazio: 0.05 mm.</source>
+        <translation>Placement tolerance in assembly. Empty: 0.05 mm.</translation>
+    </message>
+    <message>
+        <source>Calculadora IPC-7351B</source>
+        <translation>IPC-7351B Calculator</translation>
+    </message>
+    <message>
+        <source>Componente %1, dimensões da folha de dados em %2.</source>
+        <translation>%1 part, datasheet dimensions in %2.</translation>
+    </message>
+    <message>
+        <source>Componente</source>
+        <translation>Part</translation>
+    </message>
+    <message>
+        <source>Peça</source>
+        <translation>Part</translation>
+    </message>
+    <message>
+        <source>da família</source>
+        <translation>the family&apos;s</translation>
+    </message>
+    <message>
+        <source>Tamanho</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Os tamanhos padrão: as medidas deixadas vazias vêm da tabela.</source>
+        <translation>The standard sizes: the dimensions left empty come from the table.</translation>
+    </message>
+    <message>
+        <source>mínimo</source>
+        <translation>minimum</translation>
+    </message>
+    <message>
+        <source>máximo</source>
+        <translation>maximum</translation>
+    </message>
+    <message>
+        <source>Nível de densidade</source>
+        <translation>Density level</translation>
+    </message>
+    <message>
+        <source>Resultado</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>(pelas medidas)</source>
+        <translation>(by the dimensions)</translation>
     </message>
 </context>
 <context>
