@@ -138,21 +138,39 @@ TEST(FamilyFigures, TabFromItsDatasheet)
     fs::remove_all(dir);
 }
 
-// The dispatch reaches the family's builder; until it is built, the run
-// fails as any run does, writing nothing.
-TEST(FamilyFigures, TheKicadFootprintComesFromTheFamilysBuilder)
+// Every file of one call comes from the family's footprint: the Tango
+// file is the model's, the SVG and the page draw it, the KiCad file is it.
+// A call that fails writes none of them.
+TEST(FamilyFigures, EveryFileOfOneCallComesFromTheFamilysFootprint)
 {
     const fs::path dir = test::freshTestFolder("ferrolay-family-");
-    const std::string mod = (dir / "R_0603_1608Metric.kicad_mod").string();
-    const auto r = test::genCall({"--family", "chip", "--size", "0603", "--kicad", mod});
-    if (r.status == 1) {
-        EXPECT_NE(r.err.find("O footprint da família Chip ainda não é feito"), std::string::npos)
-            << r.err;
-        EXPECT_FALSE(fs::exists(mod));
-    } else {
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(fs::exists(mod));
-    }
+    auto at = [&](const char* name) { return (dir / name).string(); };
+    const std::vector<std::string> sot = {
+        "--family", "sot",          "--n",     "5",       "--lead-span", "2.8:2.8", "--lead-length",
+        "0.3:0.6",  "--lead-width", "0.3:0.5", "--pitch", "0.95",        "--body",  "1.6x2.9"};
+    auto with = [&](std::vector<std::string> outputs) {
+        outputs.insert(outputs.begin(), sot.begin(), sot.end());
+        return outputs;
+    };
+    const auto r
+        = test::genCall(with({"--output", at("s.pcb"), "--svg", at("s.svg"), "--pdf", at("s.pdf"),
+                              "--paper", "a4", "--kicad", at("SOT-23-5.kicad_mod")}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string tango = test::slurp(dir / "s.pcb");
+    EXPECT_NE(tango.find("PAD SQ 24  52 0 TL NP \"5\" 1963  2045 0 0 0\r\n"), std::string::npos)
+        << tango;
+    EXPECT_EQ(test::genCall(with({"--output", "-"})).out, tango);
+    EXPECT_NE(test::slurp(dir / "s.svg").find("<g id=\"cobre\""), std::string::npos);
+    EXPECT_EQ(test::slurp(dir / "s.pdf").rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(test::slurp(dir / "SOT-23-5.kicad_mod").rfind("(footprint \"SOT-23-5\"", 0), 0u);
+
+    const auto bad = test::genCall({"--family", "chip", "--size", "0604", "--output", at("x.pcb"),
+                                    "--svg", at("x.svg"), "--kicad", at("x.kicad_mod")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("0604"), std::string::npos) << bad.err;
+    for (const char* name : {"x.pcb", "x.svg", "x.kicad_mod"})
+        EXPECT_FALSE(fs::exists(dir / name)) << name;
     fs::remove_all(dir);
 }
 
