@@ -1,6 +1,7 @@
 #include "gen_options.h"
 
 #include "core/body3d/heights.h"
+#include "core/ipc/tab_lands.h"
 #include "core/kicad/footprint_name.h"
 #include "core/model/body_size.h"
 #include "core/model/exposed_pad.h"
@@ -473,6 +474,10 @@ constexpr GenOption kOptions[] = {
      N_("a posição cortada, senão o número de posições + 1"), setTabPin},
     {"--tab-overhang", nullptr, N_("COMPR"), N_("tab: quanto a aba passa do corpo"), nullptr,
      [](GenRequest& r, std::string_view v) { setLength(r.figureOptions.tabOverhang, "--tab-overhang", v); }},
+    {"--tab-length", nullptr, "MIN:MAX", N_("tab, IPC-7351B: comprimento da parte plana da aba, da ponta para dentro"),
+     nullptr, [](GenRequest& r, std::string_view v) { r.figureOptions.tabLength = v; }},
+    {"--tab-width", nullptr, "MIN:MAX", N_("tab, IPC-7351B: largura da aba"), nullptr,
+     [](GenRequest& r, std::string_view v) { r.figureOptions.tabWidth = v; }},
     {"--show-entries", nullptr, nullptr, N_("mostra na saída padrão as entradas A, B, C e D usadas"),
      nullptr, [](GenRequest& r, std::string_view) { r.showEntries = true; }},
     {"--parts", nullptr, N_("ARQUIVO.yaml"), N_("gera todas as peças de um arquivo de peças"), nullptr,
@@ -620,6 +625,7 @@ constexpr FamilyOption kFamilyOptionsTaken[] = {
     {"--lead-land", familyBit(Family::Tab)}, {"--tab-land", familyBit(Family::Tab)},
     {"--land-length", familyBit(Family::Tab)}, {"--cut-leads", familyBit(Family::Tab)},
     {"--tab-pin", familyBit(Family::Tab)}, {"--tab-overhang", familyBit(Family::Tab)},
+    {"--tab-length", familyBit(Family::Tab)}, {"--tab-width", familyBit(Family::Tab)},
 };
 // clang-format on
 
@@ -717,6 +723,10 @@ LandFigures figuresOf(const GenRequest& r)
         f.landLength = *o.landLength * unit;
     if (o.tabOverhang)
         f.tabOverhang = *o.tabOverhang * unit;
+    if (o.tabLength)
+        f.tabLength = spanOf(*o.tabLength, ipc::kTabLengthField, unit);
+    if (o.tabWidth)
+        f.tabWidth = spanOf(*o.tabWidth, ipc::kTabWidthField, unit);
     f.name = r.name.value_or("");
     f.package = r.package.value_or("");
     return f;

@@ -492,7 +492,7 @@ void makeRoomForFiles(std::size_t files)
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
             (void)::getrlimit(RLIMIT_NOFILE, &limit);
     }
-    const rlim_t want = std::min<rlim_t>(files + 64, limit.rlim_cur);
+    const rlim_t want = std::min<rlim_t>({files + 64, limit.rlim_cur, rlim_t{1} << 16});
     if (want < 1024)
         return;
     const int high = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, static_cast<int>(want - 1));

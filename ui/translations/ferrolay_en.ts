@@ -142,7 +142,7 @@
     </message>
     <message>
         <source>0 graus</source>
-        <translation>0 degrees</translation>
+        <translation>0°</translation>
     </message>
     <message>
         <source>Alinhamento ortogonal </source>
@@ -150,7 +150,7 @@
     </message>
     <message>
         <source>45 graus</source>
-        <translation>45 degrees</translation>
+        <translation>45°</translation>
     </message>
     <message>
         <source>alinhamento a 45 graus</source>
@@ -329,12 +329,18 @@ Modelo 3D: %1 e %2.</source>
         <translation>No warnings</translation>
     </message>
     <message>
-        <source>1 aviso</source>
-        <translation>1 warning</translation>
+        <source>&amp;Idioma / Language</source>
+        <translation>Idioma / &amp;Language</translation>
     </message>
     <message>
-        <source>%1 avisos</source>
-        <translation>%1 warnings</translation>
+        <source>Do &amp;sistema / System</source>
+        <translation>&amp;System / do sistema</translation>
+    </message>
+    <message>
+        <source>O idioma escolhido vale a partir da próxima vez que o Ferrolay for aberto.
+The language chosen applies from the next time Ferrolay starts.</source>
+        <translation>The language chosen applies from the next time Ferrolay starts.
+O idioma escolhido vale a partir da próxima vez que o Ferrolay for aberto.</translation>
     </message>
 </context>
 <context>
