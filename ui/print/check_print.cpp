@@ -9,6 +9,7 @@
 #include "core/record/run_error.h"
 #include "core/save/atomic_file_output.h"
 #include "core/save/output.h"
+#include "i18n/language.h"
 #include "render/page_render.h"
 
 #include <QDateTime>
@@ -106,12 +107,13 @@ PrintOutcome printCheckPage(QWidget* owner, const FootprintState& state, const E
     try {
         // A run that fails has nothing to print: say so before any dialog.
         StringOutput text;
-        content = pageContentFor(state, entries, &text, limits);
+        content = pageContentFor(state, entries, &text, limits, &i18n::catalogue());
         options.tangoFile = matchingFile(state.filename, text.text);
     } catch (const std::exception& e) {
         return failed(errorText(e));
     }
-    options.date = pageDateText();
+    options.date = pageDateText(i18n::translated(kDateFormat));
+    options.catalogue = &i18n::catalogue();
 
     QPrinter printer(QPrinter::HighResolution);
     const PaperSize start = render::paperFor();
