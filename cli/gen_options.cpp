@@ -460,10 +460,10 @@ constexpr GenOption kOptions[] = {
      [](GenRequest& r, std::string_view v) { setSizeCode(r.figureOptions.sizeMetric, v); }},
     {"--pitch", nullptr, N_("COMPR"), N_("sot, tab: passo C dos terminais, na --unit"), N_("o da família"),
      [](GenRequest& r, std::string_view v) { setLength(r.figureOptions.pitch, "--pitch", v); }},
-    {"--lead-land", nullptr, N_("CxL"), N_("tab: ilha dos terminais do padrão recomendado do datasheet"),
+    {"--lead-land", nullptr, NC_("--lead-land", "CxL"), N_("tab: ilha dos terminais do padrão recomendado do datasheet"),
      nullptr,
      [](GenRequest& r, std::string_view v) { setLandSize(r.figureOptions.leadLand, "--lead-land", v); }},
-    {"--tab-land", nullptr, N_("CxL"), N_("tab: ilha da aba do padrão recomendado do datasheet"), nullptr,
+    {"--tab-land", nullptr, NC_("--tab-land", "CxL"), N_("tab: ilha da aba do padrão recomendado do datasheet"), nullptr,
      [](GenRequest& r, std::string_view v) { setLandSize(r.figureOptions.tabLand, "--tab-land", v); }},
     {"--land-length", nullptr, "Z",
      N_("tab: da borda externa das ilhas dos terminais à borda externa da ilha da aba"), nullptr,
@@ -787,6 +787,14 @@ const GenOption* optionNamed(std::string_view name)
 
 namespace {
 
+// What a value looks like in the help, in the run's language; one option
+// can give a shared name ("CxL") a reading of its own.
+std::string valueText(const GenOption& o) { return i18n::translatedIn(o.name, o.valueName); }
+
+} // namespace
+
+namespace {
+
 // What a batch call may say besides the file: the rest goes in the file.
 constexpr std::string_view kBatchOptions[]
     = {"--parts", "--tango-dir", "--jobs", "--report", "--quiet", "--kicad-lib", "--no-wait"};
@@ -797,7 +805,7 @@ std::string signature(const GenOption& o)
     if (o.alias)
         s += std::string(", ") + o.alias;
     if (o.valueName)
-        s += std::string(" ") + _(o.valueName);
+        s += std::string(" ") + valueText(o);
     return s;
 }
 
@@ -878,7 +886,7 @@ std::string usageText()
     std::size_t column = indent;
     for (const GenOption& o : kOptions) {
         std::string item = std::string(" [") + o.name
-            + (o.valueName ? std::string(" ") + _(o.valueName) : "") + "]";
+            + (o.valueName ? std::string(" ") + valueText(o) : "") + "]";
         if (column + item.size() > 79) {
             s += "\n" + std::string(indent, ' ');
             column = indent;
@@ -939,7 +947,7 @@ std::string manOptions()
         if (o.alias)
             s += ", \\fB" + roff(o.alias) + "\\fR";
         if (o.valueName)
-            s += " \\fI" + roff(_(o.valueName)) + "\\fR";
+            s += " \\fI" + roff(valueText(o)) + "\\fR";
         s += "\n" + roff(_(o.help));
         if (o.defaultText)
             s += said(" (padrão: %1)", {roff(_(o.defaultText))});

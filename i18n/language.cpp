@@ -1,5 +1,6 @@
 #include "language.h"
 
+#include <atomic>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +15,8 @@ namespace {
 
 constexpr const char* kDomain = "ferrolay";
 
-Language current = Language::Portuguese;
+// Read by every message a worker thread words; set by useLanguage.
+std::atomic<Language> current = Language::Portuguese;
 
 bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
 
@@ -124,6 +126,16 @@ const char* translatedPlural(const char* one, const char* many, unsigned long n)
     if (current == Language::Portuguese)
         return n == 1 ? one : many;
     return ::dngettext(kDomain, one, many, n);
+}
+
+const char* translatedIn(const char* context, const char* msgid)
+{
+    if (current == Language::Portuguese || msgid == nullptr || *msgid == '\0')
+        return msgid;
+    // gettext keeps a context before its msgid, parted by EOT.
+    const std::string key = std::string(context) + '\004' + msgid;
+    const char* found = ::dgettext(kDomain, key.c_str());
+    return found == key.c_str() ? translated(msgid) : found;
 }
 
 std::string said(const char* msgid, const std::vector<std::string>& values)

@@ -35,6 +35,9 @@ const char* languageCode(Language language);
 // form of a counted pair for `n` (Portuguese: `one` only for 1).
 const char* translated(const char* msgid);
 const char* translatedPlural(const char* one, const char* many, unsigned long n);
+// The same in `context` (NC_), or as the plain msgid where the context has
+// no entry of its own.
+const char* translatedIn(const char* context, const char* msgid);
 
 // messageText through the bound catalogue.
 std::string text(const Message& message);

@@ -7,11 +7,12 @@ file(GLOB_RECURSE sources RELATIVE ${SOURCE}
      ${SOURCE}/core/*.cpp ${SOURCE}/core/*.h ${SOURCE}/cli/*.cpp ${SOURCE}/cli/*.h)
 list(SORT sources)
 set(keywords)
-foreach(k N_:1 NP_:1,2 _:1 said:1 saidPlural:1,2)
+foreach(k N_:1 NP_:1,2 NC_:1c,2 _:1 said:1 saidPlural:1,2)
   string(REGEX REPLACE ":.*" "" name ${k})
   list(APPEND keywords --keyword=${k} --flag=${name}:1:no-c-format)
 endforeach()
-list(APPEND keywords --flag=NP_:2:no-c-format --flag=saidPlural:2:no-c-format)
+list(APPEND keywords --flag=NP_:2:no-c-format --flag=NC_:2:no-c-format
+     --flag=saidPlural:2:no-c-format)
 execute_process(COMMAND xgettext ${keywords} --from-code=UTF-8 --add-location=file --sort-by-file
                         --package-name=Ferrolay
                         -o ${POT} ${sources}

@@ -540,17 +540,18 @@ CheckPage layOutCheckPage(PageContent c, const PageOptions& o)
 }
 
 PageContent pageContentFor(const FootprintState& state, const EntryTexts& entries, Output* copy,
-                           const CheckLimits& limits)
+                           const CheckLimits& limits, const Catalogue* catalogue)
 {
     EntryValues read = readEntries(state, entries);
     DrawnFootprint d = drawFootprint(state, read, limits, copy);
-    return {std::move(d.drawing), d.afterRun, std::move(read), messagesOf(d.findings)};
+    return {std::move(d.drawing), d.afterRun, std::move(read), messagesOf(d.findings, catalogue)};
 }
 
 CheckPage checkPageFor(const FootprintState& state, const EntryTexts& entries,
                        const PageOptions& options, const CheckLimits& limits)
 {
-    return layOutCheckPage(pageContentFor(state, entries, nullptr, limits), options);
+    return layOutCheckPage(pageContentFor(state, entries, nullptr, limits, options.catalogue),
+                           options);
 }
 
 } // namespace ferrolay

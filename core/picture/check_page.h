@@ -112,11 +112,12 @@ struct PageContent {
     const LibraryFootprint* model = nullptr;
 };
 
-// Runs the entries on a copy of `state`, warning by the user's `limits`.
-// The file's text also goes to `copy` when there is one. Throws RunError
-// when the run fails.
+// Runs the entries on a copy of `state`, warning by the user's `limits` in
+// the language of `catalogue`. The file's text also goes to `copy` when
+// there is one. Throws RunError when the run fails.
 PageContent pageContentFor(const FootprintState& state, const EntryTexts& entries,
-                           Output* copy = nullptr, const CheckLimits& limits = {});
+                           Output* copy = nullptr, const CheckLimits& limits = {},
+                           const Catalogue* catalogue = nullptr);
 
 // Runs the entries on a copy of `state` and lays out the page. Throws
 // RunError when the run fails or the footprint does not fit the paper; the

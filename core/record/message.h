@@ -10,6 +10,9 @@
 // itself is the msgid. NP_ marks the two forms of a counted message.
 #define N_(text) text
 #define NP_(one, many) one, many
+// A text that reads otherwise in another place ("CxL": columns by rows, or
+// length by width), told apart by a context (xgettext --keyword=NC_:1c,2).
+#define NC_(context, text) text
 
 namespace ferrolay {
 

@@ -98,8 +98,13 @@ TEST(UseLanguageTest, BindsTheCatalogueWithoutAnInstalledLocaleAndKeepsNumbers)
     std::snprintf(number, sizeof number, "%.1f", 2.5);
     EXPECT_STREQ(number, "2.5");
 
+    // A context reads a shared text its own way, or falls back to the plain one.
+    EXPECT_STREQ(translatedIn("--lead-land", "CxL"), "LxW");
+    EXPECT_STREQ(translatedIn("--ep-paste-grid", "CxL"), "CxR");
+
     useLanguage(Language::Portuguese);
     EXPECT_EQ(currentLanguage(), Language::Portuguese);
+    EXPECT_STREQ(translatedIn("--lead-land", "CxL"), "CxL");
     EXPECT_EQ(text(m), "infinito não é um número.");
     EXPECT_EQ(text(m), messageText(m));
 

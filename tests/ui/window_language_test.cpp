@@ -387,11 +387,15 @@ TEST(WindowLanguage, EnglishShowsNoPortugueseText)
 
     // No Portuguese source text whose English differs, anywhere, once the
     // core's texts that have no English yet are taken out.
+    // A piece made only of words both languages share ("pads" of "pads %1
+    // e %2") says nothing of the language.
+    const std::set<QString> shared = wordsOfBoth(catalogue);
     std::vector<QString> portuguese;
     for (const auto& [source, english] : catalogue)
         if (withoutAccessKeys(source) != withoutAccessKeys(english))
             for (const QString& p : phrases(source))
-                portuguese.push_back(p);
+                if (!sameInBoth(p, shared))
+                    portuguese.push_back(p);
     std::vector<QRegularExpression> untranslated;
     for (const auto& [source, english] : coreCatalogue())
         if (source == english && !phrases(source).isEmpty()) {

@@ -10,6 +10,7 @@
 #include "core/record/run_error.h"
 #include "core/save/atomic_file_output.h"
 #include "core/save/output.h"
+#include "i18n/language.h"
 #include "render/page_render.h"
 
 #include <QDateTime>
@@ -111,14 +112,15 @@ PrintOutcome printCheckPage(QWidget* owner, const FootprintState& state, const E
         if (model) {
             DrawnFootprint d = drawFootprint(*model, limits, &text);
             content = {std::move(d.drawing), d.afterRun, readEntries(state, entries),
-                       messagesOf(d.findings), model};
+                       messagesOf(d.findings, &i18n::catalogue()), model};
         } else
-            content = pageContentFor(state, entries, &text, limits);
+            content = pageContentFor(state, entries, &text, limits, &i18n::catalogue());
         options.tangoFile = matchingFile(state.filename, text.text);
     } catch (const std::exception& e) {
         return failed(errorText(e));
     }
-    options.date = pageDateText();
+    options.date = pageDateText(i18n::translated(kDateFormat));
+    options.catalogue = &i18n::catalogue();
 
     QPrinter printer(QPrinter::HighResolution);
     const PaperSize start = render::paperFor();
