@@ -390,7 +390,8 @@ TEST(WindowLanguage, EnglishShowsNoPortugueseText)
     for (const auto& [source, english] : catalogue)
         if (withoutAccessKeys(source) != withoutAccessKeys(english))
             for (const QString& p : phrases(source))
-                portuguese.push_back(p);
+                if (!containsPhrase(english, p)) // "pads" is English too
+                    portuguese.push_back(p);
     std::vector<QRegularExpression> untranslated;
     for (const auto& [source, english] : coreCatalogue())
         if (source == english && !phrases(source).isEmpty()) {
