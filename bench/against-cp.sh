@@ -6,7 +6,8 @@
 # largest grid as a user does, checks told, at the default pitch and pad
 # and at the densest, against the goals: at most 3 times the copy, peak
 # memory at most 64 MB (Tango) and 96 MB (KiCad).
-# The two commands run in turns, best of ROUNDS (default 20) each.
+# The two commands run in turns, ROUNDS (default 20) each: the best and the
+# median are printed, with the load average at the start and at the end.
 #   bench/against-cp.sh [path/to/ferrolay-gen]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,25 +19,31 @@ trap 'rm -rf "$work"' EXIT
 
 now() { date +%s%N; }
 
-# Best of $rounds, in microseconds, of the generator's command and of the
-# copy, run in turns so that a busy moment of the machine falls on both.
+# The median of its arguments.
+median() { printf "%s\n" "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# Best and median of $rounds, in microseconds, of the generator's command
+# and of the copy, run in turns so that a busy moment of the machine falls
+# on both: "best-gen best-copy median-gen median-copy".
 best_pair() {
     local out=$1 copy=$2
     shift 2
-    local best_gen=0 best_cp=0 t0 t1 d i
+    local best_gen=0 best_cp=0 t0 t1 d i gens=() cps=()
     for ((i = 0; i < rounds; i++)); do
         t0=$(now)
         "$@" >/dev/null 2>&1
         t1=$(now)
         d=$(((t1 - t0) / 1000))
+        gens+=("$d")
         if [ "$best_gen" -eq 0 ] || [ "$d" -lt "$best_gen" ]; then best_gen=$d; fi
         t0=$(now)
         dd if="$out" of="$copy" bs=1M conv=fsync status=none
         t1=$(now)
         d=$(((t1 - t0) / 1000))
+        cps+=("$d")
         if [ "$best_cp" -eq 0 ] || [ "$d" -lt "$best_cp" ]; then best_cp=$d; fi
     done
-    echo "$best_gen $best_cp"
+    echo "$best_gen $best_cp $(median "${gens[@]}") $(median "${cps[@]}")"
 }
 
 peak_kb() {
@@ -64,10 +71,12 @@ case_() {
     awk -v n="$name" -v s="$size" -v t="$times" -v k="$kb" 'BEGIN {
         split(t, p, " ")
         printf "%-40s %9.1f MB  ferrolay-gen %8.2f ms  dd fsync %8.2f ms  ratio %5.2f  peak %s kB\n",
-               n, s / 1e6, p[1] / 1000, p[2] / 1000, p[1] / p[2], k }'
+               n, s / 1e6, p[1] / 1000, p[2] / 1000, p[1] / p[2], k
+        printf "%-40s %12s  median       %8.2f ms  median   %8.2f ms  ratio %5.2f\n",
+               "", "", p[3] / 1000, p[4] / 1000, p[3] / p[4] }'
 }
 
-echo "best of $rounds runs each"
+echo "best and median of $rounds runs each; load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
 # What every run pays before it makes anything: loading and linking the
 # program and its libraries.
 start_us=0
@@ -95,3 +104,4 @@ case_ "largest grid C 50 D 24, Tango, checks" checks --output PCB "${grid[@]}"
 case_ "largest grid C 50 D 24, KiCad, checks" checks --kicad kicad_mod "${grid[@]}"
 case_ "largest grid C 7 D 4, Tango, checks" checks --output PCB "${largest[@]}"
 case_ "largest grid C 7 D 4, KiCad, checks" checks --kicad kicad_mod "${largest[@]}"
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -68,7 +68,7 @@ run() { # parts-file library jobs
 # system, all threads) of that round goes to $work/cpu: on a shared machine
 # the wall time tells the load as much as the program.
 best() {
-    local mode=$1 best=0 t0 t1 d i c
+    local mode=$1 best=0 t0 t1 d i c all=()
     shift
     for ((i = 0; i < rounds; i++)); do
         [ "$mode" = fresh ] && rm -rf "$work/out" "$work/copy"
@@ -79,11 +79,15 @@ best() {
         times >"$work/times-after"
         d=$(((t1 - t0) / 1000000))
         c=$(($(children "$work/times-after") - $(children "$work/times-before")))
+        all+=("$d")
         if [ "$best" -eq 0 ] || [ "$d" -lt "$best" ]; then best=$d; echo "$c" >"$work/cpu"; fi
     done
+    printf "%s\n" "${all[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }' \
+        >"$work/median"
     echo "$best"
 }
 cpu() { cat "$work/cpu"; }
+median() { cat "$work/median"; }
 # The processor time of the shell's finished children, in ms, from the
 # output of `times` (run in the shell itself, not in a subshell).
 children() {
@@ -104,13 +108,15 @@ for n in "${sizes[@]}"; do
     files=$(find "$work/lib" -type f | wc -l)
     bytes=$(du -sb "$work/lib" | cut -f1)
     one[$n]=$(best fresh run "$work/parts-$n.yaml" "$work/out" 1)
-    cpu1=$(cpu)
+    cpu1=$(cpu) median1=$(median)
     eight[$n]=$(best fresh run "$work/parts-$n.yaml" "$work/out" 8)
-    cpu8=$(cpu)
+    cpu8=$(cpu) median8=$(median)
     printf "%6d parts, %6d files, %6.1f MB: --jobs 1 %6d ms, --jobs 8 %6d ms, 8 jobs %.2f times faster\n" \
         "$n" "$files" "$(ratio "$bytes" 1000000)" "${one[$n]}" "${eight[$n]}" \
         "$(ratio "${one[$n]}" "${eight[$n]}")"
     printf "%6d parts: user + system %d ms on 1 job, %d ms on 8\n" "$n" "$cpu1" "$cpu8"
+    printf "%6d parts: medians of %d: --jobs 1 %d ms, --jobs 8 %d ms, 8 jobs %.2f times faster\n" \
+        "$n" "$rounds" "$median1" "$median8" "$(ratio "$median1" "$median8")"
     if [ "$n" = "${sizes[0]}" ]; then
         c=$(best fresh copy)
         printf "%6d parts: cp -r + sync %d ms; --jobs 8 takes %.2f times the copy\n" "$n" "$c" \

@@ -1,6 +1,7 @@
 #include "batch_folders.h"
 
 #include "core/record/message_quote.h"
+#include "i18n/language.h"
 
 #include <filesystem>
 #include <set>
@@ -58,9 +59,15 @@ bool BatchFolders::take(const GenRequest& batch, const std::vector<PartCall>& ca
     }
     const std::string givenUp
         = locks_.lock({folders.begin(), folders.end()}, [&](const std::string& folder) {
-              err << "ferrolay-gen: outra execução está gravando em \""
-                  << messageExcerpt(folder, kPathCharacters) << "\""
-                  << (batch.noWait ? "; nada foi gravado (--no-wait)\n" : "; esperando\n")
+              const std::vector<std::string> shown = {messageExcerpt(folder, kPathCharacters)};
+              err << "ferrolay-gen: "
+                  << (batch.noWait ? i18n::said("outra execução está gravando em \"%1\"; nada "
+                                                "foi gravado (--no-wait)",
+                                                shown)
+                                   : i18n::said("outra execução está gravando em \"%1\"; "
+                                                "esperando",
+                                                shown))
+                  << '\n'
                   << std::flush;
               return !batch.noWait;
           });

@@ -20,6 +20,7 @@
 #include "core/save/atomic_file_output.h"
 #include "core/save/errno_text.h"
 #include "core/tango/run.h"
+#include "i18n/language.h"
 #include "step/model_files.h"
 
 #include "core/picture/page_pdf.h"
@@ -40,6 +41,8 @@
 
 namespace ferrolay::cli {
 
+using i18n::_;
+
 namespace {
 
 constexpr const char* kProgram = "ferrolay-gen: ";
@@ -58,7 +61,7 @@ bool toStandardOutput(const std::optional<std::string>& path) { return path && *
 
 std::string nameOf(const std::string& path)
 {
-    return path == "-" ? std::string("saída padrão")
+    return path == "-" ? std::string(_("saída padrão"))
                        : std::filesystem::path(path).filename().string();
 }
 
@@ -114,7 +117,7 @@ std::optional<ipc::CalculatedEntries> applyCalculator(GenRequest& r, std::ostrea
     const ipc::LandSizes sizes = ipc::calculate(r.job.family, in, mm);
     r.calculated = sizes;
     if (sizes.clearedForExposedPad && !r.quiet)
-        err << kProgram << "aviso: " << messageText(ipc::clearanceNote(sizes, mm)) << '\n';
+        err << kProgram << _("aviso: ") << i18n::text(ipc::clearanceNote(sizes, mm)) << '\n';
     const ipc::CalculatedEntries e = ipc::entriesFor(sizes, in, mm);
     const std::string pitch = r.job.entries.Text5;
     ipc::applyEntries(e, r.job.entries);
@@ -135,8 +138,8 @@ std::string entriesLine(const Job& job)
 void warn(std::ostream& err, const std::vector<Finding>& findings, const std::string& file)
 {
     for (const Finding& f : findings)
-        err << kProgram << "aviso: " << (file.empty() ? "" : file + ": ") << messageText(f.message)
-            << '\n';
+        err << kProgram << _("aviso: ") << (file.empty() ? "" : file + ": ")
+            << i18n::text(f.message) << '\n';
 }
 
 // What the part's lead form changes in the Tango file's rows.
@@ -300,12 +303,14 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     if (r.pdf) {
         PageOptions page;
         page.paper = r.paper ? *r.paper : localPaper();
-        page.date = pageDateText();
+        page.date = pageDateText(_(kDateFormat));
+        page.catalogue = &i18n::catalogue();
         if (r.output && !toStandardOutput(r.output))
             page.tangoFile = *r.output;
         // Laid out before anything is opened: a footprint too big for the
         // paper writes nothing at all. The PDF streams from the layout.
-        PageContent content{{}, drawn->afterRun, read, messagesOf(drawn->findings), model};
+        PageContent content{
+            {}, drawn->afterRun, read, messagesOf(drawn->findings, &i18n::catalogue()), model};
         if (r.svg)
             content.drawing = drawn->drawing;
         else
@@ -354,15 +359,15 @@ void writeFiles(const GenRequest& r, Output& standardOutput, std::ostream& err, 
     for (const SavedFile& f :
          writeExport(all, &standardOutput, {.tellReplaced = !part && !r.quiet, .makeFile = files}))
         if (f.replaced)
-            err << kProgram << f.path << ": substituído\n";
+            err << kProgram << f.path << _(": substituído") << '\n';
     if (picture && drawn) {
         StringOutput svg;
         writeSvg(drawn->drawing, svg);
         part->svg = std::move(svg.text);
-        part->findings = messagesOf(drawn->findings);
+        part->findings = messagesOf(drawn->findings, &i18n::catalogue());
         if (kicad)
             for (const Finding& f : kicad->findings)
-                part->findings.push_back(messageText(f.message));
+                part->findings.push_back(i18n::text(f.message));
     }
     if (r.quiet)
         return;
@@ -391,7 +396,7 @@ int run(std::span<const std::string> args, Output& out, std::ostream& err, PartR
     try {
         request = parseArguments(args);
         if (part && request.parts)
-            throw UsageError{"um arquivo de peças não chama outro"};
+            throw UsageError{_("um arquivo de peças não chama outro")};
     } catch (const UsageError& e) {
         err << kProgram << e.message << '\n' << (part ? "" : usageText());
         return 2;
@@ -418,18 +423,20 @@ int run(std::span<const std::string> args, Output& out, std::ostream& err, PartR
         }
         out.commit();
     } catch (const OutputConflict& e) {
-        err << kProgram << e.what() << '\n' << (part ? "" : usageText());
+        err << kProgram << i18n::text(e.message()) << '\n' << (part ? "" : usageText());
         return 2;
+    } catch (const RunError& e) {
+        // And the file errors, which the outputs report the same way.
+        err << kProgram << i18n::text(e.message()) << '\n';
+        return 1;
     } catch (const std::bad_alloc&) {
-        err << kProgram << "não há memória suficiente para esta geração\n";
+        err << kProgram << _("não há memória suficiente para esta geração") << '\n';
         return 1;
     } catch (const std::system_error& e) {
-        err << kProgram
-            << "o sistema recusou um recurso da geração: " << describeErrno(e.code().value())
-            << '\n';
+        err << kProgram << _("o sistema recusou um recurso da geração: ")
+            << i18n::text(errnoMessage(e.code().value())) << '\n';
         return 1;
     } catch (const std::exception& e) {
-        // RunError, and the file errors the outputs report the same way.
         err << kProgram << e.what() << '\n';
         return 1;
     }

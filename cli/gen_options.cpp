@@ -1,6 +1,7 @@
 #include "gen_options.h"
 
 #include "core/body3d/heights.h"
+#include "core/ipc/tab_lands.h"
 #include "core/kicad/footprint_name.h"
 #include "core/model/body_size.h"
 #include "core/model/exposed_pad.h"
@@ -8,6 +9,7 @@
 #include "core/record/exposed_pad.h"
 #include "core/record/message_quote.h"
 #include "core/record/run_error.h"
+#include "i18n/language.h"
 
 #include <algorithm>
 #include <array>
@@ -17,6 +19,9 @@
 #include <vector>
 
 namespace ferrolay::cli {
+
+using i18n::_;
+using i18n::said;
 
 namespace {
 
@@ -38,33 +43,30 @@ std::optional<i16> wholeNumber(std::string_view text)
 std::string familyChoices()
 {
     std::string text;
-    for (std::size_t i = 0; i < kFamilies.size(); ++i)
-        text += std::string(i == 0                         ? ""
-                                : i + 1 < kFamilies.size() ? ", "
-                                                           : " ou ")
-            + kFamilies[i].option;
-    return text;
+    for (std::size_t i = 0; i + 1 < kFamilies.size(); ++i)
+        text += std::string(i == 0 ? "" : ", ") + kFamilies[i].option;
+    return said("%1 ou %2", {text, kFamilies.back().option});
 }
 
 void setFamily(GenRequest& r, std::string_view v)
 {
     auto f = familyNamed(v);
     if (!f)
-        throw UsageError{"família desconhecida " + quoted(v) + " (" + familyChoices() + ")"};
+        throw UsageError{said("família desconhecida %1 (%2)", {quoted(v), familyChoices()})};
     r.job.family = *f;
 }
 
 void setUnit(GenRequest& r, std::string_view v)
 {
     if (v != "mils" && v != "mm")
-        throw UsageError{"unidade desconhecida " + quoted(v) + " (mils ou mm)"};
+        throw UsageError{said("unidade desconhecida %1 (mils ou mm)", {quoted(v)})};
     r.job.millimetres = v == "mm";
 }
 
 void setAngle(GenRequest& r, std::string_view v)
 {
     if (v != "0" && v != "45")
-        throw UsageError{"o ângulo deve ser 0 ou 45, não " + quoted(v)};
+        throw UsageError{said("o ângulo deve ser 0 ou 45, não %1", {quoted(v)})};
     r.job.turned = v == "45";
 }
 
@@ -72,7 +74,7 @@ void setPaper(GenRequest& r, std::string_view v)
 {
     r.paper = paperNamed(v);
     if (!r.paper)
-        throw UsageError{"papel desconhecido " + quoted(v) + " (a4 ou letter)"};
+        throw UsageError{said("papel desconhecido %1 (a4 ou letter)", {quoted(v)})};
 }
 
 // A limit of the design checks: a plain length, zero or more.
@@ -83,11 +85,11 @@ std::optional<double> limitValue(std::string_view option, std::string_view v)
     auto r = std::from_chars(v.data(), v.data() + v.size(), d);
     const bool whole = r.ptr == v.data() + v.size();
     if (whole && (r.ec == std::errc::result_out_of_range || (r.ec == std::errc() && d > kLargest)))
-        throw UsageError{std::string(option) + " " + quoted(v)
-                         + " é grande demais (no máximo 1000000)"};
+        throw UsageError{
+            said("%1 %2 é grande demais (no máximo 1000000)", {std::string(option), quoted(v)})};
     if (r.ec != std::errc() || !whole || !(d >= 0))
-        throw UsageError{std::string(option) + " deve ser um comprimento de 0 para cima, não "
-                         + quoted(v)};
+        throw UsageError{said("%1 deve ser um comprimento de 0 para cima, não %2",
+                              {std::string(option), quoted(v)})};
     return d;
 }
 
@@ -95,9 +97,8 @@ std::optional<double> limitValue(std::string_view option, std::string_view v)
 void setOutputPath(std::optional<std::string>& into, std::string_view option, std::string_view v)
 {
     if (v.empty())
-        throw UsageError{std::string(option)
-                         + " precisa de um caminho de arquivo, não de um texto "
-                           "vazio"};
+        throw UsageError{said("%1 precisa de um caminho de arquivo, não de um texto vazio",
+                              {std::string(option)})};
     into = v;
 }
 
@@ -106,14 +107,14 @@ void setOutputPath(std::optional<std::string>& into, std::string_view option, st
 void setKicadText(std::optional<std::string>& into, std::string_view option, std::string_view v)
 {
     if (invalidUtf8At(v) != std::string_view::npos)
-        throw UsageError{std::string(option) + " não é texto UTF-8: " + quoted(v)};
+        throw UsageError{said("%1 não é texto UTF-8: %2", {std::string(option), quoted(v)})};
     into = v;
 }
 
 void setKicadStem(std::string_view option, std::string_view stem)
 {
     if (auto fault = footprintNameFault(stem))
-        throw UsageError{std::string(option) + ": " + messageText(*fault)};
+        throw UsageError{std::string(option) + ": " + i18n::text(*fault)};
 }
 
 void setKicad(GenRequest& r, std::string_view v)
@@ -121,9 +122,9 @@ void setKicad(GenRequest& r, std::string_view v)
     if (v.empty())
         setOutputPath(r.kicad, "--kicad", v);
     if (v == "-")
-        throw UsageError{"--kicad precisa de um arquivo: o nome do footprint é o do arquivo"};
+        throw UsageError{_("--kicad precisa de um arquivo: o nome do footprint é o do arquivo")};
     if (std::filesystem::path(v).stem().empty())
-        throw UsageError{"--kicad " + quoted(v) + " não tem nome de arquivo para o footprint"};
+        throw UsageError{said("--kicad %1 não tem nome de arquivo para o footprint", {quoted(v)})};
     setKicadStem("--kicad", std::filesystem::path(v).stem().string());
     r.kicad = v;
 }
@@ -134,9 +135,9 @@ void setKicadLib(GenRequest& r, std::string_view v)
     while (folder.size() > 1 && folder.back() == '/')
         folder.remove_suffix(1);
     if (std::filesystem::path(folder).extension() != ".pretty")
-        throw UsageError{"--kicad-lib deve ser uma pasta de biblioteca do KiCad terminada em "
-                         ".pretty, não "
-                         + quoted(v)};
+        throw UsageError{said(
+            "--kicad-lib deve ser uma pasta de biblioteca do KiCad terminada em .pretty, não %1",
+            {quoted(v)})};
     r.kicadLib = std::string(folder);
 }
 
@@ -144,16 +145,16 @@ void setBody(GenRequest& r, std::string_view v)
 {
     const auto size = readBodySize(v);
     if (!size)
-        throw UsageError{"--body deve ser LARGURAxCOMPRIMENTO, dois comprimentos maiores que zero "
-                         "(como 14x14), não "
-                         + quoted(v)};
+        throw UsageError{said("--body deve ser LARGURAxCOMPRIMENTO, dois comprimentos maiores "
+                              "que zero (como 14x14), não %1",
+                              {quoted(v)})};
     r.body = TypedSize{std::string(v), size->width, size->length};
 }
 
 void setOrientation(GenRequest& r, std::string_view v)
 {
     if (v != "ipc" && v != "tango")
-        throw UsageError{"orientação do KiCad desconhecida " + quoted(v) + " (ipc ou tango)"};
+        throw UsageError{said("orientação do KiCad desconhecida %1 (ipc ou tango)", {quoted(v)})};
     r.kicadOrientation = v == "ipc" ? KicadOrientation::Ipc : KicadOrientation::Tango;
 }
 
@@ -161,7 +162,7 @@ void setDensity(GenRequest& r, std::string_view v)
 {
     auto level = ipc::densityLevelNamed(v);
     if (!level)
-        throw UsageError{"nível de densidade desconhecido " + quoted(v) + " (A, B ou C)"};
+        throw UsageError{said("nível de densidade desconhecido %1 (A, B ou C)", {quoted(v)})};
     r.calculator.density = *level;
     r.calculator.densityGiven = true;
 }
@@ -170,8 +171,8 @@ void setBallKind(GenRequest& r, std::string_view v)
 {
     auto kind = ipc::ballKindNamed(v);
     if (!kind)
-        throw UsageError{"tipo de esfera desconhecido " + quoted(v)
-                         + " (collapsible ou non-collapsible)"};
+        throw UsageError{
+            said("tipo de esfera desconhecido %1 (collapsible ou non-collapsible)", {quoted(v)})};
     r.calculator.ballKind = *kind;
     r.calculator.kindGiven = true;
 }
@@ -180,8 +181,9 @@ void setLeadForm(GenRequest& r, std::string_view v)
 {
     auto form = ipc::leadFormNamed(v);
     if (!form)
-        throw UsageError{"tipo de terminal desconhecido " + quoted(v)
-                         + " (gull-wing, j-lead, no-lead, pullback ou flat)"};
+        throw UsageError{
+            said("tipo de terminal desconhecido %1 (gull-wing, j-lead, no-lead, pullback ou flat)",
+                 {quoted(v)})};
     r.calculator.leadForm = *form;
 }
 
@@ -198,9 +200,9 @@ void setExposedPad(GenRequest& r, std::string_view v)
 {
     const auto size = readBodySize(v);
     if (!size)
-        throw UsageError{"--ep deve ser LARGURAxCOMPRIMENTO, dois comprimentos maiores que zero "
-                         "(por exemplo 2.65x2.65), não "
-                         + quoted(v)};
+        throw UsageError{said("--ep deve ser LARGURAxCOMPRIMENTO, dois comprimentos maiores que "
+                              "zero (por exemplo 2.65x2.65), não %1",
+                              {quoted(v)})};
     r.exposedPad = TypedSize{std::string(v), size->width, size->length};
     const std::size_t x = v.find_first_of("xX");
     r.job.entries.TextEpW = v.substr(0, x);
@@ -216,9 +218,9 @@ void setPasteGrid(GenRequest& r, std::string_view v)
         rows = wholeNumber(v.substr(x + 1));
     }
     if (!c || !rows || *c < 1 || *rows < 1 || *c > 20 || *rows > 20)
-        throw UsageError{"--ep-paste-grid deve ser COLUNASxLINHAS, de 1 a 20 cada (por exemplo "
-                         "3x3), não "
-                         + quoted(v)};
+        throw UsageError{said(
+            "--ep-paste-grid deve ser COLUNASxLINHAS, de 1 a 20 cada (por exemplo 3x3), não %1",
+            {quoted(v)})};
     r.pasteGrid = std::pair<int, int>{*c, *rows};
 }
 
@@ -226,7 +228,8 @@ void setPasteCoverage(GenRequest& r, std::string_view v)
 {
     auto d = positiveNumber(v);
     if (!d || *d < 0.3 || *d > 0.9)
-        throw UsageError{"--ep-paste-coverage deve ser uma fração de 0.3 a 0.9, não " + quoted(v)};
+        throw UsageError{
+            said("--ep-paste-coverage deve ser uma fração de 0.3 a 0.9, não %1", {quoted(v)})};
     r.pasteCoverage = *d;
 }
 
@@ -237,9 +240,9 @@ void setPackage(GenRequest& r, std::string_view v)
             || ch == '-';
     });
     if (!legal)
-        throw UsageError{"--package deve ser uma palavra de letras, algarismos e '-' (por "
-                         "exemplo SOIC ou QFN), não "
-                         + quoted(v.substr(0, 40))};
+        throw UsageError{said("--package deve ser uma palavra de letras, algarismos e '-' (por "
+                              "exemplo SOIC ou QFN), não %1",
+                              {quoted(v.substr(0, 40))})};
     r.package = v;
 }
 
@@ -249,17 +252,20 @@ void setHeight(std::optional<double>& into, std::string_view option, std::string
                bool zeroAllowed)
 {
     const auto nominal = body3d::nominalHeight(v, zeroAllowed);
+    const std::vector<std::string> values = {std::string(option), quoted(v)};
+    if (!nominal && zeroAllowed)
+        throw UsageError{said(
+            "%1 deve ser MIN:MAX ou um só valor, comprimentos de 0 para cima, não %2", values)};
     if (!nominal)
-        throw UsageError{std::string(option) + " deve ser MIN:MAX ou um só valor, comprimentos "
-                         + (zeroAllowed ? "de 0 para cima" : "maiores que zero") + ", não "
-                         + quoted(v)};
+        throw UsageError{said(
+            "%1 deve ser MIN:MAX ou um só valor, comprimentos maiores que zero, não %2", values)};
     into = *nominal;
 }
 
 void setModelRoot(GenRequest& r, std::string_view v)
 {
     if (v.empty())
-        throw UsageError{"--model-root precisa de uma raiz, como '${MINHA_BIBLIOTECA_3D}'"};
+        throw UsageError{_("--model-root precisa de uma raiz, como '${MINHA_BIBLIOTECA_3D}'")};
     r.body3d.modelRoot = v;
 }
 
@@ -267,8 +273,8 @@ void setSwell(GenRequest& r, std::string_view v)
 {
     auto n = wholeNumber(v);
     if (!n)
-        throw UsageError{"o swell deve ser um número inteiro de mils de -32768 a 32767, não "
-                         + quoted(v)};
+        throw UsageError{said(
+            "o swell deve ser um número inteiro de mils de -32768 a 32767, não %1", {quoted(v)})};
     r.job.swell = *n;
 }
 
@@ -277,11 +283,12 @@ void setJobs(GenRequest& r, std::string_view v)
     unsigned n = 0;
     auto res = std::from_chars(v.data(), v.data() + v.size(), n);
     if (res.ec != std::errc() || res.ptr != v.data() + v.size() || n < 1 || n > 1024)
-        throw UsageError{"--jobs deve ser um número inteiro de 1 a 1024, não " + quoted(v)};
+        throw UsageError{
+            said("--jobs deve ser um número inteiro de 1 a 1024, não %1", {quoted(v)})};
     r.jobs = n;
 }
 
-std::string usage(Message m) { return messageText(m); }
+std::string usage(Message m) { return i18n::text(m); }
 
 // A chip size code: "0603", "01005", "1608".
 void setSizeCode(std::optional<std::string>& into, std::string_view v)
@@ -344,144 +351,148 @@ void setTabPin(GenRequest& r, std::string_view v)
 
 // clang-format off
 constexpr GenOption kOptions[] = {
-    {"--family", nullptr, kFamilyOptions.data(), "família do encapsulamento", "soj", setFamily},
-    {"--unit", nullptr, "mils|mm", "unidade das dimensões A a D (chip, molded, sot e tab: mm sem ela)",
+    {"--family", nullptr, kFamilyOptions.data(), N_("família do encapsulamento"), "soj", setFamily},
+    {"--unit", nullptr, "mils|mm", N_("unidade das dimensões A a D (chip, molded, sot e tab: mm sem ela)"),
      "mils", [](GenRequest& r, std::string_view v) { setUnit(r, v); r.unitGiven = true; }},
-    {"--angle", nullptr, "0|45", "orientação em graus", "0", setAngle},
-    {"--n", "--nx", "TEXTO", "número de pinos; colunas em bga e xbga; em sot 3, 5 ou 6; em tab as posições de terminais", kDefaultPins,
+    {"--angle", nullptr, "0|45", N_("orientação em graus"), "0", setAngle},
+    {"--n", "--nx", N_("TEXTO"), N_("número de pinos; colunas em bga e xbga; em sot 3, 5 ou 6; em tab as posições de terminais"), kDefaultPins,
      [](GenRequest& r, std::string_view v) { r.job.entries.Text2 = v; }},
-    {"--a", nullptr, "TEXTO", "dimensão A entre fileiras opostas", kDefaultDimensionA,
+    {"--a", nullptr, N_("TEXTO"), N_("dimensão A entre fileiras opostas"), kDefaultDimensionA,
      [](GenRequest& r, std::string_view v) { r.job.entries.Text3 = v; r.dimensionsGiven = true; }},
-    {"--ny", nullptr, "TEXTO", "linhas em bga e xbga (a caixa de A)", kDefaultDimensionA,
+    {"--ny", nullptr, N_("TEXTO"), N_("linhas em bga e xbga (a caixa de A)"), kDefaultDimensionA,
      [](GenRequest& r, std::string_view v) { r.job.entries.Text3 = v; }},
-    {"--b", nullptr, "TEXTO", "comprimento B do pad", kDefaultLengthB,
+    {"--b", nullptr, N_("TEXTO"), N_("comprimento B do pad"), kDefaultLengthB,
      [](GenRequest& r, std::string_view v) { r.job.entries.Text4 = v; r.dimensionsGiven = true; }},
-    {"--c", nullptr, "TEXTO", "passo C", kDefaultPitchC,
+    {"--c", nullptr, N_("TEXTO"), N_("passo C"), kDefaultPitchC,
      [](GenRequest& r, std::string_view v) { r.job.entries.Text5 = v; }},
-    {"--d", nullptr, "TEXTO", "largura D do pad, ou diâmetro do pad da esfera", kDefaultWidthD,
+    {"--d", nullptr, N_("TEXTO"), N_("largura D do pad, ou diâmetro do pad da esfera"), kDefaultWidthD,
      [](GenRequest& r, std::string_view v) { r.job.entries.Text6 = v; r.dimensionsGiven = true; }},
-    {"--swell", nullptr, "N", "expansão da máscara de solda em mils inteiros", kDefaultSwellText,
+    {"--swell", nullptr, "N", N_("expansão da máscara de solda em mils inteiros"), kDefaultSwellText,
      setSwell},
-    {"--output", "-o", "CAMINHO|-", "o arquivo .PCB a gravar, ou - para a saída padrão", nullptr,
+    {"--output", "-o", N_("CAMINHO|-"), N_("o arquivo .PCB a gravar, ou - para a saída padrão"), nullptr,
      [](GenRequest& r, std::string_view v) { setOutputPath(r.output, "--output", v); }},
-    {"--svg", nullptr, "CAMINHO", "grava também (ou só) o desenho do footprint em SVG", nullptr,
+    {"--svg", nullptr, N_("CAMINHO"), N_("grava também (ou só) o desenho do footprint em SVG"), nullptr,
      [](GenRequest& r, std::string_view v) { setOutputPath(r.svg, "--svg", v); }},
-    {"--kicad", nullptr, "CAMINHO", "grava também o footprint do KiCad (.kicad_mod)", nullptr,
+    {"--kicad", nullptr, N_("CAMINHO"), N_("grava também o footprint do KiCad (.kicad_mod)"), nullptr,
      setKicad},
-    {"--kicad-lib", nullptr, "PASTA.pretty",
-     "grava o footprint do KiCad na biblioteca, com o nome de --name", nullptr, setKicadLib},
-    {"--name", nullptr, "NOME", "nome do footprint em --kicad-lib",
-     "o padrão da biblioteca do KiCad",
+    {"--kicad-lib", nullptr, N_("PASTA.pretty"),
+     N_("grava o footprint do KiCad na biblioteca, com o nome de --name"), nullptr, setKicadLib},
+    {"--name", nullptr, N_("NOME"), N_("nome do footprint em --kicad-lib"),
+     N_("o padrão da biblioteca do KiCad"),
      [](GenRequest& r, std::string_view v) { setKicadStem("--name", v); r.name = v; }},
-    {"--body", nullptr, "LxC", "corpo do componente (largura x comprimento) na --unit",
-     "estimado pelos pads", setBody},
-    {"--kicad-orientation", nullptr, "ipc|tango", "orientação do footprint do KiCad", "ipc",
+    {"--body", nullptr, N_("LxC"), N_("corpo do componente (largura x comprimento) na --unit"),
+     N_("estimado pelos pads"), setBody},
+    {"--kicad-orientation", nullptr, "ipc|tango", N_("orientação do footprint do KiCad"), "ipc",
      setOrientation},
-    {"--datasheet", nullptr, "URL", "datasheet, no fim da descrição do footprint", nullptr,
+    {"--datasheet", nullptr, "URL", N_("datasheet, no fim da descrição do footprint"), nullptr,
      [](GenRequest& r, std::string_view v) { setKicadText(r.datasheet, "--datasheet", v); }},
-    {"--model", nullptr, "CAMINHO", "modelo 3D do footprint do KiCad", nullptr,
+    {"--model", nullptr, N_("CAMINHO"), N_("modelo 3D do footprint do KiCad"), nullptr,
      [](GenRequest& r, std::string_view v) { setKicadText(r.model, "--model", v); }},
     {"--3d", nullptr, nullptr,
-     "grava o modelo 3D (.step e .wrl) ao lado do footprint do KiCad e o liga a ele", nullptr,
+     N_("grava o modelo 3D (.step e .wrl) ao lado do footprint do KiCad e o liga a ele"), nullptr,
      [](GenRequest& r, std::string_view) { r.body3d.make = true; }},
     {"--height", nullptr, "MIN:MAX",
-     "altura A do componente assentado, da placa ao topo, na --unit (modelo 3D; nome em molded)", nullptr,
+     N_("altura A do componente assentado, da placa ao topo, na --unit (modelo 3D; nome em molded)"), nullptr,
      [](GenRequest& r, std::string_view v) {
          setHeight(r.body3d.height, "--height", v, false);
          r.figureOptions.height = v;
      }},
     {"--standoff", nullptr, "MIN:MAX",
-     "modelo 3D: afastamento A1, da placa à face de baixo do corpo, na --unit",
-     "segue o terminal; em bga e xbga a altura da esfera",
+     N_("modelo 3D: afastamento A1, da placa à face de baixo do corpo, na --unit"),
+     N_("segue o terminal; em bga e xbga a altura da esfera"),
      [](GenRequest& r, std::string_view v) {
          setHeight(r.body3d.standoff, "--standoff", v, true);
      }},
-    {"--lead-thickness", nullptr, "COMPR", "modelo 3D: espessura dos terminais, na --unit",
-     "0.15 mm em asa de gaivota e plano, 0.2 mm nos demais",
+    {"--lead-thickness", nullptr, N_("COMPR"), N_("modelo 3D: espessura dos terminais, na --unit"),
+     N_("0.15 mm em asa de gaivota e plano, 0.2 mm nos demais"),
      [](GenRequest& r, std::string_view v) {
          setHeight(r.body3d.leadThickness, "--lead-thickness", v, false);
      }},
     {"--model-root", nullptr, "'${VAR}'",
-     "modelo 3D: liga PASTA.3dshapes/NOME.step por esta raiz em vez do caminho absoluto", nullptr,
+     N_("modelo 3D: liga PASTA.3dshapes/NOME.step por esta raiz em vez do caminho absoluto"), nullptr,
      setModelRoot},
-    {"--pdf", nullptr, "CAMINHO", "grava também a folha de conferência 1:1 em PDF", nullptr,
+    {"--pdf", nullptr, N_("CAMINHO"), N_("grava também a folha de conferência 1:1 em PDF"), nullptr,
      [](GenRequest& r, std::string_view v) { setOutputPath(r.pdf, "--pdf", v); }},
-    {"--paper", nullptr, "a4|letter", "papel da folha 1:1", "o do idioma do sistema", setPaper},
-    {"--quiet", "-q", nullptr, "não mostra os avisos de projeto", nullptr,
+    {"--paper", nullptr, "a4|letter", N_("papel da folha 1:1"), N_("o do idioma do sistema"), setPaper},
+    {"--quiet", "-q", nullptr, N_("não mostra os avisos de projeto"), nullptr,
      [](GenRequest& r, std::string_view) { r.quiet = true; }},
-    {"--min-gap", nullptr, "COMPR", "menor distância entre cobres de pads, na --unit", "0.2 mm",
+    {"--min-gap", nullptr, N_("COMPR"), N_("menor distância entre cobres de pads, na --unit"), "0.2 mm",
      [](GenRequest& r, std::string_view v) { r.minGap = limitValue("--min-gap", v); }},
-    {"--min-web", nullptr, "COMPR", "menor faixa de máscara entre aberturas, na --unit", "0.1 mm",
+    {"--min-web", nullptr, N_("COMPR"), N_("menor faixa de máscara entre aberturas, na --unit"), "0.1 mm",
      [](GenRequest& r, std::string_view v) { r.minWeb = limitValue("--min-web", v); }},
-    {"--lead-span", nullptr, "MIN:MAX", "IPC-7351B: largura total L sobre os terminais", nullptr,
+    {"--lead-span", nullptr, "MIN:MAX", N_("IPC-7351B: largura total L sobre os terminais"), nullptr,
      [](GenRequest& r, std::string_view v) { r.calculator.leadSpan = v; }},
-    {"--lead-length", nullptr, "MIN:MAX", "IPC-7351B: comprimento T do terminal", nullptr,
+    {"--lead-length", nullptr, "MIN:MAX", N_("IPC-7351B: comprimento T do terminal"), nullptr,
      [](GenRequest& r, std::string_view v) { r.calculator.leadLength = v; }},
-    {"--lead-width", nullptr, "MIN:MAX", "IPC-7351B: largura W do terminal", nullptr,
+    {"--lead-width", nullptr, "MIN:MAX", N_("IPC-7351B: largura W do terminal"), nullptr,
      [](GenRequest& r, std::string_view v) { r.calculator.leadWidth = v; }},
     {"--lead-inner-span", nullptr, "MIN:MAX",
-     "IPC-7351B: vão interno S entre as pontas dos terminais (no lugar de --lead-length)", nullptr,
+     N_("IPC-7351B: vão interno S entre as pontas dos terminais (no lugar de --lead-length)"), nullptr,
      [](GenRequest& r, std::string_view v) { r.calculator.innerSpan = v; }},
     {"--fine-pitch-fillets", nullptr, nullptr,
-     "IPC-7351B: filete lateral da tabela de passo ≤ 0.625 mm, como a biblioteca do KiCad", nullptr,
+     N_("IPC-7351B: filete lateral da tabela de passo ≤ 0.625 mm, como a biblioteca do KiCad"), nullptr,
      [](GenRequest& r, std::string_view) { r.calculator.finePitchFillets = true; }},
-    {"--ball", nullptr, "D", "IPC-7351B: diâmetro nominal da esfera (bga, xbga)", nullptr,
+    {"--ball", nullptr, "D", N_("IPC-7351B: diâmetro nominal da esfera (bga, xbga)"), nullptr,
      [](GenRequest& r, std::string_view v) { r.calculator.ball = v; }},
-    {"--ball-kind", nullptr, "collapsible|non-collapsible", "IPC-7351B: tipo de esfera",
+    {"--ball-kind", nullptr, "collapsible|non-collapsible", N_("IPC-7351B: tipo de esfera"),
      "collapsible", setBallKind},
-    {"--density", nullptr, "A|B|C", "IPC-7351B: nível de densidade", "B", setDensity},
-    {"--fab-tol", nullptr, "F", "IPC-7351B: tolerância de fabricação", "0.1 mm",
+    {"--density", nullptr, "A|B|C", N_("IPC-7351B: nível de densidade"), "B", setDensity},
+    {"--fab-tol", nullptr, "F", N_("IPC-7351B: tolerância de fabricação"), "0.1 mm",
      [](GenRequest& r, std::string_view v) { r.calculator.fabTol = v; }},
-    {"--place-tol", nullptr, "P", "IPC-7351B: tolerância de montagem", "0.05 mm",
+    {"--place-tol", nullptr, "P", N_("IPC-7351B: tolerância de montagem"), "0.05 mm",
      [](GenRequest& r, std::string_view v) { r.calculator.placeTol = v; }},
     {"--lead-form", nullptr, "gull-wing|j-lead|no-lead|pullback|flat",
-     "IPC-7351B: tipo de terminal", "j-lead em soj, gull-wing em qfp", setLeadForm},
-    {"--pullback", nullptr, "D", "IPC-7351B: recuo dos terminais desde a borda do corpo", nullptr,
+     N_("IPC-7351B: tipo de terminal"), N_("j-lead em soj, gull-wing em qfp"), setLeadForm},
+    {"--pullback", nullptr, "D", N_("IPC-7351B: recuo dos terminais desde a borda do corpo"), nullptr,
      [](GenRequest& r, std::string_view v) { r.calculator.pullback = v; }},
-    {"--ep", nullptr, "LxC", "pad exposto central, na --unit (soj, qfp a 0 graus)", nullptr,
+    {"--ep", nullptr, N_("LxC"), N_("pad exposto central, na --unit (soj, qfp a 0 graus)"), nullptr,
      setExposedPad},
-    {"--ep-paste-grid", nullptr, "CxL", "aberturas de pasta do pad exposto no KiCad",
-     "1 a cada 1.5 mm de lado", setPasteGrid},
-    {"--ep-paste-coverage", nullptr, "FRAÇÃO", "parte do pad exposto coberta de pasta no KiCad",
+    {"--ep-paste-grid", nullptr, N_("CxL"), N_("aberturas de pasta do pad exposto no KiCad"),
+     N_("1 a cada 1.5 mm de lado"), setPasteGrid},
+    {"--ep-paste-coverage", nullptr, N_("FRAÇÃO"), N_("parte do pad exposto coberta de pasta no KiCad"),
      "0.65", setPasteCoverage},
-    {"--package", nullptr, "NOME",
-     "palavra do encapsulamento no nome do footprint (SOIC, QFN; R, C, L, D, Fuse, CP)",
-     "segue a família e o terminal", setPackage},
-    {"--size", nullptr, "CÓDIGO", "chip: tamanho padrão em polegadas (como 0603)", nullptr,
+    {"--package", nullptr, N_("NOME"),
+     N_("palavra do encapsulamento no nome do footprint (SOIC, QFN; R, C, L, D, Fuse, CP)"),
+     N_("segue a família e o terminal"), setPackage},
+    {"--size", nullptr, N_("CÓDIGO"), N_("chip: tamanho padrão em polegadas (como 0603)"), nullptr,
      [](GenRequest& r, std::string_view v) { setSizeCode(r.figureOptions.size, v); }},
-    {"--size-metric", nullptr, "CÓDIGO", "chip: tamanho padrão métrico (como 1608)", nullptr,
+    {"--size-metric", nullptr, N_("CÓDIGO"), N_("chip: tamanho padrão métrico (como 1608)"), nullptr,
      [](GenRequest& r, std::string_view v) { setSizeCode(r.figureOptions.sizeMetric, v); }},
-    {"--pitch", nullptr, "COMPR", "sot, tab: passo C dos terminais, na --unit", "o da família",
+    {"--pitch", nullptr, N_("COMPR"), N_("sot, tab: passo C dos terminais, na --unit"), N_("o da família"),
      [](GenRequest& r, std::string_view v) { setLength(r.figureOptions.pitch, "--pitch", v); }},
-    {"--lead-land", nullptr, "CxL", "tab: ilha dos terminais do padrão recomendado do datasheet",
+    {"--lead-land", nullptr, N_("CxL"), N_("tab: ilha dos terminais do padrão recomendado do datasheet"),
      nullptr,
      [](GenRequest& r, std::string_view v) { setLandSize(r.figureOptions.leadLand, "--lead-land", v); }},
-    {"--tab-land", nullptr, "CxL", "tab: ilha da aba do padrão recomendado do datasheet", nullptr,
+    {"--tab-land", nullptr, N_("CxL"), N_("tab: ilha da aba do padrão recomendado do datasheet"), nullptr,
      [](GenRequest& r, std::string_view v) { setLandSize(r.figureOptions.tabLand, "--tab-land", v); }},
     {"--land-length", nullptr, "Z",
-     "tab: da borda externa das ilhas dos terminais à borda externa da ilha da aba", nullptr,
+     N_("tab: da borda externa das ilhas dos terminais à borda externa da ilha da aba"), nullptr,
      [](GenRequest& r, std::string_view v) { setLength(r.figureOptions.landLength, "--land-length", v); }},
-    {"--cut-leads", nullptr, "N[,N…]", "tab: posições de terminais cortadas do quadro", nullptr,
+    {"--cut-leads", nullptr, "N[,N…]", N_("tab: posições de terminais cortadas do quadro"), nullptr,
      setCutLeads},
-    {"--tab-pin", nullptr, "N", "tab: número do pino da aba",
-     "a posição cortada, senão o número de posições + 1", setTabPin},
-    {"--tab-overhang", nullptr, "COMPR", "tab: quanto a aba passa do corpo", nullptr,
+    {"--tab-pin", nullptr, "N", N_("tab: número do pino da aba"),
+     N_("a posição cortada, senão o número de posições + 1"), setTabPin},
+    {"--tab-overhang", nullptr, N_("COMPR"), N_("tab: quanto a aba passa do corpo"), nullptr,
      [](GenRequest& r, std::string_view v) { setLength(r.figureOptions.tabOverhang, "--tab-overhang", v); }},
-    {"--show-entries", nullptr, nullptr, "mostra na saída padrão as entradas A, B, C e D usadas",
+    {"--tab-length", nullptr, "MIN:MAX", N_("tab, IPC-7351B: comprimento da parte plana da aba, da ponta para dentro"),
+     nullptr, [](GenRequest& r, std::string_view v) { r.figureOptions.tabLength = v; }},
+    {"--tab-width", nullptr, "MIN:MAX", N_("tab, IPC-7351B: largura da aba"), nullptr,
+     [](GenRequest& r, std::string_view v) { r.figureOptions.tabWidth = v; }},
+    {"--show-entries", nullptr, nullptr, N_("mostra na saída padrão as entradas A, B, C e D usadas"),
      nullptr, [](GenRequest& r, std::string_view) { r.showEntries = true; }},
-    {"--parts", nullptr, "ARQUIVO.yaml", "gera todas as peças de um arquivo de peças", nullptr,
+    {"--parts", nullptr, N_("ARQUIVO.yaml"), N_("gera todas as peças de um arquivo de peças"), nullptr,
      [](GenRequest& r, std::string_view v) { r.parts = v; }},
-    {"--tango-dir", nullptr, "PASTA", "com --parts: o .PCB de cada peça sem --output, nesta pasta",
+    {"--tango-dir", nullptr, N_("PASTA"), N_("com --parts: o .PCB de cada peça sem --output, nesta pasta"),
      nullptr, [](GenRequest& r, std::string_view v) { r.tangoDir = v; }},
-    {"--jobs", "-j", "N", "com --parts: peças geradas ao mesmo tempo", "os núcleos da máquina",
+    {"--jobs", "-j", "N", N_("com --parts: peças geradas ao mesmo tempo"), N_("os núcleos da máquina"),
      setJobs},
-    {"--no-wait", nullptr, nullptr, "com --parts: sai se outra execução grava nas mesmas pastas",
-     "espera por ela", [](GenRequest& r, std::string_view) { r.noWait = true; }},
-    {"--report", nullptr, "ARQUIVO.html", "com --parts: grava um relatório com a figura de cada peça",
+    {"--no-wait", nullptr, nullptr, N_("com --parts: sai se outra execução grava nas mesmas pastas"),
+     N_("espera por ela"), [](GenRequest& r, std::string_view) { r.noWait = true; }},
+    {"--report", nullptr, N_("ARQUIVO.html"), N_("com --parts: grava um relatório com a figura de cada peça"),
      nullptr, [](GenRequest& r, std::string_view v) { setOutputPath(r.report, "--report", v); }},
-    {"--help", "-h", nullptr, "mostra esta ajuda", nullptr,
+    {"--help", "-h", nullptr, N_("mostra esta ajuda"), nullptr,
      [](GenRequest& r, std::string_view) { r.help = true; }},
-    {"--version", nullptr, nullptr, "mostra a versão", nullptr,
+    {"--version", nullptr, nullptr, N_("mostra a versão"), nullptr,
      [](GenRequest& r, std::string_view) { r.version = true; }},
 };
 // clang-format on
@@ -506,10 +517,10 @@ void checkBodyAgainstSpan(const GenRequest& r)
         across.push_back(r.body->length);
     for (const double v : across) {
         if (v < *lo || v > *hi)
-            throw UsageError{"--body " + quoted(std::string_view(r.body->text))
-                             + " não concorda com --lead-span "
-                             + quoted(std::string_view(*c.leadSpan))
-                             + ": sem terminais, --lead-span é o corpo (mín:máx)"};
+            throw UsageError{said(
+                "--body %1 não concorda com --lead-span %2: sem terminais, "
+                "--lead-span é o corpo (mín:máx)",
+                {quoted(std::string_view(r.body->text)), quoted(std::string_view(*c.leadSpan))})};
     }
 }
 
@@ -522,33 +533,33 @@ void checkCalculatorUse(const GenRequest& r)
     if (!rows && !balls && !c.fabTol && !c.placeTol && !c.densityGiven)
         return;
     if (c.pullback && c.leadForm != ipc::LeadForm::PullBack)
-        throw UsageError{"--pullback é dos terminais recuados: use-o com --lead-form pullback"};
+        throw UsageError{_("--pullback é dos terminais recuados: use-o com --lead-form pullback")};
     if (c.leadForm == ipc::LeadForm::PullBack && !c.pullback && !isGrid(r.job))
-        throw UsageError{"--lead-form pullback precisa de --pullback, o recuo dos terminais"};
+        throw UsageError{_("--lead-form pullback precisa de --pullback, o recuo dos terminais")};
     if (r.dimensionsGiven)
-        throw UsageError{"as medidas do componente (IPC-7351B) substituem --a, --b e --d; "
-                         "indique umas ou outras"};
+        throw UsageError{_("as medidas do componente (IPC-7351B) substituem --a, --b e --d; "
+                           "indique umas ou outras")};
     checkBodyAgainstSpan(r);
     if (isGrid(r.job)) {
         if (c.leadForm && !ipc::takesLeadForm(r.job.family, *c.leadForm))
-            throw UsageError{"--lead-form é de fileiras de pinos: uma grade de esferas não tem "
-                             "terminais"};
+            throw UsageError{_("--lead-form é de fileiras de pinos: uma grade de esferas não tem "
+                               "terminais")};
         if (rows)
-            throw UsageError{"--lead-span, --lead-length, --lead-inner-span, --lead-width e "
-                             "--fine-pitch-fillets são de fileiras de pinos; em bga e xbga use "
-                             "--ball"};
+            throw UsageError{_("--lead-span, --lead-length, --lead-inner-span, --lead-width e "
+                               "--fine-pitch-fillets são de fileiras de pinos; em bga e xbga use "
+                               "--ball")};
         if (!c.ball)
-            throw UsageError{"para bga e xbga a calculadora precisa de --ball"};
+            throw UsageError{_("para bga e xbga a calculadora precisa de --ball")};
         if (c.fabTol || c.placeTol)
-            throw UsageError{"--fab-tol e --place-tol são de fileiras de pinos; em bga e xbga a "
-                             "ilha sai da tabela de esferas, sem tolerâncias"};
+            throw UsageError{_("--fab-tol e --place-tol são de fileiras de pinos; em bga e xbga a "
+                               "ilha sai da tabela de esferas, sem tolerâncias")};
     } else {
         if (balls)
-            throw UsageError{"--ball e --ball-kind são de bga e xbga; em soj e qfp use "
-                             "--lead-span, --lead-length e --lead-width"};
+            throw UsageError{_("--ball e --ball-kind são de bga e xbga; em soj e qfp use "
+                               "--lead-span, --lead-length e --lead-width")};
         if (!c.leadSpan || !(c.leadLength || c.innerSpan) || !c.leadWidth)
-            throw UsageError{"a calculadora precisa de --lead-span, --lead-length (ou "
-                             "--lead-inner-span) e --lead-width"};
+            throw UsageError{_("a calculadora precisa de --lead-span, --lead-length (ou "
+                               "--lead-inner-span) e --lead-width")};
     }
 }
 
@@ -556,16 +567,16 @@ void checkExposedPadUse(const GenRequest& r)
 {
     if (!r.exposedPad) {
         if (r.pasteGrid || r.pasteCoverage)
-            throw UsageError{"--ep-paste-grid e --ep-paste-coverage são do pad exposto: indique "
-                             "--ep"};
+            throw UsageError{_("--ep-paste-grid e --ep-paste-coverage são do pad exposto: indique "
+                               "--ep")};
         return;
     }
     if (auto why = exposedPadRefusal(isGrid(r.job), r.job.turned))
-        throw UsageError{"--ep: " + messageText(*why)};
+        throw UsageError{"--ep: " + i18n::text(*why)};
     const FootprintState s = stateFor(r.job);
     if (auto why = vanishingExposedPad(s, readEntries(s, r.job.entries), r.output || r.svg || r.pdf,
                                        r.kicad || r.kicadLib))
-        throw UsageError{"--ep: " + messageText(*why)};
+        throw UsageError{"--ep: " + i18n::text(*why)};
 }
 
 void checkBody3dUse(const GenRequest& r)
@@ -573,18 +584,19 @@ void checkBody3dUse(const GenRequest& r)
     const auto& b = r.body3d;
     if (!b.make) {
         if (b.height || b.standoff || b.leadThickness || b.modelRoot)
-            throw UsageError{"--height, --standoff, --lead-thickness e --model-root são do modelo "
-                             "3D: indique --3d"};
+            throw UsageError{
+                _("--height, --standoff, --lead-thickness e --model-root são do modelo "
+                  "3D: indique --3d")};
         return;
     }
     if (!b.height)
-        throw UsageError{"--3d precisa de --height, a altura A do componente assentado"};
+        throw UsageError{_("--3d precisa de --height, a altura A do componente assentado")};
     if (r.model)
-        throw UsageError{"--3d grava e liga o seu próprio modelo; --model liga um modelo feito "
-                         "fora: indique um ou outro"};
+        throw UsageError{_("--3d grava e liga o seu próprio modelo; --model liga um modelo feito "
+                           "fora: indique um ou outro")};
     if (!r.kicad && !r.kicadLib)
-        throw UsageError{"--3d grava o modelo ao lado do footprint do KiCad: indique --kicad ou "
-                         "--kicad-lib"};
+        throw UsageError{_("--3d grava o modelo ao lado do footprint do KiCad: indique --kicad ou "
+                           "--kicad-lib")};
 }
 
 constexpr unsigned familyBit(Family f) { return 1u << static_cast<unsigned>(f); }
@@ -613,6 +625,7 @@ constexpr FamilyOption kFamilyOptionsTaken[] = {
     {"--lead-land", familyBit(Family::Tab)}, {"--tab-land", familyBit(Family::Tab)},
     {"--land-length", familyBit(Family::Tab)}, {"--cut-leads", familyBit(Family::Tab)},
     {"--tab-pin", familyBit(Family::Tab)}, {"--tab-overhang", familyBit(Family::Tab)},
+    {"--tab-length", familyBit(Family::Tab)}, {"--tab-width", familyBit(Family::Tab)},
 };
 // clang-format on
 
@@ -710,6 +723,10 @@ LandFigures figuresOf(const GenRequest& r)
         f.landLength = *o.landLength * unit;
     if (o.tabOverhang)
         f.tabOverhang = *o.tabOverhang * unit;
+    if (o.tabLength)
+        f.tabLength = spanOf(*o.tabLength, ipc::kTabLengthField, unit);
+    if (o.tabWidth)
+        f.tabWidth = spanOf(*o.tabWidth, ipc::kTabWidthField, unit);
     f.name = r.name.value_or("");
     f.package = r.package.value_or("");
     return f;
@@ -780,7 +797,7 @@ std::string signature(const GenOption& o)
     if (o.alias)
         s += std::string(", ") + o.alias;
     if (o.valueName)
-        s += std::string(" ") + o.valueName;
+        s += std::string(" ") + _(o.valueName);
     return s;
 }
 
@@ -800,17 +817,17 @@ GenRequest parseArguments(std::span<const std::string> args)
         }
         const GenOption* o = optionNamed(name);
         if (!o)
-            throw UsageError{"opção desconhecida " + quoted(arg)};
+            throw UsageError{said("opção desconhecida %1", {quoted(arg)})};
         given.push_back(o->name);
         if (!o->valueName) {
             if (value)
-                throw UsageError{"a opção " + std::string(name) + " não leva valor"};
+                throw UsageError{said("a opção %1 não leva valor", {std::string(name)})};
             o->apply(r, {});
             continue;
         }
         if (!value) {
             if (i + 1 >= args.size())
-                throw UsageError{"a opção " + std::string(name) + " precisa de um valor"};
+                throw UsageError{said("a opção %1 precisa de um valor", {std::string(name)})};
             value = args[++i];
         }
         o->apply(r, *value);
@@ -821,12 +838,12 @@ GenRequest parseArguments(std::span<const std::string> args)
         for (const std::string& name : given)
             if (std::find(std::begin(kBatchOptions), std::end(kBatchOptions), name)
                 == std::end(kBatchOptions))
-                throw UsageError{"com --parts, " + name
-                                 + " vai no arquivo de peças (em defaults: ou na peça)"};
+                throw UsageError{said(
+                    "com --parts, %1 vai no arquivo de peças (em defaults: ou na peça)", {name})};
         return r;
     }
     if (r.tangoDir || r.jobs || r.report || r.noWait)
-        throw UsageError{"--tango-dir, --jobs, --report e --no-wait só valem com --parts"};
+        throw UsageError{_("--tango-dir, --jobs, --report e --no-wait só valem com --parts")};
     checkFamilyOptions(r, given);
     if (hasRecord(r.job.family)) {
         checkExposedPadUse(r);
@@ -839,54 +856,57 @@ GenRequest parseArguments(std::span<const std::string> args)
         try {
             r.figures = figuresOf(r);
         } catch (const RunError& e) {
-            throw UsageError{e.what()};
+            throw UsageError{i18n::text(e.message())};
         }
     }
     if (!r.output && !r.svg && !r.pdf && !r.kicad && !r.kicadLib && !r.showEntries)
-        throw UsageError{"indique --output, --svg, --kicad, --kicad-lib, --pdf ou --show-entries"};
+        throw UsageError{
+            _("indique --output, --svg, --kicad, --kicad-lib, --pdf ou --show-entries")};
     if (r.name && !r.kicadLib)
-        throw UsageError{"--name é o nome do footprint em --kicad-lib; com --kicad o nome é o do "
-                         "arquivo"};
+        throw UsageError{_("--name é o nome do footprint em --kicad-lib; com --kicad o nome é o do "
+                           "arquivo")};
     if (r.showEntries && r.output == "-")
-        throw UsageError{"--show-entries e --output - iriam ambos para a saída padrão"};
+        throw UsageError{_("--show-entries e --output - iriam ambos para a saída padrão")};
     return r;
 }
 
 std::string usageText()
 {
-    std::string s = "uso: ferrolay-gen";
-    std::size_t column = s.size();
+    std::string s = _("uso: ferrolay-gen");
+    // The options wrap under the first, below the program's name.
+    const std::size_t indent = s.size();
+    std::size_t column = indent;
     for (const GenOption& o : kOptions) {
         std::string item = std::string(" [") + o.name
-            + (o.valueName ? std::string(" ") + o.valueName : "") + "]";
+            + (o.valueName ? std::string(" ") + _(o.valueName) : "") + "]";
         if (column + item.size() > 79) {
-            s += "\n                 ";
-            column = 17;
+            s += "\n" + std::string(indent, ' ');
+            column = indent;
         }
         s += item;
         column += item.size();
     }
     return s
-        + "\n       (ao menos uma de --output, --svg, --kicad, --kicad-lib, --pdf\n        e "
-          "--show-entries; ou --parts)\n";
+        + _("\n       (ao menos uma de --output, --svg, --kicad, --kicad-lib, --pdf\n        e "
+            "--show-entries; ou --parts)\n");
 }
 
 std::string helpText()
 {
     std::string s = usageText()
-        + "\nGrava o padrão de pads de um componente de montagem em superfície\n"
-          "como arquivo ASCII do Tango-PCB PLUS.\n\n";
+        + _("\nGrava o padrão de pads de um componente de montagem em superfície\n"
+            "como arquivo ASCII do Tango-PCB PLUS.\n\n");
     for (const GenOption& o : kOptions) {
         std::string line = "  " + signature(o);
         line.resize(std::max<std::size_t>(line.size() + 2, 30), ' ');
-        line += o.help;
+        line += _(o.help);
         if (o.defaultText)
-            line += std::string(" (padrão: ") + o.defaultText + ")";
+            line += said(" (padrão: %1)", {_(o.defaultText)});
         s += line + "\n";
     }
-    s += "\nTEXTO é lido como a janela lê suas caixas: o número do início, com \".\"\n"
-         "como ponto decimal (\"12,5\" é 12). Saída: 0 gravado, 1 a geração falhou\n"
-         "(nada é gravado), 2 erro de uso. Os avisos de projeto não mudam a saída.\n";
+    s += _("\nTEXTO é lido como a janela lê suas caixas: o número do início, com \".\"\n"
+           "como ponto decimal (\"12,5\" é 12). Saída: 0 gravado, 1 a geração falhou\n"
+           "(nada é gravado), 2 erro de uso. Os avisos de projeto não mudam a saída.\n");
     return s;
 }
 
@@ -919,10 +939,10 @@ std::string manOptions()
         if (o.alias)
             s += ", \\fB" + roff(o.alias) + "\\fR";
         if (o.valueName)
-            s += " \\fI" + roff(o.valueName) + "\\fR";
-        s += "\n" + roff(o.help);
+            s += " \\fI" + roff(_(o.valueName)) + "\\fR";
+        s += "\n" + roff(_(o.help));
         if (o.defaultText)
-            s += " (padrão: " + roff(o.defaultText) + ")";
+            s += said(" (padrão: %1)", {roff(_(o.defaultText))});
         s += ".\n";
     }
     return s;

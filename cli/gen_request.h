@@ -72,6 +72,7 @@ struct GenRequest {
         std::optional<double> pitch, landLength, tabOverhang;
         std::vector<int> cutLeads;
         std::optional<int> tabPin;
+        std::optional<std::string> tabLength, tabWidth;
     } figureOptions;
     std::optional<LandFigures> figures;
     bool unitGiven = false;

@@ -1,7 +1,10 @@
 // Writes the batch tool's manual page: the template with its option section
-// made from the option table. Run by the build.
+// made from the option table, in the language given (Portuguese by
+// default). Run by the build.
 
 #include "gen_options.h"
+
+#include "i18n/language.h"
 
 #include <fstream>
 #include <iostream>
@@ -10,10 +13,13 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "uso: ferrolay-gen-man MODELO SAÍDA\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "uso: ferrolay-gen-man MODELO SAÍDA [en]\n";
         return 2;
     }
+    using ferrolay::i18n::Language;
+    ferrolay::i18n::useLanguage(argc == 4 && std::string(argv[3]) == "en" ? Language::English
+                                                                          : Language::Portuguese);
     std::ifstream in(argv[1], std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

@@ -11,6 +11,7 @@
 #include "core/record/message_quote.h"
 #include "core/save/atomic_file_output.h"
 #include "core/save/errno_text.h"
+#include "i18n/language.h"
 
 #include <algorithm>
 #include <atomic>
@@ -31,10 +32,21 @@
 namespace ferrolay::cli {
 
 namespace fs = std::filesystem;
+using i18n::_;
+using i18n::said;
 
 namespace {
 
 constexpr const char* kProgram = "ferrolay-gen: ";
+
+// A rate or a time for the progress line ("." as the point: the C
+// library's numeric locale is never set).
+std::string fixedText(double v, int decimals)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    return text;
+}
 
 // The keys whose values name files the part writes.
 constexpr const char* kFileKeys[] = {"output", "svg", "kicad", "pdf"};
@@ -87,11 +99,12 @@ std::string shownPath(const std::string& path)
 
 std::string describe(const PartCall& c, const std::string& file)
 {
-    std::string s = "peça " + std::to_string(c.index);
-    if (!c.name.empty())
-        s += " " + shown(c.name);
-    return s + " (" + messageExcerpt(file, kPathCharacters) + ", linha " + std::to_string(c.line)
-        + ")";
+    const std::string where = messageExcerpt(file, kPathCharacters);
+    if (c.name.empty())
+        return said("peça %1 (%2, linha %3)",
+                    {std::to_string(c.index), where, std::to_string(c.line)});
+    return said("peça %1 %2 (%3, linha %4)",
+                {std::to_string(c.index), shown(c.name), where, std::to_string(c.line)});
 }
 
 // What a path stands for: an existing file by device and inode, so a
@@ -150,22 +163,23 @@ std::optional<std::string> argumentOf(const PartKey& k, const std::string& folde
 std::string tangoNameFault(const std::string& name)
 {
     if (name.empty())
-        return "tango-name não pode ser vazio";
+        return _("tango-name não pode ser vazio");
     if (name.find_first_of("/\\") != std::string::npos)
-        return "tango-name " + shown(name) + " é um nome de arquivo, sem / nem \\";
+        return said("tango-name %1 é um nome de arquivo, sem / nem \\", {shown(name)});
     if (name.size() > 255)
-        return "tango-name " + shown(name) + " é longo demais para um nome de arquivo";
+        return said("tango-name %1 é longo demais para um nome de arquivo", {shown(name)});
     if (name == "." || name == "..")
-        return "tango-name " + shown(name) + " não é um nome de arquivo";
+        return said("tango-name %1 não é um nome de arquivo", {shown(name)});
     if (name.front() == '.')
-        return "tango-name " + shown(name)
-            + " não pode começar com ponto (seria um arquivo oculto)";
+        return said("tango-name %1 não pode começar com ponto (seria um arquivo oculto)",
+                    {shown(name)});
     if (std::any_of(name.begin(), name.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
-        return "tango-name " + shown(name) + " tem caracteres de controle";
+        return said("tango-name %1 tem caracteres de controle", {shown(name)});
     if (isDosDevice(name))
-        return "tango-name " + shown(name)
-            + " é o nome de um dispositivo do DOS (CON, PRN, AUX, NUL, COMn, LPTn)";
+        return said("tango-name %1 é o nome de um dispositivo do DOS (CON, PRN, AUX, NUL, COMn, "
+                    "LPTn)",
+                    {shown(name)});
     return {};
 }
 
@@ -217,11 +231,11 @@ std::vector<PartCall> partCalls(const PartsFile& file, const GenRequest& batch)
         if (batch.tangoDir) {
             auto [at, fresh] = givenNames.emplace(dosName, i);
             if (!fresh)
-                throw UsageError{placeOf(file.path, t->line, t->column) + "a peça "
-                                 + std::to_string(i + 1) + " e a peça "
-                                 + std::to_string(at->second + 1)
-                                 + " dão nomes que só diferem em maiúsculas (" + shown(t->value)
-                                 + "): no DOS, um arquivo só"};
+                throw UsageError{placeOf(file.path, t->line, t->column)
+                                 + said("a peça %1 e a peça %2 dão nomes que só diferem em "
+                                        "maiúsculas (%3): no DOS, um arquivo só",
+                                        {std::to_string(i + 1), std::to_string(at->second + 1),
+                                         shown(t->value)})};
         }
         names.taken.insert(upperCase(fs::path(t->value).stem().string()));
     }
@@ -242,24 +256,26 @@ std::vector<PartCall> partCalls(const PartsFile& file, const GenRequest& batch)
         if (fresh)
             return;
         const Writer& first = at->second;
-        const std::string who = w.part == kBatch ? w.what : "a peça " + std::to_string(w.part + 1);
+        const std::string who
+            = w.part == kBatch ? w.what : said("a peça %1", {std::to_string(w.part + 1)});
         const std::string other = first.part == kBatch
             ? first.what
-            : "o mesmo arquivo que a peça " + std::to_string(first.part + 1);
-        const std::string both
-            = shownPath(path) + (first.path == path ? "" : " e " + shownPath(first.path));
-        throw UsageError{place + who + " gravaria " + other + " (" + both + ")"};
+            : said("o mesmo arquivo que a peça %1", {std::to_string(first.part + 1)});
+        const std::string both = first.path == path
+            ? shownPath(path)
+            : said("%1 e %2", {shownPath(path), shownPath(first.path)});
+        throw UsageError{place + said("%1 gravaria %2 (%3)", {who, other, both})};
     };
     const auto claim = [&](const std::string& path, const Writer& w, const std::string& place) {
         claimAs(identities.of(path), path, w, place);
     };
-    claim(file.path, {kBatch, "o arquivo de peças", file.path}, "");
+    claim(file.path, {kBatch, _("o arquivo de peças"), file.path}, "");
     if (batch.report)
-        claim(*batch.report, {kBatch, "o relatório --report", *batch.report}, "");
+        claim(*batch.report, {kBatch, _("o relatório --report"), *batch.report}, "");
     if (batch.tangoDir)
-        claim(*batch.tangoDir, {kBatch, "a pasta --tango-dir", *batch.tangoDir}, "");
+        claim(*batch.tangoDir, {kBatch, _("a pasta --tango-dir"), *batch.tangoDir}, "");
     if (batch.kicadLib)
-        claim(*batch.kicadLib, {kBatch, "a biblioteca --kicad-lib", *batch.kicadLib}, "");
+        claim(*batch.kicadLib, {kBatch, _("a biblioteca --kicad-lib"), *batch.kicadLib}, "");
 
     // What each part writes, claimed once every part's footprint is named.
     struct Plan {
@@ -289,9 +305,9 @@ std::vector<PartCall> partCalls(const PartsFile& file, const GenRequest& batch)
             if (const PartKey* t = part.find("tango-name")) {
                 dosName = fs::path(t->value).has_extension() ? t->value : t->value + ".PCB";
                 if (!isDosName(dosName))
-                    call.warnings.push_back("o nome " + shown(dosName)
-                                            + " não é um nome 8.3 do DOS; o Tango PCB não "
-                                              "abre o arquivo");
+                    call.warnings.push_back(
+                        said("o nome %1 não é um nome 8.3 do DOS; o Tango PCB não abre o arquivo",
+                             {shown(dosName)}));
             } else {
                 const PartKey* n = part.find("n");
                 const PartKey* f = part.find("family");
@@ -381,15 +397,14 @@ public:
         last_ = now;
         const double seconds = std::chrono::duration<double>(now - start_).count();
         const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
-        char line[160];
-        std::snprintf(line, sizeof line, "%s%zu/%zu peças, %.1f peças/s", kProgram, done, total_,
-                      rate);
-        char left[48] = "";
+        std::string line = kProgram
+            + said("%1/%2 peças, %3 peças/s",
+                   {std::to_string(done), std::to_string(total_), fixedText(rate, 1)});
         // Before the first part there is no rate to tell the time left by.
         if (rate > 0)
-            std::snprintf(left, sizeof left, ", faltam %.0f s",
-                          static_cast<double>(total_ - done) / rate);
-        err_ << "\r\033[K" << line << left << std::flush;
+            line
+                += said(", faltam %1 s", {fixedText(static_cast<double>(total_ - done) / rate, 0)});
+        err_ << "\r\033[K" << line << std::flush;
         drawn_ = true;
     }
 
@@ -443,8 +458,9 @@ std::string causeOf(const PartCall& c, std::string err)
 std::string threadsRefused()
 {
     return kProgram
-        + std::string("o sistema não deixou começar as tarefas da execução (limite de processos "
-                      "ou de memória); nada foi gravado\n");
+        + std::string(_("o sistema não deixou começar as tarefas da execução (limite de "
+                        "processos ou de memória); nada foi gravado"))
+        + "\n";
 }
 
 // A report is written last: a mistake in its path is found before the
@@ -453,11 +469,11 @@ std::string reportFault(const std::string& report)
 {
     struct stat st {};
     if (::stat(report.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        return "--report " + shownPath(report) + " é uma pasta; indique um arquivo .html";
+        return said("--report %1 é uma pasta; indique um arquivo .html", {shownPath(report)});
     const fs::path folder = fs::path(report).parent_path();
     if (!folder.empty() && (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
-        return "--report " + shownPath(report) + ": a pasta " + shownPath(folder.string())
-            + " não existe";
+        return said("--report %1: a pasta %2 não existe",
+                    {shownPath(report), shownPath(folder.string())});
     return {};
 }
 
@@ -476,7 +492,7 @@ void makeRoomForFiles(std::size_t files)
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
             (void)::getrlimit(RLIMIT_NOFILE, &limit);
     }
-    const rlim_t want = std::min<rlim_t>(files + 64, limit.rlim_cur);
+    const rlim_t want = std::min<rlim_t>({files + 64, limit.rlim_cur, rlim_t{1} << 16});
     if (want < 1024)
         return;
     const int high = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, static_cast<int>(want - 1));
@@ -509,8 +525,10 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
         std::error_code ec;
         fs::create_directories(*batch.tangoDir, ec);
         if (ec) {
-            err << kProgram << "não foi possível criar a pasta " << shownPath(*batch.tangoDir)
-                << ": " << describeErrno(ec.value()) << ".\n";
+            err << kProgram
+                << said("não foi possível criar a pasta %1: %2.",
+                        {shownPath(*batch.tangoDir), i18n::text(errnoMessage(ec.value()))})
+                << '\n';
             return 1;
         }
     }
@@ -540,7 +558,7 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
             f.err = partErr.str();
         } catch (const std::bad_alloc&) {
             f.status = 1;
-            f.err = kProgram + std::string("não há memória suficiente para esta peça\n");
+            f.err = kProgram + std::string(_("não há memória suficiente para esta peça")) + "\n";
         }
         f.done = true;
         std::lock_guard lock(m);
@@ -587,7 +605,7 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
         const PartCall& c = calls[i];
         std::string messages;
         for (const std::string& w : c.warnings)
-            messages += kProgram + std::string("aviso: ") + w + '\n';
+            messages += kProgram + std::string(_("aviso: ")) + w + '\n';
         messages += f.err;
         bool told = false;
         if (f.status != 0) {
@@ -598,7 +616,10 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
         }
         if (!told && (f.status != 0 || !messages.empty())) {
             progress.clear();
-            err << kProgram << describe(c, file.path) << (f.status != 0 ? " falhou:" : ":") << '\n'
+            err << kProgram
+                << (f.status != 0 ? said("%1 falhou:", {describe(c, file.path)})
+                                  : describe(c, file.path) + ":")
+                << '\n'
                 << indented(messages) << std::flush;
         }
         if (!f.out.empty())
@@ -618,8 +639,10 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
     workers.reset();
     for (const std::string* cause : causeOrder)
         if (const Repeated& r = causes[*cause]; r.parts > 1)
-            err << kProgram << "o erro da peça " << r.first << " parou " << r.parts
-                << " peças ao todo, pela mesma causa\n";
+            err << kProgram
+                << said("o erro da peça %1 parou %2 peças ao todo, pela mesma causa",
+                        {std::to_string(r.first), std::to_string(r.parts)})
+                << '\n';
 
     int status = failed > 0 ? 1 : 0;
     for (const std::string& failure : renames.finish()) {
@@ -631,19 +654,24 @@ int runParts(const GenRequest& batch, Output& out, std::ostream& err, bool errIs
     if (batch.report) {
         const std::string html = reportHtml(file.path, report);
         try {
-            writeOutputs({{*batch.report, "o relatório",
+            writeOutputs({{*batch.report, _("o relatório"),
                            [&](Output& o) {
                                o.open();
                                o.write(html);
                            }}},
                          nullptr, {.keepIdentical = true});
+        } catch (const RunError& e) {
+            err << kProgram << i18n::text(e.message()) << '\n';
+            status = 1;
         } catch (const std::exception& e) {
             err << kProgram << e.what() << '\n';
             status = 1;
         }
     }
-    err << kProgram << written << " gravados, " << unchanged << " sem mudança, " << failed
-        << " com erro\n";
+    err << kProgram
+        << said("%1 gravados, %2 sem mudança, %3 com erro",
+                {std::to_string(written), std::to_string(unchanged), std::to_string(failed)})
+        << '\n';
     return status;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/record/message_quote.h"
 #include "core/save/errno_text.h"
+#include "i18n/language.h"
 
 #include <yaml-cpp/yaml.h>
 
@@ -20,6 +21,9 @@
 #include <unistd.h>
 
 namespace ferrolay::cli {
+
+using i18n::_;
+using i18n::said;
 
 namespace {
 
@@ -37,7 +41,7 @@ std::string inQuotes(std::string_view v) { return "'" + messageExcerpt(v) + "'";
 
 std::string shownFile(const std::string& path)
 {
-    return "o arquivo de peças \"" + messageExcerpt(path, kPathCharacters) + "\"";
+    return said("o arquivo de peças \"%1\"", {messageExcerpt(path, kPathCharacters)});
 }
 
 // A file's contents are one thing a name can stand for; the rest would
@@ -45,15 +49,15 @@ std::string shownFile(const std::string& path)
 const char* kindOf(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return "uma pasta";
+        return N_("uma pasta");
     if (S_ISFIFO(mode))
-        return "um FIFO (pipe nomeado)";
+        return N_("um FIFO (pipe nomeado)");
     if (S_ISCHR(mode))
-        return "um dispositivo de caracteres";
+        return N_("um dispositivo de caracteres");
     if (S_ISBLK(mode))
-        return "um dispositivo de blocos";
+        return N_("um dispositivo de blocos");
     if (S_ISSOCK(mode))
-        return "um soquete";
+        return N_("um soquete");
     return nullptr;
 }
 
@@ -61,6 +65,11 @@ std::string megabytes(unsigned long long bytes)
 {
     const unsigned long long tenths = bytes * 10 / (1u << 20);
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
+}
+
+std::string unreadable(const std::string& file, int err)
+{
+    return said("%1 não pode ser lido: %2", {file, i18n::text(errnoMessage(err))});
 }
 
 struct Descriptor {
@@ -78,22 +87,22 @@ std::string readBounded(const std::string& path)
         const int err = errno;
         struct stat st {};
         if (::stat(path.c_str(), &st) == 0 && kindOf(st.st_mode))
-            throw UsageError{file + " é " + kindOf(st.st_mode) + ", não um arquivo"};
+            throw UsageError{said("%1 é %2, não um arquivo", {file, _(kindOf(st.st_mode))})};
         if (err == ENOENT)
-            throw UsageError{file + " não existe"};
+            throw UsageError{said("%1 não existe", {file})};
         if (err == EACCES || err == EPERM)
-            throw UsageError{file + " não pode ser lido: sem permissão de leitura"};
-        throw UsageError{file + " não pode ser lido: " + describeErrno(err)};
+            throw UsageError{said("%1 não pode ser lido: sem permissão de leitura", {file})};
+        throw UsageError{unreadable(file, err)};
     }
     const Descriptor closing{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        throw UsageError{file + " não pode ser lido: " + describeErrno(errno)};
+        throw UsageError{unreadable(file, errno)};
     if (const char* kind = kindOf(st.st_mode))
-        throw UsageError{file + " é " + kind + ", não um arquivo"};
+        throw UsageError{said("%1 é %2, não um arquivo", {file, _(kind)})};
     const auto tooLarge = [&](unsigned long long size) {
-        return UsageError{file + " tem " + megabytes(size) + ", mais que o limite de "
-                          + megabytes(kPartsFileLimit)};
+        return UsageError{said("%1 tem %2, mais que o limite de %3",
+                               {file, megabytes(size), megabytes(kPartsFileLimit)})};
     };
     if (static_cast<unsigned long long>(st.st_size) > kPartsFileLimit)
         throw tooLarge(static_cast<unsigned long long>(st.st_size));
@@ -109,7 +118,7 @@ std::string readBounded(const std::string& path)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw UsageError{file + " não pode ser lido: " + describeErrno(errno)};
+            throw UsageError{unreadable(file, errno)};
         if (n == 0)
             break;
         have += static_cast<std::size_t>(n);
@@ -135,10 +144,10 @@ void checkBytes(const std::string& path, const std::string& text)
     const std::size_t lineEnd = std::min(text.find('\n', bad), from + 120);
     const std::string excerpt
         = "\"" + messageExcerpt(std::string_view(text).substr(from, lineEnd - from), 30) + "\"";
-    throw UsageError{placeOf(path, line, column)
-                     + (bad == nul
-                            ? "byte nulo no arquivo de peças: " + excerpt
-                            : "o arquivo de peças não é UTF-8: " + excerpt + "; grave-o em UTF-8")};
+    throw UsageError{
+        placeOf(path, line, column)
+        + (bad == nul ? said("byte nulo no arquivo de peças: %1", {excerpt})
+                      : said("o arquivo de peças não é UTF-8: %1; grave-o em UTF-8", {excerpt}))};
 }
 
 // What an escape in a quoted value makes ("\0", a lone surrogate) is
@@ -148,10 +157,10 @@ void checkScalar(const std::string& path, const YAML::Node& node, const std::str
     const std::string& s = node.Scalar();
     if (s.find('\0') != std::string::npos)
         refuse(path, node.Mark(),
-               what + " tem um byte nulo, que nenhum arquivo guarda: \"" + messageExcerpt(s)
-                   + "\"");
+               said("%1 tem um byte nulo, que nenhum arquivo guarda: \"%2\"",
+                    {what, messageExcerpt(s)}));
     if (invalidUtf8At(s) != std::string::npos)
-        refuse(path, node.Mark(), what + " não é UTF-8: \"" + messageExcerpt(s) + "\"");
+        refuse(path, node.Mark(), said("%1 não é UTF-8: \"%2\"", {what, messageExcerpt(s)}));
 }
 
 // The line where a second document starts ("---" after content, or
@@ -257,9 +266,12 @@ std::optional<YAML::Node> splitLoad(const std::string& text, unsigned threads,
 }
 
 constexpr std::size_t kAllValuesLimit = kPartsFileLimit * 4;
-const std::string kTooMuchHeld = "os valores das peças somam mais de "
-    + std::to_string(kAllValuesLimit >> 20)
-    + " MB: use defaults: para o que todas repetem, não âncoras (*)";
+std::string tooMuchHeld()
+{
+    return said("os valores das peças somam mais de %1 MB: use defaults: para o que todas "
+                "repetem, não âncoras (*)",
+                {std::to_string(kAllValuesLimit >> 20)});
+}
 
 std::vector<PartKey> keysOf(const std::string& path, const YAML::Node& map, const char* what);
 
@@ -284,7 +296,7 @@ Walked walk(const std::string& path, YAML::Node list)
         for (const YAML::Node& node : list) {
             Walked::Item item{{}, node.Mark()};
             item.part.line = node.Mark().line + 1;
-            item.part.own = keysOf(path, node, "cada peça");
+            item.part.own = keysOf(path, node, _("cada peça"));
             for (const PartKey& k : item.part.own)
                 held += k.value.size();
             w.items.push_back(std::move(item));
@@ -306,30 +318,31 @@ bool partsOnly(const std::string& key)
 std::vector<PartKey> keysOf(const std::string& path, const YAML::Node& map, const char* what)
 {
     if (!map.IsMap())
-        refuse(path, map.Mark(), std::string(what) + " deve ser um mapa de chaves e valores");
+        refuse(path, map.Mark(), said("%1 deve ser um mapa de chaves e valores", {what}));
     std::vector<PartKey> keys;
     for (const auto& item : map) {
         const YAML::Node& k = item.first;
         const YAML::Node& v = item.second;
         if (!k.IsScalar())
-            refuse(path, k.Mark(), "a chave deve ser um nome de opção");
-        checkScalar(path, k, "a chave");
+            refuse(path, k.Mark(), _("a chave deve ser um nome de opção"));
+        checkScalar(path, k, _("a chave"));
         const GenOption* option = partsOnly(k.Scalar()) ? nullptr : optionNamed("--" + k.Scalar());
         if (!option && !partsOnly(k.Scalar()))
-            refuse(path, k.Mark(), "chave desconhecida " + inQuotes(k.Scalar()));
+            refuse(path, k.Mark(), said("chave desconhecida %1", {inQuotes(k.Scalar())}));
         // An alias ("nx") stands for its option, so a part's "nx" wins over
         // the defaults' "n".
         const std::string key = option ? std::string(option->name).substr(2) : k.Scalar();
         if (std::find(std::begin(kNotForAPart), std::end(kNotForAPart), "--" + key)
             != std::end(kNotForAPart))
-            refuse(path, k.Mark(), "a opção '" + key + "' não vale dentro de um arquivo de peças");
+            refuse(path, k.Mark(),
+                   said("a opção '%1' não vale dentro de um arquivo de peças", {key}));
         for (const PartKey& seen : keys)
             if (seen.key == key)
-                refuse(path, k.Mark(), "a chave '" + key + "' aparece duas vezes");
+                refuse(path, k.Mark(), said("a chave '%1' aparece duas vezes", {key}));
         if (!v.IsScalar())
             refuse(path, v.IsNull() ? k.Mark() : v.Mark(),
-                   "a chave '" + key + "' precisa de um valor, como na linha de comando");
-        checkScalar(path, v, "o valor de '" + key + "'");
+                   said("a chave '%1' precisa de um valor, como na linha de comando", {key}));
+        checkScalar(path, v, said("o valor de '%1'", {key}));
         std::string value = v.Scalar();
         // A file's or a part's name is shown and typed again: a control
         // byte in it is a slip, and would reach the terminal.
@@ -338,11 +351,11 @@ std::vector<PartKey> keysOf(const std::string& path, const YAML::Node& map, cons
                    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
                }))
             refuse(path, v.Mark(),
-                   "o valor de '" + key + "' tem caracteres de controle: \"" + messageExcerpt(value)
-                       + "\"");
+                   said("o valor de '%1' tem caracteres de controle: \"%2\"",
+                        {key, messageExcerpt(value)}));
         if (option && !option->valueName && value != "true" && value != "false")
             refuse(path, v.Mark(),
-                   "a chave '" + key + "' leva true ou false, não " + inQuotes(value));
+                   said("a chave '%1' leva true ou false, não %2", {key, inQuotes(value)}));
         keys.push_back({key, std::move(value), v.Mark().line + 1, v.Mark().column + 1});
     }
     return keys;
@@ -407,7 +420,7 @@ PartsFile parsePartsFile(const std::string& path, const std::string& text, unsig
     // ",", so the markers are found here.)
     if (const int line = secondDocumentLine(text))
         throw UsageError{placeOf(path, line, 1)
-                         + "um segundo documento YAML; o arquivo de peças é um só"};
+                         + _("um segundo documento YAML; o arquivo de peças é um só")};
     std::vector<YAML::Node> more; // the list's later items, when read apart
     YAML::Node root;
     if (std::optional<YAML::Node> read = splitLoad(text, std::max(1u, threads), more))
@@ -417,12 +430,12 @@ PartsFile parsePartsFile(const std::string& path, const std::string& text, unsig
         try {
             root = YAML::Load(text);
         } catch (const YAML::Exception& e) {
-            refuse(path, e.mark, "erro de sintaxe YAML");
+            refuse(path, e.mark, _("erro de sintaxe YAML"));
         }
     }
     if (!root.IsMap())
         refuse(path, root.Mark(),
-               "o arquivo de peças deve ter a lista parts: (e, se quiser, defaults:)");
+               _("o arquivo de peças deve ter a lista parts: (e, se quiser, defaults:)"));
     auto defaults = std::make_shared<std::vector<PartKey>>();
     YAML::Node parts;
     int partsLine = 0, defaultsLine = 0; // where each key was first seen
@@ -430,12 +443,13 @@ PartsFile parsePartsFile(const std::string& path, const std::string& text, unsig
         const std::string key = item.first.IsScalar() ? item.first.Scalar() : "";
         int* seen = key == "defaults" ? &defaultsLine : key == "parts" ? &partsLine : nullptr;
         if (!seen)
-            refuse(path, item.first.Mark(),
-                   "chave desconhecida " + inQuotes(key) + " (o arquivo tem defaults: e parts:)");
+            refuse(
+                path, item.first.Mark(),
+                said("chave desconhecida %1 (o arquivo tem defaults: e parts:)", {inQuotes(key)}));
         if (*seen)
             refuse(path, item.first.Mark(),
-                   key + ": aparece de novo (a primeira está na linha " + std::to_string(*seen)
-                       + ")");
+                   said("%1: aparece de novo (a primeira está na linha %2)",
+                        {key, std::to_string(*seen)}));
         *seen = item.first.Mark().line + 1;
         if (key == "defaults")
             *defaults = keysOf(path, item.second, "defaults:");
@@ -443,7 +457,7 @@ PartsFile parsePartsFile(const std::string& path, const std::string& text, unsig
             parts = item.second;
     }
     if (!parts || !parts.IsSequence() || parts.size() == 0)
-        refuse(path, parts ? parts.Mark() : root.Mark(), "parts: deve ser uma lista de peças");
+        refuse(path, parts ? parts.Mark() : root.Mark(), _("parts: deve ser uma lista de peças"));
     // An alias (*name) repeats a value without its bytes in the file: the
     // parts' own values together stay within a bound of the file's size.
     std::vector<YAML::Node> lists{parts};
@@ -458,7 +472,7 @@ PartsFile parsePartsFile(const std::string& path, const std::string& text, unsig
             for (const PartKey& k : item.part.own)
                 held += k.value.size();
             if (held > kAllValuesLimit)
-                refuse(path, item.at, kTooMuchHeld);
+                refuse(path, item.at, tooMuchHeld());
             item.part.defaults = defaults;
             if (const PartKey* name = item.part.find("name"))
                 item.part.name = name->value;

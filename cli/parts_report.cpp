@@ -1,8 +1,13 @@
 #include "parts_report.h"
 
+#include "i18n/language.h"
+
 #include <algorithm>
 
 namespace ferrolay::cli {
+
+using i18n::_;
+using i18n::said;
 
 namespace {
 
@@ -32,7 +37,7 @@ std::string escaped(const std::string& text)
 
 std::string titleOf(const ReportPart& p)
 {
-    return p.name.empty() ? "peça " + std::to_string(p.index) : p.name;
+    return p.name.empty() ? said("peça %1", {std::to_string(p.index)}) : p.name;
 }
 
 // The picture without its XML declaration, which has no place inside HTML,
@@ -52,10 +57,10 @@ std::string inlineSvg(const std::string& svg, int index)
 std::string state(const ReportPart& p)
 {
     if (p.failed)
-        return "falhou";
-    if (!p.run.findings.empty())
-        return std::to_string(p.run.findings.size()) + " aviso(s)";
-    return "ok";
+        return _("falhou");
+    if (const std::size_t n = p.run.findings.size())
+        return i18n::saidPlural("%1 aviso(s)", "%1 aviso(s)", n, {std::to_string(n)});
+    return _("ok");
 }
 
 constexpr const char* kStyle = R"(body{font-family:sans-serif;margin:2em;color:#222}
@@ -70,10 +75,13 @@ table{border-collapse:collapse}td,th{border:1px solid #999;padding:.2em .6em;tex
 
 std::string reportHtml(const std::string& partsFile, const std::vector<ReportPart>& parts)
 {
-    std::string h = "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n"
-                    "<title>Ferrolay: "
-        + escaped(partsFile) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<h1>"
-        + escaped(partsFile) + "</h1>\n";
+    // The language tag of HTML writes the region after a hyphen.
+    std::string lang = i18n::languageCode(i18n::currentLanguage());
+    std::replace(lang.begin(), lang.end(), '_', '-');
+    std::string h = "<!DOCTYPE html>\n<html lang=\"" + lang
+        + "\">\n<head>\n<meta charset=\"utf-8\">\n<title>Ferrolay: " + escaped(partsFile)
+        + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<h1>" + escaped(partsFile)
+        + "</h1>\n";
 
     // The parts that need a look come first.
     std::vector<const ReportPart*> order;
@@ -85,7 +93,8 @@ std::string reportHtml(const std::string& partsFile, const std::vector<ReportPar
         };
         return rank(a) < rank(b);
     });
-    h += "<table>\n<tr><th>Peça</th><th>Nome</th><th>Linha</th><th>Situação</th></tr>\n";
+    h += "<table>\n<tr><th>" + escaped(_("Peça")) + "</th><th>" + escaped(_("Nome")) + "</th><th>"
+        + escaped(_("Linha")) + "</th><th>" + escaped(_("Situação")) + "</th></tr>\n";
     for (const ReportPart* p : order)
         h += "<tr><td>" + std::to_string(p->index) + "</td><td><a href=\"#peca-"
             + std::to_string(p->index) + "\">" + escaped(titleOf(*p)) + "</a></td><td>"
@@ -96,17 +105,18 @@ std::string reportHtml(const std::string& partsFile, const std::vector<ReportPar
         h += "<div class=\"part\" id=\"peca-" + std::to_string(p.index) + "\">\n";
         if (!p.run.svg.empty())
             h += "<div class=\"pic\">" + inlineSvg(p.run.svg, p.index) + "</div>\n";
-        h += "<h2>" + std::to_string(p.index) + ". " + escaped(titleOf(p)) + "</h2>\n<p>Linha "
-            + std::to_string(p.line) + " do arquivo de peças.</p>\n";
+        h += "<h2>" + std::to_string(p.index) + ". " + escaped(titleOf(p)) + "</h2>\n<p>"
+            + escaped(said("Linha %1 do arquivo de peças.", {std::to_string(p.line)})) + "</p>\n";
         if (p.failed)
             h += "<pre class=\"falhou\">" + escaped(p.error) + "</pre>\n";
         if (!p.run.entries.empty())
-            h += "<p>Entradas: <code>" + escaped(p.run.entries) + "</code></p>\n";
+            h += "<p>" + escaped(_("Entradas: ")) + "<code>" + escaped(p.run.entries)
+                + "</code></p>\n";
         if (!p.run.files.empty()) {
             h += "<ul>\n";
             for (const SavedFile& f : p.run.files)
                 h += "<li><code>" + escaped(f.path) + "</code>"
-                    + (f.unchanged ? " (sem mudança)" : "") + "</li>\n";
+                    + (f.unchanged ? escaped(_(" (sem mudança)")) : "") + "</li>\n";
             h += "</ul>\n";
         }
         for (const std::string& f : p.run.findings)

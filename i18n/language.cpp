@@ -131,6 +131,12 @@ std::string said(const char* msgid, const std::vector<std::string>& values)
     return fillPlaceholders(translated(msgid), values);
 }
 
+std::string saidPlural(const char* one, const char* many, unsigned long n,
+                       const std::vector<std::string>& values)
+{
+    return fillPlaceholders(translatedPlural(one, many, n), values);
+}
+
 const Catalogue& catalogue()
 {
     static constexpr Catalogue bound{&translated, &translatedPlural};

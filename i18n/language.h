@@ -45,5 +45,8 @@ const Catalogue& catalogue();
 // put them where its grammar wants them.
 inline const char* _(const char* msgid) { return translated(msgid); }
 std::string said(const char* msgid, const std::vector<std::string>& values);
+// The form of a counted pair for `n` (ngettext; --keyword=saidPlural:1,2).
+std::string saidPlural(const char* one, const char* many, unsigned long n,
+                       const std::vector<std::string>& values);
 
 } // namespace ferrolay::i18n

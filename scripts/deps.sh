@@ -32,16 +32,18 @@ TEST_PACKAGES=(locales clang-14 libclang-rt-14-dev)
 TEST_PACKAGES+=(poppler-utils)
 # A private X server and a real window manager for the real-window test.
 TEST_PACKAGES+=(xvfb xauth openbox x11-utils)
-# Qt's Brazilian Portuguese texts are built into the program; pictures of
-# the installed program are compared with imagemagick.
-BUILD_PACKAGES+=(qt6-translations-l10n)
+# Qt's own texts in Portuguese and English are built into the program;
+# lupdate and lrelease keep and make the window's English catalogue.
+# Pictures of the installed program are compared with imagemagick.
+BUILD_PACKAGES+=(qt6-translations-l10n qt6-l10n-tools qt6-tools-dev)
 TEST_PACKAGES+=(imagemagick)
 # The layout check, and Google Benchmark for the benchmarks the build makes.
 TEST_PACKAGES+=(clang-format-14 libbenchmark-dev)
 # groff and lexgrog check that the manual pages render without warnings.
 TEST_PACKAGES+=(groff-base man-db)
-# xgettext checks that every message template is marked for the catalogues.
-TEST_PACKAGES+=(gettext)
+# msgfmt compiles the message catalogues; xgettext and msgcmp check that
+# every text is marked and translated.
+BUILD_PACKAGES+=(gettext)
 
 configure_and_build() {
     local dir=$1

@@ -223,6 +223,14 @@ void loadWorkingRecord(const SettingsStore& store, FootprintState& s) { loadInto
 
 void loadToolSettings(const SettingsStore& store, ToolSettings& tools) { loadInto(store, tools); }
 
+std::string languageSetting(const SettingsStore& store)
+{
+    for (const SettingKey& k : kSettingKeys)
+        if (k.field == SettingField(&ToolSettings::language))
+            return store.read(k.name, k.fallback);
+    return {};
+}
+
 void SaveSettings(SettingsStore& store, const FootprintState& s, const WindowBounds& bounds,
                   const ToolSettings& tools)
 {

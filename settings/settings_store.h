@@ -82,6 +82,9 @@ struct ToolSettings {
     // calculator: the texts under ferrolay-gen's option names, in the
     // window's unit.
     std::string otherChip, otherMolded, otherSot, otherTab;
+    // The window's language as chosen in its menu: "pt_BR", "en", or empty
+    // for the system's.
+    std::string language = {};
 };
 
 enum class TextForm {
@@ -109,7 +112,7 @@ struct SettingKey {
 
 // Every key, in the order all three procedures read or write them.
 // clang-format off
-inline constexpr std::array<SettingKey, 44> kSettingKeys = {{
+inline constexpr std::array<SettingKey, 45> kSettingKeys = {{
     {"MainLeft",   TextForm::WindowMeasure, "1000",       true,  true,  SaveRule::UnlessMinimized, &WindowBounds::left},
     {"MainTop",    TextForm::WindowMeasure, "1000",       true,  true,  SaveRule::UnlessMinimized, &WindowBounds::top},
     {"MainWidth",  TextForm::WindowMeasure, nullptr,      false, true,  SaveRule::No,  &WindowBounds::width},
@@ -154,6 +157,7 @@ inline constexpr std::array<SettingKey, 44> kSettingKeys = {{
     {"outrosmolded", TextForm::Text,        "",           true,  true,  SaveRule::Yes, &ToolSettings::otherMolded},
     {"outrossot",  TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::otherSot},
     {"outrostab",  TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::otherTab},
+    {"language",   TextForm::Text,          "",           true,  true,  SaveRule::Yes, &ToolSettings::language},
 }};
 // clang-format on
 
@@ -179,6 +183,9 @@ void loadWorkingRecord(const SettingsStore& store, FootprintState& s);
 
 // ... and what the tools remember.
 void loadToolSettings(const SettingsStore& store, ToolSettings& tools);
+
+// The window's language as stored, read before any window is made.
+std::string languageSetting(const SettingsStore& store);
 
 // The "Sair" path: everything including "filename"; the position only when
 // the window is not minimized.

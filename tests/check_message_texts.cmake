@@ -28,18 +28,15 @@ endif()
 if(NOT MSGCMP)
   return()
 endif()
-file(GLOB_RECURSE sources ${DIR}/core/*.cpp ${DIR}/core/*.h ${DIR}/cli/*.cpp ${DIR}/cli/*.h)
-list(SORT sources)
-execute_process(COMMAND ${XGETTEXT} --keyword=N_ --keyword=NP_:1,2 --keyword=_ --from-code=UTF-8
-                        --package-name=Ferrolay -o ${OUT}/ferrolay.pot ${sources}
-                RESULT_VARIABLE result ERROR_VARIABLE errors)
+execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE=${DIR} -DPOT=${OUT}/ferrolay.pot
+                        -P ${DIR}/po/extract.cmake RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "xgettext failed: ${errors}")
+  message(FATAL_ERROR "the sources' texts could not be extracted")
 endif()
 # msgcmp counts an untranslated entry as missing.
 execute_process(COMMAND ${MSGCMP} ${DIR}/po/en.po ${OUT}/ferrolay.pot
                 RESULT_VARIABLE result ERROR_VARIABLE errors)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "po/en.po lacks texts of the sources (run the update-catalogues "
+  message(FATAL_ERROR "po/en.po lacks texts of the sources (build the update-catalogues "
                       "target and translate them):\n${errors}")
 endif()

@@ -38,6 +38,7 @@
 #include "step/model_files.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -326,6 +327,29 @@ void FrmMain::buildMenus()
     connect(action(file, "mnuFileExit", tr("Sai&r")), &QAction::triggered, this,
             &FrmMain::mnuFileExit_Click);
 
+    // Named in both languages, so that whoever cannot read the one shown
+    // still finds it; the languages are named in their own.
+    QMenu* language = menuBar()->addMenu(tr("&Idioma / Language"));
+    language->setObjectName(QStringLiteral("mnuLanguage"));
+    auto* languages = new QActionGroup(language);
+    const struct {
+        const char* name;
+        QString text;
+        const char* stored;
+    } choices[] = {
+        {"mnuLanguagePortuguese", QStringLiteral("&Português"), "pt_BR"},
+        {"mnuLanguageEnglish", QStringLiteral("&English"), "en"},
+        {"mnuLanguageSystem", tr("Do &sistema / System"), ""},
+    };
+    for (const auto& c : choices) {
+        QAction* a = action(language, c.name, c.text);
+        a->setCheckable(true);
+        a->setData(QString::fromLatin1(c.stored));
+        languages->addAction(a);
+        connect(a, &QAction::triggered, this,
+                [this, stored = std::string(c.stored)] { chooseLanguage(stored); });
+    }
+
     QMenu* help = menuBar()->addMenu(tr("A&juda"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     QAction* manual = action(help, "mnuHelpSearchForHelpOn", tr("&Ajuda..."));
@@ -380,6 +404,7 @@ void FrmMain::load()
         otherParts_[i] = readNamedTexts(tools_.*kOtherFamilies[i].kept);
     TextEpW->setText(qs(tools_.exposedPadW));
     TextEpL->setText(qs(tools_.exposedPadL));
+    showLanguageChoice();
     s_.xc = kBoardCentre;
     s_.yc = kBoardCentre;
 
@@ -1257,7 +1282,7 @@ void FrmMain::showStatus(const LiveResult& r)
     const std::size_t n = r.findings.size();
     statusPanel_->setText(
         n == 0 ? tr("Sem avisos")
-               : qs(messageText(counted(n, MessageId::OneWarning, MessageId::ManyWarnings))));
+               : coreText(counted(n, MessageId::OneWarning, MessageId::ManyWarnings)));
     statusPanel_->setToolTip(byFile);
 }
 
@@ -1337,6 +1362,25 @@ void FrmMain::Command2_Click()
 }
 
 void FrmMain::mnuFileExit_Click() { close(); }
+
+void FrmMain::showLanguageChoice()
+{
+    for (QAction* a : findChild<QMenu*>(QStringLiteral("mnuLanguage"))->actions())
+        a->setChecked(a->data().toString().toStdString() == tools_.language);
+}
+
+void FrmMain::chooseLanguage(const std::string& stored)
+{
+    if (stored == tools_.language)
+        return;
+    // Kept with the other settings; the windows already made keep theirs.
+    tools_.language = stored;
+    showLanguageChoice();
+    dialogs_.message(
+        this, QString::fromLatin1(kAppTitle),
+        tr("O idioma escolhido vale a partir da próxima vez que o Ferrolay for aberto.\n"
+           "The language chosen applies from the next time Ferrolay starts."));
+}
 
 void FrmMain::mnuHelpSearchForHelpOn_Click() { showHelp(this, dialogs_); }
 

@@ -99,6 +99,9 @@ public:
     void mnuFileExit_Click();
     void mnuHelpSearchForHelpOn_Click();
     void mnuHelpAbout_Click();
+    // "Idioma / Language": the language of the next start; empty for the
+    // system's.
+    void chooseLanguage(const std::string& stored);
 
 signals:
     // "Sair": the settings are saved and the program must end at once,
@@ -140,6 +143,7 @@ private:
     void showSwell(double mils, double unit);
     void convertSwellBox(double toUnit);
     void entryTips();
+    void showLanguageChoice();
     void unload();
     // The typed dimensions, kept by both exits and shown again at start.
     void keepTypedTexts();

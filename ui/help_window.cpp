@@ -4,6 +4,7 @@
 
 #include "dialogs.h"
 #include "drawings.h"
+#include "i18n/language.h"
 #include "ui/preview/preview_window.h"
 
 #include <QFile>
@@ -31,6 +32,13 @@ constexpr DrawnPicture kPictures[] = {
 };
 
 } // namespace
+
+QString helpFile()
+{
+    return i18n::currentLanguage() == i18n::Language::English
+        ? QStringLiteral(":/help/manual_en.html")
+        : QStringLiteral(":/help/manual.html");
+}
 
 HelpWindow::HelpWindow(QWidget* owner, const QString& file) : QTextBrowser(owner)
 {

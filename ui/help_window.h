@@ -6,8 +6,9 @@ namespace ferrolay::ui {
 
 class Dialogs;
 
-// The program's help file: the manual built into its resources.
-inline constexpr const char* kHelpFile = ":/help/manual.html";
+// The program's help file: the manual in the window's language, built into
+// its resources.
+QString helpFile();
 
 // The manual in Qt's text browser, modeless beside the main window. Its
 // pictures of the families are drawn as the main window draws them.
@@ -24,7 +25,6 @@ protected:
 
 // "Ajuda › Ajuda...": the help file in its window, raised when already
 // open; the about box when the file is missing, as before there was one.
-void showHelp(QWidget* owner, Dialogs& dialogs,
-              const QString& file = QString::fromLatin1(kHelpFile));
+void showHelp(QWidget* owner, Dialogs& dialogs, const QString& file = helpFile());
 
 } // namespace ferrolay::ui

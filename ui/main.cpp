@@ -17,6 +17,9 @@ int main(int argc, char** argv)
     ferrolay::ui::prepareApplication(app);
 
     const auto store = ferrolay::makeQSettingsStore();
+    // Before the splash: every window speaks the language from the start.
+    ferrolay::ui::useWindowLanguage(
+        app, ferrolay::ui::windowLanguage(ferrolay::languageSetting(*store)));
     ferrolay::ui::QtDialogs dialogs;
     ferrolay::ui::Module1 module(*store, dialogs);
     module.Main();

@@ -1,7 +1,8 @@
 // Pictures of every window, made by the program itself: the main window in
 // each family, the splash, the about box, the calculator and the KiCad
 // export. Run with
-// QT_QPA_PLATFORM=offscreen where there is no display.
+// QT_QPA_PLATFORM=offscreen where there is no display; a second argument
+// "en" takes them in English.
 
 #include "application.h"
 #include "dialogs.h"
@@ -64,6 +65,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     ui::prepareApplication(app);
+    const bool english = argc > 2 && std::string(argv[2]) == "en";
+    ui::useWindowLanguage(app, english ? i18n::Language::English : i18n::Language::Portuguese);
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs"));
     if (!dir.exists()) {
         std::fprintf(stderr, "ferrolay-screenshot: a pasta %s não existe\n",

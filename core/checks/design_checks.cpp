@@ -260,38 +260,53 @@ void scanRange(const ScanFrame& f, std::size_t from, std::size_t to, PairScan& o
     }
 }
 
-// Every pair of pads closer than `limit`, pad by pad in file order. Pads
-// much larger than their pitch would make that quadratic, so the scan
-// stops past kPairCap pairs, or after a budget of candidate pairs that
-// turned out apart, and says so. The parts are joined in file order: a
-// part within which the whole scan would have stopped is scanned again
-// from the parts before it, so the pairs counted and named are those of
-// one scan in file order.
-PairScan scanPairs(const ShapeSource& source, bool mask, double limit, PadSizes* sizes = nullptr)
+// Pads [from, to) added to `out` as one scan in file order would add them,
+// in `parts` parts side by side. The parts are joined in file order: a part
+// within which the whole scan would have stopped (past the cap of pairs or
+// the budget) is scanned again, in smaller parts, from the parts before it,
+// down to a few thousand pads scanned in turn.
+void scanInParts(const ScanFrame& f, std::size_t from, std::size_t to, std::size_t parts,
+                 PairScan& out)
 {
-    const PadShapes p(source, mask, sizes);
-    const std::size_t pads = p.pads();
-    const ScanFrame f{p, limit, 64 * pads + (std::size_t{1} << 22)};
-    const std::size_t n = partsFor(pads);
-    std::vector<PairScan> parts(n);
-    inParts(pads, n, [&](std::size_t k, std::size_t from, std::size_t to) {
+    constexpr std::size_t kLeast = 4096;
+    const std::size_t pads = to - from;
+    if (parts <= 1 || pads < 2 * kLeast) {
+        scanRange(f, from, to, out);
+        return;
+    }
+    std::vector<PairScan> scans(parts);
+    inParts(pads, parts, [&](std::size_t k, std::size_t a, std::size_t b) {
         PairScan part;
-        scanRange(f, from, to, part);
-        parts[k] = part;
+        scanRange(f, from + a, from + b, part);
+        scans[k] = part;
     });
-    PairScan& out = parts[0];
-    for (std::size_t k = 1; k < n && !out.stoppedEarly; ++k) {
-        const PairScan& part = parts[k];
+    const std::size_t smaller = std::clamp<std::size_t>(pads / parts / kLeast, 1, parts);
+    for (std::size_t k = 0; k < parts && !out.stoppedEarly; ++k) {
+        const PairScan& part = scans[k];
         if (part.stoppedEarly || out.work + part.work > f.budget
             || out.pairs() + part.pairs() >= kPairCap) {
-            scanRange(f, pads * k / n, pads * (k + 1) / n, out);
+            scanInParts(f, from + pads * k / parts, from + pads * (k + 1) / parts, smaller, out);
             continue;
         }
         out.joined.add(part.joined);
         out.close.add(part.close);
         out.work += part.work;
     }
-    return std::move(out);
+}
+
+// Every pair of pads closer than `limit`, pad by pad in file order. Pads
+// much larger than their pitch would make that quadratic, so the scan
+// stops past kPairCap pairs, or after a budget of candidate pairs that
+// turned out apart, and says so; the pairs counted and named are those of
+// one scan in file order however the pads are split.
+PairScan scanPairs(const ShapeSource& source, bool mask, double limit, PadSizes* sizes = nullptr)
+{
+    const PadShapes p(source, mask, sizes);
+    const std::size_t pads = p.pads();
+    const ScanFrame f{p, limit, 64 * pads + (std::size_t{1} << 22)};
+    PairScan out;
+    scanInParts(f, 0, pads, partsFor(pads), out);
+    return out;
 }
 
 double safeLimit(double mm, LengthUnit unit)
@@ -481,10 +496,41 @@ std::vector<Finding> checkShapes(const ShapeSource& g, const CheckLimits& limits
     const double gapMm = std::isfinite(limits.minGapMm) ? std::max(limits.minGapMm, 0.0) : 0;
     const double webMm = std::isfinite(limits.minWebMm) ? std::max(limits.minWebMm, 0.0) : 0;
     PadSizes sizes;
-    reportPairs(g, scanPairs(g, false, safeLimit(gapMm, g.unit()), &sizes), gapMm, shownIn, kCopper,
-                out);
+    // The mask's scan beside the copper's, on a thread of its own when the
+    // footprint is large enough to be split: the two share nothing.
+    PairScan mask;
+    std::exception_ptr maskFailed;
+    std::thread maskScan;
+    const auto scanMask = [&] {
+        try {
+            mask = scanPairs(g, true, safeLimit(webMm, g.unit()));
+        } catch (...) {
+            maskFailed = std::current_exception();
+        }
+    };
+    if (g.hasMask() && partsFor(g.pads()) > 1) {
+        try {
+            maskScan = std::thread(scanMask);
+        } catch (const std::system_error&) {
+        }
+    }
+    PairScan copper;
+    try {
+        copper = scanPairs(g, false, safeLimit(gapMm, g.unit()), &sizes);
+    } catch (...) {
+        if (maskScan.joinable())
+            maskScan.join();
+        throw;
+    }
+    if (maskScan.joinable())
+        maskScan.join();
+    else if (g.hasMask())
+        scanMask();
+    if (maskFailed)
+        std::rethrow_exception(maskFailed);
+    reportPairs(g, copper, gapMm, shownIn, kCopper, out);
     if (g.hasMask())
-        reportPairs(g, scanPairs(g, true, safeLimit(webMm, g.unit())), webMm, shownIn, kMask, out);
+        reportPairs(g, mask, webMm, shownIn, kMask, out);
     reportPadSizes(g, sizes, shownIn, out);
     return out;
 }

@@ -190,10 +190,14 @@ std::vector<Finding> modelFindings(const LibraryFootprint& f, const CheckLimits&
     CheckGeometry g;
     g.unit = LengthUnit::Millimetres;
     double silkGap = INFINITY;
+    // The lands checked, as indices into the pattern's pads (the exposed
+    // pad after them), which is how findings name their pads.
+    std::vector<std::uint32_t> inPattern;
     for (std::size_t i = 0; i <= p.pads.size(); ++i) {
         if (i == p.pads.size() ? !p.exposedPad : !(p.pads[i].roles & kCopperRole))
             continue;
         const auto k = static_cast<std::uint32_t>(g.padNames.size());
+        inPattern.push_back(static_cast<std::uint32_t>(i));
         CheckShape copper = padShape(p, i, false), mask = padShape(p, i, true);
         copper.pad = mask.pad = k;
         for (const SilkLine& l : p.lines)
@@ -208,6 +212,9 @@ std::vector<Finding> modelFindings(const LibraryFootprint& f, const CheckLimits&
             g.mask.push_back(mask);
     }
     std::vector<Finding> out = checkGeometry(g, limits, LengthUnit::Millimetres);
+    for (Finding& found : out)
+        for (std::uint32_t& k : found.pads)
+            k = inPattern[k];
     if (silkGap < kSilkToCopper - 1e-6) {
         Finding x;
         x.kind = CheckKind::Library;

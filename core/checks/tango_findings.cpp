@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 namespace ferrolay {
 
@@ -204,15 +206,35 @@ std::vector<Finding> designFindings(const Drawing& d, const FootprintState& afte
 {
     const LengthUnit shown = lengthUnitOf(afterRun);
     std::vector<Finding> out = entryFindings(afterRun, read);
-    const DrawingShapes g(d);
-    for (Finding& f : checkShapes(g, limits, shown))
-        out.push_back(std::move(f));
-    const std::optional<RowSplit> split = rowSplitOf(afterRun);
-    if (split)
-        addIf(out, numberingGaps(g, split->pins));
-    addIf(out, uncentred(split));
-    addIf(out, pitchSteps(d, split, afterRun, read));
-    addIf(out, outside(d));
+    // What lies off the board is counted beside the pair scan on a large
+    // drawing, where a walk of every record is worth a thread.
+    std::optional<Finding> offBoard;
+    std::thread counting;
+    if (d.pads.size() + d.lines.size() > 40000) {
+        try {
+            counting = std::thread([&] { offBoard = outside(d); });
+        } catch (const std::system_error&) {
+        }
+    }
+    try {
+        const DrawingShapes g(d);
+        for (Finding& f : checkShapes(g, limits, shown))
+            out.push_back(std::move(f));
+        const std::optional<RowSplit> split = rowSplitOf(afterRun);
+        if (split)
+            addIf(out, numberingGaps(g, split->pins));
+        addIf(out, uncentred(split));
+        addIf(out, pitchSteps(d, split, afterRun, read));
+    } catch (...) {
+        if (counting.joinable())
+            counting.join();
+        throw;
+    }
+    if (counting.joinable())
+        counting.join();
+    else
+        offBoard = outside(d);
+    addIf(out, std::move(offBoard));
     return out;
 }
 

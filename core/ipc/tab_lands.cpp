@@ -16,7 +16,7 @@ Message millimetres(double v) { return {MessageId::LengthMm, {plainReal(v)}}; }
 
 [[noreturn]] void fail(const FieldName& field, MessageId id, std::vector<Message> args = {})
 {
-    throw RunError(MessageId::FieldFault, {field.caption, Message(id, std::move(args))});
+    throw RunError(MessageId::FieldFault, {term(field.caption), Message(id, std::move(args))});
 }
 
 void checkLength(double v, const FieldName& field, MessageId the)

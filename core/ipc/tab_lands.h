@@ -34,9 +34,9 @@ TabLands recommendedTabLands(RecommendedLand lead, RecommendedLand tab, double l
 // `overall` before that end.
 double extentCentre(double overall, double bodyLength, double overhang);
 
-inline constexpr FieldName kTabLengthField{"Comprimento da aba", "--tab-length"};
-inline constexpr FieldName kTabWidthField{"Largura da aba", "--tab-width"};
-inline constexpr FieldName kLandLengthField{"Comprimento do padrão Z", "--land-length"};
+inline constexpr FieldName kTabLengthField{N_("Comprimento da aba"), "--tab-length"};
+inline constexpr FieldName kTabWidthField{N_("Largura da aba"), "--tab-width"};
+inline constexpr FieldName kLandLengthField{N_("Comprimento do padrão Z"), "--land-length"};
 
 // From the datasheet, in millimetres: the leads by the gull-wing rows (L the
 // overall length, lead tips to the tab's far end; T the lead's foot; W; the

@@ -34,6 +34,8 @@ struct LandFigures {
     // Which of the datasheet's figures were given (the others are the
     // family's or the size table's).
     bool leadSpanGiven = false, terminalGiven = false, leadWidthGiven = false;
+    std::optional<ipc::Span> tabLength,
+        tabWidth; // tab: the device tab's flat, from its far end; across
 };
 
 } // namespace ferrolay

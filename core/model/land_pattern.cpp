@@ -232,12 +232,6 @@ double outward(double v, bool up)
     return cells * grid / 1e6;
 }
 
-void checkRange(double v)
-{
-    if (!(std::abs(v) <= kMaxCoordinateMm))
-        throw RunError(MessageId::BeyondKicadRange, {std::to_string(long(kMaxCoordinateMm))});
-}
-
 void addCourtyard(LandPattern& p)
 {
     Box b;
@@ -253,7 +247,7 @@ void addCourtyard(LandPattern& p)
     b.add(p.pinOneMarker.centre, r, r);
     for (double v : {b.x0, b.x1, b.y0, b.y1, p.referencePlace.x, p.referencePlace.y, p.valuePlace.x,
                      p.valuePlace.y})
-        checkRange(v);
+        checkKicadRange(v);
     const double m = kCourtyardClearance;
     p.courtyard = {outward(b.x0 - m, false), outward(b.y0 - m, false), outward(b.x1 + m, true),
                    outward(b.y1 + m, true)};
@@ -310,6 +304,38 @@ LandPattern buildLandPattern(const PartDescription& part)
     p.summary = summaryOf(part, p);
     p.part = part;
     return p;
+}
+
+void checkKicadRange(double v)
+{
+    if (!(std::abs(v) <= kMaxCoordinateMm))
+        throw RunError(MessageId::BeyondKicadRange, {std::to_string(long(kMaxCoordinateMm))});
+}
+
+RoundedShape roundedShapeOf(const LandPad& pad)
+{
+    const Point c = pad.centre;
+    const double shorter = std::min(pad.size.x, pad.size.y) / 2;
+    switch (pad.shape) {
+    case PadShape::Circle:
+        return {1, {c}, pad.size.x / 2};
+    case PadShape::Oval: {
+        const double half = std::max(pad.size.x, pad.size.y) / 2 - shorter;
+        const double t
+            = (pad.rotation + (pad.size.x >= pad.size.y ? 0 : 90)) * std::numbers::pi / 180;
+        const Point along = {std::cos(t) * half, -std::sin(t) * half};
+        return {2, {c - along, c + along}, shorter};
+    }
+    case PadShape::Rect:
+    case PadShape::RoundRect:
+        break;
+    }
+    const double r = pad.shape == PadShape::RoundRect ? pad.cornerRadius : 0;
+    const double hx = pad.size.x / 2 - r, hy = pad.size.y / 2 - r;
+    return {
+        4,
+        {{c.x - hx, c.y - hy}, {c.x + hx, c.y - hy}, {c.x + hx, c.y + hy}, {c.x - hx, c.y + hy}},
+        r};
 }
 
 } // namespace ferrolay

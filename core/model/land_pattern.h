@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/geometry/box.h"
+#include "core/geometry/distance.h"
 #include "core/geometry/point.h"
 #include "part_description.h"
 
@@ -49,6 +50,9 @@ struct LandPad {
 
     std::string_view name() const { return {nameChars, nameLength}; }
 };
+
+// The pad's copper as a core swollen by a radius, for gapBetween.
+RoundedShape roundedShapeOf(const LandPad& pad);
 
 // The exposed pad in the KiCad model: copper and mask at the part's centre,
 // its paste split into apertures, pads of the paste role alone. Millimetres,
@@ -110,5 +114,7 @@ inline constexpr double kCourtyardClearance = 0.25;
 inline constexpr double kCourtyardGrid = 0.01;
 // Half the range of KiCad's 32-bit nanometre coordinates, with room to spare.
 inline constexpr double kMaxCoordinateMm = 1000;
+// Refuses, with a RunError, a coordinate beyond it.
+void checkKicadRange(double v);
 
 } // namespace ferrolay

@@ -492,20 +492,7 @@ void Dresser::addSilk(Point a, Point b)
         const double e1 = blockedAt(1) ? 1 : edge(1, tm);
         blocked.push_back({s0, e1});
     });
-    std::sort(blocked.begin(), blocked.end());
-    const double length = std::hypot(b.x - a.x, b.y - a.y);
-    double from = 0;
-    auto keep = [&](double t0, double t1) {
-        if ((t1 - t0) * length >= kShortestSilk)
-            f_.pattern.lines.push_back({at(t0), at(t1), kSilkWidth});
-    };
-    for (const auto& [s, e] : blocked) {
-        if (s > from)
-            keep(from, s);
-        from = std::max(from, e);
-    }
-    if (from < 1)
-        keep(from, 1);
+    addSilkPieces(f_.pattern.lines, a, b, std::move(blocked));
 }
 
 void Dresser::drawSilk()
@@ -745,6 +732,26 @@ FabText fabReferenceText(const std::vector<Point>& fabOutline)
     const double along = turned ? tall : wide, across = turned ? wide : tall;
     const double size = std::min({1.0, along / kLength, across});
     return {{0, 0}, std::clamp(std::floor(size * 100 + 1e-9) / 100, 0.5, 1.0), turned ? 90.0 : 0.0};
+}
+
+void addSilkPieces(std::vector<SilkLine>& lines, Point a, Point b,
+                   std::vector<std::pair<double, double>> blocked)
+{
+    std::sort(blocked.begin(), blocked.end());
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    auto at = [&](double t) { return Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
+    auto keep = [&](double t0, double t1) {
+        if ((t1 - t0) * length >= kShortestSilk)
+            lines.push_back({at(t0), at(t1), kSilkWidth});
+    };
+    double from = 0;
+    for (const auto& [s, e] : blocked) {
+        if (s > from)
+            keep(from, s);
+        from = std::max(from, e);
+    }
+    if (from < 1)
+        keep(from, 1);
 }
 
 double courtyardExcess(ipc::DensityLevel level, bool grid)

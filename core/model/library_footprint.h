@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ferrolay {
@@ -82,6 +83,11 @@ inline constexpr double kSilkToCopper = 0.2;
 inline constexpr double kSilkOutsideBody = 0.11;
 inline constexpr double kRoundRectRatio = 0.25;
 inline constexpr double kMaxCornerRadius = 0.25;
+
+// The silk line a–b less its `blocked` stretches (fractions of it, in any
+// order), the pieces too short to be more than dust between pads left out.
+void addSilkPieces(std::vector<SilkLine>& lines, Point a, Point b,
+                   std::vector<std::pair<double, double>> blocked);
 
 // IPC-7351B's courtyard excess for a density level.
 double courtyardExcess(ipc::DensityLevel level, bool grid);

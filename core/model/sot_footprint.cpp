@@ -1,6 +1,8 @@
 #include "sot_footprint.h"
 
 #include "core/geometry/distance.h"
+#include "core/record/run_error.h"
+#include "family_footprints.h"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +14,8 @@ namespace ferrolay {
 
 namespace {
 
+// 1 to 3 down the left (the SOT-23-3's 2 at the bottom), the rest up the
+// right from the bottom; the SOT-23-5 leaves the right's middle empty.
 // clang-format off
 constexpr std::array<SotLead, 3> kSot3 = {{{-1, -1}, {-1, 1}, {1, 0}}};
 constexpr std::array<SotLead, 5> kSot5 = {{{-1, -1}, {-1, 0}, {-1, 1}, {1, 1}, {1, -1}}};
@@ -25,6 +29,9 @@ constexpr double kArrowBase = 0.48;
 constexpr double kArrowBeyondSilk = 0.3;
 constexpr double kShortestSilk = 0.25; // shorter pieces between pads are dust
 constexpr double kTextBeyondCourtyard = 0.7;
+// KiCad's library begins every SOT's description and tags with the class.
+constexpr const char* kSotClass = "SOT";
+constexpr const char* kSot23 = "SOT-23";
 
 double micrometres(double v, bool up)
 {
@@ -41,17 +48,6 @@ Box boxOf(const LandPad& pad)
     Box b;
     b.add(pad.centre, pad.size.x / 2, pad.size.y / 2);
     return b;
-}
-
-RoundedShape shapeOf(const LandPad& pad)
-{
-    const double r = pad.cornerRadius;
-    const double hx = pad.size.x / 2 - r, hy = pad.size.y / 2 - r;
-    const Point c = pad.centre;
-    return {
-        4,
-        {{c.x - hx, c.y - hy}, {c.x + hx, c.y - hy}, {c.x + hx, c.y + hy}, {c.x - hx, c.y + hy}},
-        r};
 }
 
 class SotDresser {
@@ -192,7 +188,7 @@ void SotDresser::measureSilk()
     double nearest = INFINITY;
     const SilkCircle& mark = f_.pattern.pinOneMarker;
     for (const LandPad& pad : f_.pattern.pads) {
-        const RoundedShape copper = shapeOf(pad);
+        const RoundedShape copper = roundedShapeOf(pad);
         for (const SilkLine& l : f_.pattern.lines)
             nearest = std::min(nearest,
                                gapBetween(RoundedShape{2, {l.start, l.end}, l.width / 2}, copper));
@@ -261,7 +257,7 @@ LibraryFootprint sotFootprintFrom(int leads, const ipc::CalculatorInputs& datash
     ipc::CalculatorInputs in = datasheet;
     in.leadForm = ipc::LeadForm::GullWing;
     in.level = level;
-    const ipc::LandSizes sizes = ipc::calculate(Family::Soj, in, true);
+    const ipc::LandSizes sizes = ipc::calculate(Family::Sot, in, true);
     std::vector<LandPad> lands = sotLands(leads, sizes, in.pitch);
     if (!body && in.bodyW && in.bodyL)
         body = BodySize{*in.bodyW, *in.bodyL};
@@ -274,11 +270,40 @@ LibraryFootprint sotFootprintFrom(int leads, const ipc::CalculatorInputs& datash
         body = BodySize{static_cast<double>(sizes.G) / 1e6, over.empty() ? 0 : over.height()};
     }
     LibraryFootprint f = SotDresser(std::move(lands), *body, courtyardExcess(level, false)).build();
+    // The courtyard holds body, lands and silk; the texts stand beyond it.
+    const Box& all = f.pattern.courtyard;
+    for (double v :
+         {all.x0, all.y0, all.x1, all.y1, f.pattern.referencePlace.y, f.pattern.valuePlace.y})
+        checkKicadRange(v);
     f.bodyEstimated = estimated;
     f.pattern.summary.millimetres = true;
     f.pattern.summary.count = leads;
     f.pattern.summary.pinsRead = leads;
     f.pattern.summary.pitch = in.pitch;
+    f.pattern.summary.length = static_cast<double>(sizes.B) / 1e6;
+    f.pattern.summary.width = static_cast<double>(sizes.D) / 1e6;
+    return f;
+}
+
+LibraryFootprint sotFootprint(const PartDescription& part, const KicadChoices& choices)
+{
+    const LandFigures figures = part.figures.value_or(LandFigures{});
+    if (sotLeads(figures.leads).empty())
+        throw RunError(MessageId::SotPinCount, {std::to_string(figures.leads)});
+    LibraryFootprint f
+        = sotFootprintFrom(figures.leads, figures.datasheet, part.body, part.density);
+    f.pattern.summary.family = Family::Sot;
+    f.pattern.part = part;
+    f.datasheet = choices.datasheet;
+    f.model = choices.model;
+    f.package = kSotClass;
+    // Another package (SC-70) is named by its word and tagged by the name
+    // too, as KiCad's library tags its SC-70-5.
+    const std::string& word = figures.package.empty() ? part.package : figures.package;
+    const std::string own
+        = (word.empty() ? std::string(kSot23) : word) + "-" + std::to_string(figures.leads);
+    f.name = figures.name.empty() ? own : figures.name;
+    f.tags = std::string(kSotClass) + " TO_SOT_SMD" + (word.empty() ? "" : " " + own);
     return f;
 }
 

@@ -26,8 +26,8 @@ std::vector<LandPad> sotLands(int leads, const ipc::LandSizes& sizes, double pit
 // The whole library footprint from the datasheet's figures in millimetres:
 // the gull-wing lands, the body (given, else through the lands' inner ends
 // and over them), the fab outline, the silk and arrow as KiCad's SOT-23
-// footprints draw them, the stepped courtyard. Name, tags and description
-// are the caller's.
+// footprints draw them, the stepped courtyard. sotFootprint
+// (family_footprints.h) names and tags it.
 LibraryFootprint sotFootprintFrom(int leads, const ipc::CalculatorInputs& datasheet,
                                   std::optional<BodySize> body, ipc::DensityLevel level);
 

@@ -1,6 +1,8 @@
 #include "two_terminal_footprint.h"
 
 #include "core/geometry/distance.h"
+#include "core/record/number_text.h"
+#include "core/record/run_error.h"
 #include "core/record/version.h"
 
 #include <algorithm>
@@ -36,17 +38,6 @@ LandPad pad(const char* name, Point centre, Point size, std::uint8_t roles)
     p.nameLength = static_cast<std::uint8_t>(std::char_traits<char>::length(name));
     std::copy(name, name + p.nameLength, p.nameChars);
     return p;
-}
-
-RoundedShape shapeOf(const LandPad& p)
-{
-    const double r = p.cornerRadius;
-    const double hx = p.size.x / 2 - r, hy = p.size.y / 2 - r;
-    const Point c = p.centre;
-    return {
-        4,
-        {{c.x - hx, c.y - hy}, {c.x + hx, c.y - hy}, {c.x + hx, c.y + hy}, {c.x - hx, c.y + hy}},
-        r};
 }
 
 class TwoTerminalBuilder {
@@ -158,7 +149,7 @@ void TwoTerminalBuilder::measureSilk()
         const RoundedShape s{2, {l.start, l.end}, l.width / 2};
         for (const LandPad& p : f_.pattern.pads)
             if (p.roles & kCopperRole)
-                nearest = std::min(nearest, gapBetween(s, shapeOf(p)));
+                nearest = std::min(nearest, gapBetween(s, roundedShapeOf(p)));
     }
     f_.silkClearance = nearest;
 }
@@ -188,6 +179,24 @@ LibraryFootprint TwoTerminalBuilder::build()
 LibraryFootprint twoTerminalFootprint(const TwoTerminalDrawing& drawing)
 {
     return TwoTerminalBuilder(drawing).build();
+}
+
+void checkPartSize(const BodySize& body, double height)
+{
+    auto check = [](double v, const char* field, bool zeroAllowed) {
+        if (!(v > 0) && !(zeroAllowed && v == 0))
+            throw RunError(
+                MessageId::FieldFault,
+                {field,
+                 Message(MessageId::NotAboveZero,
+                         {MessageId::TheValue, Message(MessageId::LengthMm, {plainReal(v)})})});
+        if (v > kMaxCoordinateMm)
+            throw RunError(MessageId::FieldFault,
+                           {field, Message(MessageId::TooLargeForPart, {MessageId::TheValue})});
+    };
+    check(body.width, "Corpo (--body)", false);
+    check(body.length, "Corpo (--body)", false);
+    check(height, "Altura A (--height)", true);
 }
 
 std::string tenths(double mm)

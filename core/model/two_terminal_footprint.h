@@ -29,6 +29,10 @@ struct TwoTerminalDrawing {
 // caller names it and fills in the part, description and tags.
 LibraryFootprint twoTerminalFootprint(const TwoTerminalDrawing& drawing);
 
+// Refuses, naming the figure, a body or a seated height (zero: none given)
+// that no part could have: not above zero, or beyond the board's range.
+void checkPartSize(const BodySize& body, double height);
+
 // What the chip and molded families write alike, as KiCad's library writes
 // it. The body's metric code, its length and width in tenths of a
 // millimetre: "3216" for 3.2 × 1.6.

@@ -23,7 +23,7 @@
 namespace ferrolay {
 
 PaperSize a4Paper() { return {"A4", 210, 297}; }
-PaperSize letterPaper() { return {"Carta", 215.9, 279.4}; }
+PaperSize letterPaper() { return {N_("Carta"), 215.9, 279.4}; }
 
 std::optional<PaperSize> paperNamed(std::string_view option)
 {
@@ -46,13 +46,13 @@ PaperSize paperOfLocale(std::string_view name)
     return a4Paper();
 }
 
-std::string dateText(std::chrono::system_clock::time_point when)
+std::string dateText(std::chrono::system_clock::time_point when, const char* format)
 {
     const std::time_t t = std::chrono::system_clock::to_time_t(when);
     std::tm local{};
     localtime_r(&t, &local);
     char buf[16];
-    std::strftime(buf, sizeof buf, "%d/%m/%Y", &local);
+    std::strftime(buf, sizeof buf, format, &local);
     return buf;
 }
 
@@ -69,15 +69,15 @@ std::optional<std::time_t> sourceDateEpoch()
     return static_cast<std::time_t>(seconds);
 }
 
-std::string pageDateText()
+std::string pageDateText(const char* format)
 {
     const auto epoch = sourceDateEpoch();
     if (!epoch)
-        return dateText(std::chrono::system_clock::now());
+        return dateText(std::chrono::system_clock::now(), format);
     std::tm utc{};
     gmtime_r(&*epoch, &utc);
     char buf[16];
-    std::strftime(buf, sizeof buf, "%d/%m/%Y", &utc);
+    std::strftime(buf, sizeof buf, format, &utc);
     return buf;
 }
 
@@ -335,7 +335,8 @@ struct EntryRow {
     std::string fileValue;
 };
 
-std::vector<EntryRow> entryRows(const FootprintState& s, const EntryValues& e)
+std::vector<EntryRow> entryRows(const FootprintState& s, const EntryValues& e,
+                                const std::string& fromRecord)
 {
     const bool inMm = inMillimetres(s);
     const std::string unit = inMm ? " mm" : " mils";
@@ -352,8 +353,7 @@ std::vector<EntryRow> entryRows(const FootprintState& s, const EntryValues& e)
     rows.push_back({e.d.caption, typed(e.d.typed) + unit, held(s.w, inMm)});
     if (!isGrid(s) && isTurned(s))
         rows.push_back({caption(Caption::Swell),
-                        e.swell ? typed(e.swell->typed) + unit : std::string("(do registro)"),
-                        held(s.swell, inMm)});
+                        e.swell ? typed(e.swell->typed) + unit : fromRecord, held(s.swell, inMm)});
     // Two rows run along x: W is across them.
     if (auto ep = readExposedPad(s, e)) {
         const bool four = inFourRows(s);
@@ -363,6 +363,12 @@ std::vector<EntryRow> entryRows(const FootprintState& s, const EntryValues& e)
                         held(wholeMils(four ? ep->y : ep->x), inMm)});
     }
     return rows;
+}
+
+// The title block's own words in the page's language.
+const char* word(const PageOptions& o, const char* msgid)
+{
+    return o.catalogue ? o.catalogue->singular(msgid) : msgid;
 }
 
 // A footprint made from its figures has lands, not entries: each copper
@@ -388,11 +394,11 @@ void writeTitle(TitleWriter& t, CheckPage& page, const PageContent& c, const Pag
     const FootprintState& s = c.afterRun;
 
     const double head = t.nextLine(kHeading);
-    t.text(t.left(), head, kHeading, "Ferrolay - conferência 1:1 do padrão de pads (vista de cima)",
-           true);
-    const std::string date = "Data: " + o.date;
+    t.text(t.left(), head, kHeading,
+           word(o, N_("Ferrolay - conferência 1:1 do padrão de pads (vista de cima)")), true);
+    const std::string date = fillPlaceholders(word(o, N_("Data: %1")), {o.date});
     t.text(t.right() - textWidth(date, kBody), head, kBody, date);
-    t.line(kScaleNote, kNote, true);
+    t.line(word(o, kScaleNote), kNote, true);
     t.space(1);
 
     // The bars are solid so that a ruler laid on them reads their ends.
@@ -404,18 +410,21 @@ void writeTitle(TitleWriter& t, CheckPage& page, const PageContent& c, const Pag
     const double inchLeft = page.metricBar.right + 2 + textWidth("10 mm", kBody) + 8;
     page.inchBar = {inchLeft, barTop, inchLeft + 25.4, barTop + kBarHeight};
     t.rect(page.inchBar);
-    t.text(page.inchBar.right + 2, labelBase, kBody, "1 polegada = 25.4 mm");
+    t.text(page.inchBar.right + 2, labelBase, kBody, word(o, N_("1 polegada = 25.4 mm")));
     t.space(kBarHeight + 2.5);
 
     const Family family = c.model ? c.model->pattern.part.family : familyOf(s);
-    t.line(std::string("Família: ") + familyName(family)
-               + "    Ângulo: " + (isTurned(s) ? "45" : "0") + " graus    Unidade: "
-               + (inMillimetres(s) ? "mm" : "mils") + "    Papel: " + o.paper.name + " ("
-               + plainNumber(o.paper.width, 1) + " × " + plainNumber(o.paper.height, 1) + " mm)",
-           kBody);
+    t.line(
+        fillPlaceholders(
+            word(o, N_("Família: %1    Ângulo: %2 graus    Unidade: %3    Papel: %4 (%5 × %6 mm)")),
+            {familyName(family), isTurned(s) ? "45" : "0", inMillimetres(s) ? "mm" : "mils",
+             word(o, o.paper.name.c_str()), plainNumber(o.paper.width, 1),
+             plainNumber(o.paper.height, 1)}),
+        kBody);
     t.space(1);
 
-    const double typedAt = t.left() + textWidth(std::string(caption(Caption::Swell)) + "  ", kBody);
+    const double typedAt
+        = t.left() + textWidth(std::string(word(o, caption(Caption::Swell))) + "  ", kBody);
     const double fileAt = typedAt + textWidth("\"12345678901234567890\" mils  ", kBody);
     auto row = [&](const std::string& a, const std::string& b, const std::string& f, bool bold) {
         const double base = t.nextLine(kBody);
@@ -426,25 +435,26 @@ void writeTitle(TitleWriter& t, CheckPage& page, const PageContent& c, const Pag
     if (c.model) {
         if (!c.model->name.empty())
             t.line("Footprint: " + c.model->name, kBody);
-        row("Pad", "Modelo", "No arquivo", true);
+        row("Pad", word(o, N_("Modelo")), word(o, N_("No arquivo")), true);
         for (const EntryRow& r : modelRows(*c.model))
             row(r.label, r.typedText, r.fileValue, false);
     } else {
-        row("Entrada", "Digitado", "No arquivo", true);
-        for (const EntryRow& r : entryRows(s, c.entries))
-            row(r.label, r.typedText, r.fileValue, false);
+        row(word(o, N_("Entrada")), word(o, N_("Digitado")), word(o, N_("No arquivo")), true);
+        for (const EntryRow& r : entryRows(s, c.entries, word(o, N_("(do registro)"))))
+            row(word(o, r.label.c_str()), r.typedText, r.fileValue, false);
     }
     t.space(1);
 
+    const std::string tango = word(o, N_("Arquivo Tango: "));
     if (o.tangoFile)
-        t.wrapped("Arquivo Tango: " + *o.tangoFile, "Arquivo Tango: ");
+        t.wrapped(tango + *o.tangoFile, tango);
     else
-        t.line("Arquivo Tango: (ainda não gravado com estas entradas)", kBody);
+        t.line(word(o, N_("Arquivo Tango: (ainda não gravado com estas entradas)")), kBody);
 
     if (c.warnings.empty()) {
-        t.line("Avisos de projeto: nenhum.", kBody);
+        t.line(word(o, N_("Avisos de projeto: nenhum.")), kBody);
     } else {
-        t.line("Avisos de projeto:", kBody, true);
+        t.line(word(o, N_("Avisos de projeto:")), kBody, true);
         for (const std::string& w : c.warnings)
             t.wrapped("- " + w, "- ");
     }
@@ -481,6 +491,7 @@ CheckPage layOutCheckPage(PageContent c, const PageOptions& o)
 {
     CheckPage page;
     page.paper = o.paper;
+    page.title = word(o, N_("Ferrolay - conferência 1:1"));
     const double left = kPageMargin, right = o.paper.width - kPageMargin;
     const double top = kPageMargin, bottom = o.paper.height - kPageMargin;
 
@@ -501,7 +512,7 @@ CheckPage layOutCheckPage(PageContent c, const PageOptions& o)
     const double w = (fp.x1 - fp.x0) * kMmPerMil, h = (fp.y1 - fp.y0) * kMmPerMil;
     if (!(w <= room.width() && h <= room.height()))
         throw RunError(MessageId::TooLargeForPaper,
-                       {mm(w), mm(h), o.paper.name, plainNumber(o.paper.width, 1),
+                       {mm(w), mm(h), term(o.paper.name), plainNumber(o.paper.width, 1),
                         plainNumber(o.paper.height, 1), mm(room.width()),
                         mm(std::max(0.0, room.height()))});
 

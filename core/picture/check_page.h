@@ -85,6 +85,7 @@ struct CheckPage {
     PageBox titleBlock;
     PageBox metricBar; // exactly 10 mm long
     PageBox inchBar;   // exactly 25.4 mm long
+    std::string title; // the document's, in the page's language
     // Where board mils land: x = originX + mils × kMmPerMil, y = originY -
     // mils × kMmPerMil.
     double originX = 0, originY = 0;
@@ -95,6 +96,8 @@ struct PageOptions {
     PaperSize paper = a4Paper();
     std::string date;                     // as printed, see dateText
     std::optional<std::string> tangoFile; // the file the page belongs to, when there is one
+    // The language of the title block; without one, the Portuguese sources.
+    const Catalogue* catalogue = nullptr;
 };
 
 // Everything the page is made from: the drawing of the file as written, the
@@ -128,8 +131,12 @@ CheckPage layOutCheckPage(PageContent content, const PageOptions& options);
 // title block's.
 void forEachMark(const CheckPage& page, const std::function<void(const PageItem&)>& f);
 
-// "dd/mm/aaaa" in local time.
-std::string dateText(std::chrono::system_clock::time_point when);
+// The page's date as strftime writes it, "dd/mm/aaaa"; a catalogue gives
+// each language its own order.
+inline constexpr const char* kDateFormat = N_("%d/%m/%Y");
+
+// The date in local time.
+std::string dateText(std::chrono::system_clock::time_point when, const char* format = kDateFormat);
 
 // The moment SOURCE_DATE_EPOCH gives (whole seconds since 1970, UTC), so a
 // page made twice can be the same file; none when it is not set or not a
@@ -138,9 +145,9 @@ std::optional<std::time_t> sourceDateEpoch();
 
 // The date a page made now carries: SOURCE_DATE_EPOCH's day in UTC, as the
 // convention asks, or today here.
-std::string pageDateText();
+std::string pageDateText(const char* format = kDateFormat);
 
 // The note that keeps printer drivers from fitting the page to the paper.
-inline constexpr const char* kScaleNote = "Imprima em escala 100 % (sem ajustar à página)";
+inline constexpr const char* kScaleNote = N_("Imprima em escala 100 % (sem ajustar à página)");
 
 } // namespace ferrolay

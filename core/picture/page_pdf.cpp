@@ -328,8 +328,10 @@ void writeCheckPagePdf(const CheckPage& page, Output& out)
     object(7);
     s.put(std::to_string(length) + "\nendobj\n");
     object(8);
-    // PDFDocEncoding is Latin-1 for these letters.
-    s.put("<< /Title (Ferrolay - confer\\352ncia 1:1) /Creator (Ferrolay) /Producer (Ferrolay)");
+    // PDFDocEncoding and WinAnsi agree on the Latin-1 letters a title holds.
+    s.put("<< /Title ");
+    putText(s, page.title);
+    s.put(" /Creator (Ferrolay) /Producer (Ferrolay)");
     // Dated only at SOURCE_DATE_EPOCH's moment: otherwise the bytes depend
     // on the page alone.
     if (const auto epoch = sourceDateEpoch()) {

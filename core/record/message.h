@@ -263,6 +263,12 @@ enum class MessageId : std::uint16_t {
     EveryLeadCut,
     RecommendedLandsIncomplete,
     TabFiguresMissing,
+    ChipSizeUnknown,
+    ChipMetricSizeUnknown,
+    ChipSizesDisagree,
+    ChipSizeHasNoFigure,
+    ChipFigureMissing,
+    MoldedFigureMissing,
     Count // not a message: the number of them
 };
 

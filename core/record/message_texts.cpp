@@ -262,6 +262,12 @@ constexpr std::array<MessageText, std::size_t(MessageId::Count)> kMessageTexts =
     {MessageId::EveryLeadCut, N_("não sobra nenhum dos %1 terminais da moldura.")},
     {MessageId::RecommendedLandsIncomplete, N_("O padrão recomendado do datasheet precisa das três medidas: a ilha dos terminais, a da aba e o comprimento Z; falta: %1.")},
     {MessageId::TabFiguresMissing, N_("Sem o padrão recomendado do datasheet, a aba precisa do seu comprimento e da sua largura; falta: %1.")},
+    {MessageId::ChipSizeUnknown, N_("--size %1 não é um tamanho de chip conhecido; os tamanhos são %2.")},
+    {MessageId::ChipMetricSizeUnknown, N_("--size-metric %1 não é um tamanho de chip conhecido; os tamanhos métricos são %2.")},
+    {MessageId::ChipSizesDisagree, N_("--size %1 é %2 no código métrico, não %3 como diz --size-metric.")},
+    {MessageId::ChipSizeHasNoFigure, N_("a tabela não tem este valor para o tamanho %1; informe-o com %2.")},
+    {MessageId::ChipFigureMissing, N_("falta o valor: informe-o com %1 ou indique um tamanho padrão com --size.")},
+    {MessageId::MoldedFigureMissing, N_("falta o valor do datasheet: informe-o com %1.")},
 }};
 // clang-format on
 

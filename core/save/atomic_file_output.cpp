@@ -579,7 +579,9 @@ namespace {
 // limit on open files leaves after room for the rest of the run.
 long descriptorBudget()
 {
-    constexpr rlim_t kRoom = 1024, kMost = rlim_t{1} << 20;
+    // Each holds an open file in the kernel: a library of some 30,000 parts
+    // at most, the rest named at once.
+    constexpr rlim_t kRoom = 1024, kMost = rlim_t{1} << 16;
     struct rlimit limit {};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
         return 0;

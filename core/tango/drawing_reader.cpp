@@ -642,10 +642,11 @@ void DrawingOutput::write(std::string_view bytes)
     if (!pipe_ && wrote_ && !failure_ && reader_->betweenLines() && reader_->lines() >= 3
         && bytes.back() == '\n') {
         auto pipe = std::make_unique<Pipe>();
+        // Fewer readers when the system gives fewer threads; none, read in place.
         try {
             for (std::size_t k = 0; k < Pipe::kReaders; ++k)
                 pipe->threads.emplace_back([p = pipe.get()] { p->work(); });
-        } catch (const std::system_error&) {
+        } catch (...) {
         }
         if (!pipe->threads.empty()) {
             pipe->whole = reader_->take();

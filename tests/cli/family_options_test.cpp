@@ -108,7 +108,35 @@ INSTANTIATE_TEST_SUITE_P(
                 "--land-length deve ser um comprimento maior que zero, não '-1'."},
         Refusal{{"--family", "tab", "--cut-leads", "2,,3"}, "--cut-leads deve ser uma lista"},
         Refusal{{"--family", "tab", "--tab-pin", "0"}, "--tab-pin deve ser um número de pino"},
+        Refusal{{"--family", "sot", "--tab-length", "5:5.5"}, "--tab-length é de tab, não de sot."},
         Refusal{{"--family", "chip", "--lead-span", "1.6"}, "Largura total L"}));
+
+// A tab package from its datasheet alone, the tab's own figures in the
+// run's unit; a frame position that is not there fails the run, which
+// writes nothing.
+TEST(FamilyFigures, TabFromItsDatasheet)
+{
+    const cli::GenRequest r = parsed(
+        {"--family", "tab", "--unit", "mils", "--tab-length", "200:220", "--tab-width", "205:215"});
+    ASSERT_TRUE(r.figures && r.figures->tabLength && r.figures->tabWidth);
+    EXPECT_DOUBLE_EQ(r.figures->tabLength->max, 220 * 0.0254);
+    EXPECT_DOUBLE_EQ(r.figures->tabWidth->min, 205 * 0.0254);
+
+    const fs::path dir = test::freshTestFolder("ferrolay-tab-");
+    const std::string mod = (dir / "TO-252-3_TabPin4.kicad_mod").string();
+    auto run = test::genCall({"--family", "tab", "--tab-length", "5:5.5", "--tab-width", "5.1:5.5",
+                              "--body", "6.22x6.5", "--kicad", mod});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(mod));
+    fs::remove(mod);
+    run = test::genCall({"--family", "tab", "--tab-length", "5:5.5", "--tab-width", "5.1:5.5",
+                         "--cut-leads", "4", "--kicad", mod});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Terminais cortados: a posição 4 não existe"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(mod));
+    fs::remove_all(dir);
+}
 
 // The dispatch reaches the family's builder; until it is built, the run
 // fails as any run does, writing nothing.

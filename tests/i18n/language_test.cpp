@@ -109,6 +109,37 @@ TEST(UseLanguageTest, BindsTheCatalogueWithoutAnInstalledLocaleAndKeepsNumbers)
     useLanguage(Language::Portuguese);
 }
 
+// A count picks its form by each language's own rule: Portuguese (the
+// templates) by "one or not", English by the catalogue's Plural-Forms.
+TEST(UseLanguageTest, CountedMessagesTakeTheFormOfTheirCount)
+{
+    struct Case {
+        unsigned long n;
+        const char* portuguese;
+        const char* english;
+    };
+    const Case cases[] = {{0, "0 pads", "0 pads"}, {1, "1 pad", "1 pad"}, {2, "2 pads", "2 pads"}};
+    for (const Case& c : cases) {
+        const Message m = counted(c.n, MessageId::OnePad, MessageId::ManyPads);
+        EXPECT_EQ(text(m), c.portuguese);
+        useLanguage(Language::English);
+        EXPECT_EQ(text(m), c.english);
+        useLanguage(Language::Portuguese);
+    }
+    const Message lines = counted(1, MessageId::OneLine, MessageId::ManyLines);
+    const Message labels = counted(3, MessageId::OneLabel, MessageId::ManyLabels);
+    const Message both = listed({lines, labels, Message(MessageId::ThePinOneMarker)});
+    EXPECT_EQ(text(both), "1 linha, 3 rótulos e o marcador do pino 1");
+    useLanguage(Language::English);
+    EXPECT_EQ(text(both), "1 line, 3 labels and the pin 1 marker");
+    // A caption inside a message is looked up as a term; a typed value is not.
+    EXPECT_EQ(text(Message(MessageId::EntryEmpty, {term("Passo  C")})),
+              "Pitch  C is empty and was read as 0.");
+    EXPECT_EQ(text(Message(MessageId::EntryEmpty, {Message("Passo  C")})),
+              "Passo  C is empty and was read as 0.");
+    useLanguage(Language::Portuguese);
+}
+
 TEST(UseLanguageTest, CodesNameTheLanguagesForReportsAndQt)
 {
     EXPECT_STREQ(languageCode(Language::Portuguese), "pt_BR");

@@ -16,7 +16,7 @@ from kicadcheck import Failures, drc
 
 TOLERANCE = 10000  # nm: 0.01 mm
 LIBRARIES = {"R": "Resistor_SMD", "C": "Capacitor_SMD", "L": "Inductor_SMD",
-             "CP": "Capacitor_Tantalum_SMD"}
+             "D": "Diode_SMD", "Fuse": "Fuse", "CP": "Capacitor_Tantalum_SMD"}
 METRIC = {"0201": "0603", "0402": "1005", "0603": "1608", "0805": "2012", "1206": "3216",
           "1210": "3225", "1812": "4532", "2010": "5025", "2512": "6332"}
 
@@ -50,6 +50,11 @@ FIGURES = {
           "2512": ("6.15:6.45", "3.05:3.35", "", "4.45:5.22")},
 }
 
+# Diodes and fuses take the inductors' sizes; KiCad's own 0805 and 1206 of
+# both are made from figures of their own, which the size table does not
+# hold. Diodes are marked at pin 1; the smallest on the fab body alone.
+MARKED_SIZES = ("0402", "0603", "1210", "1812", "2010", "2512")
+
 # The Kemet cases: L, body, T, terminal width, height.
 TANTALUMS = (
     ("CP_EIA-3216-18_Kemet-A", "3.0:3.4", "3.2x1.6", "0.5:1.0", "1.1:1.3", "1.8"),
@@ -71,6 +76,11 @@ def cases():
             figures = ["--lead-span", length, "--lead-width", width]
             figures += ["--lead-length", terminal] if terminal else ["--lead-inner-span", gap]
             out.append((f"{name} by figures", base + figures, name, LIBRARIES[package], "chip"))
+    for package in ("D", "Fuse"):
+        for size in MARKED_SIZES:
+            name = f"{package}_{size}_{METRIC[size]}Metric"
+            out.append((f"{name} by size", ["--family", "chip", "--package", package, "--size", size],
+                        name, LIBRARIES[package], "chip"))
     for name, length, body, terminal, width, height in TANTALUMS:
         out.append((name, ["--family", "molded", "--unit", "mm", "--package", "CP",
                            "--lead-span", length, "--body", body, "--lead-length", terminal,

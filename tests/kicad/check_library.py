@@ -28,7 +28,7 @@ KICAD_LIBRARY = "/usr/share/kicad/footprints"
 # Two-terminal families, which KiCad's library tags and describes by what
 # the part is ("resistor", "Resistor SMD 0603 (1608 Metric), ...").
 TWO_TERMINAL = ("chip", "molded")
-TWO_TERMINAL_DESCR = re.compile(r"^[A-Z][A-Za-z ]* SMD .*\(\d{4}(-\d+)? Metric\), .*IPC-735[12] "
+TWO_TERMINAL_DESCR = re.compile(r"^[A-Z][A-Za-z ]* SMD .*\(\d{4,}(-\d+)? Metric\), .*IPC-735[12] "
                                 r"(nominal|least|most), .*generated with Ferrolay ")
 
 
@@ -111,8 +111,8 @@ def conventions(f, folder, name, library=LIBRARY, family=None, rules=ROWS):
     tags = re.search(r'\(tags "([^"]*)"\)', text)
     f.check(tags and tags.group(1) and "," not in tags.group(1), f"{name}: tags")
     two = family in TWO_TERMINAL
+    words = tags.group(1).split() if tags else []
     if tags:
-        words = tags.group(1).split()
         # Two-terminal parts: "resistor", "capacitor tantalum".
         f.check(two_terminal_tags(words) if two else rules.tags_ok(words),
                 f"{name}: tags {tags.group(1)!r} are not as KiCad's library tags a package")
@@ -149,7 +149,7 @@ def conventions(f, folder, name, library=LIBRARY, family=None, rules=ROWS):
     f.check(all(x % 10000 == 0 and y % 10000 == 0 for x, y in yard),
             f"{name}: courtyard off the 0.01 mm grid")
     body = points_of(fabs[0]) if two else rules.body(f, name, fabs)
-    corners = body_corners(fp, family) if two else 5
+    corners = body_corners(fp, words) if two else 5
     if not f.check(body and len(body) == corners,
                    f"{name}: body is not {'a plain' if corners == 4 else 'a chamfered'} outline"):
         return
@@ -162,7 +162,11 @@ def conventions(f, folder, name, library=LIBRARY, family=None, rules=ROWS):
             f.check(inside((q.x, q.y), shrunk(yard, -2)), f"{name} pad {p.GetNumber()} outside the courtyard")
             break
         if p.GetShape() == pcbnew.PAD_SHAPE_ROUNDRECT:
-            f.check(p.GetRoundRectCornerRadius(pcbnew.F_Cu) <= pcbnew.FromMM(0.25) + 1, f"{name}: corner radius")
+            # The file's ratio has six decimals: on a land 9.4 mm wide, as
+            # KiCad's TO-263 has, its last digit is worth 5 nm of radius.
+            shorter = min(p.GetSize().x, p.GetSize().y)
+            f.check(p.GetRoundRectCornerRadius(pcbnew.F_Cu) <= pcbnew.FromMM(0.25) + 1 + 0.5e-6 * shorter,
+                    f"{name}: corner radius")
             f.check(p.GetRoundRectRadiusRatio(pcbnew.F_Cu) <= 0.25 + 1e-6, f"{name}: corner ratio")
         elif p.GetShape() == pcbnew.PAD_SHAPE_CIRCLE:
             f.check(p.GetProperty() == pcbnew.PAD_PROP_BGA, f"{name} pad {p.GetNumber()}: no pad_prop_bga")
@@ -210,10 +214,11 @@ def polarized(fp):
                and g.GetStart().x < left for g in fp.GraphicalItems())
 
 
-def body_corners(fp, family):
-    """A chip's fab body is a plain rectangle; a marked part's has pin 1's
-    corner cut, as every other family's."""
-    return 4 if family == "chip" and not polarized(fp) else 5
+def body_corners(fp, tags):
+    """A two-terminal part's fab body is a plain rectangle unless it has a
+    pole to mark (a diode, a tantalum, a part with the silk bar): then, as
+    every other family's, pin 1's corner is cut."""
+    return 5 if polarized(fp) or any(w in ("diode", "tantalum") for w in tags) else 4
 
 
 def two_terminal_silk(f, name, fp, body, yard, silk):

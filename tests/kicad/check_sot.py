@@ -1,8 +1,10 @@
 """SOT-23-3, -5 and -6 made by ferrolay-gen from their datasheet figures
 against KiCad's own footprints of the same names: every pad by number, the
 courtyard, the name; KiCad's DRC finds nothing on ours that it does not find
-on KiCad's; the library's conventions hold. And the lead counts the family
-does not come in are refused without a file."""
+on KiCad's; the library's conventions hold; the Tango file holds the pads
+where KiCad's footprint has them, turned to its frame. And the lead counts
+the family does not come in, and a body beyond KiCad's reach, are refused
+without a file."""
 import os
 import subprocess
 import sys
@@ -11,12 +13,12 @@ import tempfile
 import pcbnew
 
 from check_library import KICAD_LIBRARY, against_kicad, placed_board
-from kicadcheck import Failures, drc
+from kicadcheck import Failures, drc, tango_pads
 
 LIBRARY = "Package_TO_SOT_SMD.pretty"
 # JEDEC MO-178 as KiCad's library takes it.
 FIGURES = ["--family", "sot", "--unit", "mm", "--lead-span", "2.8:2.8", "--lead-length",
-           "0.3:0.6", "--lead-width", "0.3:0.5", "--c", "0.95", "--body", "1.6x2.9"]
+           "0.3:0.6", "--lead-width", "0.3:0.5", "--pitch", "0.95", "--body", "1.6x2.9"]
 CASES = ((["--n", "3"], "SOT-23-3"), ([], "SOT-23-3"), (["--n", "5"], "SOT-23-5"),
          (["--n", "6"], "SOT-23-6"))
 
@@ -69,23 +71,48 @@ def parity(f, gen, args, name):
                 f.check(False, f"{name}: DRC finds {item} on ours, not on KiCad's")
 
 
-def refused(f, gen, n):
+def tango(f, gen, args, name):
+    """The row families' turn back: KiCad's (x, y down) is the Tango
+    layout's (y, x) with y up, centred on (2000, 2000) mils."""
+    kicad = pcbnew.FootprintLoad(os.path.join(KICAD_LIBRARY, LIBRARY), name)
+    want = {p.GetNumber(): (2000 + p.GetPosition().y / 25400, 2000 + p.GetPosition().x / 25400)
+            for p in kicad.Pads()}
+    with tempfile.TemporaryDirectory() as work:
+        pcb = os.path.join(work, name + ".pcb")
+        run = subprocess.run([gen] + FIGURES + args + ["--output", pcb, "-q"],
+                             capture_output=True, text=True)
+        if not f.check(run.returncode == 0, f"{name} Tango: {run.stderr}"):
+            return
+        got = tango_pads(work, name)
+    f.check(sorted(n for n, _, _ in got) == sorted(want), f"{name} Tango: pads {got}")
+    for number, x, y in got:
+        if number in want:
+            wx, wy = want[number]
+            f.check(abs(x - wx) <= 0.5 and abs(y - wy) <= 0.5,
+                    f"{name} Tango pad {number} at ({x}, {y}) mils, KiCad's at ({wx:.1f}, {wy:.1f})")
+
+
+def refused(f, gen, args):
     with tempfile.TemporaryDirectory() as work:
         pretty = os.path.join(work, "L.pretty")
-        run = subprocess.run([gen] + FIGURES + ["--n", n, "--kicad-lib", pretty],
+        run = subprocess.run([gen] + FIGURES + args + ["--kicad-lib", pretty],
                              capture_output=True, text=True)
+        what = " ".join(args)
         f.check(run.returncode != 0 and run.stderr.strip(),
-                f"--n {n}: exit {run.returncode}, {run.stderr!r}")
+                f"{what}: exit {run.returncode}, {run.stderr!r}")
         f.check(not os.path.exists(pretty) or not os.listdir(pretty),
-                f"--n {n}: wrote {os.listdir(pretty) if os.path.exists(pretty) else []}")
+                f"{what}: wrote {os.listdir(pretty) if os.path.exists(pretty) else []}")
 
 
 def main(gen):
     f = Failures()
     for args, name in CASES:
         parity(f, gen, args, name)
+        tango(f, gen, args, name)
     for n in ("2", "4", "8"):
-        refused(f, gen, n)
+        refused(f, gen, ["--n", n])
+    # Beyond what KiCad's coordinates hold.
+    refused(f, gen, ["--body", "5000x5000"])
     f.finish("SOT-23-3, -5 and -6 against KiCad's library")
 
 

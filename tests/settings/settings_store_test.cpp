@@ -70,8 +70,10 @@ const Keys kKicadDialogKeys = {"kicadlibrary",   "kicadtarget", "kicadbody",
 // both exits.
 const Keys kPartKeys = {"kicadparts", "typedunit", "typedd",     "typedl",
                         "typedst",    "typedw",    "typedswell", "previewfile"};
-// The family chosen under "Outros" and the boxes of each, kept by both exits.
-const Keys kOtherFamilyKeys = {"outros", "outroschip", "outrosmolded", "outrossot", "outrostab"};
+// The family chosen under "Outros", the boxes of each, and the window's
+// language, kept by both exits.
+const Keys kOtherFamilyKeys
+    = {"outros", "outroschip", "outrosmolded", "outrossot", "outrostab", "language"};
 
 struct ExitCase {
     const char* name;
@@ -200,7 +202,8 @@ TEST(RoundTrip, StartWithoutRunWritesTheLoadedTextsBack)
            {"outroschip", "--package=R|--size=0603"},
            {"outrosmolded", ""},
            {"outrossot", "--n=5|--lead-span=2.8:2.8"},
-           {"outrostab", "--n=3|--cut-leads=%7C"}};
+           {"outrostab", "--n=3|--cut-leads=%7C"},
+           {"language", "en"}};
     MemoryStore store;
     store.values = texts;
     FootprintState s;

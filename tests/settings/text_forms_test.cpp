@@ -205,7 +205,8 @@ const std::map<std::string, std::string> kSampleTexts
        {"outroschip", "--lead-span=1,0:1,1|--size=0402"},
        {"outrosmolded", "e"},
        {"outrossot", "f"},
-       {"outrostab", "g"}};
+       {"outrostab", "g"},
+       {"language", "pt_BR"}};
 
 ToolSettings sampleTools()
 {
@@ -236,7 +237,8 @@ ToolSettings sampleTools()
             "--lead-span=1,0:1,1|--size=0402",
             "e",
             "f",
-            "g"};
+            "g",
+            "pt_BR"};
 }
 
 TEST_P(UnderLocale, WritesTheSameTexts)

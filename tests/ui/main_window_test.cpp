@@ -355,11 +355,13 @@ TEST(MainWindowLook, MenusCarryTheirEntriesAccessKeysAndSeparators)
 {
     LoadedWindow w;
     const auto menus = w.window->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 2);
+    ASSERT_EQ(menus.size(), 3);
     EXPECT_EQ(menus[0]->text(), "&Arquivo");
     EXPECT_EQ(menus[0]->menu()->objectName(), "mnuFile");
-    EXPECT_EQ(menus[1]->text(), "A&juda");
-    EXPECT_EQ(menus[1]->menu()->objectName(), "mnuHelp");
+    EXPECT_EQ(menus[1]->text(), "&Idioma / Language");
+    EXPECT_EQ(menus[1]->menu()->objectName(), "mnuLanguage");
+    EXPECT_EQ(menus[2]->text(), "A&juda");
+    EXPECT_EQ(menus[2]->menu()->objectName(), "mnuHelp");
 
     auto entries = [](QAction* menu) {
         QStringList out;
@@ -373,6 +375,9 @@ TEST(MainWindowLook, MenusCarryTheirEntriesAccessKeysAndSeparators)
                      "mnuFilePreview=&Visualizar...", "mnuFilePrint=&Imprime 1:1...",
                      "mnuFileIpc=&Calculadora IPC-7351...", "mnuFileBar5=-", "mnuFileExit=Sai&r"}));
     EXPECT_EQ(entries(menus[1]),
+              QStringList({"mnuLanguagePortuguese=&Português", "mnuLanguageEnglish=&English",
+                           "mnuLanguageSystem=Do &sistema / System"}));
+    EXPECT_EQ(entries(menus[2]),
               QStringList(
                   {"mnuHelpSearchForHelpOn=&Ajuda...", "mnuHelpBar0=-", "mnuHelpAbout=&Sobre..."}));
 }

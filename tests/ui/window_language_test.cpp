@@ -12,17 +12,29 @@
 #include "ui/ipc_calculator_dialog.h"
 #include "ui/kicad_export_dialog.h"
 #include "ui/preview/preview_window.h"
+#include "ui/print/check_print.h"
 #include "ui/print/print_dialog.h"
 
+#include "core/ipc/ipc7351.h"
+#include "core/record/captions.h"
 #include "core/record/job.h"
+#include "core/record/message.h"
+#include "i18n/language.h"
 
+#include "settings/settings_store.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -33,6 +45,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -158,7 +172,7 @@ void otherDialogs(QList<ShownText>& all, const QTemporaryDir& dir)
     delete splash;
     FrmAbout about(nullptr);
     all += shownTexts(QStringLiteral("about"), &about);
-    HelpWindow help(nullptr, QString::fromLatin1(kHelpFile));
+    HelpWindow help(nullptr, helpFile());
     all += shownTexts(QStringLiteral("help"), &help);
 
     const QString file = dir.filePath(QStringLiteral("QFP.PCB"));
@@ -249,6 +263,175 @@ QString readFile(const QString& path)
     return QString::fromUtf8(f.readAll());
 }
 
+// A catalogue's entries: the Portuguese source and its English.
+using Catalogue = std::vector<std::pair<QString, QString>>;
+
+Catalogue windowCatalogue()
+{
+    Catalogue out;
+    QFile f(QStringLiteral(FERROLAY_WINDOW_TS));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&f);
+    QString source;
+    while (!xml.atEnd()) {
+        if (!xml.readNextStartElement())
+            continue;
+        if (xml.name() == QLatin1String("source"))
+            source = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation"))
+            out.emplace_back(source, xml.readElementText());
+    }
+    return out;
+}
+
+QString withoutAccessKeys(QString s)
+{
+    return s.remove(QRegularExpression(QStringLiteral("&(?=\\S)")));
+}
+
+// The pieces of a source text between its placeholders that are long
+// enough to say something in one language only.
+QStringList phrases(const QString& source)
+{
+    QStringList out;
+    for (QString piece :
+         withoutAccessKeys(source).split(QRegularExpression(QStringLiteral("%\\d")))) {
+        piece = piece.trimmed();
+        static const QRegularExpression letters(QStringLiteral("\\p{L}"));
+        if (piece.count(letters) >= 4)
+            out << piece;
+    }
+    return out;
+}
+
+bool containsPhrase(const QString& text, const QString& phrase)
+{
+    const QRegularExpression whole(QStringLiteral("(?<![\\p{L}\\p{N}])")
+                                       + QRegularExpression::escape(phrase)
+                                       + QStringLiteral("(?![\\p{L}\\p{N}])"),
+                                   QRegularExpression::UseUnicodePropertiesOption);
+    return withoutAccessKeys(text).contains(whole);
+}
+
+// The core's own texts, as the gettext catalogue holds them: each template
+// with its English.
+Catalogue coreCatalogue()
+{
+    std::vector<const char*> texts;
+    for (std::size_t i = 1; i < std::size_t(MessageId::Count); ++i)
+        texts.push_back(messageTemplate(MessageId(i)).data());
+    for (const CaptionText& c : kCaptions)
+        texts.push_back(c.text);
+    for (const auto& l : ipc::kDensityLevels)
+        texts.push_back(l.caption);
+    for (const auto& b : ipc::kBallKinds)
+        texts.push_back(b.caption);
+    for (const auto& f : ipc::kLeadForms)
+        texts.insert(texts.end(), {f.caption, f.covers});
+    for (const auto& t : ipc::kFilletTables)
+        texts.push_back(t.name);
+    for (const ipc::FieldName* f :
+         {&ipc::kLeadSpanField, &ipc::kTerminalLengthField, &ipc::kInnerSpanField,
+          &ipc::kLeadWidthField, &ipc::kBallField, &ipc::kPitchField, &ipc::kFabricationField,
+          &ipc::kPlacementField, &ipc::kBodyField, &ipc::kPullbackField, &ipc::kExposedPadField,
+          &ipc::kBodyWField, &ipc::kBodyLField})
+        texts.push_back(f->caption);
+    Catalogue out;
+    for (const char* t : texts)
+        if (*t)
+            out.emplace_back(QString::fromUtf8(t), QString::fromUtf8(i18n::translated(t)));
+    return out;
+}
+
+// Names that are the same in both languages: the families, the units, the
+// formats and the tools, and each language named in its own.
+const std::set<QString> kNames = {
+    "SOJ",       "QFP",     "BGA",      "XBGA", "QFN", "DFN",       "SON",
+    "PLCC",      "mils",    "mm",       "mil",  "PCB", "KiCad",     "Tango",
+    "IPC",       "JEDEC",   "Ferrolay", "OK",   "PDF", "kicad_mod", "pretty",
+    "Português", "English", "Ver",      "Nx",   "Ny",  "MIN",       "MAX",
+};
+
+// Words of the texts whose English is their Portuguese, and the names.
+std::set<QString> wordsOfBoth(const Catalogue& catalogue)
+{
+    std::set<QString> out = kNames;
+    static const QRegularExpression word(QStringLiteral("\\p{L}[\\p{L}_]+"));
+    for (const auto& [source, english] : catalogue)
+        if (withoutAccessKeys(source) == withoutAccessKeys(english))
+            for (const auto& m : word.globalMatch(withoutAccessKeys(source)))
+                out.insert(m.captured());
+    return out;
+}
+
+bool sameInBoth(const QString& text, const std::set<QString>& words)
+{
+    static const QRegularExpression word(QStringLiteral("\\p{L}[\\p{L}_]+"));
+    for (const auto& m : word.globalMatch(withoutAccessKeys(text)))
+        if (!words.count(m.captured()))
+            return false;
+    return true;
+}
+
+TEST(WindowLanguage, EnglishShowsNoPortugueseText)
+{
+    if (g_expected != QLatin1String("en"))
+        GTEST_SKIP() << "run in Portuguese";
+    const QList<ShownText> seen = everyWindow();
+    Catalogue catalogue = windowCatalogue();
+    ASSERT_FALSE(catalogue.empty());
+    // The core's texts still without English count as the same in both:
+    // the gettext catalogue's own check names them.
+    for (const auto& entry : coreCatalogue())
+        catalogue.push_back(entry);
+
+    // No Portuguese source text whose English differs, anywhere, once the
+    // core's texts that have no English yet are taken out.
+    std::vector<QString> portuguese;
+    for (const auto& [source, english] : catalogue)
+        if (withoutAccessKeys(source) != withoutAccessKeys(english))
+            for (const QString& p : phrases(source))
+                portuguese.push_back(p);
+    std::vector<QRegularExpression> untranslated;
+    for (const auto& [source, english] : coreCatalogue())
+        if (source == english && !phrases(source).isEmpty()) {
+            QString pattern = QRegularExpression::escape(source);
+            pattern.replace(QRegularExpression(QStringLiteral("%\\d")), QStringLiteral(".*?"));
+            untranslated.emplace_back(pattern, QRegularExpression::DotMatchesEverythingOption);
+        }
+    for (const ShownText& t : seen) {
+        QString text = t.text;
+        for (const QRegularExpression& u : untranslated)
+            text.remove(u);
+        for (const QString& p : portuguese)
+            EXPECT_FALSE(containsPhrase(text, p))
+                << t.where.toStdString() << ": \"" << t.text.toStdString() << "\" holds \""
+                << p.toStdString() << "\"";
+    }
+
+    // Where today's Portuguese shows, the English differs unless every word
+    // of it is a name or a word of both: a text forgotten by the catalogue
+    // shows here.
+    std::map<QString, QString> today;
+    for (const ShownText& t : textsOfLines(readFile(QStringLiteral(FERROLAY_PT_TEXTS))))
+        today.emplace(t.where, t.text);
+    const std::set<QString> both = wordsOfBoth(catalogue);
+    int compared = 0;
+    for (const ShownText& t : seen) {
+        // The manuals are compared topic by topic below.
+        const auto pt = today.find(t.where);
+        if (pt == today.end() || t.where.startsWith(QLatin1String("help/")))
+            continue;
+        ++compared;
+        if (pt->second == t.text) {
+            EXPECT_TRUE(sameInBoth(t.text, both))
+                << t.where.toStdString() << ": \"" << t.text.toStdString()
+                << "\" is today's Portuguese";
+        }
+    }
+    EXPECT_GT(compared, seen.size() / 2) << "the windows' layout no longer matches today's";
+}
+
 TEST(WindowLanguage, PortugueseIsTodaysTextsByteForByte)
 {
     if (g_expected != QLatin1String("pt_BR"))
@@ -262,6 +445,145 @@ TEST(WindowLanguage, PortugueseIsTodaysTextsByteForByte)
     }
 }
 
+// The English manual beside the Portuguese one: the same topics, in the
+// same order, with the same pictures, and the help window opens the one of
+// the window's language.
+TEST(WindowLanguage, TheManualsHaveTheSameTopicsAndPictures)
+{
+    const auto outline = [](const QString& file) {
+        QStringList out;
+        static const QRegularExpression marks(
+            QStringLiteral("<(h[12])>|name=\"([^\"]+)\"|href=\"([^\"]+)\"|src=\"([^\"]+)\""));
+        for (const auto& m : marks.globalMatch(readFile(file)))
+            out << m.captured(0);
+        return out;
+    };
+    const QStringList portuguese = outline(QStringLiteral(":/help/manual.html"));
+    EXPECT_GT(portuguese.size(), 30);
+    EXPECT_EQ(outline(QStringLiteral(":/help/manual_en.html")), portuguese);
+
+    HelpWindow help(nullptr, helpFile());
+    const bool english = g_expected == QLatin1String("en");
+    EXPECT_EQ(help.documentTitle(), english ? "Ferrolay Manual" : "Ajuda do Ferrolay");
+}
+
+i18n::Language expectedLanguage()
+{
+    return g_expected == QLatin1String("en") ? i18n::Language::English : i18n::Language::Portuguese;
+}
+
+// Day before month in Portuguese, month before day in English; letters in
+// neither, and the clock's hours as each language reads them.
+TEST(WindowLanguage, DatesAndTimesFollowTheLanguageAndNumbersKeepThePoint)
+{
+    LoadedWindow w(Settings{{"Unit", "39.37"}});
+    EXPECT_EQ(w.text("Text3"), QStringLiteral("5.08"));
+    const QDate today = QDate::currentDate();
+    const bool english = expectedLanguage() == i18n::Language::English;
+    const QString date = w.get<QLabel>("sbDate")->text();
+    EXPECT_EQ(date,
+              today.toString(english ? QStringLiteral("M/d/yy") : QStringLiteral("dd/MM/yyyy")));
+    const QString time = w.get<QLabel>("sbTime")->text();
+    static const QRegularExpression clock12(QStringLiteral("^\\d{1,2}:\\d\\d\\s[AP]M$"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression clock24(QStringLiteral("^\\d\\d:\\d\\d$"));
+    EXPECT_TRUE((english ? clock12 : clock24).match(time).hasMatch()) << time.toStdString();
+}
+
+// The paper is the one thing that follows the system: Letter in the US.
+TEST(WindowLanguage, ThePrintDialogOpensOnTheSystemsPaper)
+{
+    if (expectedLanguage() != i18n::Language::English || !qEnvironmentVariableIsSet("LOCPATH"))
+        GTEST_SKIP() << "needs the en_US locale";
+    ScriptedPrintDialog dialog;
+    printCheckPage(nullptr, stateFor(Job{}), EntryTexts{}, dialog);
+    ASSERT_TRUE(dialog.offered);
+    EXPECT_EQ(dialog.offered->id(), QPageSize::Letter);
+}
+
+// Each menu's access keys, and the menu bar's, are its own.
+TEST(WindowLanguage, AccessKeysAreUniqueInEachMenu)
+{
+    LoadedWindow w;
+    const auto key = [](const QString& text) {
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        return at < 0 || at + 1 >= text.size() ? QChar() : text[at + 1].toLower();
+    };
+    std::map<QChar, QString> bar;
+    for (QMenu* menu : w.window->menuBar()->findChildren<QMenu*>()) {
+        const QChar k = key(menu->title());
+        EXPECT_FALSE(k.isNull()) << menu->title().toStdString();
+        EXPECT_TRUE(bar.emplace(k, menu->title()).second) << menu->title().toStdString();
+        std::map<QChar, QString> entries;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QChar e = key(a->text());
+            EXPECT_FALSE(e.isNull()) << a->text().toStdString();
+            EXPECT_TRUE(entries.emplace(e, a->text()).second)
+                << a->text().toStdString() << " shares its key with " << entries[e].toStdString();
+        }
+    }
+    EXPECT_EQ(bar.size(), 3u);
+}
+
+// What the store holds names the language; anything else leaves it to the
+// environment, as an empty choice does.
+TEST(WindowLanguage, TheStoredChoiceNamesTheLanguage)
+{
+    const struct {
+        const char* stored;
+        std::optional<i18n::Language> language; // none: the environment's
+    } cases[] = {{"pt_BR", i18n::Language::Portuguese},
+                 {"en", i18n::Language::English},
+                 {"", std::nullopt},
+                 {"fr", std::nullopt},
+                 {"EN", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(windowLanguage(c.stored), c.language.value_or(expectedLanguage())) << c.stored;
+}
+
+// "Idioma / Language" picks the other language; the next start, on the
+// same store, speaks it whatever the environment says, and "do sistema"
+// gives the environment its say again.
+TEST(WindowLanguage, TheChosenLanguageOutlivesARestartAndOverridesTheLocale)
+{
+    QTemporaryDir dir;
+    const std::string ini = dir.filePath(QStringLiteral("Ferrolay.conf")).toStdString();
+    const bool english = expectedLanguage() == i18n::Language::English;
+    const char* other = english ? "mnuLanguagePortuguese" : "mnuLanguageEnglish";
+    // Binding a language leaves it in LANGUAGE for the programs started
+    // later; each start here begins with the environment the test had.
+    const std::optional<QByteArray> language
+        = qEnvironmentVariableIsSet("LANGUAGE") ? std::optional(qgetenv("LANGUAGE")) : std::nullopt;
+    const auto start = [&](const char* choose) {
+        if (language)
+            qputenv("LANGUAGE", *language);
+        else
+            qunsetenv("LANGUAGE");
+        const auto store = makeQSettingsStore(ini);
+        useWindowLanguage(*qApp, windowLanguage(languageSetting(*store)));
+        ScriptedDialogs dialogs;
+        FrmMain window(*store, dialogs);
+        window.load();
+        const QString file = window.findChild<QMenu*>(QStringLiteral("mnuFile"))->title();
+        if (choose) {
+            window.findChild<QAction*>(QString::fromLatin1(choose))->trigger();
+            EXPECT_EQ(dialogs.boxes.size(), 1u);
+            window.Command2_Click();
+        }
+        return file;
+    };
+    EXPECT_EQ(start(other), english ? "&File" : "&Arquivo");
+    EXPECT_EQ(start("mnuLanguageSystem"), english ? "&Arquivo" : "&File");
+    EXPECT_EQ(start(nullptr), english ? "&File" : "&Arquivo");
+    if (language)
+        qputenv("LANGUAGE", *language);
+    else
+        qunsetenv("LANGUAGE");
+    useWindowLanguage(*qApp, expectedLanguage());
+}
+
 } // namespace
 } // namespace ferrolay::ui::test
 
@@ -270,7 +592,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program starts, on a store that holds no choice: the
+    // environment alone decides.
     ferrolay::ui::prepareApplication(app);
+    ferrolay::ui::useWindowLanguage(app, ferrolay::ui::windowLanguage({}));
     ::testing::InitGoogleTest(&argc, argv);
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);

@@ -321,6 +321,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     ferrolay::ui::prepareApplication(app);
+    ferrolay::ui::useWindowLanguage(app, ferrolay::i18n::Language::Portuguese);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -114,7 +114,7 @@ struct Painter {
         for (std::size_t i = 0; i < d.pads.size(); ++i) {
             const Pad& p = d.pads[i];
             const Box e = p.extent();
-            if (!e.intersects(view))
+            if (!e.intersects(view) || (i < pads.size() && !(pads[i].roles & kCopperRole)))
                 continue;
             if (tiny(e))
                 c.dot(p.x, p.y);
@@ -134,15 +134,19 @@ struct Painter {
 
     void paste()
     {
-        const auto& pad = k.footprint.pattern.exposedPad;
-        if (!pad)
-            return;
-        for (const LandPad& a : pad->paste) {
+        auto aperture = [&](const LandPad& a) {
             const QPointF m = boardPoint(a.centre);
             const double hx = mils(a.size.x) / 2, hy = mils(a.size.y) / 2;
             c.roundRect({m.x() - hx, m.y() - hy, m.x() + hx, m.y() + hy},
                         mils(std::min(a.size.x, a.size.y) * kPasteRoundness));
-        }
+        };
+        // Apertures of their own among the pads: a tab's, a small chip's.
+        for (const LandPad& a : k.footprint.pattern.pads)
+            if (a.roles == kPasteRole)
+                aperture(a);
+        if (const auto& pad = k.footprint.pattern.exposedPad)
+            for (const LandPad& a : pad->paste)
+                aperture(a);
     }
 
     void numbers()
@@ -232,6 +236,8 @@ void drawKicadPicture(QPainter& p, QSize size, const KicadPicture& k, double ppm
     layer(kKicadPadNumber, [&] { draw.numbers(); });
     layer(kKicadFab, [&] {
         draw.outline(k.footprint.fabOutline, kFabWidth);
+        for (const SilkLine& l : k.footprint.fabLines)
+            draw.outline({l.start, l.end}, l.width);
         draw.text(k.footprint.fabReference.at, k.footprint.fabReference.size, kReferenceText);
     });
     layer(kKicadSilk, [&] { draw.silk(); });

@@ -25,10 +25,18 @@ endif()
 if(unfinished GREATER 0 OR untranslated GREATER 0)
   # Name the texts, so the translator needs no tool to find them.
   file(READ ${WORK}/${name} ts)
+  # Semicolons (of &amp; and &quot;) would split the list of matches.
+  string(REPLACE ";" "<semicolon>" ts "${ts}")
   string(REGEX MATCHALL "<source>[^<]*</source>[ \n\t]*(<comment>[^<]*</comment>[ \n\t]*)?<translation type=\"unfinished\"" open "${ts}")
   set(list "")
   foreach(m ${open})
     string(REGEX REPLACE "^<source>([^<]*)</source>.*" "\\1" s "${m}")
+    string(REPLACE "<semicolon>" ";" s "${s}")
+    string(REPLACE "&quot;" "\"" s "${s}")
+    string(REPLACE "&apos;" "'" s "${s}")
+    string(REPLACE "&lt;" "<" s "${s}")
+    string(REPLACE "&gt;" ">" s "${s}")
+    string(REPLACE "&amp;" "&" s "${s}")
     string(APPEND list "  ${s}\n")
   endforeach()
   message(FATAL_ERROR "${TS}: ${unfinished} unfinished and ${untranslated} untranslated "

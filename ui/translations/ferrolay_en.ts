@@ -142,7 +142,7 @@
     </message>
     <message>
         <source>0 graus</source>
-        <translation>0 degrees</translation>
+        <translation>0°</translation>
     </message>
     <message>
         <source>Alinhamento ortogonal </source>
@@ -150,7 +150,7 @@
     </message>
     <message>
         <source>45 graus</source>
-        <translation>45 degrees</translation>
+        <translation>45°</translation>
     </message>
     <message>
         <source>alinhamento a 45 graus</source>
@@ -475,6 +475,20 @@ Modelo 3D: %1 e %2.</source>
     <message>
         <source>A visualização de %1 ainda não é feita nesta versão.</source>
         <translation>The preview of %1 is not made in this version yet.</translation>
+    </message>
+    <message>
+        <source>&amp;Idioma / Language</source>
+        <translation>Idioma / &amp;Language</translation>
+    </message>
+    <message>
+        <source>Do &amp;sistema / System</source>
+        <translation>&amp;System / do sistema</translation>
+    </message>
+    <message>
+        <source>O idioma escolhido vale a partir da próxima vez que o Ferrolay for aberto.
+The language chosen applies from the next time Ferrolay starts.</source>
+        <translation>The language chosen applies from the next time Ferrolay starts.
+O idioma escolhido vale a partir da próxima vez que o Ferrolay for aberto.</translation>
     </message>
 </context>
 <context>

@@ -250,6 +250,23 @@ TEST(Counting, ALargeFootprintCountsAndNamesAsOneScanInFileOrder)
               "190000 e 190001, 0.075 mils.");
 }
 
+TEST(Counting, ALargeFootprintsMaskIsScannedBesideItsCopper)
+{
+    // Copper 9.9 mils on a 10 mil pitch, openings of 10.5 overlapping by
+    // 0.5: both scans count every neighbour, and a pad late in the file
+    // gets the worst opening, so each scan names its own pair.
+    CheckGeometry g = longRow(200'000, 9.9);
+    for (std::uint32_t i = 0; i < 200'000; ++i)
+        g.mask.push_back(CheckShape::circle(i, 10.0 * i, 0, i == 150'000 ? 11 : 10.5));
+    const auto fs = checkGeometry(g, {}, LengthUnit::Mils);
+    ASSERT_EQ(fs.size(), 2u);
+    EXPECT_EQ(messageText(fs[0].message),
+              "199999 pares de pads a menos de 7.874 mils; o menor: pads 1 e 2, 0.1 mils.");
+    EXPECT_EQ(fs[1].kind, CheckKind::MaskMerged);
+    EXPECT_EQ(fs[1].count, 199'999u);
+    EXPECT_EQ(fs[1].pads, (std::vector<std::uint32_t>{149'999, 150'000}));
+}
+
 TEST(Counting, TheCapStopsWhereOneScanInFileOrderWould)
 {
     // Each pad within reach of its next three: three pairs a pad, so the

@@ -108,12 +108,18 @@ TEST(ModelChecks, CopperLandsAndSilkOfAFootprintMadeFromItsFigures)
               "a serigrafia chega a 0 mm do cobre, menos que os "
               "0.2 mm que a biblioteca do KiCad pede");
 
+    // Its pads are named by their places in the pattern, paste apertures
+    // and all, as the preview finds them.
     f = test::handMadeChip();
-    f.pattern.pads[1].centre.x = -0.1;
+    f.pattern.pads.insert(f.pattern.pads.begin(), f.pattern.pads.back());
+    f.pattern.pads[2].centre.x = -0.1;
     found = modelFindings(f, {});
     ASSERT_FALSE(found.empty());
     EXPECT_EQ(found[0].kind, CheckKind::Short);
     EXPECT_EQ(found[0].count, 1u);
+    std::vector<std::uint32_t> pads = found[0].pads;
+    std::sort(pads.begin(), pads.end());
+    EXPECT_EQ(pads, (std::vector<std::uint32_t>{1, 2}));
 }
 
 namespace {

@@ -253,4 +253,37 @@ TEST(LandPattern, CourtyardEnclosesTurnedPadsOnTheGrid)
         EXPECT_NEAR(std::round(v * 100), v * 100, 1e-6) << v;
 }
 
+// A point's gap to each pad shape as the footprint draws it: the oval's long
+// axis turned counter-clockwise as seen, y down.
+TEST(LandPattern, RoundedShapesOfEveryPadShape)
+{
+    auto pad = [](PadShape shape, Point centre, Point size, double rotation, double radius) {
+        LandPad p;
+        p.shape = shape;
+        p.centre = centre;
+        p.size = size;
+        p.rotation = rotation;
+        p.cornerRadius = radius;
+        return p;
+    };
+    const double k = std::sqrt(0.5);
+    struct Case {
+        LandPad pad;
+        Point at;
+        double gap;
+    };
+    const Case cases[] = {
+        {pad(PadShape::RoundRect, {1, 2}, {2, 1}, 0, 0.25), {1, 3}, 0.5},
+        {pad(PadShape::RoundRect, {1, 2}, {2, 1}, 0, 0.25), {2.5, 3}, 0.75 * std::sqrt(2.0) - 0.25},
+        {pad(PadShape::Rect, {0, 0}, {2, 1}, 0, 0), {2, 1.5}, std::sqrt(2.0)},
+        {pad(PadShape::Circle, {0, 0}, {1, 1}, 0, 0), {3, 4}, 4.5},
+        {pad(PadShape::Oval, {0, 0}, {2, 0.5}, 45, 0), {3 * k, -3 * k}, 2},
+        {pad(PadShape::Oval, {0, 0}, {2, 0.5}, 45, 0), {2 * k, 2 * k}, 1.75},
+        {pad(PadShape::Oval, {0, 0}, {0.5, 2}, 0, 0), {0, 3}, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(gapBetween(RoundedShape{1, {c.at}, 0}, roundedShapeOf(c.pad)), c.gap, 1e-9)
+            << c.at.x << ", " << c.at.y;
+}
+
 } // namespace

@@ -1,5 +1,8 @@
 #include "core/model/sot_footprint.h"
 
+#include "core/model/family_footprints.h"
+#include "core/record/run_error.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -199,6 +202,82 @@ TEST(SotLevels, LandsAndCourtyardFollowTheLevel)
     EXPECT_GT(a.pattern.pads[0].size.x, c.pattern.pads[0].size.x);
     EXPECT_NEAR(a.pattern.courtyard.y0, -1.45 - 0.5, 1e-9);
     EXPECT_NEAR(c.pattern.courtyard.y0, -1.45 - 0.1, 1e-9);
+}
+
+struct Naming {
+    int leads;
+    std::string package, name;
+    std::string wantName, wantTags;
+};
+
+const Naming kNamings[] = {
+    {3, "", "", "SOT-23-3", "SOT TO_SOT_SMD"},
+    {5, "", "", "SOT-23-5", "SOT TO_SOT_SMD"},
+    {6, "", "", "SOT-23-6", "SOT TO_SOT_SMD"},
+    {5, "SC-70", "", "SC-70-5", "SOT TO_SOT_SMD SC-70-5"},
+    {6, "", "SOT-363_SC-70-6", "SOT-363_SC-70-6", "SOT TO_SOT_SMD"},
+};
+
+PartDescription sotPart(int leads, std::string package = {}, std::string name = {})
+{
+    PartDescription part;
+    part.family = Family::Sot;
+    part.millimetres = true;
+    part.unitMm = 1;
+    part.package = package;
+    LandFigures figures;
+    figures.datasheet = sot23();
+    figures.leads = leads;
+    figures.package = std::move(package);
+    figures.name = std::move(name);
+    part.figures = figures;
+    return part;
+}
+
+class SotNaming : public ::testing::TestWithParam<Naming> {};
+
+// The family's builder, as every output reaches it: named and tagged as
+// KiCad's library, its lands the datasheet's.
+TEST_P(SotNaming, AsKicadsLibrary)
+{
+    const Naming& n = GetParam();
+    KicadChoices choices;
+    choices.datasheet = "https://example.com/sot.pdf";
+    const LibraryFootprint f = footprintOf(sotPart(n.leads, n.package, n.name), choices);
+    EXPECT_EQ(f.name, n.wantName);
+    EXPECT_EQ(f.tags, n.wantTags);
+    EXPECT_EQ(f.package, "SOT");
+    EXPECT_EQ(f.datasheet, choices.datasheet);
+    EXPECT_EQ(f.pattern.summary.family, Family::Sot);
+    EXPECT_EQ(f.pattern.summary.count, n.leads);
+    ASSERT_EQ(f.pattern.pads.size(), std::size_t(n.leads));
+    EXPECT_NEAR(f.pattern.pads[0].centre.x, -1.1375, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sot23, SotNaming, ::testing::ValuesIn(kNamings));
+
+// KiCad's coordinates end near 2147 mm; the row families' limit holds.
+TEST(SotBody, BeyondKicadsRangeIsRefused)
+{
+    try {
+        sotFootprintFrom(3, sot23(), BodySize{5000, 5000}, ipc::DensityLevel::B);
+        ADD_FAILURE() << "a 5 m body made a footprint";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.message().id, MessageId::BeyondKicadRange);
+    }
+    EXPECT_NO_THROW(sotFootprintFrom(3, sot23(), BodySize{1990, 1990}, ipc::DensityLevel::B));
+}
+
+TEST(SotNaming, RefusesCountsTheFamilyDoesNotComeIn)
+{
+    for (int leads : {0, 2, 4, 8}) {
+        try {
+            footprintOf(sotPart(leads), {});
+            ADD_FAILURE() << leads << " leads made a footprint";
+        } catch (const RunError& e) {
+            EXPECT_EQ(e.message().id, MessageId::SotPinCount) << leads;
+        }
+    }
 }
 
 } // namespace
