@@ -394,7 +394,7 @@ Modelo 3D: %1 e %2.</source>
     </message>
     <message>
         <source>Moldado (tântalo)</source>
-        <translation>Molded (tantalum)</translation>
+        <translation>Molded (tant.)</translation>
     </message>
     <message>
         <source>Capacitores de tântalo, diodos e indutores moldados, com terminais em L para dentro</source>
