@@ -400,8 +400,10 @@ void FrmMain::load()
     fillRowLetters(s_);
     loadWorkingRecord(store_, s_);
     loadToolSettings(store_, tools_);
-    for (std::size_t i = 0; i < kOtherFamilies.size(); ++i)
-        otherParts_[i] = readNamedTexts(tools_.*kOtherFamilies[i].kept);
+    for (std::size_t i = 0; i < kOtherFamilies.size(); ++i) {
+        const std::string& kept = tools_.*kOtherFamilies[i].kept;
+        otherParts_[i] = readNamedTexts(kept.empty() ? kOtherFamilies[i].firstTexts : kept);
+    }
     TextEpW->setText(qs(tools_.exposedPadW));
     TextEpL->setText(qs(tools_.exposedPadL));
     showLanguageChoice();
@@ -1119,9 +1121,9 @@ void FrmMain::mnuFilePrint_Click()
         try {
             model = footprintOf(otherPartWith(otherTexts(), {}), otherKicadChoices({}));
         } catch (const std::exception& e) {
-            dialogs_.error(this, QString::fromLatin1(kAppTitle),
-                           PrintDialog::tr("A página 1:1 não foi impressa.\n\n%1")
-                               .arg(QString::fromUtf8(e.what())));
+            dialogs_.error(
+                this, QString::fromLatin1(kAppTitle),
+                PrintDialog::tr("A página 1:1 não foi impressa.\n\n%1").arg(errorText(e)));
             return;
         }
         Job job;
@@ -1328,7 +1330,7 @@ void FrmMain::showOtherStatus()
         statusPanel_->setToolTip(QString());
     } catch (const std::exception& e) {
         statusPanel_->setText(tr("O arquivo não seria gerado"));
-        statusPanel_->setToolTip(QString::fromUtf8(e.what()));
+        statusPanel_->setToolTip(errorText(e));
     }
 }
 

@@ -37,6 +37,7 @@ struct OtherFamilyView {
     // an empty one leaves the name to the family, as ferrolay-gen without it.
     std::array<const char*, 5> packages;
     std::string ToolSettings::*kept; // its texts, by option name
+    const char* firstTexts;          // what a new user finds, as the store keeps it
 };
 
 // clang-format off
@@ -61,7 +62,7 @@ inline constexpr std::array<OtherFamilyView, 4> kOtherFamilies = {{
        {QT_TRANSLATE_NOOP("ferrolay::ui::FrmMain", "Largura  W"), "--lead-width",
         QT_TRANSLATE_NOOP("ferrolay::ui::FrmMain", "W: largura do corpo e dos terminais, MIN:MAX")}}},
      {"R", "C", "L", "D", "Fuse"},
-     &ToolSettings::otherChip},
+     &ToolSettings::otherChip, "--size=0603"},
     {Family::Molded, QT_TRANSLATE_NOOP("ferrolay::ui::FrmMain", "Moldado (tântalo)"),
      QT_TRANSLATE_NOOP("ferrolay::ui::FrmMain", "Capacitores de tântalo, diodos e indutores moldados, com terminais em L para dentro"),
      FamilyPicture::Molded,
@@ -69,7 +70,7 @@ inline constexpr std::array<OtherFamilyView, 4> kOtherFamilies = {{
         QT_TRANSLATE_NOOP("ferrolay::ui::FrmMain", "Altura assentada, MIN:MAX ou um valor: o nome a leva em décimos de mm")},
        kLengthBox, kTerminalBox, kGapBox, kLeadWidthBox}},
      {"CP", "D", "L", nullptr, nullptr},
-     &ToolSettings::otherMolded},
+     &ToolSettings::otherMolded, ""},
     {Family::Sot, QT_TRANSLATE_NOOP("ferrolay::ui::FrmMain", "SOT-23"),
      QT_TRANSLATE_NOOP("ferrolay::ui::FrmMain", "Transistores e reguladores SOT-23 de 3, 5 e 6 terminais"),
      FamilyPicture::Sot,
@@ -79,7 +80,7 @@ inline constexpr std::array<OtherFamilyView, 4> kOtherFamilies = {{
         QT_TRANSLATE_NOOP("ferrolay::ui::FrmMain", "L: de ponta a ponta dos terminais de lados opostos, MIN:MAX")},
        kTerminalBox, kPitchBox, kLeadWidthBox}},
      {"", "SC-70", nullptr, nullptr, nullptr},
-     &ToolSettings::otherSot},
+     &ToolSettings::otherSot, ""},
     {Family::Tab, QT_TRANSLATE_NOOP("ferrolay::ui::FrmMain", "Com aba (DPAK)"),
      QT_TRANSLATE_NOOP("ferrolay::ui::FrmMain", "TO-252 (DPAK), TO-263 (D2PAK) e SOT-223: terminais num lado, a aba no outro"),
      FamilyPicture::Tab,
@@ -89,7 +90,7 @@ inline constexpr std::array<OtherFamilyView, 4> kOtherFamilies = {{
         QT_TRANSLATE_NOOP("ferrolay::ui::FrmMain", "L: das pontas dos terminais à ponta da aba, MIN:MAX")},
        kTerminalBox, kPitchBox, kLeadWidthBox}},
      {"", "TO-252", "TO-263", "SOT-223", nullptr},
-     &ToolSettings::otherTab},
+     &ToolSettings::otherTab, ""},
 }};
 // clang-format on
 

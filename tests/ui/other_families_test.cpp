@@ -112,9 +112,9 @@ TEST(OtherFamilies, EachFamilyKeepsItsTextsAndTheSeedGetsItsOwnBack)
     w.entry("Text3")->setText("210");
     const QStringList seed = boxes(w);
 
+    // A new user's chip is an 0603.
     chooseInList(w, 0);
-    EXPECT_EQ(boxes(w), QStringList({"", "", "", "", ""}));
-    w.entry("Text2")->setText("0603");
+    EXPECT_EQ(boxes(w), QStringList({"0603", "", "", "", ""}));
     w.get<QComboBox>("ComboPackage")->setCurrentText("C");
 
     chooseInList(w, 2);
