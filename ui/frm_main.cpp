@@ -1119,9 +1119,9 @@ void FrmMain::mnuFilePrint_Click()
         try {
             model = footprintOf(otherPartWith(otherTexts(), {}), otherKicadChoices({}));
         } catch (const std::exception& e) {
-            dialogs_.error(this, QString::fromLatin1(kAppTitle),
-                           PrintDialog::tr("A página 1:1 não foi impressa.\n\n%1")
-                               .arg(QString::fromUtf8(e.what())));
+            dialogs_.error(
+                this, QString::fromLatin1(kAppTitle),
+                PrintDialog::tr("A página 1:1 não foi impressa.\n\n%1").arg(errorText(e)));
             return;
         }
         Job job;
@@ -1328,7 +1328,7 @@ void FrmMain::showOtherStatus()
         statusPanel_->setToolTip(QString());
     } catch (const std::exception& e) {
         statusPanel_->setText(tr("O arquivo não seria gerado"));
-        statusPanel_->setToolTip(QString::fromUtf8(e.what()));
+        statusPanel_->setToolTip(errorText(e));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "other_calculator_dialog.h"
+#include "core_texts.h"
 #include "ipc_calculator_dialog.h"
 #include "other_families.h"
 
@@ -301,7 +302,7 @@ void OtherCalculatorDialog::recalculate()
     } catch (const RunError& e) {
         calculation_.reset();
         result_->setText(QStringLiteral("—"));
-        message_->setText(QString::fromUtf8(e.what()));
+        message_->setText(errorText(e));
         apply_->setEnabled(false);
     }
 }
