@@ -386,12 +386,14 @@ TEST(WindowLanguage, EnglishShowsNoPortugueseText)
         catalogue.push_back(entry);
 
     // No Portuguese source text whose English differs, anywhere, once the
-    // core's texts that have no English yet are taken out.
+    // core's texts that have no English yet are taken out. A piece that the
+    // English keeps ("pads" in "pads %1 e %2") is a word of both.
     std::vector<QString> portuguese;
     for (const auto& [source, english] : catalogue)
         if (withoutAccessKeys(source) != withoutAccessKeys(english))
             for (const QString& p : phrases(source))
-                portuguese.push_back(p);
+                if (!containsPhrase(english, p))
+                    portuguese.push_back(p);
     std::vector<QRegularExpression> untranslated;
     for (const auto& [source, english] : coreCatalogue())
         if (source == english && !phrases(source).isEmpty()) {
