@@ -70,10 +70,10 @@ std::optional<ipc::ChipCode> namedSize(const LandFigures& fig)
     if (code)
         throw RunError(
             MessageId::FieldFault,
-            {field.caption,
+            {term(field.caption),
              Message(MessageId::ChipSizeHasNoFigure, {std::string(code->imperial), field.option})});
     throw RunError(MessageId::FieldFault,
-                   {field.caption, Message(MessageId::ChipFigureMissing, {field.option})});
+                   {term(field.caption), Message(MessageId::ChipFigureMissing, {field.option})});
 }
 
 } // namespace

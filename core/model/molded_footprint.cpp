@@ -39,8 +39,9 @@ MoldedPackage moldedPackage(std::string_view word)
 void require(bool given, const ipc::FieldName& field)
 {
     if (!given)
-        throw RunError(MessageId::FieldFault,
-                       {field.caption, Message(MessageId::MoldedFigureMissing, {field.option})});
+        throw RunError(
+            MessageId::FieldFault,
+            {term(field.caption), Message(MessageId::MoldedFigureMissing, {field.option})});
 }
 
 } // namespace
