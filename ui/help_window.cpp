@@ -21,14 +21,10 @@ struct DrawnPicture {
 };
 
 constexpr DrawnPicture kPictures[] = {
-    {"qfp.png", FamilyPicture::Qfp},
-    {"soj.png", FamilyPicture::Soj},
-    {"bga.png", FamilyPicture::Bga},
-    {"xbga.png", FamilyPicture::Xbga},
-    {"chip.png", FamilyPicture::Chip},
-    {"molded.png", FamilyPicture::Molded},
-    {"sot.png", FamilyPicture::Sot},
-    {"tab.png", FamilyPicture::Tab},
+    {"qfp.png", FamilyPicture::Qfp},   {"soj.png", FamilyPicture::Soj},
+    {"bga.png", FamilyPicture::Bga},   {"xbga.png", FamilyPicture::Xbga},
+    {"chip.png", FamilyPicture::Chip}, {"molded.png", FamilyPicture::Molded},
+    {"sot.png", FamilyPicture::Sot},   {"tab.png", FamilyPicture::Tab},
 };
 
 } // namespace

@@ -187,7 +187,7 @@ OtherCalculatorDialog::OtherCalculatorDialog(std::size_t row, bool millimetres,
     const auto level = part.find(kDensityOption);
     for (std::size_t i = 0; i < ipc::kDensityLevels.size(); ++i) {
         const auto& l = ipc::kDensityLevels[i];
-        levels_[i] = new QRadioButton(QString::fromUtf8(l.caption), density);
+        levels_[i] = new QRadioButton(coreWord(l.caption), density);
         levels_[i]->setObjectName(QStringLiteral("level") + QString::fromLatin1(l.letter));
         levels_[i]->setChecked(level != part.end() ? level->second == l.letter
                                                    : l.level == ipc::DensityLevel::B);

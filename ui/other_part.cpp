@@ -8,6 +8,8 @@
 #include "core/record/message_quote.h"
 #include "core/record/run_error.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <charconv>
 
@@ -184,9 +186,15 @@ std::string otherSummary(const LibraryFootprint& footprint, bool millimetres)
     for (const LandPad& pad : footprint.pattern.pads) {
         if (!(pad.roles & kCopperRole))
             continue;
-        text += "\n" + std::string(pad.name()) + ": " + length(pad.size.x) + " × "
-            + length(pad.size.y) + unit + " em (" + length(pad.centre.x) + "; "
-            + length(pad.centre.y) + ")";
+        const QString line
+            = QCoreApplication::translate("ferrolay::ui::OtherCalculatorDialog",
+                                          "%1: %2 × %3%4 em (%5; %6)")
+                  .arg(QString::fromStdString(std::string(pad.name())),
+                       QString::fromStdString(length(pad.size.x)),
+                       QString::fromStdString(length(pad.size.y)), QString::fromLatin1(unit),
+                       QString::fromStdString(length(pad.centre.x)),
+                       QString::fromStdString(length(pad.centre.y)));
+        text += "\n" + line.toStdString();
     }
     return text;
 }

@@ -1124,6 +1124,10 @@ In the datasheet: e.</translation>
         <source>(pelas medidas)</source>
         <translation>(by the dimensions)</translation>
     </message>
+    <message>
+        <source>%1: %2 × %3%4 em (%5; %6)</source>
+        <translation>%1: %2 × %3%4 at (%5; %6)</translation>
+    </message>
 </context>
 <context>
     <name>ferrolay::ui::PreviewView</name>
