@@ -432,7 +432,7 @@ O idioma escolhido vale a partir da próxima vez que o Ferrolay for aberto.</tra
     </message>
     <message>
         <source>Moldado (tântalo)</source>
-        <translation>Molded (tantalum)</translation>
+        <translation>Molded tantalum</translation>
     </message>
     <message>
         <source>Capacitores de tântalo, diodos e indutores moldados, com terminais em L para dentro</source>
