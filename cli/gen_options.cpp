@@ -704,7 +704,7 @@ LandFigures figuresOf(const GenRequest& r)
     if (c.placeTol)
         d.placementTolerance = ipc::readNumber(*c.placeTol, ipc::kPlacementField.caption) * unit;
     if (o.height)
-        d.height = spanOf(*o.height, {"Altura A", "--height"}, unit, true);
+        d.height = spanOf(*o.height, {N_("Altura A"), "--height"}, unit, true);
     f.size = o.size.value_or("");
     f.sizeMetric = o.sizeMetric.value_or("");
     const bool counted = r.job.family == Family::Sot || r.job.family == Family::Tab;

@@ -34,8 +34,6 @@ QString userStoreFile()
 // file into memory, about twice over, so a larger one is not read at all.
 constexpr off_t kLargestStore = 1 << 20;
 
-constexpr const char* kNotRegular = "não é um arquivo comum";
-
 std::string sizeText(off_t bytes)
 {
     const double b = static_cast<double>(bytes);
@@ -48,23 +46,23 @@ std::string sizeText(off_t bytes)
 
 // Why the file cannot be read as a store, or nothing. A FIFO or a device
 // would block QSettings for ever, so nothing but a regular file is opened.
-std::string unreadableCause(const std::string& file, bool& tooLarge)
+SettingsProblem unreadable(const std::string& file)
 {
+    auto because = [&](Message cause) {
+        return SettingsProblem{SettingsProblem::Kind::Unreadable, file, std::move(cause), {}};
+    };
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0)
-        return errno == ENOENT ? std::string() : describeErrno(errno);
+        return errno == ENOENT ? SettingsProblem{} : because(errnoMessage(errno));
     if (S_ISDIR(st.st_mode))
-        return describeErrno(EISDIR);
+        return because(errnoMessage(EISDIR));
     if (!S_ISREG(st.st_mode))
-        return kNotRegular;
-    if (st.st_size > kLargestStore) {
-        tooLarge = true;
-        return "o arquivo tem " + sizeText(st.st_size)
-            + ", e um arquivo de configurações passa de 1 MB só por engano";
-    }
+        return because(MessageId::NotRegularFile);
+    if (st.st_size > kLargestStore)
+        return {SettingsProblem::Kind::TooLargeToRead, file, {}, sizeText(st.st_size)};
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return describeErrno(errno);
+        return because(errnoMessage(errno));
     ::close(fd);
     return {};
 }
@@ -73,21 +71,16 @@ class QSettingsStore : public SettingsStore {
 public:
     explicit QSettingsStore(const QString& iniFile) : file_(iniFile.toStdString())
     {
-        if (const std::string cause = unreadableCause(file_, tooLarge_); !cause.empty()) {
-            readProblem_ = "As configurações de \"" + file_ + "\" não puderam ser lidas: " + cause
-                + ". Serão usados os valores padrão"
-                + (tooLarge_ ? ", e ao sair o arquivo será substituído pelas configurações atuais."
-                             : ".");
-            // Not opened at all: a save must not replace what is there, and
-            // a huge file is replaced only by a whole new store.
-            if (cause == kNotRegular || tooLarge_)
-                return;
-        }
+        readProblem_ = unreadable(file_);
+        tooLarge_ = readProblem_.kind == SettingsProblem::Kind::TooLargeToRead;
+        // Not opened at all: a save must not replace what is there, and
+        // a huge file is replaced only by a whole new store.
+        if (readProblem_.cause == Message(MessageId::NotRegularFile) || tooLarge_)
+            return;
         settings_.emplace(iniFile, QSettings::IniFormat);
         settings_->setFallbacksEnabled(false);
         if (readProblem_.empty() && settings_->status() != QSettings::NoError)
-            readProblem_ = "As configurações de \"" + file_
-                + "\" não puderam ser lidas. Serão usados os valores padrão.";
+            readProblem_ = {SettingsProblem::Kind::NotUnderstood, file_, {}, {}};
     }
 
     std::string read(const std::string& key, const std::string& fallback) const override
@@ -120,22 +113,22 @@ public:
 
     void sync() override
     {
-        saveProblem_.clear();
+        saveProblem_ = {};
         if (!settings_ && tooLarge_) {
             replaceTooLarge();
             return;
         }
         if (!settings_) {
-            saveProblem_ = failedSave(kNotRegular);
+            saveProblem_ = failedSave(MessageId::NotRegularFile);
             return;
         }
         settings_->sync();
         if (settings_->status() != QSettings::NoError)
-            saveProblem_ = failedSave(saveCause());
+            saveProblem_ = saveCause();
     }
 
-    std::string readProblem() const override { return readProblem_; }
-    std::string saveProblem() const override { return saveProblem_; }
+    SettingsProblem readProblem() const override { return readProblem_; }
+    SettingsProblem saveProblem() const override { return saveProblem_; }
 
 private:
     static QString path(const std::string& key)
@@ -143,31 +136,25 @@ private:
         return QStringLiteral("Settings/") + QString::fromStdString(key);
     }
 
-    std::string failedSave(const std::string& cause) const
+    SettingsProblem failedSave(Message cause) const
     {
-        return "As configurações não puderam ser gravadas em \"" + file_ + "\": " + cause + ".";
+        return {SettingsProblem::Kind::Unsaved, file_, std::move(cause), {}};
     }
 
     // QSettings keeps the errno to itself: try the same save once more the
     // way our own files are saved, which names the cause, and write nothing.
-    std::string saveCause() const
+    SettingsProblem saveCause() const
     {
         QDir().mkpath(QString::fromStdString(file_.substr(0, file_.find_last_of('/') + 1)));
         try {
             AtomicFileOutput probe(file_);
             probe.open();
         } catch (const RunError& e) {
-            const std::string m = e.what();
-            const auto colon = m.rfind("\": ");
-            if (colon != std::string::npos) {
-                std::string cause = m.substr(colon + 3);
-                if (!cause.empty() && cause.back() == '.')
-                    cause.pop_back();
-                return cause;
-            }
-            return m;
+            // Its message names the path, then the cause.
+            const Message& m = e.message();
+            return failedSave(m.args.size() >= 2 ? m.args.back() : m);
         }
-        return "o arquivo não pôde ser gravado";
+        return {SettingsProblem::Kind::UnsavedWithoutCause, file_, {}, {}};
     }
 
     // The settings are written whole into a new file beside the old one,
@@ -177,7 +164,7 @@ private:
         std::string name = file_ + ".XXXXXX";
         const int fd = ::mkstemp(name.data());
         if (fd < 0) {
-            saveProblem_ = failedSave(describeErrno(errno));
+            saveProblem_ = failedSave(errnoMessage(errno));
             return;
         }
         ::close(fd);
@@ -188,14 +175,14 @@ private:
             fresh.sync();
             if (fresh.status() != QSettings::NoError) {
                 ::unlink(name.c_str());
-                saveProblem_ = failedSave("o novo arquivo não pôde ser gravado");
+                saveProblem_ = {SettingsProblem::Kind::NewFileUnsaved, file_, {}, {}};
                 return;
             }
         }
         if (::rename(name.c_str(), file_.c_str()) != 0) {
             const int err = errno;
             ::unlink(name.c_str());
-            saveProblem_ = failedSave(describeErrno(err));
+            saveProblem_ = failedSave(errnoMessage(err));
             return;
         }
         tooLarge_ = false;
@@ -207,8 +194,8 @@ private:
     bool tooLarge_ = false;
     std::optional<QSettings> settings_;
     std::map<std::string, std::string> unsaved_;
-    std::string readProblem_;
-    std::string saveProblem_;
+    SettingsProblem readProblem_;
+    SettingsProblem saveProblem_;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/record/entry_texts.h"
 #include "core/record/footprint_state.h"
+#include "core/record/message.h"
 
 #include <array>
 #include <map>
@@ -14,6 +15,27 @@
 
 namespace ferrolay {
 
+// Why the store could not be read at start (the defaults stand in) or
+// saved, naming the file, with the cause in the core's words. The window
+// words it when it shows it: the store is opened before the language is
+// chosen.
+struct SettingsProblem {
+    enum class Kind {
+        None,
+        Unreadable,     // `cause`
+        TooLargeToRead, // `size`; the exit writes a new store in its place
+        NotUnderstood,  // opened, but QSettings could not read it
+        Unsaved,        // `cause`
+        NewFileUnsaved, // the new store meant to replace a too large one
+        UnsavedWithoutCause,
+    };
+    Kind kind = Kind::None;
+    std::string file;
+    Message cause;
+    std::string size; // "2.1 GB"
+    bool empty() const { return kind == Kind::None; }
+};
+
 // The per-user store: texts addressed by key in section "Settings" of the
 // application "Ferrolay".
 class SettingsStore {
@@ -24,11 +46,10 @@ public:
     // Puts what was written where the next start will find it. Both saves
     // call it, because "Sair" ends the program without unwinding.
     virtual void sync() {}
-    // Why the store could not be read at start (the defaults stand in), or
-    // nothing; a message for the user naming the file and the cause.
-    virtual std::string readProblem() const { return {}; }
-    // Why the last sync() could not save, in the same form.
-    virtual std::string saveProblem() const { return {}; }
+    // Why the store could not be read at start, or nothing.
+    virtual SettingsProblem readProblem() const { return {}; }
+    // Why the last sync() could not save, or nothing.
+    virtual SettingsProblem saveProblem() const { return {}; }
 };
 
 class MemoryStore : public SettingsStore {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 namespace ferrolay {
 class SettingsStore;
-}
+struct SettingsProblem;
+} // namespace ferrolay
 
 namespace ferrolay::ui {
 
@@ -14,5 +17,7 @@ class Dialogs;
 // defaults stand in), or that the save just made was lost; silent otherwise.
 void reportSettingsReadProblem(const SettingsStore& store, Dialogs& dialogs, QWidget* owner);
 void reportSettingsSaveProblem(const SettingsStore& store, Dialogs& dialogs, QWidget* owner);
+// The box's text, in the window's language.
+QString settingsProblemText(const SettingsProblem& problem);
 
 } // namespace ferrolay::ui

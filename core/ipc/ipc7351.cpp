@@ -242,11 +242,11 @@ LandSizes padRows(Family family, const CalculatorInputs& in, Nanometres pitch, b
     }
 
     if (r.G <= 0)
-        fail("Vão interno G", MessageId::InnerGapNotPositive, {shown(r.G, mm)});
+        fail(N_("Vão interno G"), MessageId::InnerGapNotPositive, {shown(r.G, mm)});
     // Z - G before rounding is at least 2 (JT + JH + Tmin), above the
     // round-off for every table; kept for tables yet to come.
     if (r.Z <= r.G)
-        fail("Comprimento B", MessageId::LandLengthNotPositive, {shown((r.Z - r.G) / 2, mm)});
+        fail(N_("Comprimento B"), MessageId::LandLengthNotPositive, {shown((r.Z - r.G) / 2, mm)});
     if (r.X <= 0)
         fail(kLeadWidthField.caption, MessageId::LandWidthNotPositive, {shown(r.X, mm)});
     if (r.X >= pitch)

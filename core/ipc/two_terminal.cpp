@@ -28,7 +28,7 @@ Message shownMm(Nanometres v) { return {MessageId::LengthMm, {displayLength(v, t
 
 [[noreturn]] void fail(const char* field, MessageId id, Nanometres v)
 {
-    throw RunError(MessageId::FieldFault, {std::string(field), Message(id, {shownMm(v)})});
+    throw RunError(MessageId::FieldFault, {term(field), Message(id, {shownMm(v)})});
 }
 
 } // namespace
@@ -58,9 +58,9 @@ TwoTerminalLands twoTerminalLands(const TwoTerminalRow& row, const CalculatorInp
     r.X = roundHalfEven(u.X, row.grid);
     r.courtyardExcess = row.courtyard[level];
     if (r.G <= 0)
-        fail("Vão interno G", MessageId::InnerGapNotPositive, r.G);
+        fail(N_("Vão interno G"), MessageId::InnerGapNotPositive, r.G);
     if (r.Z <= r.G)
-        fail("Comprimento B", MessageId::LandLengthNotPositive, (r.Z - r.G) / 2);
+        fail(N_("Comprimento B"), MessageId::LandLengthNotPositive, (r.Z - r.G) / 2);
     if (r.X <= 0)
         fail(kLeadWidthField.caption, MessageId::LandWidthNotPositive, r.X);
     return r;

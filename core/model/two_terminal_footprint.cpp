@@ -187,16 +187,17 @@ void checkPartSize(const BodySize& body, double height)
         if (!(v > 0) && !(zeroAllowed && v == 0))
             throw RunError(
                 MessageId::FieldFault,
-                {field,
+                {term(field),
                  Message(MessageId::NotAboveZero,
                          {MessageId::TheValue, Message(MessageId::LengthMm, {plainReal(v)})})});
         if (v > kMaxCoordinateMm)
-            throw RunError(MessageId::FieldFault,
-                           {field, Message(MessageId::TooLargeForPart, {MessageId::TheValue})});
+            throw RunError(
+                MessageId::FieldFault,
+                {term(field), Message(MessageId::TooLargeForPart, {MessageId::TheValue})});
     };
-    check(body.width, "Corpo (--body)", false);
-    check(body.length, "Corpo (--body)", false);
-    check(height, "Altura A (--height)", true);
+    check(body.width, N_("Corpo (--body)"), false);
+    check(body.length, N_("Corpo (--body)"), false);
+    check(height, N_("Altura A (--height)"), true);
 }
 
 std::string tenths(double mm)

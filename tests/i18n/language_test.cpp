@@ -1,5 +1,9 @@
 #include "i18n/language.h"
 
+#include "core/ipc/two_terminal.h"
+#include "core/model/two_terminal_footprint.h"
+#include "core/record/run_error.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -112,6 +116,39 @@ TEST(UseLanguageTest, BindsTheCatalogueWithoutAnInstalledLocaleAndKeepsNumbers)
     useLanguage(Language::English);
     EXPECT_EQ(text(m), "infinite is not a number.");
     useLanguage(Language::Portuguese);
+}
+
+// A core error names its field by a caption of the catalogue, so that the
+// whole sentence is in one language.
+TEST(UseLanguageTest, CoreErrorsNameTheirFieldsInTheLanguage)
+{
+    auto failure = [](auto run) {
+        try {
+            run();
+        } catch (const RunError& e) {
+            return e.message();
+        }
+        return Message("(no failure)");
+    };
+    ipc::CalculatorInputs crossing;
+    crossing.leadSpan = ipc::Span{1.5, 1.7};
+    crossing.terminalLength = ipc::Span{0.2, 0.4};
+    crossing.leadWidth = ipc::Span{0.7, 0.9};
+    crossing.innerSpan = ipc::Span{0.01, 0.02};
+    const Message wide = failure([] { checkPartSize({3.2, 1e9}, 1.8); });
+    const Message low = failure([] { checkPartSize({3.2, 1.6}, -1); });
+    const Message gap = failure(
+        [&] { ipc::twoTerminalLands(ipc::twoTerminalRow(ipc::TwoTerminalClass::Chip), crossing); });
+
+    useLanguage(Language::English);
+    const std::string english[] = {text(wide), text(low), text(gap)};
+    useLanguage(Language::Portuguese);
+    EXPECT_EQ(english[0], "Body (--body): the value is too large for a component.");
+    EXPECT_TRUE(english[1].starts_with("Height A (--height): ")) << english[1];
+    EXPECT_TRUE(english[2].starts_with("Inner gap G: ")) << english[2];
+    EXPECT_EQ(text(wide), "Corpo (--body): o valor é grande demais para um componente.");
+    EXPECT_TRUE(text(low).starts_with("Altura A (--height): ")) << text(low);
+    EXPECT_TRUE(text(gap).starts_with("Vão interno G: ")) << text(gap);
 }
 
 // A count picks its form by each language's own rule: Portuguese (the

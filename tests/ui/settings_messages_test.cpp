@@ -6,10 +6,13 @@
 #include "common/files.h"
 #include "common/watchdog.h"
 
+#include "ui/application.h"
 #include "ui/module1.h"
+#include "ui/settings_messages.h"
 
 #include "settings/settings_store.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -64,6 +67,11 @@ public:
     bool mounted = false;
 };
 
+std::string told(const SettingsProblem& problem)
+{
+    return settingsProblemText(problem).toStdString();
+}
+
 bool anyBoxSays(const ScriptedDialogs& d, const std::string& a, const std::string& b)
 {
     for (const auto& box : d.boxes)
@@ -83,7 +91,7 @@ TEST_P(SaveIntoAnUnwritablePlace, ShowsTheFileAndTheCauseAndStillEnds)
         GTEST_SKIP() << place.skip;
     const std::string file = (place.folder / "Ferrolay.conf").string();
     auto store = makeQSettingsStore(file);
-    EXPECT_EQ(store->readProblem(), ""); // nothing there yet is not a fault
+    EXPECT_TRUE(store->readProblem().empty()); // nothing there yet is not a fault
     ScriptedDialogs dialogs;
     FrmMain window(*store, dialogs);
     window.load();
@@ -109,16 +117,36 @@ TEST(SettingsStoreFile, AFolderInItsPlaceIsToldAtStartAndAtTheSave)
     const std::string file = dir.filePath(QStringLiteral("store.ini")).toStdString();
     fs::create_directories(fs::path(file) / "inside");
     auto store = makeQSettingsStore(file);
-    EXPECT_NE(store->readProblem().find(file), std::string::npos);
-    EXPECT_NE(store->readProblem().find("o caminho é uma pasta"), std::string::npos)
-        << store->readProblem();
+    EXPECT_EQ(told(store->readProblem()),
+              "As configurações de \"" + file
+                  + "\" não puderam ser lidas: o caminho é uma pasta. Serão usados os valores "
+                    "padrão.");
 
     store->write("N", "32");
     store->sync();
-    EXPECT_NE(store->saveProblem().find(file), std::string::npos) << store->saveProblem();
-    EXPECT_NE(store->saveProblem().find("o caminho é uma pasta"), std::string::npos)
-        << store->saveProblem();
+    EXPECT_EQ(told(store->saveProblem()),
+              "As configurações não puderam ser gravadas em \"" + file
+                  + "\": o caminho é uma pasta.");
     EXPECT_TRUE(fs::is_directory(fs::path(file) / "inside"));
+}
+
+// The store is opened before the window's language is chosen; its problems
+// are worded when shown, in that language.
+TEST(SettingsStoreFile, ItsProblemsAreToldInTheWindowsLanguage)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath(QStringLiteral("store.ini")).toStdString();
+    fs::create_directories(fs::path(file) / "inside");
+    auto store = makeQSettingsStore(file);
+    store->sync();
+    useWindowLanguage(*qApp, i18n::Language::English);
+    const std::string read = told(store->readProblem());
+    const std::string saved = told(store->saveProblem());
+    useWindowLanguage(*qApp, i18n::Language::Portuguese);
+    EXPECT_EQ(read,
+              "The settings in \"" + file
+                  + "\" could not be read: the path is a folder. The defaults are used.");
+    EXPECT_EQ(saved, "The settings could not be saved in \"" + file + "\": the path is a folder.");
 }
 
 TEST(SettingsStoreFile, AFifoDoesNotBlockStartUpAndIsNeverReplaced)
@@ -194,7 +222,7 @@ TEST(SettingsStoreFile, AHugeFileIsNotReadAndIsReplacedAtTheExit)
     EXPECT_EQ(
         std::distance(fs::directory_iterator(dir.path().toStdString()), fs::directory_iterator()),
         1);
-    EXPECT_EQ(makeQSettingsStore(file)->readProblem(), "");
+    EXPECT_TRUE(makeQSettingsStore(file)->readProblem().empty());
 }
 
 TEST(SettingsStoreFile, AGoodStoreSaysNothing)

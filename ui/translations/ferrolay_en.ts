@@ -1239,4 +1239,31 @@ In the datasheet: e.</translation>
         <translation>Minimum mask web: %1; the last valid limit holds, %2 %3.</translation>
     </message>
 </context>
+<context>
+    <name>ferrolay::ui::Settings</name>
+    <message>
+        <source>As configurações de &quot;%1&quot; não puderam ser lidas: %2. Serão usados os valores padrão.</source>
+        <translation>The settings in &quot;%1&quot; could not be read: %2. The defaults are used.</translation>
+    </message>
+    <message>
+        <source>As configurações de &quot;%1&quot; não puderam ser lidas: o arquivo tem %2, e um arquivo de configurações passa de 1 MB só por engano. Serão usados os valores padrão, e ao sair o arquivo será substituído pelas configurações atuais.</source>
+        <translation>The settings in &quot;%1&quot; could not be read: the file holds %2, and a settings file larger than 1 MB can only be a mistake. The defaults are used, and at the exit the file will be replaced by the current settings.</translation>
+    </message>
+    <message>
+        <source>As configurações de &quot;%1&quot; não puderam ser lidas. Serão usados os valores padrão.</source>
+        <translation>The settings in &quot;%1&quot; could not be read. The defaults are used.</translation>
+    </message>
+    <message>
+        <source>As configurações não puderam ser gravadas em &quot;%1&quot;: %2.</source>
+        <translation>The settings could not be saved in &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>As configurações não puderam ser gravadas em &quot;%1&quot;: o novo arquivo não pôde ser gravado.</source>
+        <translation>The settings could not be saved in &quot;%1&quot;: the new file could not be written.</translation>
+    </message>
+    <message>
+        <source>As configurações não puderam ser gravadas em &quot;%1&quot;: o arquivo não pôde ser gravado.</source>
+        <translation>The settings could not be saved in &quot;%1&quot;: the file could not be written.</translation>
+    </message>
+</context>
 </TS>
