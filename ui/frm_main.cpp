@@ -710,11 +710,10 @@ void FrmMain::chooseOther(std::size_t row)
     }
     other_ = row;
     tools_.otherFamily = familyRow(kOtherFamilies[row].family).option;
-    // The preview draws the seed's runs only: it does not stay on another part.
-    if (preview_)
-        preview_->hide();
     ComboOutros->setCurrentIndex(static_cast<int>(row));
     showOther();
+    if (preview_ && preview_->isVisible())
+        previewOther(false);
 }
 
 void FrmMain::showOther()
@@ -871,14 +870,6 @@ EntryTexts FrmMain::entryTexts() const
 
 void FrmMain::mnuFilePreview_Click()
 {
-    // The preview draws the seed's runs; a part of the list would show as
-    // a seed part made of its figures.
-    if (other_) {
-        dialogs_.error(this, QString::fromLatin1(kAppTitle),
-                       tr("A visualização de %1 ainda não é feita nesta versão.")
-                           .arg(ComboOutros->currentText()));
-        return;
-    }
     if (!preview_) {
         preview_ = new PreviewWindow(this, live_);
         preview_->setLimits(checkLimits());
@@ -891,8 +882,36 @@ void FrmMain::mnuFilePreview_Click()
             tools_.previewFile = f == PreviewFile::Kicad ? "kicad" : "tango";
         });
     }
+    if (other_) {
+        previewOther(true);
+        return;
+    }
     previewLimitsOfPart();
     preview_->showFor(s_, entryTexts());
+}
+
+bool FrmMain::previewOther(bool opening)
+{
+    // On its family's fresh record, as it is printed; its footprint is
+    // made as the export makes it.
+    std::optional<PartDescription> part;
+    try {
+        part = otherPartWith(otherTexts(), {});
+    } catch (const std::exception& e) {
+        if (opening)
+            dialogs_.error(this, QString::fromLatin1(kAppTitle), errorText(e));
+        return false;
+    }
+    Job job;
+    job.family = kOtherFamilies[*other_].family;
+    job.millimetres = inMillimetres(s_);
+    live_->setKicadChoices(otherKicadChoices({}));
+    previewLimitsOfPart();
+    if (opening)
+        preview_->showFor(stateFor(job), job.entries, part);
+    else
+        preview_->setFootprint(stateFor(job), job.entries, part);
+    return true;
 }
 
 void FrmMain::previewLimitsOfPart()
@@ -1251,6 +1270,8 @@ void FrmMain::refreshEvaluation()
 {
     if (other_) {
         showOtherStatus();
+        if (preview_ && preview_->isVisible())
+            previewOther(false);
         return;
     }
     // The KiCad checks see the body the export would be given.

@@ -133,6 +133,9 @@ private:
     PartDescription otherPartWith(const QString& body, const std::string& name) const;
     KicadChoices otherKicadChoices(const KicadExportChoices& c) const;
     void showOtherStatus();
+    // Shows the list's part in the preview (opening it when asked); false,
+    // with the preview as it was, when its texts do not read.
+    bool previewOther(bool opening);
     void otherCalculator();
     void buildMenus();
     void buildStatusBar();

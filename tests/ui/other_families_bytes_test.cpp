@@ -5,12 +5,15 @@
 
 #include "ui_test_support.h"
 
+#include "ui/preview/preview_window.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -154,7 +157,7 @@ TEST_P(OtherFamilyBytes, TheTangoFileIsTheBatchToolsOwn)
 
 // The 1:1 page of a part of the list is its model's, as ferrolay-gen lays
 // it out; the preview, which draws only the seed's runs, says it cannot.
-TEST_P(OtherFamilyBytes, ThePageIsPrintedAndThePreviewRefusesPlainly)
+TEST_P(OtherFamilyBytes, ThePageIsPrintedAndThePreviewShowsIt)
 {
     const Part& p = GetParam();
     LoadedWindow w(p.millimetres ? Settings{{"Unit", "39.37"}} : Settings{});
@@ -167,9 +170,13 @@ TEST_P(OtherFamilyBytes, ThePageIsPrintedAndThePreviewRefusesPlainly)
     EXPECT_TRUE(contents(pdf).startsWith("%PDF"));
 
     w.window->mnuFilePreview_Click();
-    ASSERT_EQ(w.dialogs.boxes.size(), 2u);
-    EXPECT_TRUE(w.dialogs.boxes[1].error);
-    EXPECT_TRUE(w.dialogs.boxes[1].text.contains(w.get<QComboBox>("ComboOutros")->currentText()));
+    EXPECT_EQ(w.dialogs.boxes.size(), 1u);
+    auto* preview = w.window->findChild<PreviewWindow*>();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->upToDate(); }, 20000));
+    EXPECT_FALSE(preview->showsFailure()) << preview->failureText().toStdString();
+    ASSERT_NE(preview->view()->kicad(), nullptr);
+    EXPECT_EQ(preview->view()->kicad()->footprint.name, p.name);
 }
 
 void chooseSize(OtherCalculatorDialog& d, const char* code)

@@ -4,12 +4,14 @@
 
 #include "ui/drawings.h"
 #include "ui/other_families.h"
+#include "ui/preview/preview_window.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -186,21 +188,29 @@ TEST(OtherFamilies, TheChoiceAndTheTextsComeBackAtTheNextStart)
     }
 }
 
-// The preview draws the seed's runs: it does not stay open on a part of the
-// list, nor open on one.
-TEST(OtherFamilies, ThePreviewDoesNotShowAPartOfTheList)
+// The preview follows the window onto a part of the list and back, and
+// opens on one.
+TEST(OtherFamilies, ThePreviewShowsAPartOfTheList)
 {
-    LoadedWindow w;
+    LoadedWindow w(Settings{{"Unit", "39.37"}});
     w.window->mnuFilePreview_Click();
-    auto* preview = w.window->findChild<QWidget*>(QStringLiteral("frmPreview"));
+    auto* preview = w.window->findChild<PreviewWindow*>(QStringLiteral("frmPreview"));
     ASSERT_NE(preview, nullptr);
-    EXPECT_TRUE(preview->isVisible());
+    const auto padsShown = [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preview->upToDate(); }, 20000));
+        return preview->view()->drawing() ? preview->view()->drawing()->pads.size() : 0u;
+    };
+    EXPECT_EQ(padsShown(), 24u);
     chooseInList(w, 2);
-    EXPECT_FALSE(preview->isVisible());
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(padsShown(), 3u); // SOT-23-3, the list's default
+    preview->hide();
     w.window->mnuFilePreview_Click();
-    EXPECT_FALSE(preview->isVisible());
-    ASSERT_EQ(w.dialogs.boxes.size(), 1u);
-    EXPECT_TRUE(w.dialogs.boxes[0].error);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(padsShown(), 3u);
+    EXPECT_TRUE(w.dialogs.boxes.empty());
+    w.click("Option3"); // the seed's rows again
+    EXPECT_EQ(padsShown(), 24u);
 }
 
 // A text that does not read is told with its box's text, and no file is

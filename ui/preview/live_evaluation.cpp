@@ -6,6 +6,7 @@
 #include "core/checks/entry_checks.h"
 #include "core/checks/kicad_export.h"
 #include "core/checks/kicad_findings.h"
+#include "core/model/family_footprints.h"
 #include "core/record/entry_values.h"
 #include "core/record/run_error.h"
 
@@ -57,13 +58,14 @@ LiveEvaluation::~LiveEvaluation()
 }
 
 std::uint64_t LiveEvaluation::request(const FootprintState& state, const EntryTexts& entries,
-                                      const CheckLimits& limits)
+                                      const CheckLimits& limits,
+                                      const std::optional<PartDescription>& part)
 {
     std::uint64_t serial;
     {
         std::lock_guard lock(mutex_);
         serial = ++latest_;
-        pending_ = Request{serial, state, entries, limits, kicad_};
+        pending_ = Request{serial, state, entries, limits, kicad_, part};
     }
     wake_.notify_all();
     return serial;
@@ -134,21 +136,31 @@ LiveResult LiveEvaluation::evaluate(const Request& r) const
     out.serial = r.serial;
     AbandonWhenStale watch(latest_, r.serial);
     try {
-        DrawnFootprint d = drawFootprint(r.state, r.entries, r.limits, &watch);
+        // A part of figures has its Tango file written from the footprint
+        // the export writes.
+        std::optional<LibraryFootprint> model;
+        if (r.part)
+            model = footprintOf(*r.part, r.kicad);
+        DrawnFootprint d = model ? drawFootprint(*model, r.limits, &watch)
+                                 : drawFootprint(r.state, r.entries, r.limits, &watch);
         out.findings = std::move(d.findings);
         out.drawing = std::make_shared<Drawing>(std::move(d.drawing));
     } catch (const RunError& e) {
-        // What the entries were read as is worth telling beside the failure.
         out.failure = errorText(e).toStdString();
-        out.findings = entryFindings(r.state, r.entries);
+        // What the entries were read as is worth telling beside the failure;
+        // a part of figures has no entries of its own.
+        if (!r.part)
+            out.findings = entryFindings(r.state, r.entries);
     }
     if (latest_.load() != r.serial)
         throw Abandoned{};
     try {
         // The export's own checks, so that each warning can say which file
         // it is about.
-        KicadExport kicad
-            = prepareKicadExport(r.state, readEntries(r.state, r.entries), r.limits, r.kicad);
+        const EntryValues read = readEntries(r.state, r.entries);
+        KicadExport kicad = r.part
+            ? prepareKicadExport(*r.part, r.state, read, r.limits, r.kicad, true)
+            : prepareKicadExport(r.state, read, r.limits, r.kicad);
         const LandPattern& model = kicad.model.pattern;
         out.kicadFindings = std::move(kicad.findings);
         // The Tango picture has the same pads: they are found in it by name.

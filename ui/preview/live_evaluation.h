@@ -2,6 +2,7 @@
 
 #include "core/checks/design_checks.h"
 #include "core/model/library_footprint.h"
+#include "core/model/part_description.h"
 #include "core/record/entry_texts.h"
 #include "core/record/footprint_state.h"
 #include "core/tango/drawing.h"
@@ -48,9 +49,12 @@ public:
     explicit LiveEvaluation(QObject* parent = nullptr);
     ~LiveEvaluation() override;
 
-    // Returns at once with the request's serial. The state is copied.
+    // Returns at once with the request's serial. The state is copied. A
+    // part made from its figures (`part`) is drawn from its footprint, on
+    // the family's fresh record `state`, as the window writes and prints it.
     std::uint64_t request(const FootprintState& state, const EntryTexts& entries,
-                          const CheckLimits& limits = {});
+                          const CheckLimits& limits = {},
+                          const std::optional<PartDescription>& part = std::nullopt);
     std::uint64_t latestRequest() const { return latest_.load(); }
     // What the KiCad export would be given besides the entries (the body
     // above all), for the requests that follow.
@@ -73,6 +77,7 @@ private:
         EntryTexts entries;
         CheckLimits limits;
         KicadChoices kicad;
+        std::optional<PartDescription> part;
     };
 
     void work();

@@ -675,10 +675,11 @@ void keepOnScreenOnceFramed(QWidget* window)
     });
 }
 
-void PreviewWindow::showFor(const FootprintState& state, const EntryTexts& entries)
+void PreviewWindow::showFor(const FootprintState& state, const EntryTexts& entries,
+                            const std::optional<PartDescription>& part)
 {
     const bool opening = !isVisible();
-    setFootprint(state, entries);
+    setFootprint(state, entries, part);
     if (opening) {
         QScreen* screen = this->screen();
         // Before the first show the window has no frame of its own; the
@@ -706,10 +707,12 @@ void PreviewWindow::showFor(const FootprintState& state, const EntryTexts& entri
     activateWindow();
 }
 
-void PreviewWindow::setFootprint(const FootprintState& state, const EntryTexts& entries)
+void PreviewWindow::setFootprint(const FootprintState& state, const EntryTexts& entries,
+                                 const std::optional<PartDescription>& part)
 {
     state_ = state;
     entries_ = entries;
+    part_ = part;
     view_->setPart(lengthUnitOf(state), isGrid(state));
     if (lengthUnitOf(state) != unit_) {
         unit_ = lengthUnitOf(state);
@@ -721,7 +724,7 @@ void PreviewWindow::setFootprint(const FootprintState& state, const EntryTexts& 
 void PreviewWindow::reevaluate()
 {
     if (state_)
-        live_->request(*state_, entries_, limits_);
+        live_->request(*state_, entries_, limits_, part_);
 }
 
 bool PreviewWindow::upToDate() const { return shown_ == live_->latestRequest(); }

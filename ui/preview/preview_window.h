@@ -2,6 +2,7 @@
 
 #include "core/checks/design_checks.h"
 #include "core/checks/tango_findings.h"
+#include "core/model/part_description.h"
 #include "core/record/board.h"
 #include "core/record/entry_texts.h"
 #include "core/tango/drawing.h"
@@ -147,12 +148,15 @@ public:
     // otherwise through one of its own.
     explicit PreviewWindow(QWidget* owner = nullptr, LiveEvaluation* live = nullptr);
 
-    // Shows the window beside its owner, fitted to the footprint.
-    void showFor(const FootprintState& state, const EntryTexts& entries);
+    // Shows the window beside its owner, fitted to the footprint. A part
+    // made from its figures comes with its family's fresh record.
+    void showFor(const FootprintState& state, const EntryTexts& entries,
+                 const std::optional<PartDescription>& part = std::nullopt);
     // Asks for the footprint of these choices and entries; returns at once,
     // the picture follows when the evaluation answers. The state is copied:
     // the caller's record is never changed.
-    void setFootprint(const FootprintState& state, const EntryTexts& entries);
+    void setFootprint(const FootprintState& state, const EntryTexts& entries,
+                      const std::optional<PartDescription>& part = std::nullopt);
 
     // The limits the checks use, in millimetres as they are stored.
     ferrolay::CheckLimits limits() const { return limits_; }
@@ -223,6 +227,7 @@ private:
     // What was last asked for, so a limit change asks again.
     std::optional<FootprintState> state_;
     EntryTexts entries_;
+    std::optional<PartDescription> part_;
 };
 
 // The frame moved, and shrunk if it must, to lie within the available

@@ -363,10 +363,6 @@ O idioma escolhido vale a partir da próxima vez que o Ferrolay for aberto.</tra
         <translation>the family&apos;s</translation>
     </message>
     <message>
-        <source>A visualização de %1 ainda não é feita nesta versão.</source>
-        <translation>The preview of %1 is not made in this version yet.</translation>
-    </message>
-    <message>
         <source>O modelo 3D ainda não é feito para %1.</source>
         <translation>The 3D model is not made for %1 yet.</translation>
     </message>
